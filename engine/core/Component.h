@@ -1,0 +1,89 @@
+#pragma once
+// A part of a game object. Engine components (colliders, renderers…) and the
+// system's behaviours derive from it. Include GameObject.h for the templates.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+class Component : public Object {
+    VQ_TYPE(Component, Object)
+
+public:
+    Component() = default;
+    // A copy belongs to no object until the copy is attached.
+    Component(const Component& other) : Object(other) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    std::string GetName() const override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    Component* GetComponent(std::string_view typeName) const;
+
+    bool SendMessage(std::string_view method, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+    void BroadcastMessage(std::string_view method, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+
+    // Creation step: runs when the component is added to an active object, or
+    // when its object first becomes active.
+    virtual void Awake() {}
+    // Destruction step: runs once, for components whose creation step ran.
+    virtual void OnDestroy() {}
+    // Called by Instantiate on each copy with the original→copy object map, so
+    // references into the copied tree can be pointed at the copies.
+    virtual void RemapReferences(const class ObjectRemap& remap) { (void)remap; }
+
+    bool awoken() const { return awoken_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool destroyed_ = false;
+};
+
+// Original → copy, filled by Instantiate.
+class ObjectRemap {
+public:
+    virtual ~ObjectRemap() = default;
+    virtual Object* Find(const Object* original) const = 0;
+    // Points the handle at the copy when it refers into the copied tree.
+    template <class T>
+    void operator()(Ref<T>& ref) const {
+        if (auto* copy = Find(ref.get())) ref = Ref<T>(static_cast<T*>(copy));
+    }
+    template <class T>
+    void operator()(T*& pointer) const {
+        if (auto* copy = Find(pointer)) pointer = static_cast<T*>(copy);
+    }
+};
+
+// The registered copy of a component, or null when its type cannot be copied.
+std::unique_ptr<Component> CloneComponent(const Component& original);
+
+} // namespace engine
+

@@ -1,0 +1,110 @@
+#pragma once
+// Base of everything that lives in the scene graph, and the weak handle Ref<T>
+// through which the system keeps references to it: a Ref reads as null as soon
+// as its object is destroyed.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+class TypeInfo;
+class GameObject;
+class Transform;
+class Component;
+struct Vector3;
+struct Quaternion;
+
+namespace detail {
+struct ObjectLife {
+    Object* object = nullptr;
+};
+} // namespace detail
+
+class Object {
+public:
+    Object();
+    // A copy is a new object: new identity, nothing shared with the original.
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    static TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+    // The name of this object's most derived registered type.
+    const std::string& GetTypeName() const;
+
+    int GetInstanceID() const { return instanceId_; }
+    virtual std::string GetName() const { return {}; }
+
+    const std::shared_ptr<detail::ObjectLife>& life() const { return life_; }
+    // True between Destroy and the end of the frame that carries it out.
+    bool isPendingDestroy() const { return pendingDestroy_; }
+
+    // Destroy at the end of the frame (or after delaySeconds of game time).
+    static void Destroy(Object* object, float delaySeconds = 0.0f);
+    // Destroy now; callbacks run during the call.
+    static void DestroyImmediate(Object* object);
+    // Moves the object's hierarchy root to the scene that survives loads.
+    static void DontDestroyOnLoad(Object* object);
+
+    static GameObject* Instantiate(const GameObject* original);
+    static GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
+    static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation);
+    static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent);
+    // Copies the component's whole object and returns the copy's matching component.
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    static T* Instantiate(const T* original);
+
+protected:
+    friend class World;
+    // Called by Destroy: detaches and runs the callbacks; the memory goes later.
+    void MarkDead();
+
+private:
+    std::shared_ptr<detail::ObjectLife> life_;
+    int instanceId_ = 0;
+    bool pendingDestroy_ = false;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : life_(object ? object->life() : nullptr) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : life_(other.life_) {}
+
+    T* get() const { return life_ && life_->object ? static_cast<T*>(life_->object) : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+    void reset() { life_.reset(); }
+
+    // Same object, or both gone.
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return static_cast<const Object*>(get()) == static_cast<const Object*>(other.get());
+    }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* object) const { return get() == object; }
+
+private:
+    template <class U>
+    friend class Ref;
+    std::shared_ptr<detail::ObjectLife> life_;
+};
+
+// A checked downcast of a handle.
+template <class To, class From>
+Ref<To> RefCast(const Ref<From>& from) {
+    return Ref<To>(dynamic_cast<To*>(from.get()));
+}
+
+} // namespace engine

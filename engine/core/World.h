@@ -1,0 +1,170 @@
+#pragma once
+// Everything that lives for one run: scenes, objects, the frame list, routines,
+// time and hooks. Tests make a fresh one with World::Reset().
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+class World {
+public:
+    static World& Instance();
+    // Destroys every object (running their callbacks), then clears scenes,
+    // routines, hooks, time and the state registered with AddResetHook.
+    static void Reset();
+    // Static state elsewhere that must start fresh with a new world.
+    static void AddResetHook(std::function<void()> hook);
+
+    World();
+    ~World();
+
+    // ---- objects ----
+    GameObject* CreateGameObject(std::string name, bool isTemplate);
+    Scene* SceneForNewObjects();
+    void AddRoot(GameObject* go);
+    void RemoveRoot(GameObject* go);
+    // Sets the scene of the object and its descendants.
+    void MoveToScene(GameObject* go, Scene* scene);
+    // After a parent change: runs activation callbacks when the effective state moved.
+    void UpdateActiveState(GameObject* go);
+    void DestroyObject(Object* object, float delay);
+    void DestroyNow(Object* object);
+    void DontDestroyOnLoad(GameObject* go);
+    // A deep copy of the tree; the root gets the pose when one is given (world space).
+    GameObject* Clone(const GameObject* original, class Transform* parent, bool worldPositionStays,
+                      const struct Vector3* position, const struct Quaternion* rotation);
+    void ForEachGameObject(const std::function<bool(GameObject*)>& visit, bool includeInactive) const;
+
+    // ---- lifecycle ----
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    void QueueStart(Behaviour* b);
+    // Awake / OnEnable / OnDisable as the object's active state changes.
+    void Activate(GameObject* root);
+    void Deactivate(GameObject* root);
+    void AwakeAndEnable(Component* c);
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+
+    // ---- routines ----
+    Coroutine StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const Coroutine& c);
+    void StopRoutinesOf(const Behaviour* owner);
+
+    // ---- scenes ----
+    Scene* FindScene(std::string_view name) const;
+    Scene* activeScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* scene);
+    const std::vector<Scene*>& loadedScenes() const { return loadedOrder_; }
+    Scene* dontDestroyScene() const { return dontDestroy_; }
+    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    std::shared_ptr<AsyncOperation> QueueLoad(const std::string& name, LoadSceneMode mode, bool async);
+    std::shared_ptr<AsyncOperation> QueueUnload(Scene* scene);
+    int AddCallback(std::function<void(Scene&, LoadSceneMode)> loaded, std::function<void(Scene&)> unloaded,
+                    std::function<void(Scene*, Scene*)> activeChanged);
+    void RemoveCallback(int id);
+
+    // ---- frame loop ----
+    void RunFrame(float unscaledDelta);
+    int AddHook(int phase, std::function<void()> hook, int order);
+    void RemoveHook(int id);
+    void RequestQuit();
+
+    struct Clock {
+        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+        double time = 0, unscaledTime = 0, fixedTime = 0, realTime = 0;
+        int frameCount = 0;
+        float timeScale = 1.0f, maximumDeltaTime = 1.0f / 3.0f;
+        bool inFixedStep = false;
+        bool inFrame = false;
+        bool realClock = false;
+        double fixedAccumulator = 0;
+        int targetFrameRate = 60;
+        bool quitRequested = false;
+        bool quitDelivered = false;
+    };
+    Clock clock;
+
+    int NextInstanceId() { return ++lastInstanceId_; }
+
+private:
+    struct Hook {
+        int id, phase, order;
+        std::function<void()> fn;
+    };
+    struct PendingDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    struct PendingScene {
+        std::string name;
+        LoadSceneMode mode;
+        bool unload;
+        Scene* scene; // for unloads
+        std::shared_ptr<AsyncOperation> op;
+        int stage = 0; // 0 queued, 1 built (done next frame)
+    };
+    struct SceneCallback {
+        int id;
+        std::function<void(Scene&, LoadSceneMode)> loaded;
+        std::function<void(Scene&)> unloaded;
+        std::function<void(Scene*, Scene*)> activeChanged;
+    };
+
+    void RunHooks(int phase);
+    void RunStarts();
+    template <class Fn>
+    void ForEachBehaviour(const char* callback, Fn&& fn);
+    void StepRoutine(const std::shared_ptr<CoroutineState>& state);
+    void FinishRoutine(const std::shared_ptr<CoroutineState>& state);
+    void ResumeRoutines(WaitKind kind);
+    void ResumeFrameRoutines();
+    void ProcessDestroys(bool all);
+    void ProcessSceneQueue();
+    void UnloadSceneNow(Scene* scene);
+    Scene* BuildScene(const std::string& name, LoadSceneMode mode);
+    void DeliverQuit();
+    void DestroyTree(GameObject* go);
+    void DestroyComponent(Component* c);
+    void CompactBehaviours();
+
+    std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_; // every scene ever made this run
+    std::vector<Scene*> loadedOrder_;
+    Scene* activeScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
+    Scene* dontDestroy_ = nullptr;
+    std::vector<GameObject*> templates_;
+
+    std::vector<Behaviour*> behaviours_; // creation order; null = removed
+    int removedBehaviours_ = 0;
+    std::vector<Ref<Behaviour>> startQueue_;
+
+    std::vector<std::shared_ptr<CoroutineState>> routines_;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingScene> sceneQueue_;
+    std::vector<SceneCallback> sceneCallbacks_;
+    std::vector<Hook> hooks_;
+    int lastHookId_ = 0;
+    int lastInstanceId_ = 0;
+    int lastSceneHandle_ = 0;
+    bool tearingDown_ = false;
+    int cloning_ = 0; // no callbacks while a copy is being assembled
+    void TearDown();
+};
+
+} // namespace engine
