@@ -72,11 +72,9 @@ Vector3 Bounds::ClosestPoint(const Vector3& p) const {
 
 float Bounds::SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
 
-std::string Bounds::ToString() const {
-    return "Center: " + center.ToString() + ", Extents: " + extents.ToString();
-}
+std::string Bounds::ToString() const { return "Center: " + center.ToString() + ", Extents: " + extents.ToString(); }
 
 bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

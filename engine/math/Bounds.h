@@ -10,7 +10,7 @@ namespace engine {
 // Axis-aligned box.
 struct Bounds {
     Vector3 center;
-    Vector3 extents;  // half the size
+    Vector3 extents; // half the size
 
     constexpr Bounds() = default;
     constexpr Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
@@ -40,4 +40,4 @@ struct Bounds {
 bool operator==(const Bounds& a, const Bounds& b);
 bool operator!=(const Bounds& a, const Bounds& b);
 
-}  // namespace engine
+} // namespace engine

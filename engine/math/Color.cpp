@@ -9,11 +9,16 @@ namespace engine {
 
 float& Color::operator[](int i) {
     switch (i) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Color index");
+    case 0:
+        return r;
+    case 1:
+        return g;
+    case 2:
+        return b;
+    case 3:
+        return a;
+    default:
+        throw std::out_of_range("Color index");
     }
 }
 
@@ -53,4 +58,4 @@ Color Color::Lerp(const Color& x, const Color& y, float t) { return LerpUnclampe
 
 Color Color::LerpUnclamped(const Color& x, const Color& y, float t) { return x + (y - x) * t; }
 
-}  // namespace engine
+} // namespace engine

@@ -70,4 +70,4 @@ constexpr bool operator==(const Color& x, const Color& y) {
 }
 constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,7 @@ namespace {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
-}  // namespace
+} // namespace
 
 Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
@@ -21,4 +21,4 @@ std::string Color32::ToString() const {
            std::to_string(a) + ")";
 }
 
-}  // namespace engine
+} // namespace engine

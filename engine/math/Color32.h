@@ -30,4 +30,4 @@ constexpr bool operator==(const Color32& x, const Color32& y) {
 }
 constexpr bool operator!=(const Color32& x, const Color32& y) { return !(x == y); }
 
-}  // namespace engine
+} // namespace engine

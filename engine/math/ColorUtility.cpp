@@ -28,13 +28,13 @@ struct NamedColor {
 
 // CSS colour keywords.
 constexpr NamedColor kNames[] = {
-    {"red", {255, 0, 0, 255}},       {"green", {0, 128, 0, 255}},     {"blue", {0, 0, 255, 255}},
-    {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},       {"yellow", {255, 255, 0, 255}},
-    {"cyan", {0, 255, 255, 255}},    {"aqua", {0, 255, 255, 255}},    {"magenta", {255, 0, 255, 255}},
-    {"fuchsia", {255, 0, 255, 255}}, {"gray", {128, 128, 128, 255}},  {"grey", {128, 128, 128, 255}},
+    {"red", {255, 0, 0, 255}},        {"green", {0, 128, 0, 255}},    {"blue", {0, 0, 255, 255}},
+    {"white", {255, 255, 255, 255}},  {"black", {0, 0, 0, 255}},      {"yellow", {255, 255, 0, 255}},
+    {"cyan", {0, 255, 255, 255}},     {"aqua", {0, 255, 255, 255}},   {"magenta", {255, 0, 255, 255}},
+    {"fuchsia", {255, 0, 255, 255}},  {"gray", {128, 128, 128, 255}}, {"grey", {128, 128, 128, 255}},
     {"silver", {192, 192, 192, 255}}, {"orange", {255, 165, 0, 255}}, {"purple", {128, 0, 128, 255}},
-    {"lime", {0, 255, 0, 255}},      {"navy", {0, 0, 128, 255}},      {"teal", {0, 128, 128, 255}},
-    {"maroon", {128, 0, 0, 255}},    {"olive", {128, 128, 0, 255}},   {"brown", {165, 42, 42, 255}},
+    {"lime", {0, 255, 0, 255}},       {"navy", {0, 0, 128, 255}},     {"teal", {0, 128, 128, 255}},
+    {"maroon", {128, 0, 0, 255}},     {"olive", {128, 128, 0, 255}},  {"brown", {165, 42, 42, 255}},
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view lower) {
@@ -47,7 +47,7 @@ bool EqualsNoCase(std::string_view a, std::string_view lower) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string ColorUtility::ToHtmlStringRGB(const Color& c) {
     Color32 c32(c);
@@ -83,21 +83,21 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, Color& out) {
     }
     std::uint8_t ch[4] = {0, 0, 0, 255};
     switch (text.size()) {
-        case 3:
-        case 4:
-            // Short form: each digit is doubled (#F80 == #FF8800).
-            for (std::size_t i = 0; i < text.size(); ++i) ch[i] = static_cast<std::uint8_t>(nibbles[i] * 17);
-            break;
-        case 6:
-        case 8:
-            for (std::size_t i = 0; i < text.size() / 2; ++i)
-                ch[i] = static_cast<std::uint8_t>(nibbles[2 * i] * 16 + nibbles[2 * i + 1]);
-            break;
-        default:
-            return false;
+    case 3:
+    case 4:
+        // Short form: each digit is doubled (#F80 == #FF8800).
+        for (std::size_t i = 0; i < text.size(); ++i) ch[i] = static_cast<std::uint8_t>(nibbles[i] * 17);
+        break;
+    case 6:
+    case 8:
+        for (std::size_t i = 0; i < text.size() / 2; ++i)
+            ch[i] = static_cast<std::uint8_t>(nibbles[2 * i] * 16 + nibbles[2 * i + 1]);
+        break;
+    default:
+        return false;
     }
     out = static_cast<Color>(Color32{ch[0], ch[1], ch[2], ch[3]});
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ struct ColorUtility {
     static bool TryParseHtmlString(std::string_view text, Color& out);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,7 @@ int SaturateToInt(float f) {
     return static_cast<int>(f);
 }
 
-}  // namespace
+} // namespace
 
 float Mathf::Round(float f) {
     if (!std::isfinite(f)) return f;
@@ -50,9 +50,7 @@ float Mathf::InverseLerp(float a, float b, float value) {
     return Clamp01((value - a) / (b - a));
 }
 
-float Mathf::LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -75,9 +73,7 @@ bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -103,4 +99,4 @@ int Mathf::NextPowerOfTwo(int value) {
     return static_cast<int>(v + 1u);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -75,4 +75,4 @@ struct Mathf {
     static int NextPowerOfTwo(int value);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -60,7 +60,7 @@ struct Minors {
     double det() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
 };
 
-}  // namespace
+} // namespace
 
 float Matrix4x4::determinant() const { return static_cast<float>(Minors(m).det()); }
 
@@ -174,7 +174,7 @@ Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& a) {
     double det = n.det();
     if (det == 0.0 || !std::isfinite(det)) return zero;
     double inv = 1.0 / det;
-    const float (&x)[4][4] = a.m;
+    const float(&x)[4][4] = a.m;
     double r[4][4];
     r[0][0] = x[1][1] * n.c5 - x[1][2] * n.c4 + x[1][3] * n.c3;
     r[0][1] = -x[0][1] * n.c5 + x[0][2] * n.c4 - x[0][3] * n.c3;
@@ -234,4 +234,4 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
 
 bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

@@ -74,4 +74,4 @@ Vector4 operator*(const Matrix4x4& a, const Vector4& v);
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 bool operator!=(const Matrix4x4& a, const Matrix4x4& b);
 
-}  // namespace engine
+} // namespace engine

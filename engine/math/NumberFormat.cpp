@@ -12,8 +12,8 @@ namespace {
 
 // Decimal digits of |value| rounded to `sig` significant digits: value ~ 0.d1d2d3... * 10^(exponent + 1).
 struct Decimal {
-    std::string digits;  // no leading zeros unless value is zero
-    int exponent = 0;    // power of ten of the first digit
+    std::string digits; // no leading zeros unless value is zero
+    int exponent = 0;   // power of ten of the first digit
 };
 
 Decimal ToDecimal(double value, int sig) {
@@ -41,7 +41,7 @@ void SplitRounded(double value, int maxFrac, std::string& intPart, std::string& 
     Decimal d = ToDecimal(value, 15);
     // Position (in digits) of the decimal point inside d.digits.
     int point = d.exponent + 1;
-    int keep = point + maxFrac;  // number of digits kept
+    int keep = point + maxFrac; // number of digits kept
     std::string digits = d.digits;
     if (keep < 0) {
         digits.clear();
@@ -77,7 +77,7 @@ std::string NonFinite(double value) {
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
-}  // namespace
+} // namespace
 
 std::string NumberFormat::Format(double value, std::string_view pattern) {
     if (!std::isfinite(value)) return NonFinite(value);
@@ -109,9 +109,11 @@ std::string NumberFormat::Format(double value, std::string_view pattern) {
     SplitRounded(value, maxFrac, intPart, fracPart);
     while (static_cast<int>(fracPart.size()) > minFrac && fracPart.back() == '0') fracPart.pop_back();
     bool isZero = intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos;
-    if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, static_cast<std::size_t>(minInt) - intPart.size(), '0');
+    if (static_cast<int>(intPart.size()) < minInt)
+        intPart.insert(0, static_cast<std::size_t>(minInt) - intPart.size(), '0');
     if (grouping) {
-        for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(static_cast<std::size_t>(i), 1, ',');
+        for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(static_cast<std::size_t>(i), 1, ',');
     }
 
     std::string out;
@@ -186,7 +188,7 @@ double NumberFormat::Round(double value, int digits) {
     if (digits > 15) digits = 15;
     double scale = std::pow(10.0, digits);
     double scaled = value * scale;
-    if (std::fabs(scaled) >= 4503599627370496.0) return value;  // 2^52: already integral
+    if (std::fabs(scaled) >= 4503599627370496.0) return value; // 2^52: already integral
     double r = std::floor(scaled);
     double diff = scaled - r;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
@@ -254,7 +256,7 @@ bool ParseReal(std::string_view text, T& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool NumberFormat::ParseFloat(std::string_view text, float& out) { return ParseReal(text, out); }
 bool NumberFormat::ParseDouble(std::string_view text, double& out) { return ParseReal(text, out); }
@@ -281,4 +283,4 @@ bool NumberFormat::ParseBool(std::string_view text, bool& out) {
     return false;
 }
 
-}  // namespace engine
+} // namespace engine

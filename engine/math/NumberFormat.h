@@ -33,4 +33,4 @@ struct NumberFormat {
     static bool ParseBool(std::string_view text, bool& out);
 };
 
-}  // namespace engine
+} // namespace engine

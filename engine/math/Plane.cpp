@@ -34,12 +34,10 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
     return enter > 0.0f;
 }
 
-Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const {
-    return point - normal * GetDistanceToPoint(point);
-}
+Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const { return point - normal * GetDistanceToPoint(point); }
 
 std::string Plane::ToString() const {
     return "(normal:" + normal.ToString() + ", distance:" + NumberFormat::Fixed(distance, 2) + ")";
 }
 
-}  // namespace engine
+} // namespace engine

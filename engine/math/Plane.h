@@ -31,4 +31,4 @@ struct Plane {
     std::string ToString() const;
 };
 
-}  // namespace engine
+} // namespace engine

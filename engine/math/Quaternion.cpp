@@ -38,15 +38,20 @@ float WrapDegrees(float deg) {
     return deg >= 360.0f ? 0.0f : deg;
 }
 
-}  // namespace
+} // namespace
 
 float& Quaternion::operator[](int i) {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Quaternion index");
+    case 0:
+        return x;
+    case 1:
+        return y;
+    case 2:
+        return z;
+    case 3:
+        return w;
+    default:
+        throw std::out_of_range("Quaternion index");
     }
 }
 
@@ -182,8 +187,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     float sinTheta = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / sinTheta;
     float wb = std::sin(t * theta) / sinTheta;
-    return Normalize(Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb,
-                                a.w * wa + end.w * wb});
+    return Normalize(
+        Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -208,4 +213,4 @@ Quaternion Quaternion::Normalize(const Quaternion& q) {
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,7 +24,12 @@ struct Quaternion {
     float& operator[](int i);
     float operator[](int i) const;
 
-    void Set(float newX, float newY, float newZ, float newW) { x = newX; y = newY; z = newZ; w = newW; }
+    void Set(float newX, float newY, float newZ, float newW) {
+        x = newX;
+        y = newY;
+        z = newZ;
+        w = newW;
+    }
 
     // Each component in [0, 360); inverse of Euler().
     Vector3 eulerAngles() const;
@@ -79,4 +84,4 @@ Vector3 operator*(const Quaternion& q, const Vector3& v);
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

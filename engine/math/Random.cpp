@@ -12,7 +12,7 @@ std::mt19937& Engine() {
     return engine;
 }
 
-}  // namespace
+} // namespace
 
 void Random::InitState(int seed) { Engine().seed(static_cast<std::uint32_t>(seed)); }
 
@@ -51,4 +51,4 @@ Vector3 Random::onUnitSphere() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -20,4 +20,4 @@ struct Random {
     static Vector3 onUnitSphere();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,4 +6,4 @@ Ray::Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), d
 
 std::string Ray::ToString() const { return "Origin: " + origin.ToString() + ", Dir: " + direction.ToString(); }
 
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ struct Ray {
     std::string ToString() const;
 };
 
-}  // namespace engine
+} // namespace engine

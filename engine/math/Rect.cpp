@@ -24,4 +24,4 @@ std::string Rect::ToString() const {
            ", width:" + NumberFormat::Fixed(width, 2) + ", height:" + NumberFormat::Fixed(height, 2) + ")";
 }
 
-}  // namespace engine
+} // namespace engine

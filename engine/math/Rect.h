@@ -45,4 +45,4 @@ constexpr bool operator==(const Rect& a, const Rect& b) {
 }
 constexpr bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

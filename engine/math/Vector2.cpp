@@ -13,9 +13,12 @@ Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
 float& Vector2::operator[](int i) {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Vector2 index");
+    case 0:
+        return x;
+    case 1:
+        return y;
+    default:
+        throw std::out_of_range("Vector2 index");
     }
 }
 
@@ -78,4 +81,4 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
 Vector2 Vector2::Min(const Vector2& a, const Vector2& b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
 Vector2 Vector2::Max(const Vector2& a, const Vector2& b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
 
-}  // namespace engine
+} // namespace engine

@@ -25,13 +25,19 @@ struct Vector2 {
     float& operator[](int i);
     float operator[](int i) const;
 
-    void Set(float newX, float newY) { x = newX; y = newY; }
+    void Set(float newX, float newY) {
+        x = newX;
+        y = newY;
+    }
     float magnitude() const;
     constexpr float sqrMagnitude() const { return x * x + y * y; }
     Vector2 normalized() const;
     // Becomes zero when the magnitude is not above 1e-5.
     void Normalize();
-    void Scale(const Vector2& s) { x *= s.x; y *= s.y; }
+    void Scale(const Vector2& s) {
+        x *= s.x;
+        y *= s.y;
+    }
 
     std::string ToString() const;
     std::string ToString(int decimals) const;
@@ -53,10 +59,26 @@ struct Vector2 {
     static Vector2 Min(const Vector2& a, const Vector2& b);
     static Vector2 Max(const Vector2& a, const Vector2& b);
 
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 };
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};
@@ -76,4 +98,4 @@ constexpr Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / 
 constexpr bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
 constexpr bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

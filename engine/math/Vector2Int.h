@@ -30,4 +30,4 @@ constexpr Vector2Int operator*(const Vector2Int& a, int s) { return {a.x * s, a.
 constexpr bool operator==(const Vector2Int& a, const Vector2Int& b) { return a.x == b.x && a.y == b.y; }
 constexpr bool operator!=(const Vector2Int& a, const Vector2Int& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

@@ -30,13 +30,21 @@ struct Vector3 {
     float& operator[](int i);
     float operator[](int i) const;
 
-    void Set(float newX, float newY, float newZ) { x = newX; y = newY; z = newZ; }
+    void Set(float newX, float newY, float newZ) {
+        x = newX;
+        y = newY;
+        z = newZ;
+    }
     float magnitude() const;
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     Vector3 normalized() const;
     // Becomes zero when the magnitude is not above 1e-5.
     void Normalize();
-    void Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
+    void Scale(const Vector3& s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
+    }
 
     std::string ToString() const;
     std::string ToString(int decimals) const;
@@ -61,9 +69,7 @@ struct Vector3 {
     // maxMagnitudeDelta.
     static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxDegreesDelta,
                                  float maxMagnitudeDelta);
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
-    }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     static Vector3 Reflect(const Vector3& direction, const Vector3& normal);
@@ -74,10 +80,30 @@ struct Vector3 {
     static void OrthoNormalize(Vector3& normal, Vector3& tangent);
     static void OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binormal);
 
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 };
 
 inline constexpr Vector3 Vector3::zero{0.0f, 0.0f, 0.0f};
@@ -99,4 +125,4 @@ constexpr Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / 
 constexpr bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
 constexpr bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

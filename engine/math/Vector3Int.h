@@ -26,17 +26,11 @@ struct Vector3Int {
 inline constexpr Vector3Int Vector3Int::zero{0, 0, 0};
 inline constexpr Vector3Int Vector3Int::one{1, 1, 1};
 
-constexpr Vector3Int operator+(const Vector3Int& a, const Vector3Int& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-constexpr Vector3Int operator-(const Vector3Int& a, const Vector3Int& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+constexpr Vector3Int operator+(const Vector3Int& a, const Vector3Int& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+constexpr Vector3Int operator-(const Vector3Int& a, const Vector3Int& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 constexpr Vector3Int operator-(const Vector3Int& a) { return {-a.x, -a.y, -a.z}; }
 constexpr Vector3Int operator*(const Vector3Int& a, int s) { return {a.x * s, a.y * s, a.z * s}; }
-constexpr bool operator==(const Vector3Int& a, const Vector3Int& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+constexpr bool operator==(const Vector3Int& a, const Vector3Int& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 constexpr bool operator!=(const Vector3Int& a, const Vector3Int& b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

@@ -10,11 +10,16 @@ namespace engine {
 
 float& Vector4::operator[](int i) {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Vector4 index");
+    case 0:
+        return x;
+    case 1:
+        return y;
+    case 2:
+        return z;
+    case 3:
+        return w;
+    default:
+        throw std::out_of_range("Vector4 index");
     }
 }
 
@@ -67,4 +72,4 @@ Vector4 Vector4::Max(const Vector4& a, const Vector4& b) {
     return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -1,6 +1,7 @@
+#include "engine/math/Color.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/ColorUtility.h"
 
@@ -41,7 +42,11 @@ TEST(ColorText, ThreeDecimalsAndParsing) {
         ASSERT_TRUE(Color::TryParseRGBA(c.ToString(), back)) << c.ToString();
         ExpectColorNear(c, back, 5e-4f);
     }
-    struct Case { const char* text; bool ok; Color value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        Color value;
+    };
     const Case cases[] = {
         {"RGBA(0.1, 0.2, 0.3, 0.4)", true, {0.1f, 0.2f, 0.3f, 0.4f}},
         {"  RGBA(1,0,0,1) ", true, Color::red},
@@ -75,7 +80,11 @@ TEST(ColorHtml, Formatting) {
 }
 
 TEST(ColorHtml, Parsing) {
-    struct Case { const char* text; bool ok; Color value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        Color value;
+    };
     const Case cases[] = {
         {"#FF0000", true, Color::red},
         {"#ff8000", true, {1, 128 / 255.0f, 0, 1}},
@@ -98,9 +107,10 @@ TEST(ColorHtml, Parsing) {
         ExpectColorNear(c.ok ? c.value : Color{9, 9, 9, 9}, out);
     }
     Color round;
-    ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA({0.2f, 0.4f, 0.6f, 0.8f}), round));
+    ASSERT_TRUE(
+        ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA({0.2f, 0.4f, 0.6f, 0.8f}), round));
     ExpectColorNear({0.2f, 0.4f, 0.6f, 0.8f}, round, 0.5f / 255.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Plane.h"
@@ -40,9 +39,12 @@ TEST(BoundsTest, EncapsulateGrowsOnlyWhereNeeded) {
 
 TEST(BoundsTest, ContainsIsInclusiveAndIntersectsCountsTouching) {
     Bounds b(Vector3::zero, {2, 2, 2});
-    struct Case { Vector3 p; bool inside; };
-    const Case cases[] = {{{0, 0, 0}, true},       {{1, 1, 1}, true},  {{-1, -1, -1}, true},
-                          {{1.0001f, 0, 0}, false}, {{0, -1.5f, 0}, false}};
+    struct Case {
+        Vector3 p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true}, {{1, 1, 1}, true}, {{-1, -1, -1}, true}, {{1.0001f, 0, 0}, false}, {{0, -1.5f, 0}, false}};
     for (const Case& c : cases) EXPECT_EQ(b.Contains(c.p), c.inside) << c.p.ToString();
     EXPECT_TRUE(b.Intersects(Bounds({2, 0, 0}, {2, 2, 2})));
     EXPECT_FALSE(b.Intersects(Bounds({2.1f, 0, 0}, {2, 2, 2})));
@@ -51,10 +53,14 @@ TEST(BoundsTest, ContainsIsInclusiveAndIntersectsCountsTouching) {
 
 TEST(BoundsTest, IntersectRay) {
     Bounds b(Vector3::zero, {2, 2, 2});
-    struct Case { Ray ray; bool hit; float distance; };
+    struct Case {
+        Ray ray;
+        bool hit;
+        float distance;
+    };
     const Case cases[] = {
         {Ray({-5, 0, 0}, Vector3::right), true, 4.0f},
-        {Ray({-5, 0, 0}, Vector3::right * 10.0f), true, 4.0f},  // direction is normalised
+        {Ray({-5, 0, 0}, Vector3::right * 10.0f), true, 4.0f}, // direction is normalised
         {Ray({0, 0, 0}, Vector3::up), true, 0.0f},
         {Ray({-5, 0, 0}, Vector3::left), false, 0.0f},
         {Ray({-5, 3, 0}, Vector3::right), false, 0.0f},
@@ -85,7 +91,10 @@ TEST(RectTest, EdgesAndContainment) {
     EXPECT_TRUE(r.position() == (Vector2{1, 2}));
     EXPECT_TRUE(r.size() == (Vector2{3, 4}));
     EXPECT_EQ(Rect::MinMaxRect(1, 2, 4, 6), r);
-    struct Case { Vector2 p; bool inside; };
+    struct Case {
+        Vector2 p;
+        bool inside;
+    };
     const Case cases[] = {{{1, 2}, true}, {{2, 3}, true}, {{4, 3}, false}, {{2, 6}, false}, {{0.9f, 3}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.ToString();
     EXPECT_TRUE(Rect(4, 6, -3, -4).Contains({2, 3}));
@@ -125,7 +134,11 @@ TEST(PlaneTest, DistanceSideAndClosestPoint) {
 
 TEST(PlaneTest, Raycast) {
     Plane p(Vector3::up, Vector3{0, 2, 0});
-    struct Case { Ray ray; bool hit; float enter; };
+    struct Case {
+        Ray ray;
+        bool hit;
+        float enter;
+    };
     const Case cases[] = {
         {Ray({0, 5, 0}, Vector3::down), true, 3.0f},
         {Ray({0, 5, 0}, Vector3::up), false, -3.0f},
@@ -139,5 +152,5 @@ TEST(PlaneTest, Raycast) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

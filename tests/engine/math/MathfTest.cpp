@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/math/Mathf.h"
 
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
-
-#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -19,9 +18,11 @@ TEST(MathfConstants, DegreeConversions) {
 }
 
 TEST(MathfRound, HalvesGoToEven) {
-    struct Case { float in, out; };
-    const Case cases[] = {{0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {-1.5f, -2.0f}, {-2.5f, -2.0f},
-                          {2.4f, 2.0f}, {2.6f, 3.0f}, {-2.6f, -3.0f}, {7.0f, 7.0f}};
+    struct Case {
+        float in, out;
+    };
+    const Case cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f},   {-1.5f, -2.0f},
+                          {-2.5f, -2.0f}, {2.4f, 2.0f}, {2.6f, 3.0f}, {-2.6f, -3.0f}, {7.0f, 7.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
@@ -32,7 +33,10 @@ TEST(MathfRound, HalvesGoToEven) {
 }
 
 TEST(MathfIntConversions, SaturateAndMapNaNToZero) {
-    struct Case { float in; int trunc, floor, ceil, round; };
+    struct Case {
+        float in;
+        int trunc, floor, ceil, round;
+    };
     const Case cases[] = {
         {kNaN, 0, 0, 0, 0},
         {1e20f, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
@@ -53,11 +57,12 @@ TEST(MathfIntConversions, SaturateAndMapNaNToZero) {
 }
 
 TEST(MathfClamp, NaNBoundClampsNothingOnItsSide) {
-    struct Case { float v, lo, hi, out; };
+    struct Case {
+        float v, lo, hi, out;
+    };
     const Case cases[] = {
-        {5.0f, 0.0f, 1.0f, 1.0f},  {-5.0f, 0.0f, 1.0f, 0.0f}, {0.5f, 0.0f, 1.0f, 0.5f},
-        {-5.0f, kNaN, 1.0f, -5.0f}, {5.0f, kNaN, 1.0f, 1.0f},  {5.0f, 0.0f, kNaN, 5.0f},
-        {-5.0f, 0.0f, kNaN, 0.0f}, {7.0f, kNaN, kNaN, 7.0f},
+        {5.0f, 0.0f, 1.0f, 1.0f}, {-5.0f, 0.0f, 1.0f, 0.0f}, {0.5f, 0.0f, 1.0f, 0.5f},  {-5.0f, kNaN, 1.0f, -5.0f},
+        {5.0f, kNaN, 1.0f, 1.0f}, {5.0f, 0.0f, kNaN, 5.0f},  {-5.0f, 0.0f, kNaN, 0.0f}, {7.0f, kNaN, kNaN, 7.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(Mathf::Clamp(c.v, c.lo, c.hi), c.out) << c.v << " " << c.lo << " " << c.hi;
     EXPECT_TRUE(std::isnan(Mathf::Clamp(kNaN, 0.0f, 1.0f)));
@@ -90,7 +95,7 @@ TEST(MathfInterpolation, LerpFamily) {
     EXPECT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
     EXPECT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 9.0f), 1.0f);
     EXPECT_EQ(Mathf::InverseLerp(2.0f, 2.0f, 2.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);  // across the wrap, not backwards
+    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f); // across the wrap, not backwards
     EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f);
     EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f);
 }
@@ -104,14 +109,13 @@ TEST(MathfInterpolation, MoveTowardsNeverOvershoots) {
 }
 
 TEST(MathfWrapping, RepeatPingPongDeltaAngle) {
-    struct Case { float a, b, repeat, delta; };
+    struct Case {
+        float a, b, repeat, delta;
+    };
     // repeat = Repeat(a, b); delta = DeltaAngle(a, b)
     const Case cases[] = {
-        {-1.0f, 360.0f, 359.0f, 1.0f},
-        {370.0f, 360.0f, 10.0f, -10.0f},
-        {350.0f, 10.0f, 0.0f, 20.0f},
-        {10.0f, 350.0f, 10.0f, -20.0f},
-        {0.0f, 180.0f, 0.0f, 180.0f},
+        {-1.0f, 360.0f, 359.0f, 1.0f},  {370.0f, 360.0f, 10.0f, -10.0f}, {350.0f, 10.0f, 0.0f, 20.0f},
+        {10.0f, 350.0f, 10.0f, -20.0f}, {0.0f, 180.0f, 0.0f, 180.0f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Mathf::Repeat(c.a, c.b), c.repeat) << c.a << " " << c.b;
@@ -124,9 +128,20 @@ TEST(MathfWrapping, RepeatPingPongDeltaAngle) {
 }
 
 TEST(MathfIntegers, PowersOfTwo) {
-    struct Case { int v; bool isPow; int next; };
-    const Case cases[] = {{0, false, 0}, {1, true, 1}, {2, true, 2}, {3, false, 4},   {5, false, 8},
-                          {64, true, 64}, {-4, false, 0}, {1 << 30, true, 1 << 30}, {(1 << 30) + 1, false, 0}};
+    struct Case {
+        int v;
+        bool isPow;
+        int next;
+    };
+    const Case cases[] = {{0, false, 0},
+                          {1, true, 1},
+                          {2, true, 2},
+                          {3, false, 4},
+                          {5, false, 8},
+                          {64, true, 64},
+                          {-4, false, 0},
+                          {1 << 30, true, 1 << 30},
+                          {(1 << 30) + 1, false, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.v), c.isPow) << c.v;
         EXPECT_EQ(Mathf::NextPowerOfTwo(c.v), c.next) << c.v;
@@ -139,5 +154,5 @@ TEST(MathfSign, ZeroIsPositive) {
     EXPECT_EQ(Mathf::Sign(3.0f), 1.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

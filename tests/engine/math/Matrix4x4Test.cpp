@@ -1,6 +1,7 @@
+#include "engine/math/Matrix4x4.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/math/Matrix4x4.h"
 #include "support/MathAssertions.h"
 
 namespace engine {
@@ -46,7 +47,12 @@ TEST(Matrix4x4Layout, ProductAppliesTheRightOperandFirst) {
 }
 
 TEST(Matrix4x4Trs, MatchesQuaternionRotationOfAPoint) {
-    struct Case { Vector3 pos; Quaternion rot; Vector3 scale; Vector3 point; };
+    struct Case {
+        Vector3 pos;
+        Quaternion rot;
+        Vector3 scale;
+        Vector3 point;
+    };
     const Case cases[] = {
         {{1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 3, 4}, {1, -1, 0.5f}},
         {{0, 0, 0}, Quaternion::Euler(0, 90, 0), {1, 1, 1}, Vector3::forward},
@@ -63,8 +69,9 @@ TEST(Matrix4x4Trs, MatchesQuaternionRotationOfAPoint) {
         EXPECT_TRUE(Near(c.scale, m.lossyScale()));
         EXPECT_NEAR(m.determinant(), c.scale.x * c.scale.y * c.scale.z, 1e-3f);
     }
-    EXPECT_TRUE(Near(Vector3::right, Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(0, 90, 0), Vector3::one)
-                                         .MultiplyVector(Vector3::forward)));
+    EXPECT_TRUE(Near(
+        Vector3::right,
+        Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(0, 90, 0), Vector3::one).MultiplyVector(Vector3::forward)));
 }
 
 TEST(Matrix4x4Inverse, RoundTripsAndSingularGivesZero) {
@@ -78,9 +85,9 @@ TEST(Matrix4x4Inverse, RoundTripsAndSingularGivesZero) {
     Matrix4x4 proj = Matrix4x4::Perspective(60, 1.5f, 0.1f, 100);
     ExpectMatrixNear(Matrix4x4::identity, proj.inverse() * proj);
 
-    const Matrix4x4 singular[] = {Matrix4x4::Scale({1, 0, 1}), Matrix4x4::zero,
-                                  Matrix4x4{Vector4{1, 2, 3, 4}, Vector4{2, 4, 6, 8}, Vector4{0, 1, 0, 0},
-                                            Vector4{0, 0, 0, 1}}};
+    const Matrix4x4 singular[] = {
+        Matrix4x4::Scale({1, 0, 1}), Matrix4x4::zero,
+        Matrix4x4{Vector4{1, 2, 3, 4}, Vector4{2, 4, 6, 8}, Vector4{0, 1, 0, 0}, Vector4{0, 0, 0, 1}}};
     for (const Matrix4x4& s : singular) {
         EXPECT_EQ(s.determinant(), 0.0f);
         Matrix4x4 z = Matrix4x4::Inverse(s);
@@ -132,9 +139,9 @@ TEST(Matrix4x4Misc, IdentityEqualityLerpLookAt) {
     Matrix4x4 look = Matrix4x4::LookAt({1, 0, 0}, {1, 0, 5}, Vector3::up);
     EXPECT_TRUE(look.isIdentity() == false);
     EXPECT_TRUE(Near({1, 0, 1}, look.MultiplyPoint3x4(Vector3::forward)));
-    EXPECT_TRUE(Near(Vector3::right, Matrix4x4::LookAt(Vector3::zero, {3, 0, 0}, Vector3::up)
-                                         .MultiplyVector(Vector3::forward)));
+    EXPECT_TRUE(Near(Vector3::right,
+                     Matrix4x4::LookAt(Vector3::zero, {3, 0, 0}, Vector3::up).MultiplyVector(Vector3::forward)));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

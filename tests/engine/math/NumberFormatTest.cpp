@@ -1,15 +1,18 @@
-#include <gtest/gtest.h>
+#include "engine/math/NumberFormat.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
-
-#include "engine/math/NumberFormat.h"
 
 namespace engine {
 namespace {
 
 TEST(NumberFormatPattern, CustomPatterns) {
-    struct Case { double value; const char* pattern; const char* text; };
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
     const Case cases[] = {
         {2.5, "0.##", "2.5"},
         {2.0, "0.##", "2"},
@@ -19,7 +22,7 @@ TEST(NumberFormatPattern, CustomPatterns) {
         {-1.5, "0.##", "-1.5"},
         {2.0, "0.0", "2.0"},
         {0.96, "0.#", "1"},
-        {2.5, "0", "3"},    // halves away from zero
+        {2.5, "0", "3"}, // halves away from zero
         {-2.5, "0", "-3"},
         {0.4, "0", "0"},
         {1.0, "0.000", "1.000"},
@@ -37,13 +40,17 @@ TEST(NumberFormatPattern, CustomPatterns) {
         {std::nan(""), "0.00", "NaN"},
         {-std::numeric_limits<double>::infinity(), "0.00", "-Infinity"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NumberFormat::Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberFormat::Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
     EXPECT_EQ(NumberFormat::Fixed(2.0, 3), "2.000");
     EXPECT_EQ(NumberFormat::Fixed(-2.25, 0), "-2");
 }
 
 TEST(NumberFormatGeneral, SevenSignificantDigits) {
-    struct Case { float value; const char* text; };
+    struct Case {
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         {1.5f, "1.5"},
         {100.0f, "100"},
@@ -81,8 +88,12 @@ TEST(NumberFormatShortest, RoundTrips) {
 }
 
 TEST(NumberFormatRound, HalvesToEven) {
-    struct Case { double value; int digits; double out; };
-    const Case cases[] = {{2.5, 0, 2.0},  {3.5, 0, 4.0},   {1.25, 1, 1.2},     {-1.25, 1, -1.2},
+    struct Case {
+        double value;
+        int digits;
+        double out;
+    };
+    const Case cases[] = {{2.5, 0, 2.0},    {3.5, 0, 4.0}, {1.25, 1, 1.2},      {-1.25, 1, -1.2},
                           {1.375, 2, 1.38}, {2.7, 0, 3.0}, {1.23456, 3, 1.235}, {5.0, 20, 5.0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(NumberFormat::Round(c.value, c.digits), c.out) << c.value;
 }
@@ -90,10 +101,12 @@ TEST(NumberFormatRound, HalvesToEven) {
 TEST(NumberFormatBool, TextBothWays) {
     EXPECT_EQ(NumberFormat::Bool(true), "True");
     EXPECT_EQ(NumberFormat::Bool(false), "False");
-    struct Case { const char* text; bool ok, value; };
-    const Case cases[] = {{"True", true, true},   {"false", true, false}, {" TRUE ", true, true},
-                          {"yes", false, false},  {"1", false, false},    {"", false, false},
-                          {"Truee", false, false}};
+    struct Case {
+        const char* text;
+        bool ok, value;
+    };
+    const Case cases[] = {{"True", true, true}, {"false", true, false}, {" TRUE ", true, true}, {"yes", false, false},
+                          {"1", false, false},  {"", false, false},     {"Truee", false, false}};
     for (const Case& c : cases) {
         bool out = !c.value;
         EXPECT_EQ(NumberFormat::ParseBool(c.text, out), c.ok) << c.text;
@@ -104,14 +117,29 @@ TEST(NumberFormatBool, TextBothWays) {
 }
 
 TEST(NumberFormatParse, Int) {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
-        {" 42 ", true, 42},     {"+7", true, 7},           {"-3", true, -3},
-        {"4x", false, 0},       {"", false, 0},            {"99999999999", false, 0},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0},
-        {"+-3", false, 0},      {"   ", false, 0},         {"1 2", false, 0},
-        {"\t5\n", true, 5},     {"0x10", false, 0},        {"3.0", false, 0},
-        {"+", false, 0},        {"007", true, 7},
+        {" 42 ", true, 42},
+        {"+7", true, 7},
+        {"-3", true, -3},
+        {"4x", false, 0},
+        {"", false, 0},
+        {"99999999999", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"+-3", false, 0},
+        {"   ", false, 0},
+        {"1 2", false, 0},
+        {"\t5\n", true, 5},
+        {"0x10", false, 0},
+        {"3.0", false, 0},
+        {"+", false, 0},
+        {"007", true, 7},
     };
     for (const Case& c : cases) {
         int out = 12345;
@@ -121,12 +149,19 @@ TEST(NumberFormatParse, Int) {
 }
 
 TEST(NumberFormatParse, FloatAndDouble) {
-    struct Case { const char* text; bool ok; float value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        float value;
+    };
     const Case cases[] = {
-        {"1.5", true, 1.5f},      {" -2.5e3 ", true, -2500.0f}, {"+.5", true, 0.5f}, {"5.", true, 5.0f},
-        {"1E-2", true, 0.01f},    {"1e-50", true, 0.0f},        {"1e50", false, 0},  {"1,5", false, 0},
-        {"abc", false, 0},        {"inf", false, 0},            {"", false, 0},      {"1.5f", false, 0},
-        {"- 1", false, 0},        {"0x1p3", false, 0},
+        {"1.5", true, 1.5f},   {" -2.5e3 ", true, -2500.0f},
+        {"+.5", true, 0.5f},   {"5.", true, 5.0f},
+        {"1E-2", true, 0.01f}, {"1e-50", true, 0.0f},
+        {"1e50", false, 0},    {"1,5", false, 0},
+        {"abc", false, 0},     {"inf", false, 0},
+        {"", false, 0},        {"1.5f", false, 0},
+        {"- 1", false, 0},     {"0x1p3", false, 0},
     };
     for (const Case& c : cases) {
         float out = 77.0f;
@@ -147,5 +182,5 @@ TEST(NumberFormatParse, FloatAndDouble) {
     EXPECT_EQ(d, 0.0);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

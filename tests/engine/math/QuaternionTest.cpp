@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/math/Quaternion.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
-#include "engine/math/Quaternion.h"
 #include "support/MathAssertions.h"
 
 namespace engine {
@@ -30,28 +30,26 @@ TEST_P(QuaternionRotates, VectorAsHandWorked) {
 // Positive angles turn clockwise seen from the axis tip; Euler applies z, then x, then y.
 INSTANTIATE_TEST_SUITE_P(
     Conventions, QuaternionRotates,
-    testing::Values(RotateCase{"yaw90", Quaternion::Euler(0, 90, 0), Vector3::forward, Vector3::right},
-                    RotateCase{"pitch90", Quaternion::Euler(90, 0, 0), Vector3::forward, Vector3::down},
-                    RotateCase{"roll90", Quaternion::Euler(0, 0, 90), Vector3::right, Vector3::up},
-                    RotateCase{"roll90up", Quaternion::Euler(0, 0, 90), Vector3::up, Vector3::left},
-                    RotateCase{"pitch30", Quaternion::Euler(30, 0, 0), Vector3::forward, {0, -0.5f, kHalfSqrt3}},
-                    // x first takes up to forward, then y = 30 swings it towards right.
-                    RotateCase{"pitchThenYaw", Quaternion::Euler(90, 30, 0), Vector3::up, {0.5f, 0, kHalfSqrt3}},
-                    // x leaves right alone, then y takes it to back (y first would end at up).
-                    RotateCase{"orderXY", Quaternion::Euler(90, 90, 0), Vector3::right, Vector3::back},
-                    // z takes right to up, y leaves up alone.
-                    RotateCase{"orderZY", Quaternion::Euler(0, 90, 90), Vector3::right, Vector3::up},
-                    RotateCase{"axisUp", Quaternion::AngleAxis(90, Vector3::up), Vector3::forward, Vector3::right},
-                    RotateCase{"axisForward", Quaternion::AngleAxis(90, Vector3::forward), Vector3::right,
-                               Vector3::up},
-                    RotateCase{"axisUnnormalised", Quaternion::AngleAxis(90, {0, 7, 0}), Vector3::forward,
-                               Vector3::right},
-                    RotateCase{"zeroAxis", Quaternion::AngleAxis(90, Vector3::zero), Vector3::forward,
-                               Vector3::forward},
-                    RotateCase{"composition", Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0),
-                               Vector3::forward, Vector3::down},
-                    RotateCase{"compositionOrder", Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0),
-                               Vector3::forward, Vector3::right}),
+    testing::Values(
+        RotateCase{"yaw90", Quaternion::Euler(0, 90, 0), Vector3::forward, Vector3::right},
+        RotateCase{"pitch90", Quaternion::Euler(90, 0, 0), Vector3::forward, Vector3::down},
+        RotateCase{"roll90", Quaternion::Euler(0, 0, 90), Vector3::right, Vector3::up},
+        RotateCase{"roll90up", Quaternion::Euler(0, 0, 90), Vector3::up, Vector3::left},
+        RotateCase{"pitch30", Quaternion::Euler(30, 0, 0), Vector3::forward, {0, -0.5f, kHalfSqrt3}},
+        // x first takes up to forward, then y = 30 swings it towards right.
+        RotateCase{"pitchThenYaw", Quaternion::Euler(90, 30, 0), Vector3::up, {0.5f, 0, kHalfSqrt3}},
+        // x leaves right alone, then y takes it to back (y first would end at up).
+        RotateCase{"orderXY", Quaternion::Euler(90, 90, 0), Vector3::right, Vector3::back},
+        // z takes right to up, y leaves up alone.
+        RotateCase{"orderZY", Quaternion::Euler(0, 90, 90), Vector3::right, Vector3::up},
+        RotateCase{"axisUp", Quaternion::AngleAxis(90, Vector3::up), Vector3::forward, Vector3::right},
+        RotateCase{"axisForward", Quaternion::AngleAxis(90, Vector3::forward), Vector3::right, Vector3::up},
+        RotateCase{"axisUnnormalised", Quaternion::AngleAxis(90, {0, 7, 0}), Vector3::forward, Vector3::right},
+        RotateCase{"zeroAxis", Quaternion::AngleAxis(90, Vector3::zero), Vector3::forward, Vector3::forward},
+        RotateCase{"composition", Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0), Vector3::forward,
+                   Vector3::down},
+        RotateCase{"compositionOrder", Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0), Vector3::forward,
+                   Vector3::right}),
     [](const testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
 
 TEST(QuaternionEuler, MatchesAngleAxisComposition) {
@@ -64,13 +62,12 @@ TEST(QuaternionEuler, MatchesAngleAxisComposition) {
 }
 
 TEST(QuaternionEuler, ReadbackIsInZeroTo360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-45, -90, 200}, {315, 270, 200}},
-        {{0, 720, 0}, {0, 0, 0}},
-        {{100, 0, 0}, {80, 180, 180}},  // x beyond 90 reads back through the other branch
+        {{-10, 0, 0}, {350, 0, 0}}, {{10, 20, 30}, {10, 20, 30}},  {{-45, -90, 200}, {315, 270, 200}},
+        {{0, 720, 0}, {0, 0, 0}},   {{100, 0, 0}, {80, 180, 180}}, // x beyond 90 reads back through the other branch
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -85,7 +82,9 @@ TEST(QuaternionEuler, ReadbackIsInZeroTo360) {
 }
 
 TEST(QuaternionEuler, GimbalLockPutsEverythingIntoY) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     // At x = +90 only y - z is defined; at x = -90 only y + z.
     const Case cases[] = {{{90, 30, 20}, {90, 10, 0}}, {{-90, 30, 20}, {270, 50, 0}}, {{90, 0, 0}, {90, 0, 0}}};
     for (const Case& c : cases) {
@@ -101,7 +100,7 @@ TEST(QuaternionEquality, UsesTheDotProduct) {
     EXPECT_TRUE(q == Quaternion::Euler(10, 20, 30));
     EXPECT_TRUE(Quaternion{} != Quaternion::identity);
     EXPECT_TRUE(Quaternion{} != Quaternion{});
-    EXPECT_TRUE(q != (Quaternion{-q.x, -q.y, -q.z, -q.w}));  // same rotation, opposite sign
+    EXPECT_TRUE(q != (Quaternion{-q.x, -q.y, -q.z, -q.w})); // same rotation, opposite sign
     EXPECT_TRUE(q != Quaternion::Euler(10, 20, 31));
     Quaternion def;
     EXPECT_EQ(def.w, 0.0f);
@@ -121,7 +120,10 @@ TEST(QuaternionInverse, ConjugateOverNorm) {
 }
 
 TEST(QuaternionAngle, ShortestAngleBetweenRotations) {
-    struct Case { Quaternion a, b; float degrees; };
+    struct Case {
+        Quaternion a, b;
+        float degrees;
+    };
     Quaternion q = Quaternion::Euler(0, 90, 0);
     const Case cases[] = {
         {Quaternion::identity, q, 90.0f},
@@ -134,7 +136,11 @@ TEST(QuaternionAngle, ShortestAngleBetweenRotations) {
 }
 
 TEST(QuaternionAngleAxis, ToAngleAxisReadsBack) {
-    struct Case { Quaternion q; float angle; Vector3 axis; };
+    struct Case {
+        Quaternion q;
+        float angle;
+        Vector3 axis;
+    };
     const Case cases[] = {
         {Quaternion::identity, 0.0f, Vector3::right},
         {Quaternion::AngleAxis(30, Vector3::up), 30.0f, Vector3::up},
@@ -168,15 +174,21 @@ TEST(QuaternionLookRotation, Cases) {
     Vector3 up = look * Vector3::up;
     EXPECT_GT(up.y, 0.0f);
     EXPECT_NEAR(Vector3::Dot(up, dir), 0.0f, 1e-5f);
-    EXPECT_NEAR((look * Vector3::right).y, 0.0f, 1e-5f);  // right stays horizontal
+    EXPECT_NEAR((look * Vector3::right).y, 0.0f, 1e-5f); // right stays horizontal
 }
 
 TEST(QuaternionFromTo, ShortestArc) {
-    struct Case { Vector3 from, to; float degrees; };
+    struct Case {
+        Vector3 from, to;
+        float degrees;
+    };
     const Case cases[] = {
-        {Vector3::forward, Vector3::back, 180.0f}, {Vector3::right, Vector3::left, 180.0f},
-        {Vector3::up, Vector3::down, 180.0f},      {Vector3::right, Vector3::up, 90.0f},
-        {{1, 2, 3}, {1, 2, 3}, 0.0f},              {{1, 0, 0}, {2, 2, 0}, 45.0f},
+        {Vector3::forward, Vector3::back, 180.0f},
+        {Vector3::right, Vector3::left, 180.0f},
+        {Vector3::up, Vector3::down, 180.0f},
+        {Vector3::right, Vector3::up, 90.0f},
+        {{1, 2, 3}, {1, 2, 3}, 0.0f},
+        {{1, 0, 0}, {2, 2, 0}, 45.0f},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::FromToRotation(c.from, c.to);
@@ -192,7 +204,9 @@ TEST(QuaternionInterpolation, SlerpAndLerpClampAndTakeTheShortPath) {
     Quaternion a = Quaternion::identity;
     Quaternion b = Quaternion::Euler(0, 90, 0);
     Quaternion negB{-b.x, -b.y, -b.z, -b.w};
-    struct Case { Quaternion result, expected; };
+    struct Case {
+        Quaternion result, expected;
+    };
     const Case cases[] = {
         {Quaternion::Slerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)},
         {Quaternion::Slerp(a, b, 2.0f), b},
@@ -208,13 +222,13 @@ TEST(QuaternionInterpolation, SlerpAndLerpClampAndTakeTheShortPath) {
     float angle = 0.0f;
     Vector3 axis;
     Quaternion::Slerp(a, Quaternion::Euler(0, 120, 0), 0.25f).ToAngleAxis(angle, axis);
-    EXPECT_NEAR(angle, 30.0f, 1e-3f);  // slerp is uniform in angle, unlike nlerp
+    EXPECT_NEAR(angle, 30.0f, 1e-3f); // slerp is uniform in angle, unlike nlerp
 }
 
 TEST(QuaternionRotateTowards, NeverOvershoots) {
     Quaternion to = Quaternion::Euler(0, 90, 0);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::RotateTowards(Quaternion::identity, to, 30)),
-                30.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::RotateTowards(Quaternion::identity, to, 30)), 30.0f,
+                0.05f);
     EXPECT_TRUE(SameRotation(to, Quaternion::RotateTowards(Quaternion::identity, to, 500)));
     EXPECT_TRUE(SameRotation(to, Quaternion::RotateTowards(to, to, 5)));
 }
@@ -233,5 +247,5 @@ TEST(QuaternionText, FiveDecimals) {
     EXPECT_EQ(Quaternion::identity[3], 1.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

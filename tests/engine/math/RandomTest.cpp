@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/math/Random.h"
 
 #include <climits>
+#include <gtest/gtest.h>
 #include <set>
-
-#include "engine/math/Random.h"
 
 namespace engine {
 namespace {
@@ -55,5 +54,5 @@ TEST(RandomTest, FloatsAndShapesStayInRange) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

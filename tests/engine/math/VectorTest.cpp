@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"
@@ -52,7 +51,9 @@ TEST(Vector3Basics, EqualityIsWithinOneHundredThousandth) {
 }
 
 TEST(Vector3Basics, NormalizeHasAThreshold) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
         {{1e-6f, 0, 0}, Vector3::zero},
         {{2e-5f, 0, 0}, Vector3::right},
@@ -70,7 +71,10 @@ TEST(Vector3Basics, NormalizeHasAThreshold) {
 }
 
 TEST(Vector3Angles, UnsignedAngle) {
-    struct Case { Vector3 from, to; float degrees; };
+    struct Case {
+        Vector3 from, to;
+        float degrees;
+    };
     const Case cases[] = {
         {Vector3::right, Vector3::up, 90.0f},
         {Vector3::right, Vector3::left, 180.0f},
@@ -79,7 +83,7 @@ TEST(Vector3Angles, UnsignedAngle) {
         {Vector3::zero, Vector3::up, 0.0f},
         {Vector3::up, Vector3::zero, 0.0f},
         {{1e-16f, 0, 0}, Vector3::up, 0.0f},
-        {{1e-9f, 0, 0}, Vector3::up, 90.0f},  // threshold is on the product of lengths
+        {{1e-9f, 0, 0}, Vector3::up, 90.0f}, // threshold is on the product of lengths
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.degrees, 1e-3f) << c.from.ToString() << c.to.ToString();
@@ -87,13 +91,16 @@ TEST(Vector3Angles, UnsignedAngle) {
 
 TEST(Vector3Angles, SignedAngleFollowsTheRotationSense) {
     // Euler(0, 90, 0) takes forward to right, so forward -> right is +90 about up.
-    struct Case { Vector3 from, to, axis; float degrees; };
+    struct Case {
+        Vector3 from, to, axis;
+        float degrees;
+    };
     const Case cases[] = {
         {Vector3::forward, Vector3::right, Vector3::up, 90.0f},
         {Vector3::right, Vector3::forward, Vector3::up, -90.0f},
         {Vector3::right, Vector3::forward, Vector3::down, 90.0f},
-        {Vector3::right, Vector3::left, Vector3::up, 180.0f},  // zero cross product counts positive
-        {Vector3::right, Vector3::up, Vector3::right, 90.0f},  // axis perpendicular to the cross: positive
+        {Vector3::right, Vector3::left, Vector3::up, 180.0f}, // zero cross product counts positive
+        {Vector3::right, Vector3::up, Vector3::right, 90.0f}, // axis perpendicular to the cross: positive
     };
     for (const Case& c : cases) EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, c.axis), c.degrees, 1e-3f);
 }
@@ -112,12 +119,16 @@ TEST(Vector3Operations, ProjectionsAndReflection) {
 }
 
 TEST(Vector3Operations, MoveTowards) {
-    struct Case { Vector3 from, to; float maxDelta; Vector3 out; };
+    struct Case {
+        Vector3 from, to;
+        float maxDelta;
+        Vector3 out;
+    };
     const Case cases[] = {
         {Vector3::zero, {10, 0, 0}, 3.0f, {3, 0, 0}},
         {Vector3::zero, {10, 0, 0}, 20.0f, {10, 0, 0}},
         {Vector3::zero, {0, 3, 4}, 2.5f, {0, 1.5f, 2}},
-        {Vector3::zero, {10, 0, 0}, -3.0f, {-3, 0, 0}},  // negative delta moves away
+        {Vector3::zero, {10, 0, 0}, -3.0f, {-3, 0, 0}}, // negative delta moves away
         {{1, 1, 1}, {1, 1, 1}, 0.0f, {1, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_TRUE(Near(c.out, Vector3::MoveTowards(c.from, c.to, c.maxDelta)));
@@ -135,7 +146,8 @@ TEST(Vector3Interpolation, LerpClampsSlerpFollowsTheArc) {
     Vector3 half = Vector3::Slerp(Vector3::right, Vector3::left, 0.5f);
     EXPECT_NEAR(half.magnitude(), 1.0f, 1e-5f);
     EXPECT_NEAR(Vector3::Dot(half, Vector3::right), 0.0f, 1e-5f);
-    EXPECT_TRUE(Near({kHalfSqrt2, 0, kHalfSqrt2}, Vector3::RotateTowards(Vector3::forward, Vector3::right, 45.0f, 0.0f)));
+    EXPECT_TRUE(
+        Near({kHalfSqrt2, 0, kHalfSqrt2}, Vector3::RotateTowards(Vector3::forward, Vector3::right, 45.0f, 0.0f)));
     EXPECT_TRUE(Near(Vector3::right, Vector3::RotateTowards(Vector3::forward, Vector3::right, 100.0f, 0.0f)));
 }
 
@@ -173,12 +185,13 @@ TEST(VectorConversions, DropOrZeroTheExtraComponents) {
 }
 
 TEST(Vector2Angles, SignedAngleIsCounterClockwisePositive) {
-    struct Case { Vector2 from, to; float degrees; };
+    struct Case {
+        Vector2 from, to;
+        float degrees;
+    };
     const Case cases[] = {
-        {Vector2::right, Vector2::up, 90.0f},
-        {Vector2::up, Vector2::right, -90.0f},
-        {Vector2::right, Vector2::left, 180.0f},
-        {Vector2::right, {1, -1}, -45.0f},
+        {Vector2::right, Vector2::up, 90.0f},    {Vector2::up, Vector2::right, -90.0f},
+        {Vector2::right, Vector2::left, 180.0f}, {Vector2::right, {1, -1}, -45.0f},
         {Vector2::zero, Vector2::up, 0.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(Vector2::SignedAngle(c.from, c.to), c.degrees, 1e-3f);
@@ -212,5 +225,5 @@ TEST(IntVectors, ExactArithmetic) {
     EXPECT_EQ((Vector3Int{1, 2, 3}) - (Vector3Int{1, 2, 3}), Vector3Int::zero);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

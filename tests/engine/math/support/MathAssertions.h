@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -17,11 +16,10 @@ inline testing::AssertionResult Near(const Vector3& expected, const Vector3& act
 }
 
 // Same rotation (q and -q are the same rotation).
-inline testing::AssertionResult SameRotation(const Quaternion& expected, const Quaternion& actual,
-                                             float tol = 1e-4f) {
+inline testing::AssertionResult SameRotation(const Quaternion& expected, const Quaternion& actual, float tol = 1e-4f) {
     float d = std::fabs(Quaternion::Dot(expected, actual));
     if (d >= 1.0f - tol) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected " << expected.ToString() << " got " << actual.ToString();
 }
 
-}  // namespace engine::test
+} // namespace engine::test
