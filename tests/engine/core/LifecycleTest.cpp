@@ -1,0 +1,196 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "support/WorldTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Writes "<object>.<Callback>" for every callback it receives.
+class Recorder : public Behaviour {
+    VQ_TYPE(Recorder, Behaviour)
+public:
+    int value = 0;
+    void Note(const char* what) { Events().push_back(GetName() + "." + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+};
+VQ_DEFINE_TYPE(Recorder)
+
+class Thrower : public Behaviour {
+    VQ_TYPE(Thrower, Behaviour)
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+VQ_DEFINE_TYPE(Thrower)
+
+class LifecycleTest : public vqtest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Events().clear();
+    }
+    std::vector<std::string> Take() {
+        auto out = Events();
+        Events().clear();
+        return out;
+    }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddComponentRunsAwakeThenOnEnableDuringTheCall) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameStartsBeforeFixedStepAndUpdate) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Take();
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    Application::RunFrame(0.01f); // shorter than a fixed step: no FixedUpdate
+    EXPECT_EQ(Take(), (V{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+    go->SetActive(false);
+    EXPECT_EQ(Take(), (V{"a.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButStartsWhenFirstEnabled) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    r->SetEnabled(true);
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingATreeDisablesAllThenDestroysAllInPreOrder) {
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child");
+    auto* grandchild = GameObject::Create("grandchild");
+    child->transform()->SetParent(root->transform());
+    grandchild->transform()->SetParent(child->transform());
+    auto* sibling = GameObject::Create("sibling");
+    sibling->transform()->SetParent(root->transform());
+    for (auto* go : {root, child, grandchild, sibling}) go->AddComponent<Recorder>();
+    Take();
+    Ref<GameObject> handle(grandchild);
+    Object::Destroy(root);
+    EXPECT_TRUE(Take().empty()) << "Destroy waits for the end of the frame";
+    EXPECT_TRUE(handle);
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(Take(), (V{"root.Start", "child.Start", "grandchild.Start", "sibling.Start", "root.Update",
+                         "child.Update", "grandchild.Update", "sibling.Update", "root.LateUpdate",
+                         "child.LateUpdate", "grandchild.LateUpdate", "sibling.LateUpdate", "root.OnDisable",
+                         "child.OnDisable", "grandchild.OnDisable", "sibling.OnDisable", "root.OnDestroy",
+                         "child.OnDestroy", "grandchild.OnDestroy", "sibling.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle, nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksDuringTheCallAndNullsHandles) {
+    auto* go = GameObject::Create("a");
+    Ref<Recorder> r = go->AddComponent<Recorder>();
+    Ref<Transform> t = go->transform();
+    Take();
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(t);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Take();
+    Object::DestroyImmediate(r);
+    EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    LogCapture log;
+    Object::DestroyImmediate(go->transform());
+    EXPECT_TRUE(log.Contains(LogType::Error, "Can't destroy the Transform"));
+    EXPECT_NE(go->transform(), nullptr);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesFieldsAndWakesTheCopy) {
+    auto* original = GameObject::CreateTemplate("Booth");
+    original->AddComponent<Recorder>()->value = 7;
+    auto* child = GameObject::CreateTemplate("Sign");
+    child->transform()->SetParent(original->transform());
+    child->AddComponent<Recorder>()->value = 8;
+    EXPECT_TRUE(Take().empty()) << "templates get no callbacks";
+    EXPECT_EQ(GameObject::Find("Booth"), nullptr) << "templates are not in any scene";
+
+    GameObject* copy = Object::Instantiate(original, Vector3(1, 2, 3), Quaternion::identity);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "Booth(Clone)");
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name, "Sign");
+    EXPECT_EQ(copy->GetComponent<Recorder>()->value, 7);
+    EXPECT_EQ(copy->transform()->GetChild(0)->GetComponent<Recorder>()->value, 8);
+    EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(Take(), (V{"Booth(Clone).Awake", "Booth(Clone).OnEnable", "Sign.Awake", "Sign.OnEnable"}));
+    EXPECT_EQ(GameObject::Find("Booth(Clone)"), copy);
+}
+
+TEST_F(LifecycleTest, SceneLoadAndUnloadCallbacks) {
+    SceneManager::RegisterScene("LifecycleRoom", [](Scene&) { GameObject::Create("r")->AddComponent<Recorder>(); });
+    GameObject::Create("old")->AddComponent<Recorder>();
+    Take();
+    SceneManager::LoadScene("LifecycleRoom");
+    EXPECT_EQ(Take(), (V{"old.OnDisable", "old.OnDestroy", "r.Awake", "r.OnEnable"}));
+    auto op = SceneManager::LoadSceneAsync("LifecycleRoom", LoadSceneMode::Additive);
+    ASSERT_TRUE(op);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, AnExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
+    GameObject::Create("bad")->AddComponent<Thrower>();
+    GameObject::Create("good")->AddComponent<Recorder>();
+    Take();
+    LogCapture log;
+    Application::RunFrame(0.0f);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Thrower.Update: boom"));
+    EXPECT_EQ(Take(), (V{"good.Start", "good.Update", "good.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, QuitIsDeliveredOnce) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Take();
+    Application::Quit();
+    Application::Quit();
+    EXPECT_EQ(Take(), (V{"a.OnApplicationQuit"}));
+    EXPECT_TRUE(Application::isQuitting());
+}
+
+} // namespace
