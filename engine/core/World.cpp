@@ -570,8 +570,11 @@ void World::StepRoutine(const std::shared_ptr<CoroutineState>& state) {
 
 void World::FinishRoutine(const std::shared_ptr<CoroutineState>& state) {
     if (state->done) return;
+    if (state->running) { // StepRoutine finishes it once the step returns
+        state->stopRequested = true;
+        return;
+    }
     state->done = true;
-    if (state->running) return; // StepRoutine finishes it after the step
     if (state->handle) {
         state->handle.destroy();
         state->handle = {};
