@@ -123,8 +123,11 @@ int Utilities::FindLevelParentID(engine::Transform* transform) {
     for (engine::Transform* t = transform; t; t = t->parent()) {
         const std::string& name = t->gameObject()->name;
         if (!Contains(name, "_L")) continue;
+        // The piece between the first and the next underscore (C3_L12_mesh1 gives L12).
+        std::string piece = name.substr(name.find('_') + 1);
+        piece = piece.substr(0, piece.find('_'));
         std::string digits;
-        for (char c : name.substr(name.find('_') + 1))
+        for (char c : piece)
             if (c >= '0' && c <= '9') digits += c;
         int level = -1;
         if (!ReadDigits(digits, level)) return -1;
