@@ -1,0 +1,302 @@
+#include "engine/io/JsonRecord.h"
+
+#include "engine/core/Debug.h"
+#include "engine/math/NumberFormat.h"
+
+namespace engine {
+namespace {
+
+std::string ParserMessage(const nlohmann::detail::exception& error) {
+    // "[json.exception.parse_error.101] parse error at line 1, ..." without the bracketed id.
+    std::string_view text = error.what();
+    if (!text.empty() && text.front() == '[') {
+        size_t close = text.find("] ");
+        if (close != std::string_view::npos) text.remove_prefix(close + 2);
+    }
+    return std::string(text);
+}
+
+// Builds the tree like the library's own parser, but refuses duplicate keys.
+class TreeBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    Json root;
+    std::string error;
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(number_integer_t v) { return Add(v); }
+    bool number_unsigned(number_unsigned_t v) { return Add(v); }
+    bool number_float(number_float_t v, const string_t&) { return Add(v); }
+    bool string(string_t& v) { return Add(std::move(v)); }
+    bool binary(binary_t& v) { return Add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        stack_.push_back(Place(Json::value_t::object));
+        return true;
+    }
+    bool key(string_t& k) {
+        auto& object = stack_.back()->get_ref<Json::object_t&>();
+        auto [it, inserted] = object.try_emplace(std::move(k));
+        if (!inserted) {
+            error = "duplicate key \"" + it->first + "\"";
+            return false;
+        }
+        slot_ = &it->second;
+        return true;
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        stack_.push_back(Place(Json::value_t::array));
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+        error = ParserMessage(ex);
+        return false;
+    }
+
+private:
+    template <class V>
+    Json* Place(V&& v) {
+        if (stack_.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        Json* top = stack_.back();
+        if (top->is_array()) {
+            auto& array = top->get_ref<Json::array_t&>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        *slot_ = Json(std::forward<V>(v));
+        return slot_;
+    }
+    template <class V>
+    bool Add(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+
+    std::vector<Json*> stack_;
+    Json* slot_ = nullptr;
+};
+
+// Finds the value of one top-level key and stops there.
+class TokenFinder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit TokenFinder(std::string_view key) : key_(key) {}
+
+    std::optional<JsonToken> found;
+    bool matched = false; // the key was seen; `found` is empty when its value is not a single value
+    std::string error;
+
+    bool null() { return Value(std::nullopt); }
+    bool boolean(bool v) { return Value(JsonToken{JsonTokenKind::Bool, v ? "True" : "False"}); }
+    bool number_integer(number_integer_t v) { return Value(JsonToken{JsonTokenKind::Number, std::to_string(v)}); }
+    bool number_unsigned(number_unsigned_t v) { return Value(JsonToken{JsonTokenKind::Number, std::to_string(v)}); }
+    bool number_float(number_float_t v, const string_t&) {
+        return Value(JsonToken{JsonTokenKind::Number, NumberFormat::ShortestDouble(v)});
+    }
+    bool string(string_t& v) { return Value(JsonToken{JsonTokenKind::String, std::move(v)}); }
+    bool binary(binary_t&) { return Value(std::nullopt); }
+    bool start_object(std::size_t) {
+        if (armed_) return Value(std::nullopt);
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& k) {
+        if (depth_ == 1 && k == key_) armed_ = true;
+        return true;
+    }
+    bool end_object() {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (armed_) return Value(std::nullopt);
+        ++depth_;
+        return true;
+    }
+    bool end_array() {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+        error = ParserMessage(ex);
+        return false;
+    }
+
+private:
+    bool Value(std::optional<JsonToken> token) {
+        if (!armed_) return true;
+        matched = true;
+        found = std::move(token);
+        return false; // stop reading
+    }
+
+    std::string_view key_;
+    int depth_ = 0;
+    bool armed_ = false;
+};
+
+} // namespace
+
+bool JsonRecord::IsBlank(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+    return true;
+}
+
+std::optional<Json> JsonRecord::Parse(std::string_view text, std::string* error) {
+    TreeBuilder builder;
+    bool ok = Json::sax_parse(text, &builder, Json::input_format_t::json, true);
+    if (!ok) {
+        if (error) *error = builder.error.empty() ? "malformed JSON" : builder.error;
+        return std::nullopt;
+    }
+    return std::move(builder.root);
+}
+
+JsonRead<Record> JsonRecord::ReadAs(const RecordClass& type, std::string_view text, JsonReadMode mode) {
+    JsonRead<Record> result;
+    if (IsBlank(text)) return result;
+    std::unique_ptr<Record> record = type.Create();
+    if (!record) {
+        result.error = "cannot make a record of the abstract class " + type.name();
+        return result;
+    }
+    std::optional<Json> json = Parse(text, &result.error);
+    if (!json) return result;
+    JsonReadContext context;
+    context.mode = mode;
+    if (!detail::ReadRecordObject(type, *json, *record, context)) {
+        result.error = context.Message();
+        return result;
+    }
+    result.record = std::move(record);
+    return result;
+}
+
+JsonRead<Record> JsonRecord::ReadAs(std::string_view className, std::string_view text, JsonReadMode mode) {
+    const RecordClass* type = RecordRegistry::Instance().Find(className);
+    if (!type) {
+        JsonRead<Record> result;
+        result.error = "no record class is named \"" + std::string(className) + "\"";
+        return result;
+    }
+    return ReadAs(*type, text, mode);
+}
+
+bool JsonRecord::ReadInto(Record& record, std::string_view text, JsonReadMode mode, std::string* error) {
+    if (IsBlank(text)) return true;
+    std::string parseError;
+    std::optional<Json> json = Parse(text, &parseError);
+    if (!json) {
+        if (error) *error = parseError;
+        return false;
+    }
+    const RecordClass& type = record.GetRecordClass();
+    std::unique_ptr<Record> copy = type.CopyShallow(record);
+    JsonReadContext context;
+    context.mode = mode;
+    if (!detail::ReadRecordObject(type, *json, *copy, context)) {
+        if (error) *error = context.Message();
+        return false;
+    }
+    type.Assign(record, std::move(*copy));
+    return true;
+}
+
+bool JsonRecord::Merge(Record& record, std::string_view text, std::string* error) {
+    std::string parseError;
+    std::optional<Json> json = Parse(text, &parseError);
+    if (!json) {
+        if (error) *error = parseError;
+        return false;
+    }
+    if (!json->is_object()) {
+        if (error) *error = std::string("expected an object, got ") + json->type_name();
+        return false;
+    }
+    const RecordClass& type = record.GetRecordClass();
+    std::unique_ptr<Record> copy = type.CopyShallow(record);
+    JsonReadContext context;
+    for (const RecordField& field : type.fields()) {
+        auto found = json->find(field.name);
+        if (found == json->end()) continue;
+        if (!field.merge(*copy, *found, context)) {
+            context.PrependKey(field.name);
+            if (error) *error = context.Message();
+            return false;
+        }
+    }
+    type.Assign(record, std::move(*copy));
+    return true;
+}
+
+std::optional<JsonToken> JsonRecord::FindToken(std::string_view key, std::string_view text) {
+    TokenFinder finder(key);
+    Json::sax_parse(text, &finder, Json::input_format_t::json, true);
+    if (finder.found) return finder.found;
+    if (finder.matched)
+        Debug::Log("The value of \"" + std::string(key) + "\" is not a single value");
+    else if (!finder.error.empty())
+        Debug::Log(finder.error);
+    return std::nullopt;
+}
+
+std::optional<std::string> JsonRecord::TokenValue(std::string_view key, std::string_view text) {
+    std::optional<JsonToken> token = FindToken(key, text);
+    if (!token) return std::nullopt;
+    return std::move(token->text);
+}
+
+std::string JsonRecord::Write(const Record& record) {
+    std::string out;
+    out.reserve(256);
+    detail::WriteRecordObject(record, out);
+    return out;
+}
+
+std::unique_ptr<Record> JsonRecord::Clone(const Record& record) {
+    const RecordClass& type = record.GetRecordClass();
+    std::unique_ptr<Record> copy = type.CopyShallow(record);
+    CloneContext context;
+    type.Rebind(*copy, context);
+    return copy;
+}
+
+std::shared_ptr<Record> JsonRecord::CloneShared(const std::shared_ptr<Record>& record) {
+    CloneContext context;
+    return context.CopyOf(record);
+}
+
+bool JsonRecord::ParseForList(std::string_view text, std::optional<Json>& json, std::string* error) {
+    if (IsBlank(text)) return true;
+    std::string parseError;
+    json = Parse(text, &parseError);
+    if (!json) {
+        if (error) *error = parseError;
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine
