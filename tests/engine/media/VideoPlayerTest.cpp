@@ -1,0 +1,133 @@
+#include "engine/media/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Device.h"
+#include "support/WorldTest.h"
+
+namespace engine {
+namespace {
+
+class VideoPlayerTest : public vqtest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        VideoPlayer::catalog()->Register("https://cdn.test/booth.mp4", {10.0, 25.0, 1280, 720, 1});
+        auto* go = GameObject::Create("Screen");
+        go->SetActive(false);
+        player = go->AddComponent<VideoPlayer>();
+        player->playOnAwake = false;
+        go->SetActive(true);
+    }
+    void Frame(float dt = 0.5f) { Application::RunFrame(dt); }
+    VideoPlayer* player = nullptr;
+};
+
+TEST_F(VideoPlayerTest, LengthIsKnownOncePrepared) {
+    player->SetUrl("https://cdn.test/booth.mp4");
+    int prepared = 0;
+    player->prepareCompleted.push_back([&](VideoPlayer&) { ++prepared; });
+    player->Prepare();
+    EXPECT_EQ(player->length(), 0.0);
+    Frame();
+    EXPECT_TRUE(player->isPrepared());
+    EXPECT_DOUBLE_EQ(player->length(), 10.0);
+    EXPECT_EQ(player->frameCount(), 250u);
+    EXPECT_EQ(prepared, 1);
+}
+
+TEST_F(VideoPlayerTest, LoopingWrapsAndRaisesTheLoopPoint) {
+    player->SetUrl("https://cdn.test/booth.mp4");
+    player->isLooping = true;
+    int loops = 0;
+    player->loopPointReached.push_back([&](VideoPlayer&) { ++loops; });
+    player->Play();
+    Frame(); // prepares and starts
+    EXPECT_TRUE(player->isPlaying());
+    player->SetTime(9.0);
+    Frame(1.5f);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_NEAR(player->time(), 0.5, 1e-6);
+    EXPECT_EQ(loops, 1);
+}
+
+TEST_F(VideoPlayerTest, WithoutLoopingItStopsAtTheEnd) {
+    player->SetUrl("https://cdn.test/booth.mp4");
+    int loops = 0;
+    player->loopPointReached.push_back([&](VideoPlayer&) { ++loops; });
+    player->Play();
+    Frame();
+    player->SetTime(9.8);
+    Frame(0.3f);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_DOUBLE_EQ(player->time(), 10.0);
+    EXPECT_EQ(loops, 1);
+}
+
+TEST_F(VideoPlayerTest, SeekingClampsAndWaitsForPreparation) {
+    player->SetUrl("https://cdn.test/booth.mp4");
+    player->SetTime(4.0);
+    EXPECT_EQ(player->time(), 0.0);
+    player->Prepare();
+    Frame();
+    EXPECT_DOUBLE_EQ(player->time(), 4.0) << "seek made before preparation";
+    int seeks = 0;
+    player->seekCompleted.push_back([&](VideoPlayer&) { ++seeks; });
+    for (auto [asked, got] : {std::pair{-3.0, 0.0}, {25.0, 10.0}, {6.5, 6.5}}) {
+        player->SetTime(asked);
+        EXPECT_DOUBLE_EQ(player->time(), got) << asked;
+    }
+    EXPECT_EQ(seeks, 3);
+    player->Play();
+    Frame(0.5f);
+    EXPECT_NEAR(player->time(), 7.0, 1e-6);
+    player->Pause();
+    Frame(0.5f);
+    EXPECT_NEAR(player->time(), 7.0, 1e-6);
+    EXPECT_TRUE(player->isPaused());
+}
+
+TEST_F(VideoPlayerTest, UnknownUrlReportsAnError) {
+    player->SetUrl("https://cdn.test/missing.mp4");
+    std::string reported;
+    player->errorReceived.push_back([&](VideoPlayer&, const std::string& e) { reported = e; });
+    LogCapture log;
+    player->Play();
+    Frame();
+    EXPECT_FALSE(player->isPrepared());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_NE(reported.find("missing.mp4"), std::string::npos);
+    EXPECT_TRUE(log.Contains(LogType::Error, reported));
+}
+
+TEST_F(VideoPlayerTest, AudioRoutedToASourcePlaysAndPausesWithTheVideo) {
+    auto* speaker = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    speaker->QueueSamples(std::vector<float>(4800), 1, 48000);
+    player->SetUrl("https://cdn.test/booth.mp4");
+    player->SetTargetAudioSource(0, speaker);
+    EXPECT_EQ(player->GetTargetAudioSource(0), speaker);
+    player->Play();
+    Frame();
+    EXPECT_TRUE(speaker->isPlaying());
+    player->Pause();
+    EXPECT_FALSE(speaker->isPlaying());
+    player->Play();
+    EXPECT_TRUE(speaker->isPlaying());
+}
+
+TEST(DeviceTest, MicrophonePermissionIsGrantedAndScreenSleepIsKept) {
+    World::Reset();
+    EXPECT_TRUE(Permission::HasUserAuthorizedPermission(Permission::Microphone));
+    Permission::RequestUserPermission(Permission::Microphone);
+    EXPECT_EQ(Permission::requests().size(), 1u);
+    ScreenSleep::SetSleepTimeout(SleepTimeout::NeverSleep);
+    EXPECT_EQ(ScreenSleep::sleepTimeout(), SleepTimeout::NeverSleep);
+    World::Reset();
+}
+
+} // namespace
+} // namespace engine
