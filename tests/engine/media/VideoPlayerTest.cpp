@@ -6,7 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/Device.h"
+#include "engine/media/Permission.h"
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -119,13 +119,11 @@ TEST_F(VideoPlayerTest, AudioRoutedToASourcePlaysAndPausesWithTheVideo) {
     EXPECT_TRUE(speaker->isPlaying());
 }
 
-TEST(DeviceTest, MicrophonePermissionIsGrantedAndScreenSleepIsKept) {
+TEST(DeviceTest, MicrophonePermissionIsGranted) {
     World::Reset();
     EXPECT_TRUE(Permission::HasUserAuthorizedPermission(Permission::Microphone));
     Permission::RequestUserPermission(Permission::Microphone);
     EXPECT_EQ(Permission::requests().size(), 1u);
-    ScreenSleep::SetSleepTimeout(SleepTimeout::NeverSleep);
-    EXPECT_EQ(ScreenSleep::sleepTimeout(), SleepTimeout::NeverSleep);
     World::Reset();
 }
 

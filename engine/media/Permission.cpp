@@ -1,4 +1,4 @@
-#include "engine/media/Device.h"
+#include "engine/media/Permission.h"
 
 #include "engine/core/World.h"
 
@@ -6,7 +6,6 @@ namespace engine {
 namespace {
 struct State {
     std::vector<std::string> requests;
-    SleepTimeout timeout = SleepTimeout::SystemSetting;
 };
 State& S() {
     static State state;
@@ -22,8 +21,5 @@ State& S() {
 bool Permission::HasUserAuthorizedPermission(std::string_view) { return true; }
 void Permission::RequestUserPermission(std::string_view permission) { S().requests.emplace_back(permission); }
 const std::vector<std::string>& Permission::requests() { return S().requests; }
-
-SleepTimeout ScreenSleep::sleepTimeout() { return S().timeout; }
-void ScreenSleep::SetSleepTimeout(SleepTimeout value) { S().timeout = value; }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Phone platform entry points that have nothing to do on this platform: the
-// microphone permission is always granted and the screen never sleeps anyway.
-// Calls are recorded so tests can see that they were made.
+// The phone platform's permission entry points: on this platform the
+// microphone permission is always granted. Requests are recorded so tests can
+// see that they were made. (Keeping the screen awake is Screen::SetSleepTimeout.)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +15,6 @@ public:
     // Granted at once.
     static void RequestUserPermission(std::string_view permission);
     static const std::vector<std::string>& requests();
-};
-
-enum class SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
-
-class ScreenSleep {
-public:
-    static SleepTimeout sleepTimeout();
-    static void SetSleepTimeout(SleepTimeout value);
 };
 
 } // namespace engine
