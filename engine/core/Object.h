@@ -37,6 +37,8 @@ public:
 
     int GetInstanceID() const { return instanceId_; }
     virtual std::string GetName() const { return {}; }
+    // The text form used in logs: "name (Type)".
+    std::string ToString() const { return GetName() + " (" + GetTypeName() + ")"; }
 
     const std::shared_ptr<detail::ObjectLife>& life() const { return life_; }
     // True between Destroy and the end of the frame that carries it out.

@@ -159,3 +159,21 @@ TEST_F(MessageTest, RequiredComponentsAreAddedAndKept) {
 }
 
 } // namespace
+
+#include "engine/core/Event.h"
+
+namespace {
+
+TEST_F(MessageTest, EventsCallListenersInOrderAndLetThemGo) {
+    engine::Event<int> onNeckHeight;
+    std::vector<int> calls;
+    int first = onNeckHeight.AddListener([&](int v) { calls.push_back(v); });
+    onNeckHeight.AddListener([&](int v) { calls.push_back(v * 10); });
+    onNeckHeight.Invoke(2);
+    onNeckHeight.RemoveListener(first);
+    onNeckHeight.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<int>{2, 20, 30}));
+    EXPECT_EQ(engine::GameObject::Create("Rig")->ToString(), "Rig (GameObject)");
+}
+
+} // namespace
