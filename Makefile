@@ -2,7 +2,7 @@
 # build needs (Debian packages, as root) before building.
 PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
-	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev
+	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APT := $(if $(filter 0,$(shell id -u)),,sudo) apt-get

@@ -1,0 +1,30 @@
+#pragma once
+// A light. The software renderer lights "lit" shaders with the enabled
+// directional and point lights (Lambert plus RenderSettings' ambient); a
+// scene without lights draws every material at its full colour.
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class LightType { Spot, Directional, Point };
+enum class LightShadows { None, Hard, Soft };
+
+class Light : public Behaviour {
+    VQ_TYPE(Light, Behaviour)
+
+public:
+    Light() : Behaviour(false) {}
+    Light(const Light& other) = default;
+
+    LightType type = LightType::Directional;
+    Color color = Color::white;
+    float intensity = 1.0f;
+    float range = 10.0f;     // metres, point and spot
+    float spotAngle = 30.0f; // degrees
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 1.0f;
+    int cullingMask = ~0;
+};
+
+} // namespace engine

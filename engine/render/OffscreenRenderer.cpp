@@ -1,0 +1,490 @@
+#include "engine/render/OffscreenRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/GL.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Skybox.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+
+namespace {
+
+struct Frame {
+    RenderTexture* rt = nullptr;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // viewport in pixels, half-open
+    Matrix4x4 viewProj;
+    float projScaleY = 1.0f; // P(1,1): pixels per metre at w = 1, times half the height
+};
+
+struct State {
+    std::shared_ptr<RenderTexture> screen;
+    bool renderScreen = false;
+    bool skipRaster = false;
+    bool hooked = false;
+    Frame frame;
+    bool inFrame = false;
+};
+
+State& S() {
+    static State s;
+    static bool resetAdded = [] {
+        World::AddResetHook([] {
+            S().hooked = false;
+            S().screen.reset();
+            S().renderScreen = false;
+            S().inFrame = false;
+        });
+        return true;
+    }();
+    (void)resetAdded;
+    return s;
+}
+
+// A vertex after projection to the target: pixel position, depth in [0, 1],
+// 1/w for perspective-correct attributes.
+struct SV {
+    float x, y, z, invW;
+    Vector2 uv;
+    Color color;
+};
+
+struct ClipV {
+    Vector4 clip;
+    Vector2 uv;
+    Color color;
+};
+
+struct Paint {
+    const Texture* texture = nullptr;
+    Vector2 uvScale{1, 1}, uvOffset{0, 0};
+    bool blend = false;
+    bool writeDepth = true;
+};
+
+Color Shade(const SV& v) { return v.color; }
+
+void RasterTriangle(const Frame& f, const SV& a, const SV& b, const SV& c, const Paint& paint) {
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1e-12f) return;
+    int minX = std::max(f.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    int maxX = std::min(f.x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    int minY = std::max(f.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    int maxY = std::min(f.y1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (minX > maxX || minY > maxY) return;
+    auto& colors = f.rt->colors();
+    auto& depths = f.rt->depths();
+    int width = f.rt->width();
+    for (int py = minY; py <= maxY; ++py)
+        for (int px = minX; px <= maxX; ++px) {
+            float sx = static_cast<float>(px) + 0.5f, sy = static_cast<float>(py) + 0.5f;
+            float w0 = ((b.x - sx) * (c.y - sy) - (b.y - sy) * (c.x - sx)) / area;
+            float w1 = ((c.x - sx) * (a.y - sy) - (c.y - sy) * (a.x - sx)) / area;
+            float w2 = 1.0f - w0 - w1;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            float z = w0 * a.z + w1 * b.z + w2 * c.z;
+            if (z < 0.0f || z > 1.0f) continue;
+            size_t idx = static_cast<size_t>(py * width + px);
+            if (z > depths[idx]) continue;
+            float q0 = w0 * a.invW, q1 = w1 * b.invW, q2 = w2 * c.invW, qs = q0 + q1 + q2;
+            if (qs == 0.0f) continue;
+            q0 /= qs;
+            q1 /= qs;
+            q2 /= qs;
+            Color col = Shade(a) * q0 + Shade(b) * q1 + Shade(c) * q2;
+            if (paint.texture) {
+                Vector2 uv = a.uv * q0 + b.uv * q1 + c.uv * q2;
+                uv = Vector2(uv.x * paint.uvScale.x + paint.uvOffset.x, uv.y * paint.uvScale.y + paint.uvOffset.y);
+                col = col * paint.texture->Sample(uv);
+            }
+            if (paint.blend) {
+                float alpha = std::clamp(col.a, 0.0f, 1.0f);
+                if (alpha <= 0.0f) continue;
+                Color dst = static_cast<Color>(colors[idx]);
+                Color out = col * alpha + dst * (1.0f - alpha);
+                out.a = alpha + dst.a * (1.0f - alpha);
+                colors[idx] = Color32(out);
+            } else {
+                col.a = 1.0f;
+                colors[idx] = Color32(col);
+            }
+            if (paint.writeDepth) depths[idx] = z;
+        }
+}
+
+SV ToScreen(const Frame& f, const ClipV& v) {
+    float w = v.clip.w;
+    float invW = 1.0f / w;
+    float nx = v.clip.x * invW, ny = v.clip.y * invW, nz = v.clip.z * invW;
+    SV s;
+    s.x = static_cast<float>(f.x0) + (nx + 1.0f) * 0.5f * static_cast<float>(f.x1 - f.x0);
+    s.y = static_cast<float>(f.y0) + (ny + 1.0f) * 0.5f * static_cast<float>(f.y1 - f.y0);
+    s.z = nz * 0.5f + 0.5f;
+    s.invW = invW;
+    s.uv = v.uv;
+    s.color = v.color;
+    return s;
+}
+
+ClipV LerpClip(const ClipV& a, const ClipV& b, float t) {
+    ClipV o;
+    o.clip = Vector4(a.clip.x + (b.clip.x - a.clip.x) * t, a.clip.y + (b.clip.y - a.clip.y) * t,
+                     a.clip.z + (b.clip.z - a.clip.z) * t, a.clip.w + (b.clip.w - a.clip.w) * t);
+    o.uv = a.uv + (b.uv - a.uv) * t;
+    o.color = Color::LerpUnclamped(a.color, b.color, t);
+    return o;
+}
+
+// Keeps the part in front of the near plane (z >= -w), then fans it out.
+void DrawClipTriangle(const Frame& f, const ClipV& a, const ClipV& b, const ClipV& c, const Paint& paint) {
+    ClipV in[3] = {a, b, c};
+    ClipV out[4];
+    int n = 0;
+    auto dist = [](const ClipV& v) { return v.clip.z + v.clip.w; };
+    for (int i = 0; i < 3; ++i) {
+        const ClipV& p = in[i];
+        const ClipV& q = in[(i + 1) % 3];
+        float dp = dist(p), dq = dist(q);
+        if (dp >= 0) out[n++] = p;
+        if ((dp >= 0) != (dq >= 0)) out[n++] = LerpClip(p, q, dp / (dp - dq));
+    }
+    if (n < 3) return;
+    for (int i = 0; i < n; ++i)
+        if (out[i].clip.w <= 1e-6f) return;
+    SV s0 = ToScreen(f, out[0]);
+    for (int i = 1; i + 1 < n; ++i) RasterTriangle(f, s0, ToScreen(f, out[i]), ToScreen(f, out[i + 1]), paint);
+}
+
+struct LightInfo {
+    LightType type;
+    Vector3 direction; // towards the scene, for directional lights
+    Vector3 position;
+    Color color;
+    float range;
+};
+
+Color LightFactor(const std::vector<LightInfo>& lights, const Vector3& p, const Vector3& n) {
+    if (lights.empty()) return Color::white;
+    Color sum = RenderSettings::ambientLight();
+    for (const LightInfo& l : lights) {
+        float d = 0.0f;
+        if (l.type == LightType::Directional) {
+            d = std::max(0.0f, Vector3::Dot(n, -l.direction));
+        } else {
+            Vector3 to = l.position - p;
+            float dist = to.magnitude();
+            if (dist <= 0.0f || dist > l.range) continue;
+            d = std::max(0.0f, Vector3::Dot(n, to / dist)) * (1.0f - dist / l.range);
+        }
+        sum = sum + l.color * d;
+    }
+    sum.a = 1.0f;
+    return sum;
+}
+
+struct DrawItem {
+    Renderer* renderer;
+    int queue;
+    float distance;
+};
+
+Color MaterialColor(const Material* m) {
+    if (!m) return Color::white;
+    if (!m->shader()->isSupported()) return Color::magenta;
+    return m->color();
+}
+
+void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vertices, const Matrix4x4& model,
+              const std::vector<std::shared_ptr<Material>>& materials, const std::vector<LightInfo>& lights,
+              bool transparentPass) {
+    Matrix4x4 mvp = f.viewProj * model;
+    Matrix4x4 normalMatrix = Matrix4x4::Transpose(Matrix4x4::Inverse(model));
+    bool hasNormals = mesh.normals().size() == vertices.size();
+    bool hasUV = mesh.uv().size() == vertices.size();
+    bool hasColors = mesh.colors().size() == vertices.size();
+    for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+        if (materials.empty()) break;
+        const Material* mat =
+            materials[static_cast<size_t>(std::min(sub, static_cast<int>(materials.size()) - 1))].get();
+        if (sub >= static_cast<int>(materials.size())) break;
+        bool transparent = mat && mat->isTransparent();
+        if (transparent != transparentPass) continue;
+        Color base = MaterialColor(mat);
+        Paint paint;
+        paint.blend = transparent;
+        paint.writeDepth = !transparent;
+        if (mat && mat->shader()->isSupported()) {
+            paint.texture = mat->mainTexture().get();
+            paint.uvScale = mat->mainTextureScale;
+            paint.uvOffset = mat->mainTextureOffset;
+        }
+        bool lit = mat && mat->shader()->lit();
+        const auto& idx = mesh.indices(sub);
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            ClipV cv[3];
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t i = idx[t + static_cast<size_t>(k)];
+                const Vector3& v = vertices[i];
+                cv[k].clip = mvp * Vector4(v.x, v.y, v.z, 1.0f);
+                cv[k].uv = hasUV ? mesh.uv()[i] : Vector2::zero;
+                Color c = base;
+                if (hasColors) c = c * mesh.colors()[i];
+                if (lit && !lights.empty()) {
+                    Vector3 n = hasNormals ? normalMatrix.MultiplyVector(mesh.normals()[i]).normalized() : Vector3::up;
+                    Color lf = LightFactor(lights, model.MultiplyPoint3x4(v), n);
+                    c = Color(c.r * lf.r, c.g * lf.g, c.b * lf.b, c.a);
+                }
+                cv[k].color = c;
+            }
+            DrawClipTriangle(f, cv[0], cv[1], cv[2], paint);
+        }
+    }
+}
+
+void DrawText(const Frame& f, const TextMesh& text, const Matrix4x4& model) {
+    std::string plain = text.PlainText();
+    if (plain.empty() || !detail::TextFont::Instance().loaded()) return;
+    auto tex = detail::TextFont::Instance().Rasterize(plain, 64, static_cast<int>(text.alignment), text.lineSpacing);
+    Vector2 o = text.AnchorOffset(), s = text.LocalSize();
+    Vector3 p[4] = {{o.x, o.y, 0}, {o.x + s.x, o.y, 0}, {o.x, o.y + s.y, 0}, {o.x + s.x, o.y + s.y, 0}};
+    Vector2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    Matrix4x4 mvp = f.viewProj * model;
+    ClipV cv[4];
+    for (int i = 0; i < 4; ++i) {
+        cv[i].clip = mvp * Vector4(p[i].x, p[i].y, p[i].z, 1.0f);
+        cv[i].uv = uv[i];
+        cv[i].color = text.color;
+    }
+    Paint paint;
+    paint.texture = tex.get();
+    paint.blend = true;
+    paint.writeDepth = false;
+    tex->wrapMode = TextureWrapMode::Clamp;
+    DrawClipTriangle(f, cv[0], cv[2], cv[1], paint);
+    DrawClipTriangle(f, cv[1], cv[2], cv[3], paint);
+}
+
+void DrawLineRenderer(Camera& cam, const LineRenderer& line) {
+    auto pts = line.WorldPositions();
+    if (pts.size() < 2) return;
+    Color tint = line.sharedMaterial() ? MaterialColor(line.sharedMaterial().get()) : Color::white;
+    size_t segments = pts.size() - 1 + (line.loop && pts.size() > 2 ? 1 : 0);
+    float total = static_cast<float>(segments);
+    for (size_t i = 0; i < segments; ++i) {
+        const Vector3& a = pts[i];
+        const Vector3& b = pts[(i + 1) % pts.size()];
+        float ta = static_cast<float>(i) / total, tb = static_cast<float>(i + 1) / total;
+        float width = (line.startWidth + (line.endWidth - line.startWidth) * (ta + tb) * 0.5f) * line.widthMultiplier;
+        OffscreenRenderer::DrawWorldLine(cam, a, b, Color::Lerp(line.startColor, line.endColor, ta) * tint,
+                                         Color::Lerp(line.startColor, line.endColor, tb) * tint, width, false);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<RenderTexture> OffscreenRenderer::screen() {
+    State& s = S();
+    if (!s.screen || s.screen->width() != Screen::width() || s.screen->height() != Screen::height()) {
+        s.screen = std::make_shared<RenderTexture>(Screen::width(), Screen::height(), 24);
+        s.screen->name = "Screen";
+        s.screen->Create();
+    }
+    return s.screen;
+}
+
+void OffscreenRenderer::SetRenderScreenEachFrame(bool on) { S().renderScreen = on; }
+
+bool OffscreenRenderer::Draw(Camera& cam) {
+    State& s = S();
+    GL::ClearLines();
+    s.inFrame = false;
+    if (s.skipRaster) return true;
+    RenderTexture* rt = cam.targetTexture ? cam.targetTexture.get() : screen().get();
+    rt->Create();
+    Rect pr = cam.pixelRect();
+    Frame f;
+    f.rt = rt;
+    f.x0 = std::clamp(static_cast<int>(std::lround(pr.x)), 0, rt->width());
+    f.y0 = std::clamp(static_cast<int>(std::lround(pr.y)), 0, rt->height());
+    f.x1 = std::clamp(static_cast<int>(std::lround(pr.x + pr.width)), 0, rt->width());
+    f.y1 = std::clamp(static_cast<int>(std::lround(pr.y + pr.height)), 0, rt->height());
+    if (f.x1 <= f.x0 || f.y1 <= f.y0) return false;
+    Matrix4x4 proj = cam.projectionMatrix();
+    f.viewProj = proj * cam.worldToCameraMatrix();
+    f.projScaleY = proj(1, 1) * static_cast<float>(f.y1 - f.y0) * 0.5f;
+
+    // Clear only inside the viewport.
+    auto clearRect = [&](bool color, const Color& c) {
+        Color32 c32(c);
+        for (int y = f.y0; y < f.y1; ++y)
+            for (int x = f.x0; x < f.x1; ++x) {
+                size_t i = static_cast<size_t>(y * rt->width() + x);
+                if (color) rt->colors()[i] = c32;
+                rt->depths()[i] = 1.0f;
+            }
+    };
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox: {
+        const Material* sky = nullptr;
+        if (auto* box = cam.GetComponent<Skybox>(); box && box->enabled() && box->material) sky = box->material.get();
+        auto global = RenderSettings::skybox();
+        if (!sky) sky = global.get();
+        Color c = RenderSettings::SkyColor(sky);
+        c.a = 1.0f;
+        clearRect(true, c);
+        break;
+    }
+    case CameraClearFlags::SolidColor:
+        clearRect(true, cam.backgroundColor);
+        break;
+    case CameraClearFlags::Depth:
+        clearRect(false, {});
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+
+    std::vector<LightInfo> lights;
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->enabled()) {
+            LightInfo li{l->type, l->transform()->forward(), l->transform()->position(), l->color * l->intensity,
+                         l->range};
+            lights.push_back(li);
+        }
+
+    Vector3 eye = cam.transform() ? cam.transform()->position() : Vector3::zero;
+    std::vector<DrawItem> items;
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+        if (!r->enabled() || !LayerMask::Contains(cam.cullingMask, r->gameObject()->layer())) continue;
+        int queue = 2000;
+        if (auto m = r->sharedMaterial()) queue = m->renderQueue();
+        items.push_back({r, queue, Vector3::Distance(eye, r->bounds().center)});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
+
+    s.frame = f;
+    s.inFrame = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<DrawItem> order = items;
+        if (pass == 1)
+            std::stable_sort(order.begin(), order.end(), [](const DrawItem& a, const DrawItem& b) {
+                if (a.queue != b.queue) return a.queue < b.queue;
+                return a.distance > b.distance;
+            });
+        for (const DrawItem& item : order) {
+            Renderer* r = item.renderer;
+            const Matrix4x4& model = r->transform()->localToWorldMatrix();
+            if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+                if (pass == 1) DrawLineRenderer(cam, *line);
+            } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+                if (skinned->sharedMesh())
+                    DrawMesh(f, *skinned->sharedMesh(), skinned->BakeVertices(), model, r->sharedMaterials(), lights,
+                             pass == 1);
+            } else if (dynamic_cast<MeshRenderer*>(r)) {
+                if (auto* text = r->GetComponent<TextMesh>()) {
+                    if (pass == 1) DrawText(f, *text, model);
+                } else if (auto* filter = r->GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
+                    const Mesh& mesh = *filter->sharedMesh();
+                    DrawMesh(f, mesh, mesh.vertices(), model, r->sharedMaterials(), lights, pass == 1);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void OffscreenRenderer::EndCamera(Camera&) { S().inFrame = false; }
+
+void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vector3& b, const Color& ca, const Color& cb,
+                                      float width, bool pixelWidth) {
+    (void)cam;
+    State& s = S();
+    if (!s.inFrame || !s.frame.rt) return;
+    const Frame& f = s.frame;
+    ClipV pa{f.viewProj * Vector4(a.x, a.y, a.z, 1.0f), Vector2::zero, ca};
+    ClipV pb{f.viewProj * Vector4(b.x, b.y, b.z, 1.0f), Vector2::zero, cb};
+    float da = pa.clip.z + pa.clip.w, db = pb.clip.z + pb.clip.w;
+    if (da < 0 && db < 0) return;
+    if (da < 0) pa = LerpClip(pa, pb, da / (da - db));
+    if (db < 0) pb = LerpClip(pb, pa, db / (db - da));
+    if (pa.clip.w <= 1e-6f || pb.clip.w <= 1e-6f) return;
+    SV sa = ToScreen(f, pa), sb = ToScreen(f, pb);
+    auto px = [&](const SV& v) {
+        float w = pixelWidth ? width : width * f.projScaleY * v.invW;
+        return std::max(1.0f, w) * 0.5f;
+    };
+    float dx = sb.x - sa.x, dy = sb.y - sa.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) {
+        dx = 1;
+        dy = 0;
+        len = 1;
+    }
+    float nx = -dy / len, ny = dx / len;
+    float ha = px(sa), hb = px(sb);
+    SV q[4] = {sa, sa, sb, sb};
+    q[0].x += nx * ha, q[0].y += ny * ha;
+    q[1].x -= nx * ha, q[1].y -= ny * ha;
+    q[2].x += nx * hb, q[2].y += ny * hb;
+    q[3].x -= nx * hb, q[3].y -= ny * hb;
+    Paint paint;
+    paint.blend = ca.a < 1.0f || cb.a < 1.0f;
+    paint.writeDepth = !paint.blend;
+    RasterTriangle(f, q[0], q[1], q[2], paint);
+    RasterTriangle(f, q[1], q[3], q[2], paint);
+}
+
+std::shared_ptr<Texture2D> OffscreenRenderer::Capture(Camera& cam, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Debug::LogError("Capture: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    auto previousTarget = cam.targetTexture;
+    auto rt = std::make_shared<RenderTexture>(width, height, 24);
+    rt->Create();
+    cam.targetTexture = rt;
+    bool skip = S().skipRaster;
+    S().skipRaster = false;
+    cam.Render();
+    S().skipRaster = skip;
+    cam.targetTexture = previousTarget;
+    RenderTexture* previousActive = RenderTexture::active();
+    RenderTexture::SetActive(rt.get());
+    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
+    tex->ReadPixels(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    tex->Apply();
+    RenderTexture::SetActive(previousActive);
+    return tex;
+}
+
+void OffscreenRenderer::EnsureFrameHook() {
+    State& s = S();
+    if (s.hooked) return;
+    s.hooked = true;
+    Application::AddHook(FramePhase::Render, [] {
+        auto cams = Camera::allCameras();
+        std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        for (Camera* c : cams) {
+            Ref<Camera> alive(c);
+            if (!alive || !c->isActiveAndEnabled()) continue;
+            // Screen cameras skip drawing unless asked; their after-render callbacks still run.
+            S().skipRaster = !c->targetTexture && !S().renderScreen;
+            c->Render();
+            S().skipRaster = false;
+        }
+    });
+}
+
+} // namespace engine

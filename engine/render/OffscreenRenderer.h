@@ -1,0 +1,40 @@
+#pragma once
+// A small software rasteriser that draws a camera's view into a
+// RenderTexture: meshes with their material colour, main texture, vertex
+// colours and transparency, line renderers, immediate lines and 3D text.
+// Opaque geometry is drawn first (depth-tested and written), then
+// transparent geometry far to near, blended by alpha without depth writes.
+// Cameras with a target texture render every frame in the render phase;
+// cameras without one render into the screen buffer only when asked
+// (Camera::Render, Capture, or SetRenderScreenEachFrame).
+#include <memory>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Camera;
+
+class OffscreenRenderer {
+public:
+    // The camera's view into its target texture, or into screen().
+    static bool Draw(Camera& camera);
+    static void EndCamera(Camera& camera);
+    // A width × height picture of the camera's view, read back into a texture.
+    static std::shared_ptr<Texture2D> Capture(Camera& camera, int width, int height);
+    // The screen's colour buffer (Screen size), made on first use.
+    static std::shared_ptr<RenderTexture> screen();
+    static void SetRenderScreenEachFrame(bool on);
+
+    // A world-space line into the camera's current target; width in metres
+    // unless pixelWidth, then in pixels.
+    static void DrawWorldLine(Camera& camera, const Vector3& a, const Vector3& b, const Color& ca, const Color& cb,
+                              float width, bool pixelWidth);
+
+    // Registers the render-phase hook for this world (done by cameras).
+    static void EnsureFrameHook();
+};
+
+} // namespace engine

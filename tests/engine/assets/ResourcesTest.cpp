@@ -1,0 +1,111 @@
+#include "engine/assets/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/render/Renderer.h"
+#include "support/WorldTest.h"
+
+using namespace engine;
+
+namespace {
+
+class ResourcesTest : public vqtest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        dir =
+            std::filesystem::temp_directory_path() / ("vq-resources-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "assets" / "Imgs");
+        Resources::SetRoot(dir / "assets");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        WorldTest::TearDown();
+    }
+    void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> Png(Color32 c) {
+        Texture2D t(3, 2, TextureFormat::RGBA32);
+        t.SetPixels32(std::vector<Color32>(6, c));
+        return *t.EncodeToPNG();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ResourcesTest, TemplatesBuiltInCodeAreMadeOncePerWorld) {
+    int builds = 0;
+    Resources::RegisterTemplate("Viewers/TestViewer", [&](GameObject& root) {
+        ++builds;
+        GameObject* child = GameObject::CreateTemplate("Screen");
+        child->transform()->SetParent(root.transform(), false);
+    });
+    GameObject* t = Resources::Load<GameObject>("Viewers/TestViewer");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, "TestViewer");
+    EXPECT_TRUE(t->isTemplate());
+    EXPECT_EQ(Resources::Load<GameObject>("Viewers/TestViewer"), t);
+    EXPECT_EQ(builds, 1);
+    GameObject* copy = Object::Instantiate(t);
+    EXPECT_EQ(copy->name, "TestViewer(Clone)");
+    EXPECT_EQ(copy->transform()->childCount(), 1);
+    engine::World::Reset();
+    ASSERT_NE(Resources::Load<GameObject>("Viewers/TestViewer"), nullptr);
+    EXPECT_EQ(builds, 2);
+}
+
+TEST_F(ResourcesTest, TexturesAndSpritesFromFiles) {
+    WriteFile(dir / "assets" / "Imgs" / "Logo.png", Png(Color32(10, 20, 30, 255)));
+    auto tex = Resources::Load<Texture2D>("Imgs/Logo");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->name, "Logo");
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->GetPixel32(2, 1), Color32(10, 20, 30, 255));
+    auto sprite = Resources::Load<Sprite>("Imgs/Logo");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture, tex);
+    EXPECT_EQ(sprite->rect, Rect(0, 0, 3, 2));
+}
+
+TEST_F(ResourcesTest, MaterialsFromJsonFiles) {
+    std::string json =
+        R"({"shader":"VOSK/LitAlpha","color":[1,0,0,0.5],"floats":{"_Mode":2},"keywords":["_ALPHABLEND_ON"]})";
+    WriteFile(dir / "assets" / "Hands_Skin.mat.json", std::vector<std::uint8_t>(json.begin(), json.end()));
+    auto m = Resources::Load<Material>("Hands_Skin");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader()->name, "VOSK/LitAlpha");
+    EXPECT_EQ(m->color(), Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(m->GetFloat("_Mode"), 2.0f);
+    EXPECT_TRUE(m->IsKeywordEnabled("_ALPHABLEND_ON"));
+}
+
+TEST_F(ResourcesTest, UnknownNamesAndWrongTypesGiveNothingAndAreLogged) {
+    Resources::RegisterAsset("Booth_Monitor_Material",
+                             [] { return std::make_shared<Material>(Shader::Find("Standard")); });
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<GameObject>("NoSuchThing"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no object template named \"NoSuchThing\""));
+    EXPECT_EQ(Resources::Load<Texture2D>("Booth_Monitor_Material"), nullptr); // a material, not a texture
+    EXPECT_TRUE(log.Contains("is a Material, not a Texture2D"));
+    EXPECT_NE(Resources::Load<Material>("Booth_Monitor_Material"), nullptr);
+}
+
+TEST_F(ResourcesTest, NamesNeverLeaveTheAssetsFolder) {
+    WriteFile(dir / "secret.png", Png(Color32(1, 2, 3, 255)));
+    std::filesystem::create_directory_symlink(dir, dir / "assets" / "link");
+    LogCapture log;
+    for (const char* bad : {"../secret", "/etc/passwd", "Imgs/../../secret", "a\\b", "", "Imgs//x", "C:x", "./x"}) {
+        EXPECT_FALSE(Resources::IsSafeName(bad)) << bad;
+        EXPECT_EQ(Resources::Load<Texture2D>(bad), nullptr) << bad;
+    }
+    EXPECT_EQ(Resources::Load<Texture2D>("link/secret"), nullptr); // a link out of the folder
+    EXPECT_TRUE(Resources::IsSafeName("Sponsors/Gold/Acme Inc"));
+}
+
+} // namespace
