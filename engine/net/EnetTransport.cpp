@@ -1,0 +1,234 @@
+// ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
+// sequenced (ENet drops an unreliable packet older than one already delivered).
+#include <enet/enet.h>
+#include <map>
+#include <mutex>
+
+#include "engine/core/Debug.h"
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+
+namespace {
+
+bool InitEnet() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        ok = enet_initialize() == 0;
+        if (ok)
+            std::atexit(enet_deinitialize);
+        else
+            Debug::LogError("Network: ENet could not be initialised");
+    });
+    return ok;
+}
+
+ENetPacket* MakePacket(Channel channel, const std::vector<uint8_t>& frame) {
+    return enet_packet_create(frame.data(), frame.size(), channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+}
+
+bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
+    out.port = port;
+    if (enet_address_set_host_ip(&out, host.c_str()) == 0) return true;
+    return enet_address_set_host(&out, host.c_str()) == 0;
+}
+
+class EnetServer final : public ServerTransport {
+public:
+    explicit EnetServer(ENetHost* host) : host_(host) {}
+    ~EnetServer() override {
+        for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
+        enet_host_flush(host_);
+        enet_host_destroy(host_);
+    }
+
+    void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+        ENetEvent e;
+        int r = enet_host_service(host_, &e, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
+        while (r > 0) {
+            Handle(e, events);
+            r = enet_host_check_events(host_, &e);
+        }
+        // Service again so that acknowledgements and resends go out promptly.
+        if (r == 0 && enet_host_service(host_, &e, 0) > 0) {
+            Handle(e, events);
+            while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+        }
+    }
+
+    void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return;
+        ENetPacket* packet = MakePacket(channel, frame);
+        if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+    }
+
+    void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) override {
+        if (peers.empty()) return;
+        // One packet shared by every peer; ENet frees it after the last send.
+        ENetPacket* packet = MakePacket(channel, frame);
+        bool queued = false;
+        for (PeerId p : peers) {
+            auto it = peers_.find(p);
+            if (it == peers_.end()) continue;
+            if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) == 0) queued = true;
+        }
+        if (!queued) enet_packet_destroy(packet);
+    }
+
+    void Flush() override { enet_host_flush(host_); }
+
+    void DisconnectPeer(PeerId peer) override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return;
+        enet_peer_disconnect_later(it->second, 0);
+    }
+
+    uint16_t port() const override { return host_->address.port; }
+
+private:
+    void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
+        switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            PeerId id = nextId_++;
+            e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+            peers_[id] = e.peer;
+            // A silent peer is dropped after 2–8 s.
+            enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
+            events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
+            TransportEvent out{TransportEvent::Kind::Received, id,
+                               e.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                               std::vector<uint8_t>(e.packet->data, e.packet->data + e.packet->dataLength)};
+            enet_packet_destroy(e.packet);
+            if (id != 0 && e.channelID < kChannelCount) events.push_back(std::move(out));
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
+            e.peer->data = nullptr;
+            if (id != 0 && peers_.erase(id)) events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    ENetHost* host_;
+    std::map<PeerId, ENetPeer*> peers_;
+    PeerId nextId_ = 1;
+};
+
+class EnetClient final : public ClientTransport {
+public:
+    EnetClient(std::string address, uint16_t port) : address_(std::move(address)), port_(port) {}
+    ~EnetClient() override {
+        if (peer_) enet_peer_disconnect_now(peer_, 0);
+        if (host_) {
+            enet_host_flush(host_);
+            enet_host_destroy(host_);
+        }
+    }
+
+    bool Connect() override {
+        if (!InitEnet() || host_) return false;
+        ENetAddress addr;
+        if (!ResolveAddress(address_, port_, addr)) {
+            Debug::LogError("Network: cannot resolve server address " + address_);
+            return false;
+        }
+        host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        if (!host_) {
+            Debug::LogError("Network: cannot create a client socket");
+            return false;
+        }
+        host_->maximumPacketSize = kMaxPacketBytes * 2;
+        peer_ = enet_host_connect(host_, &addr, kChannelCount, 0);
+        if (!peer_) {
+            Debug::LogError("Network: cannot start connecting to " + address_);
+            return false;
+        }
+        enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
+        return true;
+    }
+
+    void Send(Channel channel, std::vector<uint8_t> frame) override {
+        if (!peer_ || !connected_) return;
+        ENetPacket* packet = MakePacket(channel, frame);
+        if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+    }
+
+    void Flush() override {
+        if (host_) enet_host_flush(host_);
+    }
+
+    void Poll(std::vector<TransportEvent>& events) override {
+        if (!host_) return;
+        ENetEvent e;
+        while (host_ && enet_host_service(host_, &e, 0) > 0) {
+            switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                connected_ = true;
+                events.push_back({TransportEvent::Kind::Connected, 0, {}, {}});
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (e.channelID < kChannelCount)
+                    events.push_back({TransportEvent::Kind::Received, 0,
+                                      e.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                                      std::vector<uint8_t>(e.packet->data, e.packet->data + e.packet->dataLength)});
+                enet_packet_destroy(e.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                connected_ = false;
+                peer_ = nullptr;
+                events.push_back({TransportEvent::Kind::Disconnected, 0, {}, {}});
+                break;
+            default:
+                break;
+            }
+            if (!peer_) break;
+        }
+    }
+
+    void Disconnect() override {
+        if (peer_) enet_peer_disconnect_later(peer_, 0);
+    }
+
+private:
+    std::string address_;
+    uint16_t port_;
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& options) {
+    if (!InitEnet()) return nullptr;
+    ENetAddress addr;
+    if (!ResolveAddress(options.bindAddress, options.port, addr)) {
+        Debug::LogError("Network: cannot resolve bind address " + options.bindAddress);
+        return nullptr;
+    }
+    ENetHost* host = enet_host_create(&addr, options.maxPeers, kChannelCount, 0, 0);
+    if (!host) {
+        Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
+        return nullptr;
+    }
+    // ENet refuses larger packets itself, before they are reassembled in full.
+    host->maximumPacketSize = kMaxPacketBytes;
+    host->maximumWaitingData = 1 << 20;
+    return std::make_unique<EnetServer>(host);
+}
+
+std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {
+    return std::make_unique<EnetClient>(address, port);
+}
+
+} // namespace engine::net

@@ -1,0 +1,36 @@
+#pragma once
+// An in-process network for deterministic tests: frames go straight into the
+// receiver's queue in send order and wait there until it polls. Nothing is lost
+// unless a test drops a link; there are no threads and no timers.
+#include <memory>
+
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+
+class LoopbackNetwork {
+public:
+    LoopbackNetwork();
+    ~LoopbackNetwork();
+    LoopbackNetwork(const LoopbackNetwork&) = delete;
+    LoopbackNetwork& operator=(const LoopbackNetwork&) = delete;
+
+    // The server side; one per network.
+    std::unique_ptr<ServerTransport> CreateServer();
+    std::unique_ptr<ClientTransport> CreateClient();
+
+    // Cuts a client's link without a goodbye, as a timeout would: both ends
+    // see a disconnect. Client ids count from 1 in creation order.
+    void DropClient(PeerId client);
+    // Frames (of either direction) still waiting to be polled.
+    size_t pending() const;
+    // Unreliable frames are thrown away while set.
+    void SetDropUnreliable(bool drop);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace engine::net

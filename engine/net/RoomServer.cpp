@@ -1,0 +1,656 @@
+#include "engine/net/RoomServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+using namespace net;
+
+namespace {
+
+std::string RoomKey(const std::string& version, const std::string& name) { return version + '\n' + name; }
+
+uint64_t RandomToken() {
+    std::random_device rd;
+    uint64_t t = 0;
+    while (t == 0) t = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    return t;
+}
+
+bool ActorOwnsViewNumber(uint16_t actor, uint32_t view) {
+    uint32_t k = view % kViewsPerActor;
+    return view / kViewsPerActor == actor && k >= 1;
+}
+
+} // namespace
+
+RoomServer::RoomServer(std::unique_ptr<ServerTransport> transport, RoomServerOptions options)
+    : transport_(std::move(transport)), options_(std::move(options)) {
+    if (!options_.clock) {
+        auto start = std::chrono::steady_clock::now();
+        options_.clock = [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+    }
+}
+
+RoomServer::~RoomServer() { Stop(); }
+
+std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddress, uint16_t port,
+                                                   RoomServerOptions options) {
+    EnetServerOptions o;
+    o.bindAddress = bindAddress;
+    o.port = port;
+    auto transport = CreateEnetServer(o);
+    if (!transport) return nullptr;
+    return std::make_unique<RoomServer>(std::move(transport), std::move(options));
+}
+
+bool RoomServer::Start() {
+    if (thread_.joinable()) return false;
+    stop_ = false;
+    thread_ = std::thread([this] {
+        while (!stop_) Service(5);
+        transport_->Flush();
+    });
+    return true;
+}
+
+void RoomServer::Stop() {
+    if (!thread_.joinable()) return;
+    stop_ = true;
+    thread_.join();
+}
+
+RoomServer::Stats RoomServer::stats() const {
+    Stats s;
+    s.framesIn = stats_.framesIn;
+    s.framesOut = stats_.framesOut;
+    s.malformed = stats_.malformed;
+    s.refused = stats_.refused;
+    s.rateLimited = stats_.rateLimited;
+    s.disconnectedForAbuse = stats_.disconnectedForAbuse;
+    return s;
+}
+
+int RoomServer::cachedObjectCount(const std::string& roomName) const {
+    for (const auto& [key, room] : rooms_)
+        if (room.name == roomName) return static_cast<int>(room.objects.size());
+    return -1;
+}
+
+double RoomServer::Now() const { return options_.clock(); }
+
+void RoomServer::Service(int timeoutMs) {
+    events_.clear();
+    transport_->Poll(events_, timeoutMs);
+    for (auto& e : events_) HandleEvent(e);
+    FlushLobbies();
+    transport_->Flush();
+}
+
+void RoomServer::HandleEvent(TransportEvent& e) {
+    switch (e.kind) {
+    case TransportEvent::Kind::Connected: {
+        Peer p;
+        p.id = e.peer;
+        peers_[e.peer] = std::move(p);
+        break;
+    }
+    case TransportEvent::Kind::Disconnected: {
+        auto it = peers_.find(e.peer);
+        if (it == peers_.end()) break;
+        LeaveCurrentRoom(it->second);
+        peers_.erase(it);
+        break;
+    }
+    case TransportEvent::Kind::Received: {
+        auto it = peers_.find(e.peer);
+        if (it == peers_.end() || it->second.dropped) break;
+        ++stats_.framesIn;
+        HandleFrame(it->second, e.channel, e.data);
+        break;
+    }
+    }
+}
+
+bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
+    double now = Now();
+    auto take = [&](Bucket& b, double rate, double amount) {
+        if (b.tokens < 0) {
+            b.tokens = rate;
+            b.last = now;
+        }
+        b.tokens = std::min(rate, b.tokens + (now - b.last) * rate);
+        b.last = now;
+        if (b.tokens < amount) return false;
+        b.tokens -= amount;
+        return true;
+    };
+    bool ok = take(channel == Channel::Reliable ? p.reliable : p.unreliable,
+                   channel == Channel::Reliable ? options_.reliablePerSecond : options_.unreliablePerSecond, 1.0) &&
+              take(p.bytes, options_.bytesPerSecond, static_cast<double>(bytes));
+    if (!ok) {
+        ++stats_.rateLimited;
+        if (now - p.lastRateLog >= 1.0) {
+            p.lastRateLog = now;
+            Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its message rate; dropping");
+        }
+    }
+    return ok;
+}
+
+void RoomServer::Bad(Peer& p, const std::string& why) {
+    ++stats_.malformed;
+    ++p.badFrames;
+    double now = Now();
+    if (now - p.lastRateLog >= 1.0) {
+        p.lastRateLog = now;
+        Debug::LogWarning("Room server: bad frame from peer " + std::to_string(p.id) + ": " + why);
+    }
+    if (p.badFrames > options_.maxBadFrames) {
+        Debug::LogWarning("Room server: disconnecting peer " + std::to_string(p.id) + " after " +
+                          std::to_string(p.badFrames) + " bad frames");
+        ++stats_.disconnectedForAbuse;
+        Disconnect(p);
+    }
+}
+
+void RoomServer::Refuse(Peer& p, const std::string& why) {
+    ++stats_.refused;
+    double now = Now();
+    if (now - p.lastRateLog >= 1.0) {
+        p.lastRateLog = now;
+        Debug::LogWarning("Room server: refused from peer " + std::to_string(p.id) + ": " + why);
+    }
+}
+
+void RoomServer::Disconnect(Peer& p) {
+    if (p.dropped) return;
+    p.dropped = true;
+    LeaveCurrentRoom(p);
+    transport_->DisconnectPeer(p.id);
+}
+
+void RoomServer::HandleFrame(Peer& p, Channel channel, const std::vector<uint8_t>& frame) {
+    if (!Admit(p, channel, frame.size())) return;
+    std::string error;
+    auto message = DecodeClientMessage(frame, &error);
+    if (!message) {
+        Bad(p, error);
+        return;
+    }
+    if (ChannelOf(*message) != channel) {
+        Bad(p, "message on the wrong channel");
+        return;
+    }
+    if (!p.welcomed && !std::holds_alternative<Hello>(*message)) {
+        Bad(p, "message before hello");
+        return;
+    }
+    std::visit([&](const auto& m) { On(p, m); }, *message);
+}
+
+// ---- connection ----
+
+void RoomServer::On(Peer& p, const Hello& m) {
+    if (p.welcomed) {
+        Bad(p, "second hello");
+        return;
+    }
+    if (m.protocol != kProtocolVersion) {
+        SendTo(p.id, Refused{"protocol " + std::to_string(m.protocol) + " is not supported"});
+        Disconnect(p);
+        return;
+    }
+    p.welcomed = true;
+    p.version = m.gameVersion;
+    SendTo(p.id, Welcome{});
+}
+
+// ---- lobbies ----
+
+void RoomServer::On(Peer& p, const JoinLobby& m) {
+    if (p.kind == PeerKind::Voice || !p.roomKey.empty()) {
+        Refuse(p, "join lobby while in a room");
+        return;
+    }
+    p.kind = PeerKind::Room;
+    p.lobby = m.lobby;
+    p.inLobby = true;
+    SendTo(p.id, JoinedLobby{m.lobby});
+    SendRoomList(p);
+}
+
+void RoomServer::On(Peer& p, const LeaveLobby&) {
+    if (!p.inLobby) return;
+    p.inLobby = false;
+    SendTo(p.id, LeftLobby{});
+}
+
+void RoomServer::SendRoomList(Peer& p) {
+    RoomList list;
+    for (const auto& [key, room] : rooms_) {
+        if (room.version != p.version || room.lobby != p.lobby || !(room.flags & kRoomVisible)) continue;
+        if (list.rooms.size() >= kMaxRoomList) break;
+        list.rooms.push_back({room.name, static_cast<uint16_t>(room.actors.size()), room.maxPlayers, room.flags});
+    }
+    SendTo(p.id, list);
+}
+
+void RoomServer::MarkLobbyDirty(const std::string& version, const std::string& lobby) {
+    dirtyLobbies_.insert({version, lobby});
+}
+
+void RoomServer::FlushLobbies() {
+    if (dirtyLobbies_.empty()) return;
+    for (auto& [id, p] : peers_)
+        if (p.inLobby && !p.dropped && dirtyLobbies_.count({p.version, p.lobby})) SendRoomList(p);
+    dirtyLobbies_.clear();
+}
+
+// ---- rooms ----
+
+RoomServer::Room* RoomServer::RoomOf(const Peer& p) {
+    if (p.roomKey.empty()) return nullptr;
+    auto it = rooms_.find(p.roomKey);
+    return it == rooms_.end() ? nullptr : &it->second;
+}
+
+void RoomServer::On(Peer& p, const JoinRoom& m) {
+    if (p.kind == PeerKind::Voice) {
+        Bad(p, "room request on a voice connection");
+        return;
+    }
+    p.kind = PeerKind::Room;
+    if (!p.roomKey.empty()) {
+        SendTo(p.id, JoinFailed{kJoinBadRequest, "already in a room"});
+        return;
+    }
+    std::string key = RoomKey(p.version, m.room);
+    auto it = rooms_.find(key);
+    if (it == rooms_.end()) {
+        if (!m.create) {
+            SendTo(p.id, JoinFailed{kJoinRoomNotFound, "no room named " + m.room});
+            return;
+        }
+        Room room;
+        room.name = m.room;
+        room.lobby = m.lobby;
+        room.version = p.version;
+        room.maxPlayers = m.maxPlayers;
+        room.flags = m.flags;
+        it = rooms_.emplace(key, std::move(room)).first;
+    } else {
+        Room& room = it->second;
+        if (!(room.flags & kRoomOpen)) {
+            SendTo(p.id, JoinFailed{kJoinRoomClosed, "room " + m.room + " is closed"});
+            return;
+        }
+        if ((room.maxPlayers > 0 && room.actors.size() >= room.maxPlayers) || room.actors.size() >= kMaxActors) {
+            SendTo(p.id, JoinFailed{kJoinRoomFull, "room " + m.room + " is full"});
+            return;
+        }
+    }
+    Room& room = it->second;
+    // Actor numbers are never reused within a room's life.
+    if (room.nextActor == 65535) {
+        SendTo(p.id, JoinFailed{kJoinRoomFull, "room " + m.room + " is full"});
+        return;
+    }
+    uint16_t actor = room.nextActor++;
+    uint64_t token = RandomToken();
+    std::vector<PeerId> others;
+    for (auto& [a, peerId] : room.actors) others.push_back(peerId);
+    room.actors[actor] = p.id;
+    room.tokens[actor] = token;
+    if (room.master == 0) room.master = actor;
+    p.roomKey = key;
+    p.actor = actor;
+    p.groups.clear();
+    p.inLobby = false;
+
+    Joined joined;
+    joined.room = room.name;
+    joined.lobby = room.lobby;
+    joined.maxPlayers = room.maxPlayers;
+    joined.flags = room.flags;
+    joined.actor = actor;
+    joined.master = room.master;
+    joined.voiceToken = token;
+    for (auto& [a, peerId] : room.actors) joined.actors.push_back(a);
+    SendTo(p.id, joined);
+    // The cache, in creation order, with each view's current owner.
+    for (const auto& o : room.objects) {
+        SendTo(p.id, Instantiated{o.creator, o.templateName, o.group, o.position, o.rotation, o.views});
+        for (size_t i = 0; i < o.views.size(); ++i)
+            if (o.owners[i] != o.creator) SendTo(p.id, OwnerChanged{o.views[i], o.owners[i]});
+    }
+    SendToMany(others, PlayerEntered{actor});
+    MarkLobbyDirty(room.version, room.lobby);
+}
+
+void RoomServer::On(Peer& p, const LeaveRoom&) {
+    // Rooms keep no inactive members: leaving, with or without becoming
+    // inactive, frees the actor and cleans up its objects.
+    if (p.roomKey.empty()) {
+        Refuse(p, "leave while in no room");
+        return;
+    }
+    LeaveCurrentRoom(p);
+    SendTo(p.id, Left{});
+}
+
+void RoomServer::LeaveCurrentRoom(Peer& p) {
+    if (p.kind == PeerKind::Voice) {
+        if (Room* room = RoomOf(p)) {
+            auto it = room->voice.find(p.actor);
+            if (it != room->voice.end() && it->second == p.id) room->voice.erase(it);
+        }
+        p.roomKey.clear();
+        return;
+    }
+    Room* room = RoomOf(p);
+    if (!room) return;
+    uint16_t actor = p.actor;
+    room->actors.erase(actor);
+    room->tokens.erase(actor);
+    p.roomKey.clear();
+    p.actor = 0;
+    p.groups.clear();
+    DropVoice(*room, actor);
+
+    std::vector<PeerId> rest;
+    for (auto& [a, peerId] : room->actors) rest.push_back(peerId);
+    // Auto clean-up: the leaver's objects go on every peer.
+    for (auto it = room->objects.begin(); it != room->objects.end();) {
+        if (it->creator == actor) {
+            SendToMany(rest, Destroyed{it->views.front()});
+            it = room->objects.erase(it);
+        } else {
+            // Views it had taken over go back to their creator.
+            for (size_t i = 0; i < it->views.size(); ++i)
+                if (it->owners[i] == actor) {
+                    it->owners[i] = it->creator;
+                    SendToMany(rest, OwnerChanged{it->views[i], it->creator});
+                }
+            ++it;
+        }
+    }
+    SendToMany(rest, PlayerLeft{actor});
+    std::string version = room->version, lobby = room->lobby;
+    if (room->actors.empty()) {
+        for (auto& [a, voicePeer] : room->voice) {
+            auto vp = peers_.find(voicePeer);
+            if (vp != peers_.end()) vp->second.roomKey.clear();
+        }
+        rooms_.erase(RoomKey(room->version, room->name));
+    } else if (room->master == actor) {
+        room->master = room->actors.begin()->first;
+        SendToMany(rest, MasterChanged{room->master});
+    }
+    MarkLobbyDirty(version, lobby);
+}
+
+void RoomServer::DropVoice(Room& room, uint16_t actor) {
+    auto it = room.voice.find(actor);
+    if (it == room.voice.end()) return;
+    PeerId id = it->second;
+    room.voice.erase(it);
+    auto vp = peers_.find(id);
+    if (vp == peers_.end()) return;
+    vp->second.roomKey.clear();
+    SendTo(id, Refused{"the room connection left"});
+    vp->second.dropped = true;
+    transport_->DisconnectPeer(id);
+}
+
+void RoomServer::On(Peer& p, const SetRoomFlags& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "room flags while in no room");
+        return;
+    }
+    room->flags = m.flags;
+    std::vector<PeerId> all;
+    for (auto& [a, peerId] : room->actors) all.push_back(peerId);
+    SendToMany(all, RoomFlags{m.flags});
+    MarkLobbyDirty(room->version, room->lobby);
+}
+
+// ---- objects ----
+
+RoomServer::CachedObject* RoomServer::FindView(Room& room, uint32_t view, size_t* index) {
+    for (auto& o : room.objects)
+        for (size_t i = 0; i < o.views.size(); ++i)
+            if (o.views[i] == view) {
+                if (index) *index = i;
+                return &o;
+            }
+    return nullptr;
+}
+
+void RoomServer::On(Peer& p, const InstantiateRequest& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "instantiate while in no room");
+        return;
+    }
+    std::set<uint32_t> seen;
+    for (uint32_t v : m.views) {
+        if (!ActorOwnsViewNumber(p.actor, v) || !seen.insert(v).second || FindView(*room, v)) {
+            Bad(p, "view number " + std::to_string(v) + " is not free for actor " + std::to_string(p.actor));
+            return;
+        }
+    }
+    size_t mine = std::count_if(room->objects.begin(), room->objects.end(),
+                                [&](const CachedObject& o) { return o.creator == p.actor; });
+    if (mine >= options_.maxObjectsPerActor) {
+        Refuse(p, "too many objects for actor " + std::to_string(p.actor));
+        return;
+    }
+    CachedObject o{p.actor,
+                   m.templateName,
+                   m.group,
+                   m.position,
+                   m.rotation,
+                   m.views,
+                   std::vector<uint16_t>(m.views.size(), p.actor)};
+    room->objects.push_back(o);
+    // The sender made its copy when it asked.
+    SendToMany(Members(*room, 0, p.actor),
+               Instantiated{p.actor, m.templateName, m.group, m.position, m.rotation, m.views});
+}
+
+void RoomServer::On(Peer& p, const DestroyRequest& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "destroy while in no room");
+        return;
+    }
+    for (auto it = room->objects.begin(); it != room->objects.end(); ++it) {
+        if (it->views.front() != m.view) continue;
+        if (it->owners.front() != p.actor) {
+            Refuse(p, "destroy of view " + std::to_string(m.view) + " by actor " + std::to_string(p.actor) +
+                          ", not its owner");
+            return;
+        }
+        room->objects.erase(it);
+        SendToMany(Members(*room, 0, p.actor), Destroyed{m.view});
+        return;
+    }
+    Refuse(p, "destroy of unknown view " + std::to_string(m.view));
+}
+
+std::vector<PeerId> RoomServer::Members(const Room& room, uint8_t group, uint16_t except) const {
+    std::vector<PeerId> out;
+    for (const auto& [actor, peerId] : room.actors) {
+        if (actor == except) continue;
+        if (group != 0) {
+            auto it = peers_.find(peerId);
+            if (it == peers_.end() || !it->second.groups.count(group)) continue;
+        }
+        out.push_back(peerId);
+    }
+    return out;
+}
+
+void RoomServer::On(Peer& p, const RpcRequest& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "call while in no room");
+        return;
+    }
+    CachedObject* o = FindView(*room, m.view);
+    if (!o) {
+        Refuse(p, "call " + m.method + " on unknown view " + std::to_string(m.view));
+        return;
+    }
+    auto to = Members(*room, o->group, m.target == RpcTarget::Others ? p.actor : 0);
+    if (m.target == RpcTarget::All && std::find(to.begin(), to.end(), p.id) == to.end()) to.push_back(p.id);
+    SendToMany(to, RpcCall{p.actor, m.view, m.method, m.arg});
+}
+
+void RoomServer::On(Peer& p, const StreamRequest& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "stream while in no room");
+        return;
+    }
+    size_t index = 0;
+    CachedObject* o = FindView(*room, m.view, &index);
+    if (!o) {
+        Refuse(p, "stream on unknown view " + std::to_string(m.view));
+        return;
+    }
+    if (o->owners[index] != p.actor) {
+        Refuse(p, "stream on view " + std::to_string(m.view) + " from actor " + std::to_string(p.actor) +
+                      ", not its owner");
+        return;
+    }
+    SendToMany(Members(*room, o->group, p.actor), StreamData{p.actor, m.view, m.sequence, m.items});
+}
+
+void RoomServer::On(Peer& p, const ChangeGroups& m) {
+    if (p.kind == PeerKind::Voice) {
+        Bad(p, "interest groups on a voice connection");
+        return;
+    }
+    for (uint8_t g : m.remove) p.groups.erase(g);
+    for (uint8_t g : m.add)
+        if (g != 0) p.groups.insert(g);
+}
+
+void RoomServer::On(Peer& p, const RequestOwnership& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "ownership request while in no room");
+        return;
+    }
+    size_t index = 0;
+    CachedObject* o = FindView(*room, m.view, &index);
+    if (!o) {
+        Refuse(p, "ownership request for unknown view " + std::to_string(m.view));
+        return;
+    }
+    uint16_t owner = o->owners[index];
+    if (owner == p.actor) return;
+    auto it = room->actors.find(owner);
+    if (it != room->actors.end()) SendTo(it->second, OwnershipRequested{m.view, p.actor});
+}
+
+void RoomServer::On(Peer& p, const TransferOwnership& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "ownership transfer while in no room");
+        return;
+    }
+    size_t index = 0;
+    CachedObject* o = FindView(*room, m.view, &index);
+    if (!o) {
+        Refuse(p, "ownership transfer of unknown view " + std::to_string(m.view));
+        return;
+    }
+    if (o->owners[index] != p.actor) {
+        Refuse(p, "ownership transfer of view " + std::to_string(m.view) + " by actor " + std::to_string(p.actor) +
+                      ", not its owner");
+        return;
+    }
+    if (!room->actors.count(m.actor)) {
+        Refuse(p, "ownership transfer to actor " + std::to_string(m.actor) + ", not in the room");
+        return;
+    }
+    o->owners[index] = m.actor;
+    SendToMany(Members(*room, 0, 0), OwnerChanged{m.view, m.actor});
+}
+
+// ---- voice ----
+
+void RoomServer::On(Peer& p, const JoinVoice& m) {
+    if (p.kind != PeerKind::Unknown) {
+        Bad(p, "voice join on a used connection");
+        return;
+    }
+    for (auto& [key, room] : rooms_) {
+        if (room.version != p.version) continue;
+        for (auto& [actor, token] : room.tokens) {
+            if (token != m.token) continue;
+            p.kind = PeerKind::Voice;
+            p.roomKey = key;
+            p.actor = actor;
+            auto old = room.voice.find(actor);
+            if (old != room.voice.end() && old->second != p.id) DropVoice(room, actor);
+            room.voice[actor] = p.id;
+            SendTo(p.id, VoiceJoined{actor});
+            return;
+        }
+    }
+    SendTo(p.id, Refused{"unknown voice token"});
+    ++stats_.refused;
+    Disconnect(p);
+}
+
+void RoomServer::On(Peer& p, const VoiceListen& m) {
+    if (p.kind != PeerKind::Voice) {
+        Bad(p, "voice listen group on a room connection");
+        return;
+    }
+    p.listenGroup = m.group;
+}
+
+void RoomServer::On(Peer& p, const VoiceSend& m) {
+    if (p.kind != PeerKind::Voice) {
+        Bad(p, "voice frame on a room connection");
+        return;
+    }
+    Room* room = RoomOf(p);
+    if (!room) return;
+    // Group 0 reaches every listener; any other only those listening to it.
+    std::vector<PeerId> to;
+    for (auto& [actor, peerId] : room->voice) {
+        if (actor == p.actor) continue;
+        auto it = peers_.find(peerId);
+        if (it == peers_.end()) continue;
+        if (m.group == 0 || it->second.listenGroup == m.group) to.push_back(peerId);
+    }
+    SendToMany(to, VoiceData{p.actor, m.group, m.sequence, m.payload});
+}
+
+// ---- sending ----
+
+void RoomServer::SendTo(PeerId peer, const ServerMessage& m) {
+    transport_->Send(peer, ChannelOf(m), Encode(m));
+    ++stats_.framesOut;
+}
+
+void RoomServer::SendToMany(const std::vector<PeerId>& peers, const ServerMessage& m) {
+    if (peers.empty()) return;
+    transport_->SendToMany(peers, ChannelOf(m), Encode(m));
+    stats_.framesOut += peers.size();
+}
+
+} // namespace engine

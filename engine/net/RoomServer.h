@@ -1,0 +1,172 @@
+#pragma once
+// The room server: lobbies, rooms made on first join and removed when empty,
+// actors numbered from 1 per room, the master client, the cache of live
+// instantiations for late joiners, clean-up when an actor leaves or times
+// out, relay of calls, stream items and voice to the right peers.
+//
+// It trusts no peer: each frame is decoded with bounds and caps, stream items
+// and destroy requests are taken only from a view's owner, calls on unknown
+// views are refused, each peer's message rate is capped, and a peer that keeps
+// sending malformed frames is disconnected. Nothing a peer sends stops it.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/Protocol.h"
+#include "engine/net/Transport.h"
+
+namespace engine {
+
+struct RoomServerOptions {
+    // Per peer and second; one second's worth may come in a burst.
+    double reliablePerSecond = 300;
+    double unreliablePerSecond = 1200;
+    double bytesPerSecond = 512 * 1024;
+    // Malformed or forbidden frames a peer may send before it is disconnected.
+    int maxBadFrames = 20;
+    // Live instantiations one actor may have in a room.
+    size_t maxObjectsPerActor = 64;
+    // Seconds since some fixed point; tests inject their own clock.
+    std::function<double()> clock;
+};
+
+class RoomServer {
+public:
+    explicit RoomServer(std::unique_ptr<net::ServerTransport> transport, RoomServerOptions options = {});
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // An ENet server bound to address:port (port 0: any free port); nothing
+    // when the address cannot be bound.
+    static std::unique_ptr<RoomServer> CreateEnet(const std::string& bindAddress, uint16_t port,
+                                                  RoomServerOptions options = {});
+
+    // One round: waits up to timeoutMs for traffic, handles all of it, flushes.
+    void Service(int timeoutMs = 0);
+    // Runs Service on a thread of its own until Stop (or destruction). While it
+    // runs, only port() and stats() may be called from other threads.
+    bool Start();
+    void Stop();
+    bool running() const { return thread_.joinable(); }
+
+    uint16_t port() const { return transport_->port(); }
+
+    struct Stats {
+        uint64_t framesIn = 0;
+        uint64_t framesOut = 0; // one per receiving peer
+        uint64_t malformed = 0;
+        uint64_t refused = 0;     // well-formed but not allowed
+        uint64_t rateLimited = 0; // dropped over a peer's rate
+        uint64_t disconnectedForAbuse = 0;
+    };
+    Stats stats() const;
+
+    // For tests on a server serviced by the caller.
+    size_t roomCount() const { return rooms_.size(); }
+    size_t peerCount() const { return peers_.size(); }
+    // Live instantiations in a room (any game version), -1 for no such room.
+    int cachedObjectCount(const std::string& roomName) const;
+
+private:
+    struct Bucket {
+        double tokens = -1;
+        double last = 0;
+    };
+    enum class PeerKind { Unknown, Room, Voice };
+    struct Peer {
+        net::PeerId id = 0;
+        bool welcomed = false;
+        PeerKind kind = PeerKind::Unknown;
+        std::string version;
+        std::string lobby;
+        bool inLobby = false;
+        std::string roomKey; // empty: in no room
+        uint16_t actor = 0;
+        std::set<uint8_t> groups; // interest groups besides 0
+        uint8_t listenGroup = 1;  // voice
+        Bucket reliable, unreliable, bytes;
+        int badFrames = 0;
+        double lastRateLog = -10;
+        bool dropped = false;
+    };
+    struct CachedObject {
+        uint16_t creator = 0;
+        std::string templateName;
+        uint8_t group = 0;
+        Vector3 position;
+        Quaternion rotation;
+        std::vector<uint32_t> views;
+        std::vector<uint16_t> owners; // per view
+    };
+    struct Room {
+        std::string name, lobby, version;
+        uint16_t maxPlayers = 0;
+        uint8_t flags = 0;
+        uint16_t nextActor = 1;
+        uint16_t master = 0;
+        std::map<uint16_t, net::PeerId> actors;
+        std::map<uint16_t, uint64_t> tokens;
+        std::map<uint16_t, net::PeerId> voice;
+        std::vector<CachedObject> objects; // creation order
+    };
+
+    double Now() const;
+    void HandleEvent(net::TransportEvent& event);
+    void HandleFrame(Peer& peer, net::Channel channel, const std::vector<uint8_t>& frame);
+    bool Admit(Peer& peer, net::Channel channel, size_t bytes);
+    void Bad(Peer& peer, const std::string& why);
+    void Refuse(Peer& peer, const std::string& why);
+
+    void On(Peer& p, const net::Hello& m);
+    void On(Peer& p, const net::JoinLobby& m);
+    void On(Peer& p, const net::LeaveLobby& m);
+    void On(Peer& p, const net::JoinRoom& m);
+    void On(Peer& p, const net::LeaveRoom& m);
+    void On(Peer& p, const net::SetRoomFlags& m);
+    void On(Peer& p, const net::InstantiateRequest& m);
+    void On(Peer& p, const net::DestroyRequest& m);
+    void On(Peer& p, const net::RpcRequest& m);
+    void On(Peer& p, const net::StreamRequest& m);
+    void On(Peer& p, const net::ChangeGroups& m);
+    void On(Peer& p, const net::RequestOwnership& m);
+    void On(Peer& p, const net::TransferOwnership& m);
+    void On(Peer& p, const net::JoinVoice& m);
+    void On(Peer& p, const net::VoiceListen& m);
+    void On(Peer& p, const net::VoiceSend& m);
+
+    Room* RoomOf(const Peer& p);
+    // The object holding the view, and the view's index in it.
+    CachedObject* FindView(Room& room, uint32_t view, size_t* index = nullptr);
+    void LeaveCurrentRoom(Peer& p);
+    void DropVoice(Room& room, uint16_t actor);
+    std::vector<net::PeerId> Members(const Room& room, uint8_t group, uint16_t except) const;
+    void SendTo(net::PeerId peer, const net::ServerMessage& m);
+    void SendToMany(const std::vector<net::PeerId>& peers, const net::ServerMessage& m);
+    void MarkLobbyDirty(const std::string& version, const std::string& lobby);
+    void SendRoomList(Peer& p);
+    void FlushLobbies();
+    void Disconnect(Peer& p);
+
+    std::unique_ptr<net::ServerTransport> transport_;
+    RoomServerOptions options_;
+    std::map<net::PeerId, Peer> peers_;
+    std::map<std::string, Room> rooms_; // version + '\n' + name
+    std::set<std::pair<std::string, std::string>> dirtyLobbies_;
+    std::vector<net::TransportEvent> events_;
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    struct AtomicStats {
+        std::atomic<uint64_t> framesIn{0}, framesOut{0}, malformed{0}, refused{0}, rateLimited{0},
+            disconnectedForAbuse{0};
+    } stats_;
+};
+
+} // namespace engine

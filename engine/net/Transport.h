@@ -1,0 +1,67 @@
+#pragma once
+// How frames move between a room client and the room server. Both sides poll;
+// nothing is delivered behind the caller's back, so a client that polls from
+// the frame loop sees every event on the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/Protocol.h"
+
+namespace engine::net {
+
+using PeerId = uint32_t;
+
+struct TransportEvent {
+    enum class Kind { Connected, Received, Disconnected };
+    Kind kind = Kind::Received;
+    PeerId peer = 0; // server side: which peer
+    Channel channel = Channel::Reliable;
+    std::vector<uint8_t> data;
+};
+
+class ClientTransport {
+public:
+    virtual ~ClientTransport() = default;
+    // Starts connecting; a Connected (or Disconnected) event follows.
+    virtual bool Connect() = 0;
+    // Queued until Flush. Reliable frames arrive once and in order; unreliable
+    // ones may be lost, and a late one is dropped rather than delivered out of order.
+    virtual void Send(Channel channel, std::vector<uint8_t> frame) = 0;
+    virtual void Flush() = 0;
+    // Non-blocking: appends what has arrived.
+    virtual void Poll(std::vector<TransportEvent>& events) = 0;
+    // Graceful close; a Disconnected event follows.
+    virtual void Disconnect() = 0;
+};
+
+class ServerTransport {
+public:
+    virtual ~ServerTransport() = default;
+    // Waits up to timeoutMs for the first event, then appends all that are ready.
+    virtual void Poll(std::vector<TransportEvent>& events, int timeoutMs) = 0;
+    virtual void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) = 0;
+    // One frame to many peers (shared where the transport can).
+    virtual void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) {
+        for (PeerId p : peers) Send(p, channel, frame);
+    }
+    virtual void Flush() = 0;
+    virtual void DisconnectPeer(PeerId peer) = 0;
+    // The bound port, for transports that have one.
+    virtual uint16_t port() const { return 0; }
+};
+
+// ---- ENet over UDP ----
+
+struct EnetServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = 0; // 0: any free port
+    size_t maxPeers = 512;
+};
+
+// Nothing, with a logged error, when the address cannot be bound.
+std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& options);
+std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port);
+
+} // namespace engine::net
