@@ -1,0 +1,324 @@
+#include "engine/io/HostLink.h"
+
+#include <chrono>
+#include <exception>
+#include <httplib.h>
+#include <random>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/io/DataFolders.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/io/Record.h"
+
+namespace engine {
+namespace {
+
+// Links alive on the main thread; a new world drops their frame hooks.
+std::set<HostLink*>& LiveLinks() {
+    static std::set<HostLink*> links;
+    return links;
+}
+
+std::string RandomToken() {
+    std::random_device device; // the OS's random source
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 8; ++i) {
+        uint32_t v = device();
+        for (int k = 0; k < 8; ++k) token += kHex[(v >> (k * 4)) & 15];
+    }
+    return token;
+}
+
+bool SameText(std::string_view given, std::string_view expected) {
+    if (expected.empty() || given.size() != expected.size()) return false;
+    // Time independent of where the texts differ.
+    unsigned char diff = 0;
+    for (size_t i = 0; i < expected.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ expected[i]);
+    return diff == 0;
+}
+
+void Reply(httplib::Response& res, int status, std::string_view message) {
+    res.status = status;
+    std::string body = status < 300 ? "{\"ok\":true" : "{\"ok\":false,\"error\":";
+    if (status >= 300) detail::WriteJsonString(message, body);
+    body += '}';
+    res.set_content(body, "application/json");
+}
+
+} // namespace
+
+struct HostLink::PendingCall {
+    std::string object, method, arg;
+    bool done = false, cancelled = false;
+    Outcome outcome{500, ""};
+};
+
+HostLink::HostLink() {
+    static bool resetHook = [] {
+        World::AddResetHook([] {
+            for (HostLink* link : LiveLinks()) link->hookId_ = 0;
+        });
+        return true;
+    }();
+    (void)resetHook;
+    LiveLinks().insert(this);
+}
+
+HostLink::~HostLink() {
+    Stop();
+    LiveLinks().erase(this);
+}
+
+bool HostLink::Start(HostLinkSettings settings) {
+    if (isRunning()) return true;
+    settings_ = std::move(settings);
+    bool generated = settings_.token.empty();
+    if (generated) settings_.token = RandomToken();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
+    }
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(16 * 1024 * 1024);
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Origin")) {
+            std::string origin = req.get_header_value("Origin");
+            bool allowed = false;
+            for (const auto& o : settings_.allowedOrigins) allowed = allowed || o == origin;
+            if (!allowed) {
+                Reply(res, 403, "origin not allowed");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Vary", "Origin");
+            if (req.method == "OPTIONS") {
+                res.set_header("Access-Control-Allow-Methods", "GET, POST");
+                res.set_header("Access-Control-Allow-Headers", "Content-Type, X-Host-Token");
+                res.set_header("Access-Control-Max-Age", "600");
+                res.status = 204;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        if (!Authorized(req)) {
+            Reply(res, 401, "missing or wrong token");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->Post("/call", [this](const httplib::Request& req, httplib::Response& res) { HandleCall(req, res); });
+    server_->Get("/events", [this](const httplib::Request& req, httplib::Response& res) { HandleEvents(req, res); });
+
+    port_ = settings_.port > 0 ? (server_->bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1)
+                               : server_->bind_to_any_port(settings_.bindAddress);
+    if (port_ <= 0) {
+        Debug::LogError("Host link could not listen on " + settings_.bindAddress + ":" +
+                        std::to_string(settings_.port));
+        server_.reset();
+        port_ = 0;
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 1000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EnsureHook();
+    if (generated) {
+        // The token is a secret: it goes to an owner-only file, not into the log.
+        std::filesystem::path file =
+            settings_.tokenFile.empty() ? DataFolders::persistentDataPath() / "host-link-token" : settings_.tokenFile;
+        if (DataFolders::WriteAllTextAtomic(file, settings_.token + "\n"))
+            Debug::Log("Host link on " + url() + "; its token is in " + file.string());
+    } else {
+        Debug::Log("Host link on " + url());
+    }
+    return true;
+}
+
+void HostLink::Stop() {
+    if (!server_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        for (auto& call : calls_) call->cancelled = true;
+        calls_.clear();
+    }
+    changed_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    if (hookId_) Application::RemoveHook(hookId_);
+    hookId_ = 0;
+    port_ = 0;
+}
+
+bool HostLink::isRunning() const { return server_ && server_->is_running(); }
+
+std::string HostLink::url() const { return "http://" + settings_.bindAddress + ":" + std::to_string(port_) + "/"; }
+
+void HostLink::AllowObject(std::string objectName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    allowedObjects_.insert(std::move(objectName));
+}
+
+void HostLink::EnsureHook() {
+    if (hookId_ || !server_) return;
+    hookId_ = Application::AddHook(FramePhase::PreFrame, [this] { DispatchPending(); });
+}
+
+bool HostLink::Authorized(const httplib::Request& req) const {
+    std::string given =
+        req.has_header("X-Host-Token") ? req.get_header_value("X-Host-Token") : req.get_param_value("token");
+    return SameText(given, settings_.token);
+}
+
+void HostLink::HandleCall(const httplib::Request& req, httplib::Response& res) {
+    std::string error;
+    std::optional<Json> json = JsonRecord::Parse(req.body, &error);
+    if (!json || !json->is_object()) return Reply(res, 400, json ? "expected a JSON object" : error);
+    auto text = [&](const char* key, bool required, std::string& out) {
+        auto found = json->find(key);
+        if (found == json->end() || found->is_null()) return !required;
+        if (!found->is_string()) return false;
+        out = found->get<std::string>();
+        return true;
+    };
+    auto call = std::make_shared<PendingCall>();
+    if (!text("object", true, call->object) || !text("method", true, call->method) || !text("arg", false, call->arg))
+        return Reply(res, 400, "expected {\"object\": text, \"method\": text, \"arg\": text}");
+    for (const auto& [key, value] : json->items())
+        if (key != "object" && key != "method" && key != "arg") return Reply(res, 400, "unknown key \"" + key + "\"");
+
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (stopping_) return Reply(res, 503, "the application is stopping");
+    calls_.push_back(call);
+    bool done = changed_.wait_for(lock, std::chrono::milliseconds(settings_.callTimeoutMs),
+                                  [&] { return call->done || stopping_; });
+    if (!done || !call->done) {
+        call->cancelled = true; // never dispatched later
+        return Reply(res, 503, "the application did not take the call in time");
+    }
+    Reply(res, call->outcome.status, call->outcome.message);
+}
+
+void HostLink::HandleEvents(const httplib::Request&, httplib::Response& res) {
+    size_t cursor;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t end = firstEvent_ + events_.size();
+        cursor = backlogStart_ != SIZE_MAX ? std::max(backlogStart_, firstEvent_) : end;
+        backlogStart_ = SIZE_MAX;
+        ++connections_;
+    }
+    res.set_header("Cache-Control", "no-cache");
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, cursor](size_t, httplib::DataSink& sink) mutable {
+            std::unique_lock<std::mutex> lock(mutex_);
+            bool ready = changed_.wait_for(lock, std::chrono::seconds(15),
+                                           [&] { return stopping_ || cursor < firstEvent_ + events_.size(); });
+            if (stopping_) return false;
+            if (!ready) {
+                lock.unlock();
+                return sink.write(": keep-alive\n\n", 14);
+            }
+            cursor = std::max(cursor, firstEvent_);
+            std::string out;
+            for (; cursor < firstEvent_ + events_.size(); ++cursor) out += events_[cursor - firstEvent_];
+            lock.unlock();
+            return sink.write(out.data(), out.size());
+        },
+        [this](bool) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --connections_;
+        });
+}
+
+int HostLink::connectedPages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+}
+
+void HostLink::CallPageFunction(std::string_view function, const std::vector<std::string>& args) {
+    std::string data = "{\"function\":";
+    detail::WriteJsonString(function, data);
+    data += ",\"args\":";
+    data += JsonRecord::WriteList(args);
+    data += '}';
+    Post("call", std::move(data));
+}
+
+void HostLink::EvaluateScript(std::string_view script) {
+    std::string data = "{\"script\":";
+    detail::WriteJsonString(script, data);
+    data += '}';
+    Post("eval", std::move(data));
+}
+
+void HostLink::Post(std::string event, std::string data) {
+    EnsureHook();
+    // One line of JSON: the writer escapes line breaks, so "data:" needs no splitting.
+    std::string text = "event: " + event + "\ndata: " + data + "\n\n";
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (connections_ == 0 && backlogStart_ == SIZE_MAX) backlogStart_ = firstEvent_ + events_.size();
+        events_.push_back(std::move(text));
+        // Bounded memory: a page that never connects does not grow the log forever.
+        while (events_.size() > 10000) {
+            events_.pop_front();
+            ++firstEvent_;
+        }
+    }
+    changed_.notify_all();
+}
+
+void HostLink::DispatchPending() {
+    std::deque<std::shared_ptr<PendingCall>> calls;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls.swap(calls_);
+    }
+    for (auto& call : calls) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (call->cancelled) continue;
+        }
+        Outcome outcome = Dispatch(*call);
+        if (outcome.status >= 300) Debug::LogWarning("Host page call refused: " + outcome.message);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            call->outcome = std::move(outcome);
+            call->done = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+HostLink::Outcome HostLink::Dispatch(const PendingCall& call) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!allowedObjects_.count(call.object)) return {404, "unknown object \"" + call.object + "\""};
+    }
+    GameObject* go = GameObject::Find(call.object);
+    if (!go) return {404, "unknown object \"" + call.object + "\""};
+    for (const auto& component : go->components()) {
+        if (!component) continue;
+        const MethodInfo* method = component->GetType().FindMethod(call.method);
+        if (!method) continue;
+        if (method->argKind != ValueKind::String && method->argKind != ValueKind::None) continue;
+        try {
+            if (!method->invoke(*component, Value(call.arg)))
+                return {400, "the argument does not fit " + call.object + "." + call.method};
+        } catch (const std::exception& e) {
+            Debug::LogException(call.object + "." + call.method, e.what());
+            return {500, call.object + "." + call.method + " failed"};
+        }
+        return {200, ""};
+    }
+    return {404, "unknown method \"" + call.method + "\" on \"" + call.object + "\""};
+}
+
+} // namespace engine

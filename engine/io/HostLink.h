@@ -1,0 +1,105 @@
+#pragma once
+// The link with the hosting web page: a small HTTP server inside the
+// application. The page calls operations of allowed scene objects by name, each
+// with one text; the system calls page functions and evaluates script in the
+// page through server-sent events.
+//
+//   POST /call    {"object":"CommLineIn","method":"AddObject","arg":"{...}"}
+//                 queued, dispatched on the main thread in the pre-frame phase
+//                 through the TypeRegistry; the reply tells the outcome.
+//   GET  /events  text/event-stream: "call" events {"function":..,"args":[..]}
+//                 and "eval" events {"script":..}, in the order they were made.
+//
+// Every request carries the per-run token (header X-Host-Token, or query
+// parameter "token" for EventSource, which cannot set headers). Requests from
+// a browser origin are answered only for configured origins. The server binds
+// to 127.0.0.1 unless told otherwise.
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace engine {
+
+struct HostLinkSettings {
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;      // 0: a free port chosen by the system
+    std::string token; // empty: a fresh random token for this run
+    // Written (owner-only) when the token is generated, for the page launcher;
+    // empty: "host-link-token" in the persistent data folder.
+    std::filesystem::path tokenFile;
+    std::vector<std::string> allowedOrigins; // exact, e.g. "http://127.0.0.1:8080"
+    int callTimeoutMs = 10000;               // how long a call waits for the frame loop
+};
+
+class HostLink {
+public:
+    HostLink();
+    ~HostLink();
+    HostLink(const HostLink&) = delete;
+    HostLink& operator=(const HostLink&) = delete;
+
+    // Main thread. False (logged) when the server cannot listen.
+    bool Start(HostLinkSettings settings = {});
+    void Stop();
+    bool isRunning() const;
+    int port() const { return port_; }
+    const std::string& token() const { return settings_.token; }
+    std::string url() const;
+
+    // Only objects named here can be called from the page.
+    void AllowObject(std::string objectName);
+
+    // System → page, in order.
+    void CallPageFunction(std::string_view function, const std::vector<std::string>& args = {});
+    void EvaluateScript(std::string_view script);
+    int connectedPages() const;
+
+    // Runs the queued calls; the pre-frame hook calls it.
+    void DispatchPending();
+
+private:
+    struct PendingCall;
+    struct Outcome {
+        int status;
+        std::string message;
+    };
+
+    void EnsureHook();
+    void Post(std::string event, std::string data);
+    Outcome Dispatch(const PendingCall& call);
+    bool Authorized(const httplib::Request& req) const;
+    void HandleCall(const httplib::Request& req, httplib::Response& res);
+    void HandleEvents(const httplib::Request& req, httplib::Response& res);
+
+    HostLinkSettings settings_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    int hookId_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::set<std::string, std::less<>> allowedObjects_;
+    std::deque<std::shared_ptr<PendingCall>> calls_;
+    // Event texts; index 0 of `events_` is event number `firstEvent_`.
+    std::deque<std::string> events_;
+    size_t firstEvent_ = 0;
+    size_t backlogStart_ = SIZE_MAX; // first event made while no page was connected
+    int connections_ = 0;
+};
+
+} // namespace engine
