@@ -1,6 +1,6 @@
 # Set-up and everyday commands. `make run` and `make test` install what the
 # build needs (Debian packages, as root) before building.
-PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev tzdata \
+PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev tzdata chromium \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
 	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core
 BUILD ?= build
