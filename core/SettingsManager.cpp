@@ -1,0 +1,148 @@
+#include "core/SettingsManager.h"
+
+#include <atomic>
+
+#include "core/Description.h"
+#include "core/ExtensionMethods.h"
+#include "core/GameObjectHelpers.h"
+#include "core/GlobalSettings.h"
+#include "core/TextLabels.h"
+#include "core/UnitConversion.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/math/NumberFormat.h"
+
+VQ_DEFINE_TYPE(SettingsManager)
+
+namespace {
+engine::Ref<SettingsManager>& Slot() {
+    static engine::Ref<SettingsManager> instance;
+    static const bool hooked = [] {
+        engine::World::AddResetHook([] { instance.reset(); });
+        return true;
+    }();
+    (void)hooked;
+    return instance;
+}
+
+// Removes every `mark`, reads the rest as a number; none when it does not read.
+std::optional<float> ReadLabel(const std::string& text, char mark) {
+    std::string rest;
+    for (char c : text)
+        if (c != mark) rest += c;
+    float value = 0;
+    if (!engine::NumberFormat::ParseFloat(rest, value)) return std::nullopt;
+    return value;
+}
+} // namespace
+
+void SettingsManager::Register(engine::TypeInfo& type) {
+    type.Method("UpdateMetrics", &SettingsManager::UpdateMetrics).Method("UpdateTexts", &SettingsManager::UpdateTexts);
+}
+
+SettingsManager* SettingsManager::Instance() { return Slot().get(); }
+
+// The headless loop never pauses on focus loss, so there is no background flag to set.
+void SettingsManager::Awake() { Slot() = this; }
+
+void SettingsManager::Start() {
+    mSettings = std::make_shared<Settings>();
+    mSettingsHolder = GameObjectHelpers::GetAllInterfaces<ISettingHolder>();
+    // The record starts with the holders' state; they first receive it at the first change.
+    for (ISettingHolder* holder : mSettingsHolder) holder->FetchSettings(*mSettings);
+    currentUnits = mSettings->Units;
+}
+
+void SettingsManager::ChangeSettings(std::shared_ptr<Settings> aSettings) {
+    if (!aSettings) return;
+    mSettings = std::move(aSettings);
+    currentUnits = mSettings->Units;
+    for (ISettingHolder* holder : mSettingsHolder) holder->ChangeSettings(mSettings);
+}
+
+std::string SettingsManager::GetMetricLabel() const { return mSettings && mSettings->Units == 0 ? "'" : "m"; }
+
+engine::Vector3 SettingsManager::ConvertMetrics(const engine::Vector3& vec, bool isInMeters) const {
+    if (!mSettings) return vec;
+    if (mSettings->Units == static_cast<int>(EWorldUnit::Foot) && isInMeters) return ExtensionMethods::ToFeet(vec);
+    if (mSettings->Units == static_cast<int>(EWorldUnit::Meter) && !isInMeters) return ExtensionMethods::ToMeters(vec);
+    return vec;
+}
+
+float SettingsManager::ConvertMetrics(float unit, bool isInMeters) const {
+    if (!mSettings) return unit;
+    if (mSettings->Units == static_cast<int>(EWorldUnit::Foot) && isInMeters) return UnitConversion::MetersToFeet(unit);
+    if (mSettings->Units == static_cast<int>(EWorldUnit::Meter) && !isInMeters)
+        return UnitConversion::FeetToMeters(unit);
+    return unit;
+}
+
+void SettingsManager::UpdateMetrics() {
+    if (!mSettings) return;
+    bool toMeters = mSettings->Units != 0;
+    for (TextLabel& label : TextLabels::All()) {
+        std::string text = label.GetText();
+        char mark = toMeters ? '\'' : 'm';
+        if (text.find(mark) == std::string::npos) continue;
+        std::optional<float> value = ReadLabel(text, mark);
+        if (!value) {
+            engine::Debug::LogWarning("UpdateMetrics: the label \"" + text + "\" is not a number; left as it was.");
+            continue;
+        }
+        float converted = toMeters ? UnitConversion::FeetToMeters(*value) : UnitConversion::MetersToFeet(*value);
+        label.SetText(engine::NumberFormat::Format(converted, "0.##") + (toMeters ? "m" : "'"));
+    }
+}
+
+void SettingsManager::InitSingleObject(engine::GameObject* newObj, const std::optional<std::string>& description) {
+    if (!newObj || !description) return;
+    auto* d = newObj->GetComponent<Description>();
+    if (!d) d = newObj->AddComponent<Description>();
+    if (d) d->description = *description;
+}
+
+void SettingsManager::SetupLayer(engine::GameObject* obj, int layer) {
+    if (obj && obj->layer() == 0) obj->SetLayer(layer);
+}
+
+// ---- GlobalEvents ----
+
+namespace {
+struct Subscriber {
+    int id;
+    GlobalEvents::UnitsChangedHandler handler;
+};
+using SubscriberList = std::vector<Subscriber>;
+std::atomic<std::shared_ptr<const SubscriberList>>& Subscribers() {
+    static std::atomic<std::shared_ptr<const SubscriberList>> list{std::make_shared<const SubscriberList>()};
+    return list;
+}
+std::atomic<int> nextSubscriberId{0};
+
+template <class Edit>
+void Swap(Edit edit) {
+    auto& slot = Subscribers();
+    std::shared_ptr<const SubscriberList> current = slot.load();
+    for (;;) {
+        auto next = std::make_shared<SubscriberList>(*current);
+        edit(*next);
+        if (slot.compare_exchange_weak(current, std::shared_ptr<const SubscriberList>(std::move(next)))) return;
+    }
+}
+} // namespace
+
+int GlobalEvents::SubscribeUnitsChanged(UnitsChangedHandler handler) {
+    int id = ++nextSubscriberId;
+    Swap([&](SubscriberList& list) { list.push_back({id, handler}); });
+    return id;
+}
+
+void GlobalEvents::UnsubscribeUnitsChanged(int id) {
+    Swap([&](SubscriberList& list) { std::erase_if(list, [id](const Subscriber& s) { return s.id == id; }); });
+}
+
+void GlobalEvents::LaunchUnitsChanged(int aOldUnits, int aNewUnits) {
+    std::shared_ptr<const SubscriberList> list = Subscribers().load();
+    for (const Subscriber& s : *list)
+        if (s.handler) s.handler(aOldUnits, aNewUnits);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Owns the current settings record and lends it to every settings holder
+// collected when the manager starts; offers the planning unit conversions.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ISettingHolder.h"
+#include "core/Settings.h"
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector3.h"
+
+class SettingsManager : public engine::Behaviour {
+    VQ_TYPE(SettingsManager, engine::Behaviour)
+
+public:
+    // The manager created last, or null.
+    static SettingsManager* Instance();
+
+    void Awake() override;
+    void Start() override;
+
+    // Makes the record current and passes it to every collected holder, in collection order.
+    void ChangeSettings(std::shared_ptr<Settings> aSettings);
+    const std::shared_ptr<Settings>& CurrentSettings() const { return mSettings; }
+
+    // "'" for feet (Units 0); "m" for any other value or without a record.
+    std::string GetMetricLabel() const;
+    // To feet when the units are Foot and the value is in metres; to metres
+    // when they are Meter and the value is in feet; otherwise unchanged.
+    engine::Vector3 ConvertMetrics(const engine::Vector3& vec, bool isInMeters) const;
+    float ConvertMetrics(float unit, bool isInMeters) const;
+    // Rewrites the numbers of every 3D text into the current units; a label
+    // that does not read as a number with its unit mark stays as it was.
+    void UpdateMetrics();
+    void UpdateTexts() {}
+    // Gives the object a Description holding the text (adding the component) when there is one.
+    void InitSingleObject(engine::GameObject* newObj, const std::optional<std::string>& description);
+    // The object gets the layer only when it is on layer 0.
+    void SetupLayer(engine::GameObject* obj, int layer);
+
+    int currentUnits = 0;
+    float engineSpacing = 3.28084f;
+    const std::vector<ISettingHolder*>& holders() const { return mSettingsHolder; }
+
+    static void Register(engine::TypeInfo& type);
+
+private:
+    std::shared_ptr<Settings> mSettings;
+    std::vector<ISettingHolder*> mSettingsHolder;
+};
+
+// Raised by nothing in the system; subscribing is safe from any thread.
+class GlobalEvents {
+public:
+    using UnitsChangedHandler = std::function<void(int aOldUnits, int aNewUnits)>;
+    static int SubscribeUnitsChanged(UnitsChangedHandler handler);
+    static void UnsubscribeUnitsChanged(int id);
+    static void LaunchUnitsChanged(int aOldUnits, int aNewUnits);
+};

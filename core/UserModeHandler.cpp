@@ -1,0 +1,42 @@
+#include "core/UserModeHandler.h"
+
+#include "core/GameObjectHelpers.h"
+#include "engine/core/World.h"
+
+VQ_DEFINE_TYPE(UserModeHandler)
+
+namespace {
+engine::Ref<UserModeHandler>& Slot() {
+    static engine::Ref<UserModeHandler> instance;
+    static const bool hooked = [] {
+        engine::World::AddResetHook([] { instance.reset(); });
+        return true;
+    }();
+    (void)hooked;
+    return instance;
+}
+} // namespace
+
+void UserModeHandler::Register(engine::TypeInfo& type) { type.Field("startUserMode", &UserModeHandler::startUserMode); }
+
+UserModeHandler* UserModeHandler::Instance() { return Slot().get(); }
+
+void UserModeHandler::Awake() { Slot() = this; }
+
+void UserModeHandler::Start() {
+    mUserModeAffected = GameObjectHelpers::GetAllInterfaces<IUserModeAffected>();
+    GlobalSettings::currentUserMode = startUserMode;
+    StartCoroutine(StartMode());
+}
+
+engine::Routine UserModeHandler::StartMode() {
+    co_yield engine::WaitForEndOfFrame();
+    // A SetViewMode that arrived in between is the mode applied.
+    ChangeMode(GlobalSettings::currentUserMode);
+}
+
+void UserModeHandler::ChangeMode(EUserModes aUserMode) {
+    if (!started()) return;
+    for (IUserModeAffected* affected : mUserModeAffected) affected->ChangeUserMode(aUserMode);
+    GlobalSettings::currentUserMode = aUserMode;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Base of every command. A command keeps the record it was built from (shared,
+// not copied) and undoes itself from state it kept when it executed; undo and
+// redo reuse the same command object.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/commands/AbstractParameter.h"
+
+class Commander;
+
+class AbstractCommand {
+public:
+    explicit AbstractCommand(std::shared_ptr<AbstractParameter> aParameters) : mParameters(std::move(aParameters)) {}
+    virtual ~AbstractCommand() = default;
+    AbstractCommand(const AbstractCommand&) = delete;
+    AbstractCommand& operator=(const AbstractCommand&) = delete;
+
+    // False when the command could not run (logged); it is then not kept for undo.
+    virtual bool Execute() { return true; }
+    virtual void Undo() {}
+    virtual const AbstractParameter* Parameters() const { return mParameters.get(); }
+    // The command's class name, as the keyword table names it.
+    virtual std::string_view CommandClass() const = 0;
+
+protected:
+    std::shared_ptr<AbstractParameter> mParameters;
+
+private:
+    friend class Commander;
+    // Commands issued while this one executed; undone with it, last first.
+    std::vector<std::shared_ptr<AbstractCommand>> mNestedCommands;
+};
+
+// A command's record typed as its own class; null when the record is of another class.
+template <class T>
+std::shared_ptr<T> RecordAs(const std::shared_ptr<AbstractParameter>& record) {
+    return std::dynamic_pointer_cast<T>(record);
+}

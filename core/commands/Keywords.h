@@ -1,0 +1,55 @@
+#pragma once
+// The keyword operations of the command entry object, in table order. Each is
+// a method of CommLineIn named exactly like its keyword, taking one JSON text.
+#define VQ_COMMAND_KEYWORDS(X)                                                                                         \
+    X(EditSettings)                                                                                                    \
+    X(EditCrane)                                                                                                       \
+    X(UISettings)                                                                                                      \
+    X(AddObject)                                                                                                       \
+    X(EditObject)                                                                                                      \
+    X(ClearSubObjects)                                                                                                 \
+    X(RemoveObject)                                                                                                    \
+    X(RemoveCrane)                                                                                                     \
+    X(CompleteComplexObject)                                                                                           \
+    X(SelectObject)                                                                                                    \
+    X(SelectObjectToScale)                                                                                             \
+    X(View3DObject)                                                                                                    \
+    X(View2DObject)                                                                                                    \
+    X(ShowJobsite)                                                                                                     \
+    X(AddCrane)                                                                                                        \
+    X(AddCraneLevel)                                                                                                   \
+    X(EditCraneLevel)                                                                                                  \
+    X(SetCurrentCrane)                                                                                                 \
+    X(SetCraneColors)                                                                                                  \
+    X(SetCraneConfigs)                                                                                                 \
+    X(SetCraneDescription)                                                                                             \
+    X(SetCraneDimensions)                                                                                              \
+    X(SetCraneGraphics)                                                                                                \
+    X(SetCraneLoadChartNotes)                                                                                          \
+    X(SetCraneWeightsParameter)                                                                                        \
+    X(AddBoomMode)                                                                                                     \
+    X(AddBoomConfig)                                                                                                   \
+    X(AddJoystickConfig)                                                                                               \
+    X(EditJoystickConfig)                                                                                              \
+    X(CollisionDetection)                                                                                              \
+    X(SetCabViewpoint)                                                                                                 \
+    X(ChangeSunPosition)                                                                                               \
+    X(AddSkybox)                                                                                                       \
+    X(SetCameraTarget)                                                                                                 \
+    X(SetViewMode)                                                                                                     \
+    X(EditIncrement)                                                                                                   \
+    X(RequestImageCapture)                                                                                             \
+    X(RequestWindowCapture)                                                                                            \
+    X(RequestNotification)                                                                                             \
+    X(ResetScene)                                                                                                      \
+    X(AddConferenceHall)                                                                                               \
+    X(AddMeetingRoom)                                                                                                  \
+    X(AddLobby)                                                                                                        \
+    X(AddBooth)                                                                                                        \
+    X(AddBoothImage)                                                                                                   \
+    X(LoadMovie)                                                                                                       \
+    X(TakeSnapshot)                                                                                                    \
+    X(SaveScene)                                                                                                       \
+    X(LoadScene)                                                                                                       \
+    X(GetCommandsFromFile)                                                                                             \
+    X(ExecuteBatch)
