@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/TestAvatar.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -35,6 +36,7 @@ Registry& R() {
         Registry reg;
         const char* env = std::getenv("VQ_ASSETS_DIR");
         reg.root = env && *env ? env : VQ_ASSETS_DIR;
+        reg.templates["TestAvatar"] = [](GameObject& root) { BuildTestAvatar(root); };
         return reg;
     }();
     return r;

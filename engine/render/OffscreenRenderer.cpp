@@ -72,6 +72,7 @@ struct Paint {
     Vector2 uvScale{1, 1}, uvOffset{0, 0};
     bool blend = false;
     bool writeDepth = true;
+    int cull = 0; // 1: drop triangles that run anticlockwise on screen (back faces), -1: clockwise
 };
 
 Color Shade(const SV& v) { return v.color; }
@@ -79,6 +80,8 @@ Color Shade(const SV& v) { return v.color; }
 void RasterTriangle(const Frame& f, const SV& a, const SV& b, const SV& c, const Paint& paint) {
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(area) < 1e-12f) return;
+    // Front faces run clockwise on screen (negative area with y up).
+    if (paint.cull * area > 0.0f) return;
     int minX = std::max(f.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
     int maxX = std::min(f.x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     int minY = std::max(f.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -230,6 +233,8 @@ void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vert
             paint.uvScale = mat->mainTextureScale;
             paint.uvOffset = mat->mainTextureOffset;
         }
+        // Back faces are culled; a mirroring transform swaps which side is the front.
+        paint.cull = model.determinant() < 0.0f ? -1 : 1;
         bool lit = mat && mat->shader()->lit();
         const auto& idx = mesh.indices(sub);
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
