@@ -1,0 +1,155 @@
+// The real server on 127.0.0.1 over ENet, serviced on its own thread, with
+// clients polled from the test thread.
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+
+#include "engine/net/RoomServer.h"
+#include "support/NetFixture.h"
+
+using namespace engine;
+using nettest::NetProbe;
+
+namespace {
+
+class EnetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        server = RoomServer::CreateEnet("127.0.0.1", 0);
+        ASSERT_TRUE(server);
+        ASSERT_NE(server->port(), 0);
+        ASSERT_TRUE(server->Start());
+        avatar = GameObject::CreateTemplate("Avatar");
+        auto* view = avatar->AddComponent<NetworkView>();
+        view->AddObserved(avatar->AddComponent<NetProbe>());
+    }
+    void TearDown() override {
+        clients.clear();
+        server.reset();
+        World::Reset();
+    }
+    RoomClient& Client() {
+        clients.push_back(std::make_unique<RoomClient>());
+        RoomClient& c = *clients.back();
+        c.SetManualTicks(true);
+        c.settings().port = server->port();
+        c.SetTemplateProvider([this](std::string_view name) { return name == "Avatar" ? avatar : nullptr; });
+        return c;
+    }
+    // Polls every client until the condition holds or five seconds pass.
+    bool WaitUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            for (auto& c : clients) {
+                c->SendTick();
+                c->Service();
+            }
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    RoomClient& JoinedClient() {
+        RoomClient& c = Client();
+        EXPECT_TRUE(c.ConnectUsingSettings());
+        EXPECT_TRUE(WaitUntil([&] { return c.state() == ClientState::ConnectedToGameServer; }));
+        c.JoinOrCreateRoom("Hall");
+        EXPECT_TRUE(WaitUntil([&] { return c.InRoom(); }));
+        return c;
+    }
+    static NetProbe* Probe(RoomClient& c, int view) {
+        auto* v = c.FindView(view);
+        return v ? v->GetComponent<NetProbe>() : nullptr;
+    }
+
+    std::unique_ptr<RoomServer> server;
+    std::vector<std::unique_ptr<RoomClient>> clients;
+    GameObject* avatar = nullptr;
+};
+
+TEST_F(EnetTest, JoinInstantiateCallAndStreamRoundTrip) {
+    RoomClient& a = JoinedClient();
+    RoomClient& b = JoinedClient();
+    EXPECT_EQ(a.LocalPlayer().actorNumber, 1);
+    EXPECT_EQ(b.LocalPlayer().actorNumber, 2);
+    ASSERT_TRUE(WaitUntil([&] { return a.CurrentRoom()->playerCount() == 2; }));
+
+    ASSERT_NE(a.Instantiate("Avatar", {1, 0, 0}, Quaternion::identity), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return b.FindView(1001) != nullptr; }));
+    EXPECT_EQ(b.FindView(1001)->ownerActorNr(), 1);
+
+    b.FindView(1001)->Rpc("RpcBytes", RpcTarget::All, std::vector<uint8_t>{7, 7});
+    ASSERT_TRUE(WaitUntil([&] { return !Probe(a, 1001)->calls.empty() && !Probe(b, 1001)->calls.empty(); }));
+    EXPECT_EQ(Probe(a, 1001)->calls[0].sender, 2);
+
+    Probe(a, 1001)->outgoing = {std::vector<uint8_t>(243, 1), Vector3(1, 2, 3)};
+    a.SerializeTick();
+    ASSERT_TRUE(WaitUntil([&] { return !Probe(b, 1001)->reads.empty(); }));
+    EXPECT_EQ(Probe(b, 1001)->reads[0], Probe(a, 1001)->outgoing);
+
+    a.Disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return a.state() == ClientState::Disconnected && b.FindView(1001) == nullptr; }));
+}
+
+TEST_F(EnetTest, MalformedOversizedAndFloodedFramesLeaveTheServerServing) {
+    RoomClient& a = JoinedClient();
+    RoomClient& b = JoinedClient();
+    ASSERT_NE(a.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return b.FindView(1001) != nullptr; }));
+
+    auto attacker = net::CreateEnetClient("127.0.0.1", server->port());
+    ASSERT_TRUE(attacker->Connect());
+    std::vector<net::TransportEvent> events;
+    bool connected = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        attacker->Poll(events);
+        for (auto& e : events) connected = connected || e.kind == net::TransportEvent::Kind::Connected;
+        return connected;
+    }));
+    attacker->Send(net::Channel::Reliable, net::Encode(net::ClientMessage(net::Hello{net::kProtocolVersion, "1"})));
+    attacker->Send(net::Channel::Reliable,
+                   net::Encode(net::ClientMessage(net::JoinRoom{"Hall", "", true, 0, net::kRoomOpen})));
+    std::mt19937 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> frame;
+        if (i % 3 == 0) {
+            frame =
+                net::Encode(net::ClientMessage(net::RpcRequest{1001, net::RpcTarget::Others, "RpcByte", uint8_t{9}}));
+        } else if (i % 3 == 1) {
+            frame.resize(1 + rng() % 64);
+            for (auto& byte : frame) byte = static_cast<uint8_t>(rng());
+        } else if (i % 300 == 2) {
+            frame.assign(64 * 1024, 0xAB); // far over the packet cap
+        } else {
+            frame = {9, 1, 0, 0, 0, 0, 200};
+        }
+        attacker->Send(rng() % 2 ? net::Channel::Reliable : net::Channel::Unreliable, std::move(frame));
+        if (i % 100 == 0) {
+            attacker->Flush();
+            attacker->Poll(events);
+        }
+    }
+    attacker->Flush();
+    ASSERT_TRUE(WaitUntil([&] {
+        attacker->Poll(events);
+        auto s = server->stats();
+        return s.malformed > 0 && (s.disconnectedForAbuse > 0 || s.rateLimited > 0);
+    }));
+
+    // The others are still served.
+    size_t before = Probe(b, 1001)->calls.size();
+    a.FindView(1001)->Rpc("RpcBytes", RpcTarget::Others, std::vector<uint8_t>{1});
+    ASSERT_TRUE(WaitUntil([&] {
+        attacker->Poll(events);
+        auto& calls = Probe(b, 1001)->calls;
+        return calls.size() > before && calls.back().method == "RpcBytes";
+    }));
+    EXPECT_TRUE(server->running());
+    EXPECT_TRUE(a.InRoom());
+    EXPECT_TRUE(b.InRoom());
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The server keeps its rules whatever a peer sends.
+#include <gtest/gtest.h>
+#include <random>
+
+#include "support/NetFixture.h"
+
+using namespace engine;
+using namespace engine::net;
+using nettest::NetProbe;
+
+namespace {
+
+// A peer that speaks the frame protocol directly, as a hostile client could.
+struct RawPeer {
+    std::unique_ptr<ClientTransport> link;
+    std::vector<ServerMessage> received;
+    bool disconnected = false;
+
+    void Send(const ClientMessage& m) { SendRaw(ChannelOf(m), Encode(m)); }
+    void SendRaw(Channel channel, std::vector<uint8_t> frame) {
+        link->Send(channel, std::move(frame));
+        link->Flush();
+    }
+    void Poll() {
+        std::vector<TransportEvent> events;
+        link->Poll(events);
+        for (auto& e : events) {
+            if (e.kind == TransportEvent::Kind::Disconnected) disconnected = true;
+            if (e.kind != TransportEvent::Kind::Received) continue;
+            if (auto m = DecodeServerMessage(e.data)) received.push_back(*m);
+        }
+    }
+    template <class T>
+    int Count() const {
+        int n = 0;
+        for (const auto& m : received) n += std::holds_alternative<T>(m) ? 1 : 0;
+        return n;
+    }
+};
+
+class RoomServerTest : public nettest::NetFixture {
+protected:
+    RawPeer& AddRaw(bool join) {
+        raws.push_back(std::make_unique<RawPeer>());
+        RawPeer& r = *raws.back();
+        r.link = network.CreateClient();
+        r.link->Connect();
+        PumpAll();
+        if (join) {
+            r.Send(Hello{kProtocolVersion, "1"});
+            r.Send(JoinRoom{"Lobby", "", true, 0, kRoomVisible | kRoomOpen});
+            PumpAll();
+        }
+        return r;
+    }
+    void PumpAll() {
+        for (int i = 0; i < 5; ++i) {
+            Pump();
+            for (auto& r : raws) r->Poll();
+        }
+    }
+    std::vector<std::unique_ptr<RawPeer>> raws;
+};
+
+TEST_F(RoomServerTest, ForbiddenRequestsFromAPeerChangeNothing) {
+    auto& owner = Joined();
+    auto& watcher = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    RawPeer& r = AddRaw(true);
+    ASSERT_EQ(r.Count<net::Joined>(), 1);
+    int actor = 0;
+    for (const auto& m : r.received)
+        if (auto* j = std::get_if<net::Joined>(&m)) actor = j->actor;
+    ASSERT_EQ(actor, 3);
+
+    struct Case {
+        const char* name;
+        ClientMessage message;
+        bool malformed; // else refused
+    } cases[] = {
+        {"stream on another's view", StreamRequest{1001, 1, {int32_t{666}}}, false},
+        {"destroy another's view", DestroyRequest{1001}, false},
+        {"call on an unknown view", RpcRequest{9999, RpcTarget::All, "RpcByte", uint8_t{1}}, false},
+        {"hand over another's view", TransferOwnership{1001, 3}, false},
+        {"instantiate with another actor's numbers", InstantiateRequest{"Avatar", 0, {}, {}, {1005}}, true},
+        {"instantiate with a number out of range", InstantiateRequest{"Avatar", 0, {}, {}, {3000}}, true},
+        {"voice frame on a room connection", VoiceSend{1, 1, {1, 2}}, true},
+        {"second hello", Hello{kProtocolVersion, "1"}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto before = server->stats();
+        r.Send(k.message);
+        PumpAll();
+        auto after = server->stats();
+        EXPECT_EQ(after.malformed - before.malformed, k.malformed ? 1u : 0u);
+        EXPECT_EQ(after.refused - before.refused, k.malformed ? 0u : 1u);
+    }
+    // A stream item on the wrong channel counts as malformed too.
+    auto before = server->stats();
+    r.SendRaw(Channel::Reliable, Encode(ClientMessage(StreamRequest{3001, 1, {}})));
+    PumpAll();
+    EXPECT_EQ(server->stats().malformed - before.malformed, 1u);
+
+    EXPECT_EQ(server->cachedObjectCount("Lobby"), 1);
+    EXPECT_NE(watcher.FindView(1001), nullptr);
+    EXPECT_EQ(watcher.FindView(1001)->ownerActorNr(), 1);
+    EXPECT_TRUE(ProbeOf(watcher, 1001)->reads.empty());
+    EXPECT_TRUE(ProbeOf(watcher, 1001)->calls.empty());
+}
+
+TEST_F(RoomServerTest, NothingButHelloIsTakenFirstAndAnOldProtocolIsRefused) {
+    RawPeer& early = AddRaw(false);
+    early.Send(JoinRoom{"Lobby", "", true, 0, kRoomOpen});
+    PumpAll();
+    EXPECT_EQ(early.Count<net::Joined>(), 0);
+    EXPECT_EQ(server->stats().malformed, 1u);
+
+    RawPeer& old = AddRaw(false);
+    old.Send(Hello{0, "1"});
+    PumpAll();
+    EXPECT_EQ(old.Count<Refused>(), 1);
+    EXPECT_TRUE(old.disconnected);
+}
+
+TEST_F(RoomServerTest, AFloodIsCappedPerPeerAndTheCapRefills) {
+    auto& owner = Joined();
+    auto& watcher = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    RawPeer& r = AddRaw(true);
+    for (int i = 0; i < 1000; ++i) r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
+    PumpAll();
+    size_t got = ProbeOf(watcher, 1001)->calls.size();
+    RoomServerOptions defaults;
+    EXPECT_LE(got, static_cast<size_t>(defaults.reliablePerSecond));
+    EXPECT_GE(server->stats().rateLimited, 1000u - got);
+
+    serverTime += 1.0;
+    r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{2}});
+    PumpAll();
+    EXPECT_EQ(ProbeOf(watcher, 1001)->calls.size(), got + 1);
+    // Other peers are not held back by one peer's flood.
+    owner.FindView(1001)->Rpc("RpcByte", RpcTarget::Others, uint8_t{3});
+    Pump();
+    EXPECT_EQ(ProbeOf(watcher, 1001)->calls.size(), got + 2);
+}
+
+TEST_F(RoomServerTest, GarbageGetsAPeerDisconnectedWhileTheRoomCarriesOn) {
+    auto& owner = Joined();
+    auto& watcher = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    RawPeer& r = AddRaw(true);
+    std::mt19937 rng(99);
+    auto seed = Encode(ClientMessage(RpcRequest{1001, RpcTarget::All, "RpcByte", uint8_t{1}}));
+    for (int i = 0; i < 400 && !r.disconnected; ++i) {
+        std::vector<uint8_t> frame = seed;
+        if (i % 2) {
+            frame.resize(rng() % 40);
+            for (auto& b : frame) b = static_cast<uint8_t>(rng());
+        } else {
+            frame[rng() % frame.size()] = static_cast<uint8_t>(rng());
+            frame.resize(1 + rng() % frame.size());
+        }
+        r.SendRaw(rng() % 2 ? Channel::Reliable : Channel::Unreliable, frame);
+        if (i % 10 == 0) PumpAll();
+    }
+    PumpAll();
+    EXPECT_TRUE(r.disconnected);
+    EXPECT_GE(server->stats().disconnectedForAbuse, 1u);
+    EXPECT_EQ(owner.CurrentRoom()->playerCount(), 2);
+
+    owner.FindView(1001)->Rpc("RpcBytes", RpcTarget::Others, std::vector<uint8_t>{42});
+    Pump();
+    ASSERT_FALSE(ProbeOf(watcher, 1001)->calls.empty());
+    EXPECT_EQ(ProbeOf(watcher, 1001)->calls.back().method, "RpcBytes");
+}
+
+TEST_F(RoomServerTest, AVoiceConnectionNeedsTheTokenOfAJoinedActor) {
+    Joined();
+    RawPeer& r = AddRaw(false);
+    r.Send(Hello{kProtocolVersion, "1"});
+    r.Send(JoinVoice{12345});
+    PumpAll();
+    EXPECT_EQ(r.Count<Refused>(), 1);
+    EXPECT_TRUE(r.disconnected);
+}
+
+TEST_F(RoomServerTest, RoomsGoWhenTheLastActorLeaves) {
+    auto& a = Joined("One");
+    auto& b = Joined("Two");
+    EXPECT_EQ(server->roomCount(), 2u);
+    a.LeaveRoom();
+    b.Disconnect();
+    Pump();
+    EXPECT_EQ(server->roomCount(), 0u);
+    EXPECT_EQ(server->cachedObjectCount("One"), -1);
+}
+
+} // namespace
