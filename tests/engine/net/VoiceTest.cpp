@@ -198,7 +198,9 @@ TEST(VoiceCodecTest, ForeignPayloadsAreRefusedNotCrashedOn) {
         std::vector<uint8_t> payload(1 + rng() % 200);
         for (auto& b : payload) b = static_cast<uint8_t>(rng());
         auto pcm = decoder.Decode(payload);
-        if (pcm) EXPECT_EQ(pcm->size(), static_cast<size_t>(kVoiceFrameSamples));
+        if (pcm) {
+            EXPECT_EQ(pcm->size(), static_cast<size_t>(kVoiceFrameSamples));
+        }
     }
     EXPECT_EQ(decoder.Conceal().size(), static_cast<size_t>(kVoiceFrameSamples));
 }
