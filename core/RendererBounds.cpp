@@ -1,8 +1,16 @@
 #include "core/RendererBounds.h"
 
+#include "engine/render/Renderer.h"
+
 namespace {
+// The render library's renderers: the first renderer component of the object.
+std::optional<engine::Bounds> RenderedBox(const engine::GameObject& object) {
+    if (auto* renderer = object.GetComponent<engine::Renderer>()) return renderer->bounds();
+    return std::nullopt;
+}
+
 RendererBounds::Provider& Slot() {
-    static RendererBounds::Provider provider;
+    static RendererBounds::Provider provider = RenderedBox;
     return provider;
 }
 } // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "core/FontsHandler.h"
+#include "core/GlobalSettings.h"
+#include "core/commands/CoreCommands.h"
+#include "core/support/PipelineFixture.h"
+#include "engine/core/Debug.h"
+#include "engine/render/TextMesh.h"
+
+namespace {
+
+using vqtest::PipelineTest;
+
+TEST(UserModeStartTest, PrintUntilTheStartModeIsAppliedAtTheEndOfTheFirstFrame) {
+    engine::World::Reset();
+    EXPECT_EQ(GlobalSettings::currentUserMode, EUserModes::Print);
+    auto* handler = engine::GameObject::Create("H")->AddComponent<UserModeHandler>();
+    handler->startUserMode = EUserModes::Edit;
+    auto* camera = engine::GameObject::Create("Cam")->AddComponent<vqtest::FakeCamera>();
+    // Before the handler starts a change reaches nobody and stores nothing.
+    handler->ChangeMode(EUserModes::View);
+    EXPECT_EQ(GlobalSettings::currentUserMode, EUserModes::Print);
+    EXPECT_TRUE(camera->told.empty());
+    engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(GlobalSettings::currentUserMode, EUserModes::Edit);
+    EXPECT_EQ(camera->told, std::vector<int>{1});
+    engine::World::Reset();
+}
+
+TEST_F(PipelineTest, ViewModeChangesAndTheirUndo) {
+    Send("SetViewMode", R"({"ViewMode":1})");
+    EXPECT_EQ(camera->told, std::vector<int>{1});
+    EXPECT_EQ(mode(), 1);
+    Send("SetViewMode", R"({"ViewMode":4})");
+    commander->UndoLastCommand();
+    EXPECT_EQ(mode(), 1);
+    commander->UndoLastCommand();
+    EXPECT_EQ(mode(), 0);
+    EXPECT_EQ(camera->told, (std::vector<int>{1, 4, 1, 0}));
+    // Redo re-reads the current mode as the old one.
+    commander->RedoLastUndoneCommand();
+    EXPECT_EQ(mode(), 1);
+    Send("SetViewMode", R"({"ViewMode":3})");
+    commander->UndoLastCommand();
+    EXPECT_EQ(mode(), 1);
+}
+
+TEST_F(PipelineTest, AnyIntegerModeIsStored) {
+    Send("SetViewMode", R"({"ViewMode":9})");
+    EXPECT_EQ(mode(), 9);
+    EXPECT_EQ(camera->told.back(), 9);
+}
+
+TEST_F(PipelineTest, ImageCaptureSwitchesToPrintAndItsUndoKeepsPrint) {
+    Send("SetViewMode", R"({"ViewMode":1})");
+    Send("RequestImageCapture", R"({"PostUrl":"http://127.0.0.1/x","IsHighRes":true})");
+    EXPECT_EQ(mode(), static_cast<int>(EUserModes::Print));
+    commander->UndoLastCommand();
+    EXPECT_EQ(mode(), static_cast<int>(EUserModes::Print));
+    // The no-op steps: undoing them does nothing either.
+    Send("UISettings", R"({"MainMenu":true})");
+    Send("EditIncrement", R"({"MoveIncrement":1,"ScaleIncrement":2})");
+    EXPECT_EQ(undoCount(), 3u);
+    commander->UndoLastCommand();
+    commander->UndoLastCommand();
+    EXPECT_EQ(mode(), static_cast<int>(EUserModes::Print));
+}
+
+class RecordingCapturer : public IWindowCapturer {
+public:
+    std::string url;
+    void TreatWindowCaptureCommand(RequestWindowCaptureCommand& c) override { url = c.ImageParams()->PostUrl; }
+};
+
+TEST_F(PipelineTest, WindowCaptureIsHandedToTheCapturer) {
+    RecordingCapturer capturer;
+    IWindowCapturer::SetInstance(&capturer);
+    Send("RequestWindowCapture", R"({"PostUrl":"http://127.0.0.1/up","AntiAlias":4})");
+    IWindowCapturer::SetInstance(nullptr);
+    EXPECT_EQ(capturer.url, "http://127.0.0.1/up");
+}
+
+// ---- settings ----
+
+TEST_F(PipelineTest, SettingsStartWithTheHoldersState) {
+    const auto& s = SettingsManager::Instance()->CurrentSettings();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->FontSize, 2);
+    EXPECT_EQ(s->strFontColor, "#ffffff");
+    EXPECT_EQ(s->FontType, 0);
+    EXPECT_TRUE(s->ShowJobsite);
+    EXPECT_EQ(s->Units, 0);
+    EXPECT_EQ(holder->changes, 0); // holders first receive the record at the first change
+}
+
+TEST_F(PipelineTest, EditSettingsMergesOnlyThePresentKeysAndUndoRestores) {
+    for (const char* keyword : {"EditSettings", "EditCrane"}) {
+        SCOPED_TRACE(keyword);
+        holder->changes = 0;
+        auto before = SettingsManager::Instance()->CurrentSettings();
+        Send(keyword, R"({"Units":1})");
+        auto after = SettingsManager::Instance()->CurrentSettings();
+        EXPECT_EQ(after->Units, 1);
+        EXPECT_EQ(after->strFontColor, "#ffffff");
+        EXPECT_TRUE(after->ShowJobsite);
+        EXPECT_EQ(holder->changes, 1);
+        EXPECT_EQ(holder->last, after);
+        EXPECT_EQ(SettingsManager::Instance()->currentUnits, 1);
+        EXPECT_EQ(SettingsManager::Instance()->GetMetricLabel(), "m");
+        commander->UndoLastCommand();
+        EXPECT_EQ(SettingsManager::Instance()->CurrentSettings()->Units, 0);
+        EXPECT_EQ(holder->changes, 2);
+        EXPECT_NE(SettingsManager::Instance()->CurrentSettings(), before); // a copy is current now
+        EXPECT_EQ(SettingsManager::Instance()->GetMetricLabel(), "'");
+    }
+}
+
+TEST_F(PipelineTest, AFailedMergeChangesNothing) {
+    auto before = SettingsManager::Instance()->CurrentSettings();
+    const char* bad[] = {R"({"Units":"x"})", R"({"Units":1,"FontSize":"big"})", R"({"ShowGrid":"maybe"})",
+                         R"({"GridSize":{"z":1}})"};
+    for (const char* json : bad) {
+        engine::LogCapture log;
+        Send("EditSettings", json);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "EditSettings")) << json;
+        EXPECT_EQ(SettingsManager::Instance()->CurrentSettings(), before) << json;
+        EXPECT_EQ(before->Units, 0) << json;
+        EXPECT_EQ(holder->changes, 0) << json;
+        EXPECT_EQ(undoCount(), 0u) << json;
+    }
+}
+
+TEST_F(PipelineTest, MergeReplacesRecordFieldsAndKeepsTheRest) {
+    // The strict read runs first, so the text must fit the record as it stands.
+    Send("EditSettings", R"({"Units":1,"Shadows":true,"GridSize":{"x":2,"y":3},"Language":"de"})");
+    const auto& s = SettingsManager::Instance()->CurrentSettings();
+    EXPECT_EQ(s->Units, 1);
+    EXPECT_TRUE(s->Shadows);
+    EXPECT_FLOAT_EQ(s->GridSize.x, 2);
+    EXPECT_FLOAT_EQ(s->GridSize.y, 3);
+    EXPECT_EQ(s->Language, "de");
+    EXPECT_EQ(s->strFontColor, "#ffffff");
+}
+
+TEST_F(PipelineTest, MetricLabelAndConversion) {
+    SettingsManager* m = SettingsManager::Instance();
+    EXPECT_EQ(m->ConvertMetrics(1.0f, true), 3.28084f); // feet, value in metres
+    EXPECT_EQ(m->ConvertMetrics(3.0f, false), 3.0f);
+    Send("EditSettings", R"({"Units":1})");
+    EXPECT_FLOAT_EQ(m->ConvertMetrics(3.28084f, false), 1.0f);
+    EXPECT_EQ(m->ConvertMetrics(engine::Vector3(1, 2, 3), true), engine::Vector3(1, 2, 3));
+    Send("EditSettings", R"({"Units":2})");
+    EXPECT_EQ(m->GetMetricLabel(), "m");
+    EXPECT_EQ(m->ConvertMetrics(engine::Vector3(1, 2, 3), false), engine::Vector3(1, 2, 3));
+}
+
+TEST_F(PipelineTest, UpdateMetricsRewritesParsableLabelsOnly) {
+    auto label = [](const char* text) {
+        auto* mesh = engine::GameObject::Create("Label")->AddComponent<engine::TextMesh>();
+        mesh->text = text;
+        return mesh;
+    };
+    auto* feet = label("10'");
+    auto* broken = label("ab'c");
+    auto* plain = label("Crane");
+    Send("EditSettings", R"({"Units":1})");
+    engine::LogCapture log;
+    SettingsManager::Instance()->UpdateMetrics();
+    EXPECT_EQ(feet->text, "3.05m");
+    EXPECT_EQ(broken->text, "ab'c");
+    EXPECT_EQ(plain->text, "Crane");
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "ab'c"));
+    Send("EditSettings", R"({"Units":0})");
+    SettingsManager::Instance()->UpdateMetrics();
+    EXPECT_EQ(feet->text, "10.01'");
+}
+
+TEST_F(PipelineTest, FontColourReachesTextsThatStartLater) {
+    auto text = [this](const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        auto* mesh = go->AddComponent<engine::TextMesh>();
+        mesh->color = engine::Color::black;
+        go->AddComponent<SettingsDrivenText>();
+        engine::Application::RunFrame(0.02f);
+        return mesh;
+    };
+    auto* early = text("Early");
+    EXPECT_EQ(early->color, engine::Color::white);
+    Send("EditSettings", R"({"strFontColor":"#ff0000","FontSize":5})");
+    auto* late = text("Late");
+    EXPECT_EQ(late->color, engine::Color::red);
+    EXPECT_EQ(early->color, engine::Color::white);
+    EXPECT_FLOAT_EQ(FontsHandler::Instance()->fontSize, 5);
+
+    // An empty colour is kept in the record but ignored by the holder; a malformed one too, with a log.
+    Send("EditSettings", R"({"strFontColor":""})");
+    EXPECT_EQ(SettingsManager::Instance()->CurrentSettings()->strFontColor, "");
+    EXPECT_EQ(FontsHandler::Instance()->fontColor, "#ff0000");
+    engine::LogCapture log;
+    Send("EditSettings", R"({"strFontColor":"#zz0000"})");
+    EXPECT_EQ(FontsHandler::Instance()->fontColor, "#ff0000");
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "#zz0000"));
+}
+
+TEST_F(PipelineTest, TheMainSceneHoldsTheFiveManagers) {
+    EXPECT_NE(engine::GameObject::Find("Commander"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(MainScene::kCommandEntryObject)->GetComponent<CommLineIn>(), entry);
+    EXPECT_NE(SettingsManager::Instance(), nullptr);
+    EXPECT_NE(UserModeHandler::Instance(), nullptr);
+    EXPECT_NE(FontsHandler::Instance(), nullptr);
+}
+
+} // namespace
