@@ -1,0 +1,265 @@
+#pragma once
+// The simulation behind the physics components: one Bullet world per engine
+// world, the records tying components to Bullet objects, the fixed step and
+// the contact bookkeeping.
+//
+// Every Bullet object is a compound shape: a Rigidbody's solid colliders are
+// the children of its one btRigidBody; a static collider, a trigger of a body
+// and a character controller each have an object of their own with one child.
+// Child shapes point back at their ColliderRec, so contacts and queries always
+// know the collider, and layers are filtered per collider.
+//
+// Frames: the object frame O is the transform's world position and rotation
+// (no scale); a body's Bullet frame is O moved to the centre of mass.
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+class Behaviour;
+class CharacterController;
+class Collider;
+class GameObject;
+class Joint;
+class Rigidbody;
+} // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+// Exact, so that small edits are never lost.
+inline bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+enum class ShapeKind { Box, Sphere, Capsule, Mesh, Controller };
+enum ProxyKind : int { kProxyBody = 1, kProxySingle = 2 };
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    int id = 0; // the collider's instance id
+    ShapeKind kind = ShapeKind::Box;
+    std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    bool concave = false;
+
+    BodyRec* body = nullptr; // the body it belongs to, when attached
+    int child = -1;          // index in the body's compound, for a solid
+    bool attached = false;   // attachment decided for the current settings
+    Vector3 localPos;        // collider frame in the object frame of its body
+    Quaternion localRot;
+
+    // Own object (static collider, body trigger, character controller).
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> proxy;
+    bool inWorld = false;
+
+    // What the shape and attachment were made from.
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    int layer = 0;
+    bool trigger = false;
+    bool shapeDirty = true;
+    bool warned = false;
+    Vector3 pos; // last pose given to the own object
+    Quaternion rot;
+    int index = -1; // in PhysicsWorld::colliders_
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    int id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> solids;   // attached solid colliders
+    std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
+    bool active = false;
+    bool inWorld = false;
+    bool structureDirty = true;
+    int serial = 0; // bumped when the Bullet frame (centre of mass) changes
+    Vector3 com;    // centre of mass in the object frame
+    bool hasWritten = false;
+    Vector3 writtenPos; // the object pose after the last write-back or teleport
+    Quaternion writtenRot;
+    std::optional<Vector3> movePos;
+    std::optional<Quaternion> moveRot;
+    btVector3 velocityBefore{0, 0, 0};
+    int index = -1;
+};
+
+struct JointRec {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btJointFeedback feedback;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr; // null: the world
+    int aSerial = -1, bSerial = -1;
+    bool configured = false;
+    bool dirty = true;
+    const Object* connected = nullptr; // connected body the frames were made for
+    btTransform frameA;                // joint frame in A's object frame
+    btTransform frameB;                // in B's object frame, or the world
+    int index = -1;
+};
+
+struct QueryFilter {
+    int layerMask = ~0;
+    bool triggers = true;
+    const BodyRec* skipBody = nullptr;
+    const ColliderRec* skipCollider = nullptr;
+    const ColliderRec* ignoreWith = nullptr; // skip pairs ignored with this collider
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld* Existing();
+    static PhysicsWorld& Get();
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- components ----
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void ColliderChanged(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void BodyChanged(Rigidbody* rb, bool structure);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    void JointChanged(Joint* j);
+    BodyRec* RecOf(const Rigidbody* rb) const;
+    // Something moved or changed: the next query syncs first.
+    void Touch() { dirty_ = true; }
+
+    // ---- settings ----
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+    bool queriesHitTriggers = true;
+    void IgnoreLayers(int a, int b, bool ignore);
+    bool LayersIgnored(int a, int b) const { return (collide_[a] & (1u << b)) == 0; }
+    void IgnorePair(const Collider* a, const Collider* b, bool ignore);
+    bool PairIgnored(int idA, int idB) const;
+    bool Collides(const ColliderRec& a, const ColliderRec& b) const;
+    int CollisionMaskOf(int layer) const { return static_cast<int>(collide_[layer]); }
+
+    // ---- stepping ----
+    void Sync();
+    void SyncIfStale();
+    void Step(float dt);
+
+    // ---- queries (directions normalised, lengths finite) ----
+    float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate) const;
+    void Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, bool all,
+             std::vector<RaycastHit>& out);
+    void Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float length,
+               const QueryFilter& f, bool all, bool reportInitial, std::vector<RaycastHit>& out);
+    // Deepest contact of two shapes; the normal points from b towards a.
+    struct Contact {
+        float distance = 0;
+        btVector3 normal{0, 1, 0};
+    };
+    // Colliders the shape interpenetrates, by creation order; with contacts,
+    // each one's deepest contact (normal towards the shape).
+    void Overlap(const btCollisionShape& shape, const btTransform& at, const QueryFilter& f,
+                 std::vector<ColliderRec*>& out, bool firstOnly, std::vector<Contact>* contacts = nullptr);
+    std::optional<Contact> Penetration(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                                       const btTransform& tb);
+
+    // ---- helpers for the components ----
+    btTransform ColliderWorld(const ColliderRec& c) const; // from the transform, now
+    void RefreshPose(ColliderRec& c);                      // after a controller moved itself
+    bool BoundsOf(const ColliderRec& c, btVector3& min, btVector3& max);
+
+    // ---- mouse ----
+    static Physics::MouseSource& MouseSourceSlot();
+    void MouseFrame();
+
+private:
+    friend struct Filter;
+    void Detach(ColliderRec& c);
+    void Attach(ColliderRec& c, BodyRec* body);
+    void BuildShape(ColliderRec& c);
+    void RebuildBody(BodyRec& b);
+    void UpdateMass(BodyRec& b);
+    void AddBodyToWorld(BodyRec& b);
+    void RemoveBodyFromWorld(BodyRec& b);
+    void RemoveProxy(ColliderRec& c);
+    void SyncBodyPose(BodyRec& b);
+    void SyncColliderPose(ColliderRec& c);
+    void SyncJoint(JointRec& j);
+    void ConfigureJoint(JointRec& j);
+    void BuildConstraint(JointRec& j);
+    void DropConstraint(JointRec& j);
+    void ProjectJoint(JointRec& j);
+    void WriteBack(BodyRec& b);
+    void Refilter();
+    BodyRec* FindBody(const GameObject* go) const;
+    ColliderRec* ColliderAt(const btCollisionObject* obj, int index) const;
+    void GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, float>>& broken);
+    template <class F>
+    void ForEachChild(const btCollisionObject* obj, F&& f) const;
+    bool Accept(const ColliderRec& c, const QueryFilter& f) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    btCollisionObject scratchA_, scratchB_;
+
+    std::vector<ColliderRec*> colliders_;
+    std::vector<BodyRec*> bodies_;
+    std::vector<JointRec*> joints_;
+    std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
+
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    uint32_t collide_[32];
+    std::unordered_set<uint64_t> ignoredPairs_;
+    bool refilterAll_ = false;
+    std::vector<std::pair<btCollisionObject*, bool>> refilter_; // (object, is a body)
+
+    bool dirty_ = true;
+    int syncedFrame_ = -1;
+
+    struct Side {
+        Ref<Collider> collider;
+        Ref<GameObject> object;
+        Ref<Rigidbody> body;
+        Ref<GameObject> bodyObject;
+    };
+    struct PairState {
+        Side a, b;
+        bool trigger = false;
+    };
+    std::map<std::pair<int, int>, PairState> pairs_;
+
+    Ref<Collider> mouseOver_;
+    Ref<Collider> mousePressed_;
+    bool mouseHeld_ = false;
+};
+
+} // namespace engine::detail

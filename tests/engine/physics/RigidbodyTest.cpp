@@ -1,0 +1,229 @@
+#include <cmath>
+
+#include "PhysicsTest.h"
+#include "engine/core/Debug.h"
+#include "engine/physics/FixedJoint.h"
+
+namespace vqtest {
+namespace {
+
+using namespace engine;
+
+class RigidbodyTest : public PhysicsTest {};
+
+TEST_F(RigidbodyTest, FallingBodyLandsAndRests) {
+    Floor();
+    auto* ball = Ball("Ball", {0, 3, 0});
+    auto* rb = ball->AddComponent<Rigidbody>();
+    Step(10);
+    EXPECT_LT(ball->transform()->position().y, 3.0f) << "falls";
+    Step(200);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f) << "rests on the floor";
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    EXPECT_NEAR(ball->transform()->position().x, 0.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, FreeFallFollowsGravity) {
+    auto* go = Ball("Ball", {0, 100, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetDrag(0);
+    Step(50); // one second
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 0.05f);
+    EXPECT_NEAR(go->transform()->position().y, 100.0f - 0.5f * 9.81f, 0.15f);
+
+    Physics::SetGravity({0, 0, 0});
+    Vector3 v = rb->velocity();
+    Step(10);
+    EXPECT_NEAR((rb->velocity() - v).magnitude(), 0.0f, 1e-4f) << "no gravity, no change";
+}
+
+TEST_F(RigidbodyTest, BodyWithoutGravityOrKinematicStaysPut) {
+    auto* floating = Ball("Floating", {0, 5, 0});
+    floating->AddComponent<Rigidbody>()->SetUseGravity(false);
+    auto* kin = Ball("Kinematic", {3, 5, 0});
+    kin->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step(50);
+    EXPECT_NEAR(floating->transform()->position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(kin->transform()->position().y, 5.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyPushesDynamicOne) {
+    Floor();
+    auto* crate = Box("Crate", {0, 0.5f, 0});
+    crate->AddComponent<Rigidbody>();
+    auto* pusher = Box("Pusher", {-1.2f, 0.5f, 0});
+    auto* kin = pusher->AddComponent<Rigidbody>();
+    kin->SetIsKinematic(true);
+    Step(5);
+    for (int i = 0; i < 50; ++i) {
+        kin->MovePosition(pusher->transform()->position() + Vector3(0.02f, 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(pusher->transform()->position().x, -0.2f, 1e-3f) << "the kinematic body went where it was moved";
+    EXPECT_NEAR(pusher->transform()->position().y, 0.5f, 1e-4f) << "and did not fall";
+    EXPECT_GT(crate->transform()->position().x, 0.75f) << "the crate was pushed ahead of it";
+}
+
+TEST_F(RigidbodyTest, TeleportByTransformMovesTheBody) {
+    auto* go = Ball("Ball", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Step();
+    go->transform()->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_NEAR(go->transform()->position().x, 5.0f, 1e-4f);
+    rb->SetPosition({-2, 1, 0});
+    EXPECT_NEAR(go->transform()->position().x, -2.0f, 1e-6f);
+    Step();
+    EXPECT_NEAR(go->transform()->position().y, 1.0f, 1e-4f);
+}
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    float mass;
+    Vector3 push;
+    float expectedSpeedAfterOneStep;
+};
+
+class ForceModes : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModes, ChangeVelocityByMode) {
+    const ForceCase& c = GetParam();
+    auto* go = Ball("Ball", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(c.mass);
+    Step();
+    rb->AddForce(c.push, c.mode);
+    Step();
+    EXPECT_NEAR(rb->velocity().x, c.expectedSpeedAfterOneStep, 1e-3f) << c.name;
+}
+
+// 0.02 s step: a force of F changes the velocity by F / m * 0.02.
+INSTANTIATE_TEST_SUITE_P(All, ForceModes,
+                         ::testing::Values(ForceCase{"force", ForceMode::Force, 2, {10, 0, 0}, 0.1f},
+                                           ForceCase{"acceleration", ForceMode::Acceleration, 2, {10, 0, 0}, 0.2f},
+                                           ForceCase{"impulse", ForceMode::Impulse, 2, {10, 0, 0}, 5.0f},
+                                           ForceCase{
+                                               "velocity change", ForceMode::VelocityChange, 2, {10, 0, 0}, 10.0f}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST_F(RigidbodyTest, ForceAtPositionSpinsTheBody) {
+    auto* go = Box("Box", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+    Step();
+    // A push in +x at a point above the centre turns the box about -z.
+    rb->AddForceAtPosition({1, 0, 0}, {0, 0.5f, 0}, ForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
+    EXPECT_LT(rb->angularVelocity().z, -0.1f);
+    EXPECT_NEAR(rb->angularVelocity().x, 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, MaxAngularVelocityCapsSpin) {
+    auto* go = Ball("Ball", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMaxAngularVelocity(20);
+    rb->SetAngularVelocity({0, 50, 0});
+    EXPECT_NEAR(rb->angularVelocity().y, 20.0f, 1e-4f);
+    rb->AddForceAtPosition({0, 0, 1000}, {0.5f, 0, 0}, ForceMode::Impulse);
+    Step();
+    EXPECT_LE(rb->angularVelocity().magnitude(), 20.0f + 1e-3f);
+}
+
+TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
+    auto* go = Ball("Ball", {0, 5, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(kFreezePositionY | kFreezeRotation);
+    rb->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    rb->AddForceAtPosition({0, 0, 5}, {0.5f, 0, 0}, ForceMode::Impulse);
+    Step(20);
+    EXPECT_NEAR(go->transform()->position().y, 5.0f, 1e-4f);
+    EXPECT_GT(go->transform()->position().x, 0.5f);
+    EXPECT_TRUE(go->transform()->rotation() == Quaternion::identity);
+}
+
+TEST_F(RigidbodyTest, ChildCollidersMakeOneCompoundBody) {
+    Floor();
+    auto* root = GameObject::Create("Dumbbell");
+    root->transform()->SetPosition({0, 2, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    for (float x : {-1.0f, 1.0f}) {
+        auto* end = Ball(x < 0 ? "Left" : "Right", {x, 2, 0}, 0.3f);
+        end->transform()->SetParent(root->transform());
+    }
+    Step(150);
+    EXPECT_NEAR(root->transform()->position().y, 0.3f, 0.03f) << "both end balls rest on the floor";
+    auto* left = GameObject::Find("Left");
+    EXPECT_EQ(left->GetComponent<Collider>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(left->transform()->position().x, -1.0f, 0.02f) << "children ride with the body";
+}
+
+TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheSimulation) {
+    auto* go = Ball("Ball", {0, 5, 0});
+    go->AddComponent<Rigidbody>();
+    Step();
+    go->SetActive(false);
+    Step(20);
+    EXPECT_GT(go->transform()->position().y, 4.9f);
+    go->SetActive(true);
+    Step(20);
+    EXPECT_LT(go->transform()->position().y, 4.5f);
+}
+
+TEST_F(RigidbodyTest, SweepTestFindsWhatIsAhead) {
+    Box("Wall", {5, 0, 0}, {1, 4, 4});
+    auto* go = Ball("Ball", {0, 0, 0}, 0.5f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    RaycastHit hit;
+    ASSERT_TRUE(rb->SweepTest({1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
+    EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_FALSE(rb->SweepTest({-1, 0, 0}, hit)) << "nothing behind; its own collider is not a hit";
+    EXPECT_FALSE(rb->SweepTest({1, 0, 0}, hit, 3.0f)) << "too short";
+}
+
+TEST_F(RigidbodyTest, BodyWithAJointCannotBeRemoved) {
+    auto* go = Ball("Holder", {0, 0, 0});
+    auto* joint = go->AddComponent<FixedJoint>();
+    auto* rb = go->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr) << "the joint brought its body";
+    LogCapture log;
+    Object::DestroyImmediate(rb);
+    EXPECT_EQ(go->GetComponent<Rigidbody>(), rb);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Can't remove Rigidbody because FixedJoint depends on it"));
+    Object::DestroyImmediate(joint);
+    Object::DestroyImmediate(rb);
+    EXPECT_EQ(go->GetComponent<Rigidbody>(), nullptr);
+}
+
+TEST_F(RigidbodyTest, CopiesKeepSettingsAndSimulateOnTheirOwn) {
+    auto* tmpl = GameObject::CreateTemplate("Crate");
+    tmpl->AddComponent<BoxCollider>();
+    auto* rb = tmpl->AddComponent<Rigidbody>();
+    rb->SetMass(7);
+    rb->SetUseGravity(false);
+    auto* copy = Object::Instantiate(tmpl, Vector3(0, 3, 0), Quaternion::identity);
+    auto* crb = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(crb, nullptr);
+    EXPECT_FLOAT_EQ(crb->mass(), 7);
+    crb->SetVelocity({1, 0, 0});
+    Step(50);
+    EXPECT_NEAR(copy->transform()->position().x, 1.0f, 0.01f);
+    EXPECT_NEAR(copy->transform()->position().y, 3.0f, 1e-4f);
+    EXPECT_NEAR(tmpl->transform()->position().x, 0.0f, 1e-6f) << "the template is not simulated";
+}
+
+} // namespace
+} // namespace vqtest
