@@ -32,6 +32,9 @@ struct HttpDriver {
             auto requests = std::move(d.running);
             d.running.clear();
             for (auto& [easy, request] : requests) d.Detach(*request);
+            // Also drops the cached connections of the old world.
+            curl_multi_cleanup(d.multi);
+            d.multi = curl_multi_init();
         });
     }
 

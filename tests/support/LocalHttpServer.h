@@ -1,7 +1,9 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 with a port picked by the system, for tests
 // of the HTTP client, the web API, the scene server and the page. Handlers are
-// added before Start; every request received is recorded.
+// added before Start; every request received is recorded. Reset the world
+// (WorldTest does) before the server goes, so the client drops its kept-alive
+// connections and the server stops at once.
 //
 //   vqtest::LocalHttpServer server;
 //   server.http().Get("/api", [](const httplib::Request&, httplib::Response& res) {

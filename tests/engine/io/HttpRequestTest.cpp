@@ -101,13 +101,13 @@ TEST_F(HttpRequestTest, OnlyWebProtocols) {
 }
 
 TEST_F(HttpRequestTest, Timeout) {
-    auto slow = HttpRequest::Get(server.Url("/slow?ms=3000"));
+    auto slow = HttpRequest::Get(server.Url("/slow?ms=1500"));
     slow->timeout = 1;
     slow->Send();
     auto start = std::chrono::steady_clock::now();
     RunUntilDone(slow);
     EXPECT_TRUE(slow->isNetworkError());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2800));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
 }
 
 TEST_F(HttpRequestTest, SeveralInFlightCompleteInAnyOrder) {
