@@ -16,9 +16,10 @@ using namespace net;
 
 namespace {
 
+// Never destroyed: client objects held in statics may outlive it at exit.
 std::set<const RoomClient*>& LiveClients() {
-    static std::set<const RoomClient*> live;
-    return live;
+    static auto* live = new std::set<const RoomClient*>;
+    return *live;
 }
 
 std::unique_ptr<RoomClient>& MainSlot() {

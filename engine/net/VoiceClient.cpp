@@ -15,9 +15,10 @@ using namespace net;
 
 namespace {
 
+// Never destroyed: client objects held in statics may outlive it at exit.
 std::set<const VoiceClient*>& LiveVoiceClients() {
-    static std::set<const VoiceClient*> live;
-    return live;
+    static auto* live = new std::set<const VoiceClient*>;
+    return *live;
 }
 
 std::unique_ptr<VoiceClient>& MainVoiceSlot() {
