@@ -13,83 +13,68 @@
 
 namespace {
 
-void PrintUsage() {
-  engine::Debug::Log(
-      "usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT]");
-}
+void PrintUsage() { engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT]"); }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  int frames = 0;
-  int fps = 60;
-  std::string server; // a running room server; empty: start one in-process
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto number = [&](int &out) {
-      if (i + 1 >= argc)
-        return false;
-      char *end = nullptr;
-      long v = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || v < 0 || v > 1000000000)
-        return false;
-      out = static_cast<int>(v);
-      return true;
-    };
-    if (arg == "--frames" && number(frames))
-      continue;
-    if (arg == "--fps" && number(fps) && fps > 0)
-      continue;
-    if (arg == "--server" && i + 1 < argc) {
-      server = argv[++i];
-      continue;
+int main(int argc, char** argv) {
+    int frames = 0;
+    int fps = 60;
+    std::string server; // a running room server; empty: start one in-process
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto number = [&](int& out) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || v < 0 || v > 1000000000) return false;
+            out = static_cast<int>(v);
+            return true;
+        };
+        if (arg == "--frames" && number(frames)) continue;
+        if (arg == "--fps" && number(fps) && fps > 0) continue;
+        if (arg == "--server" && i + 1 < argc) {
+            server = argv[++i];
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        }
+        engine::Debug::LogError("Unknown or incomplete argument: " + std::string(arg));
+        PrintUsage();
+        return 2;
     }
-    if (arg == "--help" || arg == "-h") {
-      PrintUsage();
-      return 0;
-    }
-    engine::Debug::LogError("Unknown or incomplete argument: " +
-                            std::string(arg));
-    PrintUsage();
-    return 2;
-  }
 
-  // The room service: the given server, or one of our own on loopback.
-  std::unique_ptr<engine::RoomServer> roomServer;
-  engine::NetworkSettings &net = engine::RoomClient::Main().settings();
-  if (!server.empty()) {
-    auto colon = server.rfind(':');
-    char *end = nullptr;
-    long port = colon == std::string::npos
-                    ? -1
-                    : std::strtol(server.c_str() + colon + 1, &end, 10);
-    if (colon == 0 || port <= 0 || port > 65535 || !end || *end != '\0') {
-      engine::Debug::LogError("--server needs HOST:PORT, not " + server);
-      return 2;
+    // The room service: the given server, or one of our own on loopback.
+    std::unique_ptr<engine::RoomServer> roomServer;
+    engine::NetworkSettings& net = engine::RoomClient::Main().settings();
+    if (!server.empty()) {
+        auto colon = server.rfind(':');
+        char* end = nullptr;
+        long port = colon == std::string::npos ? -1 : std::strtol(server.c_str() + colon + 1, &end, 10);
+        if (colon == 0 || port <= 0 || port > 65535 || !end || *end != '\0') {
+            engine::Debug::LogError("--server needs HOST:PORT, not " + server);
+            return 2;
+        }
+        net.serverAddress = server.substr(0, colon);
+        net.port = static_cast<uint16_t>(port);
+    } else {
+        roomServer = engine::RoomServer::CreateEnet("127.0.0.1", engine::kDefaultRoomPort);
+        if (!roomServer) roomServer = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+        if (!roomServer || !roomServer->Start()) return 1;
+        net.serverAddress = "127.0.0.1";
+        net.port = roomServer->port();
+        engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     }
-    net.serverAddress = server.substr(0, colon);
-    net.port = static_cast<uint16_t>(port);
-  } else {
-    roomServer =
-        engine::RoomServer::CreateEnet("127.0.0.1", engine::kDefaultRoomPort);
-    if (!roomServer)
-      roomServer = engine::RoomServer::CreateEnet("127.0.0.1", 0);
-    if (!roomServer || !roomServer->Start())
-      return 1;
-    net.serverAddress = "127.0.0.1";
-    net.port = roomServer->port();
-    engine::Debug::Log("Room server in-process on 127.0.0.1:" +
-                       std::to_string(net.port));
-  }
 
-  engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene &) {});
-  engine::Application::SetTargetFrameRate(fps);
-  engine::Debug::Log("Loading scene VirtualQuandor");
-  engine::SceneManager::LoadScene("VirtualQuandor");
-  engine::Debug::Log(frames > 0
-                         ? "Running " + std::to_string(frames) + " frames"
-                         : std::string("Running until stopped"));
-  int ran = engine::Application::Run(frames);
-  engine::Debug::Log("Stopped after " + std::to_string(ran) + " frames");
-  return 0;
+    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene&) {});
+    engine::Application::SetTargetFrameRate(fps);
+    engine::Debug::Log("Loading scene VirtualQuandor");
+    engine::SceneManager::LoadScene("VirtualQuandor");
+    engine::Debug::Log(frames > 0 ? "Running " + std::to_string(frames) + " frames"
+                                  : std::string("Running until stopped"));
+    int ran = engine::Application::Run(frames);
+    engine::Debug::Log("Stopped after " + std::to_string(ran) + " frames");
+    return 0;
 }
