@@ -7,6 +7,9 @@
 #include "engine/core/Debug.h"
 
 namespace engine {
+
+VQ_DEFINE_TYPE(AudioClip)
+
 namespace {
 
 std::uint32_t U32(const std::uint8_t* p) {

@@ -1,7 +1,8 @@
 #pragma once
 // Sampled sound: interleaved float samples in −1..1, with the channel count and
 // rate. Clips come from WAV data (8/16/24/32-bit PCM or 32-bit float) or are
-// made by code.
+// made by code. An asset (an Object) so resources can load it by name once a
+// ".wav" file loader is registered with Resources.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 
-class AudioClip {
+class AudioClip : public Object {
+    VQ_TYPE(AudioClip, Object)
+
 public:
     // Null with a log for a non-positive length, channel count or rate.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
@@ -22,6 +28,7 @@ public:
     static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, std::string* error = nullptr);
 
     const std::string& name() const { return name_; }
+    std::string GetName() const override { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Sample frames per channel.
