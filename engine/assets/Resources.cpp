@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -37,6 +38,10 @@ Registry& R() {
         const char* env = std::getenv("VQ_ASSETS_DIR");
         reg.root = env && *env ? env : VQ_ASSETS_DIR;
         reg.templates["TestAvatar"] = [](GameObject& root) { BuildTestAvatar(root); };
+        reg.templateFile = [](const std::vector<std::uint8_t>& bytes, const std::string& name) -> GameObject* {
+            auto bundle = AssetBundle::LoadFromMemory(bytes, name);
+            return bundle ? bundle->mainAsset() : nullptr;
+        };
         return reg;
     }();
     return r;
