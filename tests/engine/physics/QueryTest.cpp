@@ -1,0 +1,274 @@
+#include <algorithm>
+
+#include "PhysicsTest.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace vqtest {
+namespace {
+
+using namespace engine;
+
+// Along +x from the origin: a box at x 5 on the default layer, a sphere at
+// x 10 on layer 9, a trigger box at x 15, and a box at x 20 under a body.
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Box("Near", {5, 0, 0});
+        Ball("Magnify", {10, 0, 0})->SetLayer(9);
+        Box("Zone", {15, 0, 0})->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        auto* body = GameObject::Create("Body");
+        body->transform()->SetPosition({20, 0, 0});
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        auto* part = Box("Part", {20, 0, 0});
+        part->transform()->SetParent(body->transform());
+    }
+
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.collider->gameObject()->name);
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<Collider*>& cols) {
+        std::vector<std::string> out;
+        for (auto* c : cols) out.push_back(c->gameObject()->name);
+        return out;
+    }
+};
+
+TEST_F(QueryTest, RaycastReportsTheFirstHit) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(hit.point == Vector3(4.5f, 0, 0)) << hit.point.ToString();
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_EQ(hit.transform()->gameObject()->name, "Near");
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 4.0f)) << "short of the box";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0})) << "nothing behind";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0})) << "no direction";
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {2, 0, 0}), hit, 100.0f)) << "directions need not be unit";
+}
+
+TEST_F(QueryTest, RaycastMasksAndTriggers) {
+    struct Case {
+        int mask;
+        QueryTriggerInteraction query;
+        const char* first;
+    };
+    const int allButDefault = ~LayerMask::GetMask({"Default"});
+    const Case cases[] = {
+        {Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Near"},
+        {1 << 9, QueryTriggerInteraction::UseGlobal, "Magnify"},
+        {allButDefault, QueryTriggerInteraction::UseGlobal, "Magnify"},
+        {LayerMask::GetMask({"Default"}), QueryTriggerInteraction::UseGlobal, "Near"},
+        {0, QueryTriggerInteraction::UseGlobal, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, c.mask, c.query);
+        ASSERT_EQ(found, c.first != nullptr) << c.mask;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject()->name, c.first);
+        }
+    }
+    // Past the first two, from x 12: the trigger is hit unless triggers are ignored.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {1, 0, 0}, hit, 100, ~0, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Part");
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Part");
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {1, 0, 0}, hit, 100, ~0, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
+}
+
+TEST_F(QueryTest, RaycastAllReportsEachColliderOnce) {
+    auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, ~0);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Near", "Magnify", "Zone", "Part"}));
+    auto part =
+        std::find_if(hits.begin(), hits.end(), [](auto& h) { return h.collider->gameObject()->name == "Part"; });
+    ASSERT_NE(part, hits.end());
+    EXPECT_EQ(part->transform()->gameObject()->name, "Body") << "a body's collider reports the body's transform";
+    EXPECT_NE(part->rigidbody(), nullptr);
+
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 7)), (std::vector<std::string>{"Near"}));
+    Box("Ignored", {6.5f, 0, 0})->SetLayer(LayerMask::kIgnoreRaycast);
+    Physics::SyncTransforms();
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 7)), (std::vector<std::string>{"Near"}))
+        << "the default mask leaves out layer 2";
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 1, 0}).empty());
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {1, 0, 0}, hit, 100, ~0));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Magnify");
+}
+
+TEST_F(QueryTest, SphereCastFindsTheFirstSurface) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Near");
+    EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 0.01f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    // A ray passing 0.8 above the box misses it; a sphere of radius 0.5 does not.
+    EXPECT_FALSE(Physics::Raycast({0, 0.8f, 0}, {1, 0, 0}, 7.0f));
+    EXPECT_TRUE(Physics::SphereCast({0, 0.8f, 0}, 0.5f, {1, 0, 0}, hit, 7.0f));
+    EXPECT_FALSE(Physics::SphereCast({0, 0.8f, 0}, 0.2f, {1, 0, 0}, hit, 7.0f));
+}
+
+TEST_F(QueryTest, CastsReportInitialOverlapsOnlyInTheirAllForms) {
+    // The sphere starts inside "Near".
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({5, 0, 0}, 0.5f, {1, 0, 0}, hit, 100, ~0));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Magnify") << "the single form skips what it starts in";
+
+    auto hits = Physics::SphereCastAll({5, 0, 0}, 0.5f, {1, 0, 0}, 100, ~0);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject()->name, "Near");
+    EXPECT_TRUE(hits[0].point == Vector3::zero);
+    EXPECT_FLOAT_EQ(hits[0].distance, 0.0f);
+    EXPECT_TRUE(hits[0].normal == Vector3(-1, 0, 0)) << "opposite to the sweep";
+    EXPECT_EQ(hits[1].collider->gameObject()->name, "Magnify");
+    EXPECT_NEAR(hits[1].distance, 4.0f, 0.01f);
+
+    auto caps =
+        Physics::CapsuleCastAll({5, -0.5f, 0}, {5, 0.5f, 0}, 0.3f, {1, 0, 0}, 100, -5, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(Names(caps), (std::vector<std::string>{"Near", "Magnify", "Part"}));
+    EXPECT_TRUE(caps[0].point == Vector3::zero);
+}
+
+TEST_F(QueryTest, CapsuleCastUsesItsWholeLength) {
+    RaycastHit hit;
+    // The capsule spans y -3..3 at x = 0 and sweeps along +z: it meets a box placed at y 2.5.
+    Box("High", {0, 2.5f, 4});
+    ASSERT_TRUE(Physics::CapsuleCast({0, -2.5f, 0}, {0, 2.5f, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "High");
+    EXPECT_NEAR(hit.distance, 3.0f, 0.01f);
+    EXPECT_FALSE(Physics::CapsuleCast({0, -2.5f, 0}, {0, 0.5f, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::CapsuleCast({0, -2.5f, 0}, {0, 2.5f, 0}, 0.5f, {0, 0, 1}, hit, 2.0f));
+}
+
+TEST_F(QueryTest, OverlapsFindIntersectingColliders) {
+    EXPECT_EQ(Names(Physics::OverlapSphere({7.5f, 0, 0}, 2.6f)), (std::vector<std::string>{"Near", "Magnify"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({7.5f, 0, 0}, 2.6f, 1 << 9)), (std::vector<std::string>{"Magnify"}));
+    EXPECT_TRUE(Physics::OverlapSphere({7.5f, 0, 0}, 1.5f).empty());
+
+    EXPECT_EQ(Names(Physics::OverlapBox({15, 0, 0}, {6, 0.1f, 0.1f})),
+              (std::vector<std::string>{"Magnify", "Zone", "Part"}));
+    EXPECT_EQ(Names(Physics::OverlapBox({15, 0, 0}, {6, 0.1f, 0.1f}, Quaternion::identity, ~0,
+                                        QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Magnify", "Part"}));
+    // Turned 90 degrees about y, the long box lies along z and misses everything.
+    EXPECT_TRUE(Physics::OverlapBox({15, 0, 0}, {6, 0.1f, 0.1f}, Quaternion::Euler(0, 90, 0), ~0,
+                                    QueryTriggerInteraction::Ignore)
+                    .empty());
+
+    EXPECT_EQ(Names(Physics::OverlapCapsule({5, 0.2f, -3}, {5, 0.2f, 3}, 0.1f)), (std::vector<std::string>{"Near"}));
+}
+
+TEST_F(QueryTest, CheckCapsuleAboveTheFloor) {
+    Floor();
+    // The spawn test: end spheres of radius 0.2 at +0.3 and +1.8 leave 0.1 m of air.
+    EXPECT_FALSE(Physics::CheckCapsule({-5, 0.3f, -5}, {-5, 1.8f, -5}, 0.2f));
+    EXPECT_TRUE(Physics::CheckCapsule({-5, 0.1f, -5}, {-5, 1.8f, -5}, 0.2f));
+    Box("Crate", {-5, 1.5f, -5});
+    EXPECT_TRUE(Physics::CheckCapsule({-5, 0.3f, -5}, {-5, 1.8f, -5}, 0.2f));
+    EXPECT_FALSE(Physics::CheckCapsule({-5, 0.3f, -5}, {-5, 1.8f, -5}, 0.2f, 1 << 9));
+}
+
+TEST_F(QueryTest, DisabledCollidersAndMovedObjects) {
+    auto* near = GameObject::Find("Near");
+    near->GetComponent<BoxCollider>()->SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Magnify");
+    near->GetComponent<BoxCollider>()->SetEnabled(true);
+
+    near->transform()->SetPosition({0, 10, 0});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Near");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, ScaledAndRotatedColliders) {
+    auto* go = Box("Plank", {0, 0, 30});
+    go->transform()->SetLocalScale({4, 1, 1});
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); // now 4 m along z
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Plank");
+    EXPECT_NEAR(hit.distance, 28.0f, 1e-3f);
+    Bounds b = go->GetComponent<Collider>()->bounds();
+    EXPECT_TRUE(b.size() == Vector3(1, 1, 4)) << b.ToString();
+
+    auto* ball = Ball("Big", {0, 30, 0});
+    ball->transform()->SetLocalScale({1, 3, 1}); // the largest axis scales the radius
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 28.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, MeshCollidersConvexOrNot) {
+    // A 2 x 2 quad in the xy plane at z 40, its front facing -z (clockwise from the front).
+    auto quad = std::make_shared<MeshGeometry>();
+    quad->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    auto* go = GameObject::Create("Quad");
+    go->transform()->SetPosition({0, 0, 40});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetGeometry(quad);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.distance, 40.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 50}, {0, 0, -1}, 20.0f)) << "the back face is not hit";
+
+    // A convex hull of a tetrahedron is solid from every side.
+    auto tet = std::make_shared<MeshGeometry>();
+    tet->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tet->triangles = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
+    auto* solid = GameObject::Create("Tet");
+    solid->transform()->SetPosition({0, -40, 0});
+    auto* hull = solid->AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetGeometry(tet);
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0, 0.2f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, hull);
+    EXPECT_NEAR(hit.distance, 39.4f, 0.01f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0.2f, -39.8f, 0.2f}, 0.05f)), (std::vector<std::string>{"Tet"}));
+}
+
+TEST_F(QueryTest, MeshColliderReadsMeshesThroughTheInstalledReader) {
+    auto* meshObject = GameObject::CreateTemplate("MeshAsset");
+    MeshCollider::SetMeshReader([&](const Object& m) -> std::shared_ptr<const MeshGeometry> {
+        if (&m != meshObject) return nullptr;
+        auto g = std::make_shared<MeshGeometry>();
+        g->vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+        g->triangles = {0, 1, 2, 0, 2, 3}; // facing up
+        return g;
+    });
+    auto* go = GameObject::Create("Ground");
+    go->transform()->SetPosition({0, -60, 0});
+    auto* mc = go->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(meshObject);
+    EXPECT_EQ(mc->sharedMesh(), meshObject);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, -50, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, mc);
+    MeshCollider::SetMeshReader(nullptr);
+}
+
+} // namespace
+} // namespace vqtest
