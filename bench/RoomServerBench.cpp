@@ -1,0 +1,392 @@
+// links: engine_net
+// Fan-out of 15 Hz serialisation streams: N simulated clients in one room, each
+// owning one view and streaming a 200-byte item 15 times a second, through our
+// room server over ENet on 127.0.0.1; then the same fan-out through a NATS
+// server (the Debian package nats-server, found on PATH at run time; the
+// comparison is skipped without it: apt-get install nats-server).
+// Reported: delivered messages per second, server CPU per delivered message,
+// and end-to-end latency percentiles.
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/net/Protocol.h"
+#include "engine/net/RoomServer.h"
+#include "engine/net/Transport.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::net;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRate = 15.0;
+constexpr size_t kPayload = 200;
+constexpr double kWarmupSeconds = 1.0;
+constexpr double kMeasureSeconds = 3.0;
+constexpr int kClientThreads = 8;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// What the receivers saw during the measuring window.
+struct Tally {
+    std::mutex mutex;
+    std::vector<double> latenciesMs;
+    std::atomic<uint64_t> delivered{0};
+    std::atomic<bool> measuring{false};
+
+    void Record(int64_t sentNs) {
+        if (!measuring) return;
+        delivered.fetch_add(1, std::memory_order_relaxed);
+        double ms = static_cast<double>(NowNs() - sentNs) / 1e6;
+        std::lock_guard lock(mutex);
+        latenciesMs.push_back(ms);
+    }
+    void Report(benchmark::State& state, double seconds, double serverCpuSeconds) {
+        std::sort(latenciesMs.begin(), latenciesMs.end());
+        auto pct = [&](double p) {
+            return latenciesMs.empty() ? 0.0 : latenciesMs[static_cast<size_t>(p * (latenciesMs.size() - 1))];
+        };
+        double n = static_cast<double>(delivered.load());
+        state.counters["msgs_per_s"] = n / seconds;
+        state.counters["server_cpu_us_per_msg"] = n > 0 ? serverCpuSeconds * 1e6 / n : 0;
+        state.counters["p50_ms"] = pct(0.50);
+        state.counters["p90_ms"] = pct(0.90);
+        state.counters["p99_ms"] = pct(0.99);
+        state.counters["expected_msgs_per_s"] = state.range(0) * (state.range(0) - 1) * kRate;
+    }
+};
+
+std::vector<uint8_t> StampedPayload() {
+    std::vector<uint8_t> p(kPayload, 0x5A);
+    int64_t now = NowNs();
+    std::memcpy(p.data(), &now, sizeof now);
+    return p;
+}
+
+int64_t StampOf(const uint8_t* data, size_t size) {
+    int64_t t = 0;
+    if (size >= sizeof t) std::memcpy(&t, data, sizeof t);
+    return t;
+}
+
+// ---- our room server ----
+
+struct SimClient {
+    std::unique_ptr<ClientTransport> link;
+    uint16_t actor = 0;
+    uint16_t sequence = 0;
+    bool ready = false; // joined and its view instantiated
+    double nextSend = 0;
+};
+
+void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+    std::vector<TransportEvent> events;
+    while (!stop) {
+        double now = std::chrono::duration<double>(Clock::now() - start).count();
+        for (SimClient* c : mine) {
+            events.clear();
+            c->link->Poll(events);
+            for (auto& e : events) {
+                if (e.kind == TransportEvent::Kind::Connected) {
+                    c->link->Send(Channel::Reliable, Encode(ClientMessage(Hello{kProtocolVersion, "bench"})));
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(JoinRoom{"Bench", "", true, 0, kRoomVisible | kRoomOpen})));
+                    continue;
+                }
+                if (e.kind != TransportEvent::Kind::Received) continue;
+                auto m = DecodeServerMessage(e.data);
+                if (!m) continue;
+                if (auto* j = std::get_if<Joined>(&*m)) {
+                    c->actor = j->actor;
+                    uint32_t view = c->actor * kViewsPerActor + 1;
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(InstantiateRequest{"Player", 0, {}, {}, {view}})));
+                    c->ready = true;
+                    c->nextSend = now + (c->actor % 15) / kRate / 15.0; // spread the senders over a tick
+                } else if (auto* s = std::get_if<StreamData>(&*m)) {
+                    if (!s->items.empty())
+                        if (auto* b = std::get_if<std::vector<uint8_t>>(&s->items[0]))
+                            tally.Record(StampOf(b->data(), b->size()));
+                }
+            }
+            if (c->ready && now >= c->nextSend) {
+                c->nextSend += 1.0 / kRate;
+                StreamRequest r{
+                    static_cast<uint32_t>(c->actor * kViewsPerActor + 1), ++c->sequence, {StampedPayload()}};
+                c->link->Send(Channel::Unreliable, Encode(ClientMessage(r)));
+            }
+            c->link->Flush();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+void BM_RoomServerFanout(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RoomServerOptions options;
+        auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
+        if (!server) {
+            state.SkipWithError("cannot bind the room server");
+            return;
+        }
+        std::atomic<bool> stopServer{false};
+        std::atomic<bool> measuringServer{false};
+        double cpuAtStart = 0, cpuAtEnd = 0;
+        std::thread serverThread([&] {
+            bool was = false;
+            while (!stopServer) {
+                server->Service(1);
+                bool m = measuringServer.load();
+                if (m && !was) cpuAtStart = ThreadCpuSeconds();
+                if (!m && was) cpuAtEnd = ThreadCpuSeconds();
+                was = m;
+            }
+        });
+
+        std::vector<SimClient> clients(n);
+        for (auto& c : clients) {
+            c.link = CreateEnetClient("127.0.0.1", server->port());
+            c.link->Connect();
+        }
+        Tally tally;
+        std::atomic<bool> stopClients{false};
+        auto start = Clock::now();
+        std::vector<std::thread> drivers;
+        for (int t = 0; t < kClientThreads; ++t) {
+            std::vector<SimClient*> mine;
+            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+            drivers.emplace_back(DriveRoomClients, mine, std::ref(tally), std::ref(stopClients), start);
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
+        int ready = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready; }));
+        measuringServer = true;
+        tally.measuring = true;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+        tally.measuring = false;
+        measuringServer = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stopClients = true;
+        for (auto& d : drivers) d.join();
+        stopServer = true;
+        serverThread.join();
+        state.counters["clients_ready"] = ready;
+        tally.Report(state, kMeasureSeconds, cpuAtEnd - cpuAtStart);
+    }
+}
+BENCHMARK(BM_RoomServerFanout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ---- the same fan-out through NATS ----
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/usr/sbin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return {};
+}
+
+int FreeTcpPort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+int ConnectTcp(int port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return -1;
+    }
+    int one = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return s;
+}
+
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::stringstream rest(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct NatsClient {
+    int socket = -1;
+    std::string inbox;
+    double nextSend = 0;
+    int id = 0;
+};
+
+void SendAll(int s, const std::string& data) {
+    size_t sent = 0;
+    while (sent < data.size()) {
+        ssize_t k = send(s, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (k <= 0) return;
+        sent += static_cast<size_t>(k);
+    }
+}
+
+void DriveNatsClients(std::vector<NatsClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+    char buf[65536];
+    while (!stop) {
+        double now = std::chrono::duration<double>(Clock::now() - start).count();
+        for (NatsClient* c : mine) {
+            ssize_t k;
+            while ((k = recv(c->socket, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+                c->inbox.append(buf, static_cast<size_t>(k));
+            // MSG <subject> <sid> <bytes>\r\n<payload>\r\n, and PING.
+            size_t at = 0;
+            while (true) {
+                size_t eol = c->inbox.find("\r\n", at);
+                if (eol == std::string::npos) break;
+                std::string_view line(c->inbox.data() + at, eol - at);
+                if (line.starts_with("MSG ")) {
+                    size_t bytes = std::stoul(std::string(line.substr(line.rfind(' ') + 1)));
+                    if (c->inbox.size() < eol + 2 + bytes + 2) break;
+                    tally.Record(StampOf(reinterpret_cast<const uint8_t*>(c->inbox.data() + eol + 2), bytes));
+                    at = eol + 2 + bytes + 2;
+                } else {
+                    if (line == "PING") SendAll(c->socket, "PONG\r\n");
+                    at = eol + 2;
+                }
+            }
+            c->inbox.erase(0, at);
+            if (now >= c->nextSend) {
+                c->nextSend += 1.0 / kRate;
+                auto payload = StampedPayload();
+                std::string frame = "PUB room.stream " + std::to_string(payload.size()) + "\r\n";
+                frame.append(reinterpret_cast<const char*>(payload.data()), payload.size());
+                frame += "\r\n";
+                SendAll(c->socket, frame);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+void BM_NatsFanout(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string binary = FindOnPath("nats-server");
+    if (binary.empty()) {
+        state.SkipWithError("nats-server is not installed (apt-get install nats-server)");
+        return;
+    }
+    for (auto _ : state) {
+        int port = FreeTcpPort();
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Its log would drown the benchmark's table.
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            std::string p = std::to_string(port);
+            execl(binary.c_str(), binary.c_str(), "-a", "127.0.0.1", "-p", p.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::vector<NatsClient> clients(n);
+        bool up = false;
+        for (int tries = 0; tries < 200 && !up; ++tries) {
+            int s = ConnectTcp(port);
+            if (s >= 0) {
+                close(s);
+                up = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (!up) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            state.SkipWithError("nats-server did not start");
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            clients[i].id = i;
+            clients[i].socket = ConnectTcp(port);
+            // No echo: like a call to the others, a sender does not get its own message.
+            SendAll(clients[i].socket, "CONNECT {\"verbose\":false,\"pedantic\":false,\"echo\":false}\r\n"
+                                       "SUB room.stream 1\r\nPING\r\n");
+            clients[i].nextSend = (i % 15) / kRate / 15.0;
+        }
+        Tally tally;
+        std::atomic<bool> stop{false};
+        auto start = Clock::now();
+        std::vector<std::thread> drivers;
+        for (int t = 0; t < kClientThreads; ++t) {
+            std::vector<NatsClient*> mine;
+            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+            drivers.emplace_back(DriveNatsClients, mine, std::ref(tally), std::ref(stop), start);
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
+        double cpu0 = ProcessCpuSeconds(pid);
+        tally.measuring = true;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+        tally.measuring = false;
+        double cpu1 = ProcessCpuSeconds(pid);
+        stop = true;
+        for (auto& d : drivers) d.join();
+        for (auto& c : clients) close(c.socket);
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        tally.Report(state, kMeasureSeconds, cpu1 - cpu0);
+    }
+}
+BENCHMARK(BM_NatsFanout)->Arg(25)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
