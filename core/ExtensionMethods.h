@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/SerializableVector.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Bounds.h"
@@ -19,6 +20,11 @@ enum class ZoomDirection { Out = 1, In = -1 };
 
 struct ExtensionMethods {
     using ComputeConditionDelegate = std::function<bool(engine::GameObject*)>;
+
+    // ---- JSON forms (no axis changed) ----
+    static SerializableQuaternion ToSerializable(const engine::Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+    static SerializableVector2 ToSerializable(const engine::Vector2& v) { return {v.x, v.y}; }
+    static SerializableVector3 ToSerializable(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 
     // ---- vectors (per component) ----
     static engine::Vector3 DivideValuesBy(const engine::Vector3& a, const engine::Vector3& b);

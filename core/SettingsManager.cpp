@@ -11,6 +11,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 VQ_DEFINE_TYPE(SettingsManager)
 
@@ -103,6 +105,37 @@ void SettingsManager::InitSingleObject(engine::GameObject* newObj, const std::op
 
 void SettingsManager::SetupLayer(engine::GameObject* obj, int layer) {
     if (obj && obj->layer() == 0) obj->SetLayer(layer);
+}
+
+void SettingsManager::SetupObject(engine::GameObject* objectToFix, int layer) {
+    SetupShader(objectToFix);
+    SetupLayer(objectToFix, layer);
+}
+
+namespace {
+void RefindShaders(engine::Renderer& renderer, const std::shared_ptr<engine::Shader>& fallback, bool replaceErrors) {
+    for (const auto& material : renderer.sharedMaterials()) {
+        if (!material) continue;
+        const auto& shader = material->shader();
+        bool failed = !shader || shader->name == "Hidden/InternalErrorShader";
+        if (failed && replaceErrors) {
+            if (fallback) material->SetShader(fallback);
+        } else if (shader) {
+            material->SetShader(engine::Shader::Find(shader->name));
+        }
+    }
+}
+} // namespace
+
+void SettingsManager::SetupShader(engine::GameObject* objectToFix) {
+    if (!objectToFix) return;
+    if (auto* renderer = objectToFix->GetComponent<engine::Renderer>()) RefindShaders(*renderer, diffuse, true);
+}
+
+void SettingsManager::CorrectChildrenShaders(engine::GameObject* objectToFix) {
+    if (!objectToFix) return;
+    if (auto* renderer = objectToFix->GetComponent<engine::Renderer>()) RefindShaders(*renderer, diffuse, false);
+    for (engine::Transform* child : objectToFix->transform()->children()) SetupShader(child->gameObject());
 }
 
 // ---- GlobalEvents ----

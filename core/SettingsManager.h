@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Shader.h"
 
 class SettingsManager : public engine::Behaviour {
     VQ_TYPE(SettingsManager, engine::Behaviour)
@@ -40,6 +41,14 @@ public:
     void InitSingleObject(engine::GameObject* newObj, const std::optional<std::string>& description);
     // The object gets the layer only when it is on layer 0.
     void SetupLayer(engine::GameObject* obj, int layer);
+    // Loaded models: shaders found again by name; a material whose shader
+    // failed to load gets `diffuse`.
+    void SetupObject(engine::GameObject* objectToFix, int layer);
+    void SetupShader(engine::GameObject* objectToFix);
+    void CorrectChildrenShaders(engine::GameObject* objectToFix);
+
+    // Scene data: the standard shaders of planning objects and booth images.
+    std::shared_ptr<engine::Shader> diffuse, transDiffuse, otherShader, unlitTextured;
 
     int currentUnits = 0;
     float engineSpacing = 3.28084f;

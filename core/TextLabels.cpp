@@ -18,7 +18,8 @@ TextLabel LabelOf(engine::TextMesh* mesh) {
 TextLabels::Provider RenderedTexts() {
     return {[] {
                 std::vector<TextLabel> out;
-                for (engine::TextMesh* mesh : engine::FindObjectsOfType<engine::TextMesh>()) out.push_back(LabelOf(mesh));
+                for (engine::TextMesh* mesh : engine::FindObjectsOfType<engine::TextMesh>())
+                    out.push_back(LabelOf(mesh));
                 return out;
             },
             [](engine::GameObject& object) -> std::optional<TextLabel> {
