@@ -3,10 +3,26 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace engine {
 
 VQ_DEFINE_TYPE(Mesh)
+
+namespace {
+// Mesh colliders take their triangles from our meshes.
+const bool kMeshReaderInstalled = [] {
+    MeshCollider::SetMeshReader([](const Object& object) -> std::shared_ptr<const MeshGeometry> {
+        auto* mesh = dynamic_cast<const Mesh*>(&object);
+        if (!mesh) return nullptr;
+        auto g = std::make_shared<MeshGeometry>();
+        g->vertices = mesh->vertices();
+        g->triangles = mesh->triangles();
+        return g;
+    });
+    return true;
+}();
+} // namespace
 
 namespace {
 std::string Label(const Mesh& m) { return "Mesh '" + m.name + "'"; }

@@ -5,6 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -264,25 +268,23 @@ GameObject* CreatePrimitive(PrimitiveType type) {
     GameObject* go = GameObject::Create(Primitives::Name(type));
     go->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(type));
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(Primitives::DefaultMaterial());
-    const char* collider = "BoxCollider";
+    // Default collider sizes fit the 1 m shapes (capsule: radius 0.5, height 2).
     switch (type) {
     case PrimitiveType::Cube:
-        collider = "BoxCollider";
+        go->AddComponent<BoxCollider>();
         break;
     case PrimitiveType::Sphere:
-        collider = "SphereCollider";
+        go->AddComponent<SphereCollider>();
         break;
     case PrimitiveType::Capsule:
     case PrimitiveType::Cylinder:
-        collider = "CapsuleCollider";
+        go->AddComponent<CapsuleCollider>();
         break;
     case PrimitiveType::Plane:
     case PrimitiveType::Quad:
-        collider = "MeshCollider";
+        if (auto* mc = go->AddComponent<MeshCollider>()) mc->SetSharedMesh(Primitives::GetMesh(type).get());
         break;
     }
-    // Default collider sizes fit the 1 m shapes; a mesh collider takes the MeshFilter's mesh.
-    if (TypeRegistry::Instance().Find(collider)) go->AddComponent(collider);
     return go;
 }
 

@@ -44,9 +44,8 @@ public:
 };
 
 // An object named "Cube", "Sphere", … with a MeshFilter, a MeshRenderer and
-// its collider (box for the cube, sphere, capsule for the capsule and the
-// cylinder, mesh for the plane and the quad) when the physics library is
-// linked; colliders are found by type name so the renderer does not depend on it.
+// its collider: box for the cube, sphere, capsule for the capsule and the
+// cylinder, mesh for the plane and the quad.
 GameObject* CreatePrimitive(PrimitiveType type);
 
 } // namespace engine

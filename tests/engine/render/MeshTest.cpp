@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "support/WorldTest.h"
@@ -207,6 +211,24 @@ TEST(ShaderTest, FoundByNameAndTheErrorShader) {
     EXPECT_TRUE(q.isTransparent());
     Material none(nullptr);
     EXPECT_EQ(none.shader()->name, "Hidden/InternalErrorShader");
+}
+
+} // namespace
+
+namespace {
+
+class PrimitiveObjectTest : public vqtest::WorldTest {};
+
+TEST_F(PrimitiveObjectTest, EachShapeGetsItsCollider) {
+    EXPECT_NE(CreatePrimitive(PrimitiveType::Cube)->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(CreatePrimitive(PrimitiveType::Sphere)->GetComponent<SphereCollider>(), nullptr);
+    auto* capsule = CreatePrimitive(PrimitiveType::Cylinder)->GetComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FLOAT_EQ(capsule->height(), 2.0f);
+    auto* plane = CreatePrimitive(PrimitiveType::Plane)->GetComponent<MeshCollider>();
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(plane->geometry(), nullptr);
+    EXPECT_EQ(plane->geometry()->vertices.size(), 121u);
 }
 
 } // namespace
