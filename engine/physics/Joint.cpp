@@ -62,7 +62,7 @@ Vector3 Joint::currentForce() const {
 
 Vector3 Joint::currentTorque() const {
     if (!rec_ || !rec_->constraint) return Vector3::zero;
-    return detail::FromBt(rec_->feedback.m_appliedTorqueBodyA);
+    return detail::FromBt(rec_->AnchorTorque());
 }
 
 // ---- character joint ----

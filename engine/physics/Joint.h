@@ -41,7 +41,8 @@ public:
     void SetBreakTorque(float value) { breakTorque_ = value; }
 
     bool isBroken() const { return broken_; }
-    // Of the last step, in world axes; zero while the joint is not simulated.
+    // On the joint's body at the anchor, over the last step, in world axes;
+    // zero while the joint is not simulated.
     Vector3 currentForce() const;
     Vector3 currentTorque() const;
 

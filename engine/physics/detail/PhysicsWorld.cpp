@@ -1107,7 +1107,7 @@ void PhysicsWorld::Step(float dt) {
     for (JointRec* j : joints_) {
         if (!j->constraint) continue;
         float force = j->feedback.m_appliedForceBodyA.length();
-        float torque = j->feedback.m_appliedTorqueBodyA.length();
+        float torque = j->AnchorTorque().length();
         Joint* joint = j->joint;
         if (force > joint->breakForce() || torque > joint->breakTorque()) {
             DropConstraint(*j);

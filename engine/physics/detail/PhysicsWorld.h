@@ -120,6 +120,15 @@ struct JointRec {
     btTransform frameA;                // joint frame in A's object frame
     btTransform frameB;                // in B's object frame, or the world
     int index = -1;
+
+    // Bullet reports the torque about A's centre of mass; the joint's own
+    // torque is the one about its anchor.
+    btVector3 AnchorTorque() const {
+        if (!constraint) return btVector3(0, 0, 0);
+        const btTransform& body = a->body->getWorldTransform();
+        btVector3 lever = body.getBasis() * (frameA.getOrigin() - ToBt(a->com));
+        return feedback.m_appliedTorqueBodyA - lever.cross(feedback.m_appliedForceBodyA);
+    }
 };
 
 struct QueryFilter {
