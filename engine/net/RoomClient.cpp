@@ -4,6 +4,7 @@
 #include <exception>
 #include <set>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -153,8 +154,7 @@ void RoomClient::SetDefaultTemplateProvider(TemplateProvider provider) { Default
 GameObject* RoomClient::FindTemplate(std::string_view name) const {
     if (templateProvider_) return templateProvider_(name);
     if (DefaultProvider()) return DefaultProvider()(name);
-    Debug::LogError("Room: no template provider is set");
-    return nullptr;
+    return Resources::LoadTemplate(name);
 }
 
 // ---- frame loop ----

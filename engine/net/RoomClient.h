@@ -78,7 +78,7 @@ public:
     // Default: ENet to the settings' address and port.
     void SetTransportFactory(TransportFactory factory) { transportFactory_ = std::move(factory); }
     const TransportFactory& transportFactory() const { return transportFactory_; }
-    // Default: the application's resources, when the build has them.
+    // Default: the application's resources (Resources::LoadTemplate).
     void SetTemplateProvider(TemplateProvider provider) { templateProvider_ = std::move(provider); }
     static void SetDefaultTemplateProvider(TemplateProvider provider);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/net/VoiceOutput.h"
 
 namespace engine {
 
@@ -273,14 +274,22 @@ void VoiceSpeaker::Update() {
 }
 
 void VoiceSpeaker::Receive(uint16_t sequence, std::span<const uint8_t> payload) {
+    IVoiceSink* out = sink_.get();
+    if (!out) {
+        AudioSource* source = GetComponent<AudioSource>();
+        auto* current = static_cast<AudioSourceVoiceSink*>(fallback_.get());
+        if (source && (!current || current->source() != source))
+            fallback_ = std::make_shared<AudioSourceVoiceSink>(source);
+        out = source ? fallback_.get() : nullptr;
+    }
     if (haveSequence_) {
         auto gap = static_cast<int16_t>(sequence - lastSequence_);
         if (gap <= 0) return; // late or repeated
         // Up to five lost frames are bridged; a longer gap starts afresh.
-        if (decoder_ && gap > 1 && gap <= 6 && sink_)
+        if (decoder_ && gap > 1 && gap <= 6 && out)
             for (int i = 1; i < gap; ++i) {
                 auto filler = decoder_->Conceal();
-                sink_->OnVoiceSamples(filler, kVoiceSampleRate);
+                out->OnVoiceSamples(filler, kVoiceSampleRate);
             }
     }
     haveSequence_ = true;
@@ -290,7 +299,7 @@ void VoiceSpeaker::Receive(uint16_t sequence, std::span<const uint8_t> payload) 
     if (!pcm) return;
     speaking_ = true;
     lastFrameTime_ = Time::unscaledTime();
-    if (sink_) sink_->OnVoiceSamples(*pcm, kVoiceSampleRate);
+    if (out) out->OnVoiceSamples(*pcm, kVoiceSampleRate);
 }
 
 } // namespace engine

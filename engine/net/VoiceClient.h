@@ -145,6 +145,7 @@ public:
     VoiceSpeaker(const VoiceSpeaker& other);
     ~VoiceSpeaker() override;
 
+    // Without a sink, the voice plays through the object's AudioSource.
     // The actor whose voice this plays: set, else the owner of the object's view.
     int actorNumber() const;
     void SetActor(int actor) { actor_ = actor; }
@@ -166,6 +167,7 @@ private:
 
     int actor_ = 0;
     std::shared_ptr<IVoiceSink> sink_;
+    std::shared_ptr<IVoiceSink> fallback_; // into the object's AudioSource
     VoiceClient* client_ = nullptr;
     VoiceClient* registeredWith_ = nullptr;
     std::unique_ptr<VoiceDecoder> decoder_;

@@ -1,6 +1,7 @@
 // The room client against the room server on the loopback network.
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "support/NetFixture.h"
 
@@ -196,6 +197,22 @@ TEST_F(RoomTest, InstantiateNeedsAKnownTemplateWithAView) {
     templates["Bare"] = GameObject::CreateTemplate("Bare");
     EXPECT_EQ(a.Instantiate("Bare", {}, Quaternion::identity), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "needs 1 to 16 network views"));
+}
+
+TEST_F(RoomTest, WithoutAProviderTemplatesComeFromTheResources) {
+    Resources::RegisterTemplate("NetTestPlayer", [](GameObject& root) {
+        root.AddComponent<NetworkView>();
+        root.AddComponent<NetProbe>();
+    });
+    auto& a = Joined();
+    auto& b = Joined();
+    a.SetTemplateProvider(nullptr);
+    b.SetTemplateProvider(nullptr);
+    GameObject* player = a.Instantiate("NetTestPlayer", {}, Quaternion::identity);
+    ASSERT_NE(player, nullptr);
+    Pump();
+    ASSERT_NE(b.FindView(1001), nullptr);
+    EXPECT_NE(b.FindView(1001)->GetComponent<NetProbe>(), nullptr);
 }
 
 TEST_F(RoomTest, LateJoinersReceiveTheLiveInstantiationsOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "engine/media/AudioSource.h"
 #include "engine/net/VoiceClient.h"
 #include "support/NetFixture.h"
 
@@ -145,6 +146,30 @@ TEST_F(VoiceTest, VoiceFollowsTheRoomConnectionAndLeavesWithIt) {
     voice.Disconnect();
     PumpAll();
     EXPECT_EQ(static_cast<int>(voice.state()), 14);
+}
+
+TEST_F(VoiceTest, WithoutASinkVoicePlaysThroughThePresenceAudioSource) {
+    auto& roomA = Joined();
+    auto& roomB = Joined();
+    auto& a = AddVoice(roomA);
+    auto& b = AddVoice(roomB);
+    a.ConnectAndJoin();
+    b.ConnectAndJoin();
+    PumpAll();
+    auto* presence = GameObject::Create("IxoPlayer (Remote)");
+    auto* source = presence->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto* speaker = presence->AddComponent<VoiceSpeaker>();
+    speaker->SetActor(1);
+    speaker->SetClient(&b);
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<VoiceRecorder>();
+    recorder->SetClient(&a);
+    recorder->SetSource(std::make_shared<ToneSource>());
+    recorder->Process(0.1);
+    PumpAll();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->queuedSampleCount(), 5u * kVoiceFrameSamples);
+    EXPECT_EQ(source->streamSampleRate(), kVoiceSampleRate);
 }
 
 TEST(VoiceSourceTest, WavFilesAreMixedToMonoAndResampledTo48k) {
