@@ -8,10 +8,14 @@
 #include "core/GlobalSettings.h"
 #include "core/TextLabels.h"
 #include "core/UnitConversion.h"
+#include "core/Utilities.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 VQ_DEFINE_TYPE(SettingsManager)
@@ -136,6 +140,41 @@ void SettingsManager::CorrectChildrenShaders(engine::GameObject* objectToFix) {
     if (!objectToFix) return;
     if (auto* renderer = objectToFix->GetComponent<engine::Renderer>()) RefindShaders(*renderer, diffuse, false);
     for (engine::Transform* child : objectToFix->transform()->children()) SetupShader(child->gameObject());
+}
+
+namespace {
+// Every triangle has one normal at its three corners (fewer than three indices count as flat).
+bool IsFlatShaded(const engine::Mesh& mesh) {
+    const auto triangles = mesh.triangles();
+    if (triangles.size() < 3) return true;
+    const auto& normals = mesh.normals();
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        size_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= normals.size() || b >= normals.size() || c >= normals.size()) return false;
+        if (!(normals[a] == normals[b]) || !(normals[a] == normals[c])) return false;
+    }
+    return true;
+}
+} // namespace
+
+void SettingsManager::SetupCollider(engine::GameObject* objectToFix) {
+    if (!objectToFix || Utilities::HasDescription(objectToFix, "Cab")) return;
+    if (objectToFix->GetComponent<engine::Collider>()) return;
+    std::shared_ptr<engine::Mesh> mesh;
+    if (auto* filter = objectToFix->GetComponent<engine::MeshFilter>()) mesh = filter->sharedMesh();
+    if (mesh && IsFlatShaded(*mesh)) {
+        auto* box = objectToFix->AddComponent<engine::BoxCollider>();
+        // A new box fits the mesh it is added to.
+        box->SetCenter(mesh->bounds().center);
+        box->SetSize(mesh->bounds().size());
+        const engine::Vector3 size = box->bounds().size();
+        if (size.x < 0.4f || size.y < 0.4f || size.z < 0.4f) return;
+        engine::Object::DestroyImmediate(box);
+    }
+    auto* collider = objectToFix->AddComponent<engine::MeshCollider>();
+    if (mesh) collider->SetSharedMesh(mesh.get());
+    collider->cookingOptions = engine::MeshColliderCookingOptions::CookForFasterSimulation;
+    collider->SetConvex(true);
 }
 
 // ---- GlobalEvents ----

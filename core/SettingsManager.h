@@ -46,6 +46,9 @@ public:
     void SetupObject(engine::GameObject* objectToFix, int layer);
     void SetupShader(engine::GameObject* objectToFix);
     void CorrectChildrenShaders(engine::GameObject* objectToFix);
+    // Loaded models without a collider: a thin flat-shaded plate keeps a box;
+    // everything else gets a convex mesh collider. Objects described "Cab" are left alone.
+    void SetupCollider(engine::GameObject* objectToFix);
 
     // Scene data: the standard shaders of planning objects and booth images.
     std::shared_ptr<engine::Shader> diffuse, transDiffuse, otherShader, unlitTextured;
