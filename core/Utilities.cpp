@@ -5,6 +5,7 @@
 #include "core/Description.h"
 #include "engine/core/Debug.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/physics/Rigidbody.h"
 
 int Utilities::uniqueID = 0;
 
@@ -331,4 +332,53 @@ bool Utilities::GetColorFromString(std::string_view text, engine::Color& color) 
     }
     color = engine::Color(values[0], values[1], values[2], values[3]);
     return true;
+}
+
+// ---- rigid bodies ----
+
+engine::Rigidbody* Utilities::GetRigidBody(engine::GameObject* object, bool freezeAll) {
+    if (!object) return nullptr;
+    auto* body = object->GetComponent<engine::Rigidbody>();
+    if (!body) body = object->AddComponent<engine::Rigidbody>();
+    if (body && freezeAll) FreezeRigidbody(body);
+    return body;
+}
+
+void Utilities::FreezeRigidbody(engine::Rigidbody* body) {
+    if (body) body->SetConstraints(engine::kFreezeAll);
+}
+
+engine::Rigidbody* Utilities::UnfreezeRigidbody(engine::Rigidbody* body) {
+    if (body) body->SetConstraints(engine::kConstraintsNone);
+    return body;
+}
+
+bool Utilities::HasRigidBody(const engine::GameObject* object) {
+    return object && object->GetComponent<engine::Rigidbody>() != nullptr;
+}
+
+// ---- copies by name ----
+
+engine::Component* Utilities::GetCopyOf(engine::Component* component, const engine::Component* other) {
+    if (!component || !other || &component->GetType() != &other->GetType()) return nullptr;
+    for (const engine::TypeInfo* type = &other->GetType(); type; type = type->base())
+        for (const auto& field : type->fields())
+            if (field.get && field.set) field.set(*component, field.get(*other));
+    return component;
+}
+
+engine::Component* Utilities::AddComponent(engine::GameObject* object, const engine::Component* toAdd) {
+    if (!object || !toAdd) return nullptr;
+    engine::Component* existing = object->GetComponent(toAdd->GetTypeName());
+    if (existing && &existing->GetType() != &toAdd->GetType()) existing = nullptr;
+    if (!existing) existing = object->AddComponent(toAdd->GetType());
+    return GetCopyOf(existing, toAdd);
+}
+
+std::string Utilities::MemberNameOf(std::string_view expressionText) {
+    auto end = expressionText.find_last_not_of(" \t");
+    if (end == std::string_view::npos) return {};
+    expressionText = expressionText.substr(0, end + 1);
+    auto start = expressionText.find_last_of(".>:");
+    return std::string(start == std::string_view::npos ? expressionText : expressionText.substr(start + 1));
 }

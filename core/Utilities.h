@@ -9,9 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 struct Utilities {
     // Process-wide counter; callers increment it and use the new value.
     static int uniqueID;
+    // The last name of a member expression's text ("a.b->c" gives "c").
+    static std::string MemberNameOf(std::string_view expressionText);
 
     // ---- hierarchy searches ----
     static engine::Transform* SearchUp(engine::Transform* transform, std::string_view name);
@@ -82,4 +88,22 @@ struct Utilities {
     // "RGBA(r, g, b, a)" with components 0..1. Anything else leaves `color`
     // unchanged, logs and returns false.
     static bool GetColorFromString(std::string_view text, engine::Color& color);
+
+    // ---- rigid bodies ----
+    // The object's body, added when missing; with freezeAll every axis is frozen.
+    static engine::Rigidbody* GetRigidBody(engine::GameObject* object, bool freezeAll);
+    static void FreezeRigidbody(engine::Rigidbody* body);
+    static engine::Rigidbody* UnfreezeRigidbody(engine::Rigidbody* body);
+    static bool HasRigidBody(const engine::GameObject* object);
+
+    // ---- copies by name ----
+    // Copies every registered field of a template of the same class onto the
+    // component; null when the classes differ. Fields that refuse the value are skipped.
+    static engine::Component* GetCopyOf(engine::Component* component, const engine::Component* other);
+    // The object's component of the template's class (added when missing), given the template's fields.
+    static engine::Component* AddComponent(engine::GameObject* object, const engine::Component* toAdd);
 };
+
+// The name of the member an expression reads: VQ_MEMBER_NAME(settings.Units) is "Units".
+#define VQ_MEMBER_NAME(expression) (::Utilities::MemberNameOf(#expression))
+

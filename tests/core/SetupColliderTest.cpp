@@ -53,3 +53,47 @@ TEST_F(SetupColliderTest, LeavesCabsAndObjectsWithCollidersAlone) {
 }
 
 } // namespace
+
+#include "core/Utilities.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+class Speaker : public Behaviour {
+    VQ_TYPE(Speaker, Behaviour)
+public:
+    int volume = 3;
+    std::string clip = "none";
+    static void Register(TypeInfo& type) { type.Field("volume", &Speaker::volume).Field("clip", &Speaker::clip); }
+};
+VQ_DEFINE_TYPE(Speaker)
+
+using UtilityCopyTest = vqtest::WorldTest;
+
+TEST_F(UtilityCopyTest, RigidBodiesAreAddedFrozenAndReleased) {
+    auto* go = GameObject::Create("Load");
+    EXPECT_FALSE(Utilities::HasRigidBody(go));
+    auto* body = Utilities::GetRigidBody(go, true);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->constraints(), kFreezeAll);
+    EXPECT_EQ(Utilities::GetRigidBody(go, false), body);
+    EXPECT_EQ(Utilities::UnfreezeRigidbody(body)->constraints(), kConstraintsNone);
+    EXPECT_TRUE(Utilities::HasRigidBody(go));
+}
+
+TEST_F(UtilityCopyTest, CopiesRegisteredFieldsFromATemplateOfTheSameClass) {
+    auto* source = GameObject::CreateTemplate("Template")->AddComponent<Speaker>();
+    source->volume = 9;
+    source->clip = "Click_Standard_00";
+    auto* target = GameObject::Create("Target");
+    auto* copy = static_cast<Speaker*>(Utilities::AddComponent(target, source));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->volume, 9);
+    EXPECT_EQ(copy->clip, "Click_Standard_00");
+    EXPECT_EQ(Utilities::AddComponent(target, source), copy) << "an existing component is reused";
+    EXPECT_EQ(Utilities::GetCopyOf(target->transform(), source), nullptr) << "different classes";
+    EXPECT_EQ(VQ_MEMBER_NAME(source->volume), "volume");
+    EXPECT_EQ(VQ_MEMBER_NAME(copy->clip), "clip");
+}
+
+} // namespace
