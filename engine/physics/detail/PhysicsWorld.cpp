@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
@@ -106,11 +107,17 @@ template <class Fn>
 void Notify(const Ref<GameObject>& object, const Ref<GameObject>& bodyObject, const char* what, Fn&& fn) {
     auto tell = [&](GameObject* go) {
         if (!go || !go->activeInHierarchy()) return;
+        // Most objects hold colliders and no listener: skip them without allocating.
+        bool listeners = false;
+        for (const auto& c : go->components())
+            if (dynamic_cast<Behaviour*>(c.get()) && !dynamic_cast<Collider*>(c.get())) listeners = true;
+        if (!listeners) return;
         std::vector<Ref<Component>> comps;
         for (const auto& c : go->components()) comps.emplace_back(c.get());
         for (auto& ref : comps) {
             auto* b = dynamic_cast<Behaviour*>(ref.get());
-            if (!b || !b->awoken() || b->isPendingDestroy() || !go->activeInHierarchy()) continue;
+            if (!b || dynamic_cast<Collider*>(b) || !b->awoken() || b->isPendingDestroy() || !go->activeInHierarchy())
+                continue;
             try {
                 fn(b);
             } catch (const std::exception& e) {
@@ -534,6 +541,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     }
     world_->addCollisionObject(c.proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld = true;
+    ++addedSinceOptimize_;
 }
 
 void PhysicsWorld::BuildShape(ColliderRec& c) {
@@ -744,6 +752,7 @@ void PhysicsWorld::UpdateMass(BodyRec& b) {
 void PhysicsWorld::AddBodyToWorld(BodyRec& b) {
     if (b.inWorld) return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++addedSinceOptimize_;
     // Adding applies the world's gravity to every body; keep the body's own.
     if (!b.rb->useGravity() || b.rb->isKinematic()) b.body->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
@@ -805,6 +814,12 @@ void PhysicsWorld::Sync() {
     for (ColliderRec* c : colliders_) SyncColliderPose(*c);
     Refilter();
     for (JointRec* j : joints_) SyncJoint(*j);
+    // Trees grown one insertion at a time make slow queries: rebalance after
+    // a batch of additions (scene loads, spawns).
+    if (addedSinceOptimize_ > 32 && addedSinceOptimize_ * 8 > static_cast<int>(colliders_.size())) {
+        broadphase_->optimize();
+        addedSinceOptimize_ = 0;
+    }
 }
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
@@ -1374,6 +1389,61 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Exact ray tests for spheres and boxes; false for other shapes. A ray that
+// starts inside the shape does not hit it.
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& wt, const btVector3& o, const btVector3& d,
+                  float length, ChildRayResult& r) {
+    float t = 0;
+    btVector3 normal;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float radius = static_cast<const btSphereShape&>(shape).getRadius();
+        const btVector3 m = o - wt.getOrigin();
+        const float b = m.dot(d);
+        const float c = m.length2() - radius * radius;
+        if (c <= 0) return true; // inside
+        const float disc = b * b - c;
+        if (b > 0 || disc < 0) return true;
+        t = -b - std::sqrt(disc);
+        normal = (o + d * t - wt.getOrigin()) / radius;
+    } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        const btMatrix3x3& basis = wt.getBasis();
+        const btVector3 lo = (o - wt.getOrigin()) * basis; // basis transposed times the vector
+        const btVector3 ld = d * basis;
+        float tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(ld[i]) < 1e-12f) {
+                if (lo[i] < -half[i] || lo[i] > half[i]) return true;
+                continue;
+            }
+            float t1 = (-half[i] - lo[i]) / ld[i];
+            float t2 = (half[i] - lo[i]) / ld[i];
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) return true;
+        }
+        if (axis < 0 || tmin < 0) return true; // inside, or behind
+        t = tmin;
+        btVector3 n(0, 0, 0);
+        n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;
+        normal = basis * n;
+    } else {
+        return false;
+    }
+    if (length <= 0 || t > length) return true;
+    const float fraction = t / length;
+    if (fraction > r.m_closestHitFraction) return true;
+    r.m_closestHitFraction = fraction;
+    r.normal = normal;
+    r.hit = true;
+    return true;
+}
+
 } // namespace
 
 float PhysicsWorld::ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate) const {
@@ -1411,7 +1481,8 @@ void PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, 
             r.m_closestHitFraction = all ? 1.0f : best;
             r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
             r.basis = wt.getBasis();
-            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), &shape, wt, r);
+            if (!RayPrimitive(shape, wt, from, ToBt(dir), length, r))
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), &shape, wt, r);
             if (!r.hit) return;
             RaycastHit h;
             h.collider = c.collider;

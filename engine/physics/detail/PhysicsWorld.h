@@ -253,6 +253,7 @@ private:
 
     bool dirty_ = true;
     int syncedFrame_ = -1;
+    int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
 
     struct Side {
         Ref<Collider> collider;

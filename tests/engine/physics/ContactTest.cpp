@@ -254,5 +254,21 @@ TEST_F(ContactTest, CallbacksFollowFixedUpdate) {
               (std::vector<std::string>{"FixedUpdate", "OnTriggerEnter Zone", "FixedUpdate", "OnTriggerStay Zone"}));
 }
 
+TEST_F(ContactTest, CollisionsOfAChildColliderReachTheBodyObject) {
+    Floor();
+    auto* body = GameObject::Create("Body");
+    body->transform()->SetPosition({0, 1, 0});
+    body->AddComponent<Rigidbody>();
+    auto* bodyLog = body->AddComponent<Recorder>();
+    auto* foot = Ball("Foot", {0, 1, 0}, 0.3f);
+    foot->transform()->SetParent(body->transform());
+    auto* footLog = foot->AddComponent<Recorder>();
+    Step(40);
+    EXPECT_EQ(bodyLog->Named("OnCollisionEnter"), (std::vector<std::string>{"OnCollisionEnter Floor"}));
+    EXPECT_EQ(footLog->Named("OnCollisionEnter"), (std::vector<std::string>{"OnCollisionEnter Floor"}));
+    ASSERT_GT(bodyLog->lastCollision.contactCount(), 0);
+    EXPECT_EQ(bodyLog->lastCollision.GetContact(0).thisCollider, foot->GetComponent<Collider>());
+}
+
 } // namespace
 } // namespace vqtest

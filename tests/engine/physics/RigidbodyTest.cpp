@@ -2,6 +2,7 @@
 
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/physics/FixedJoint.h"
 
 namespace vqtest {
@@ -223,6 +224,57 @@ TEST_F(RigidbodyTest, CopiesKeepSettingsAndSimulateOnTheirOwn) {
     EXPECT_NEAR(copy->transform()->position().x, 1.0f, 0.01f);
     EXPECT_NEAR(copy->transform()->position().y, 3.0f, 1e-4f);
     EXPECT_NEAR(tmpl->transform()->position().x, 0.0f, 1e-6f) << "the template is not simulated";
+}
+
+TEST_F(RigidbodyTest, KinematicMoveRotationTurnsOnTheNextStep) {
+    auto* go = Box("Door", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Step();
+    rb->MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(go->transform()->rotation() == Quaternion::identity) << "not before the step";
+    Step();
+    EXPECT_LT(Quaternion::Angle(go->transform()->rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(RigidbodyTest, CenterOfMassFollowsTheColliders) {
+    auto* go = GameObject::Create("Hammer");
+    go->AddComponent<BoxCollider>()->SetCenter({0, 1, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    EXPECT_TRUE(rb->centerOfMass() == Vector3(0, 1, 0)) << rb->centerOfMass().ToString();
+    EXPECT_TRUE(rb->worldCenterOfMass() == Vector3(0, 1, 0));
+    // A push through the centre of mass does not turn the body.
+    rb->AddForceAtPosition({1, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
+    Step(10);
+    EXPECT_NEAR(rb->angularVelocity().magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(go->transform()->position().x, 0.2f, 1e-3f);
+    rb->SetCenterOfMass({0, 0, 0});
+    EXPECT_TRUE(rb->centerOfMass() == Vector3::zero);
+}
+
+TEST_F(RigidbodyTest, CapsuleAxes) {
+    struct Case {
+        int direction;
+        Vector3 probe; // a ray down onto the capsule from 10 m above this point
+        bool hits;
+    };
+    // Radius 0.25, height 2 along the axis: a probe 0.8 m out along the axis only hits a capsule lying that way.
+    const Case cases[] = {{0, {0.8f, 0, 0}, true},
+                          {0, {0, 0, 0.8f}, false},
+                          {2, {0, 0, 0.8f}, true},
+                          {2, {0.8f, 0, 0}, false},
+                          {1, {0.8f, 0, 0}, false}};
+    for (const Case& c : cases) {
+        World::Reset();
+        auto* go = GameObject::Create("Capsule");
+        auto* cap = go->AddComponent<CapsuleCollider>();
+        cap->SetRadius(0.25f);
+        cap->SetHeight(2);
+        cap->SetDirection(c.direction);
+        EXPECT_EQ(Physics::Raycast(c.probe + Vector3(0, 10, 0), Vector3::down), c.hits)
+            << "direction " << c.direction << " probe " << c.probe.ToString();
+    }
 }
 
 } // namespace
