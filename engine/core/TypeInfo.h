@@ -99,6 +99,27 @@ public:
         return *this;
     }
 
+    template <class T, class R>
+    TypeInfo& Method(std::string name, R (T::*fn)() const) {
+        methods_.push_back({std::move(name), ValueKind::None, [fn](Object& o, const Value&) {
+                                (static_cast<const T&>(o).*fn)();
+                                return true;
+                            }});
+        return *this;
+    }
+
+    template <class T, class R, class A>
+    TypeInfo& Method(std::string name, R (T::*fn)(A) const) {
+        using Traits = ValueTraits<std::remove_cvref_t<A>>;
+        methods_.push_back({std::move(name), Traits::kind, [fn](Object& o, const Value& v) {
+                                auto arg = Traits::From(v);
+                                if (!arg) return false;
+                                (static_cast<const T&>(o).*fn)(*arg);
+                                return true;
+                            }});
+        return *this;
+    }
+
     template <class T>
     TypeInfo& Requires() {
         required_.push_back(&T::StaticType());

@@ -23,7 +23,14 @@ public:
     void SetSpeed(float f) { lastFloat = f; }
     void SetLabel(const std::string& s) { lastText = s; }
     void OnGrabbing(GameObject* go) { lastObject = go; }
+    std::string Describe() const {
+        ++described;
+        return "seat";
+    }
+    void Peek(int) const { ++described; }
+    mutable int described = 0;
     static void Register(TypeInfo& type) {
+        type.Method("Describe", &Seat::Describe).Method("Peek", &Seat::Peek);
         type.Method("TeleportToSeat", &Seat::TeleportToSeat)
             .Method("SetIndex", &Seat::SetIndex)
             .Method("SetSpeed", &Seat::SetSpeed)
@@ -53,6 +60,9 @@ TEST_F(MessageTest, DeliversToEveryComponentWithTheMethod) {
     EXPECT_TRUE(go->SendMessage("TeleportToSeat"));
     EXPECT_EQ(a->teleports, 1);
     EXPECT_EQ(b->teleports, 1) << "inherited methods are reachable";
+    go->SendMessage("Describe");
+    go->SendMessage("Peek", 1);
+    EXPECT_EQ(a->described, 2) << "const methods are reachable too";
     EXPECT_TRUE(go->SendMessage("TeleportToPodium", SendMessageOptions::DontRequireReceiver));
     EXPECT_EQ(b->podium, 1);
 }
