@@ -322,6 +322,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         if (j->a == b || j->b == b) {
             DropConstraint(*j);
             j->dirty = true;
+            j->a = j->a == b ? nullptr : j->a;
+            j->b = j->b == b ? nullptr : j->b;
         }
     for (ColliderRec* c : colliders_)
         if (c->body == b) Detach(*c);
@@ -418,10 +420,11 @@ void PhysicsWorld::IgnorePair(const Collider* a, const Collider* b, bool ignore)
     for (const Collider* c : {a, b}) {
         ColliderRec* r = c->rec_;
         if (!r) continue;
-        if (r->inWorld)
-            refilter_.emplace_back(r->proxy.get(), false);
-        else if (r->body && r->body->inWorld)
-            refilter_.emplace_back(r->body->body.get(), true);
+        if (r->proxy)
+            r->refilter = true;
+        else if (r->body)
+            r->body->refilter = true;
+        refilterSome_ = true;
     }
     dirty_ = true;
 }
@@ -437,29 +440,23 @@ bool PhysicsWorld::Collides(const ColliderRec& a, const ColliderRec& b) const {
 
 void PhysicsWorld::Refilter() {
     // Re-adding an object makes the broadphase ask the filter again.
-    if (refilterAll_) {
-        refilterAll_ = false;
-        refilter_.clear();
-        for (BodyRec* b : bodies_)
-            if (b->inWorld) refilter_.emplace_back(b->body.get(), true);
-        for (ColliderRec* c : colliders_)
-            if (c->inWorld) refilter_.emplace_back(c->proxy.get(), false);
-    }
-    if (refilter_.empty()) return;
-    auto list = std::move(refilter_);
-    refilter_.clear();
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    for (auto& [obj, isBody] : list) {
-        if (isBody) {
-            auto* body = static_cast<btRigidBody*>(obj);
-            world_->removeRigidBody(body);
-            world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        } else {
-            world_->removeCollisionObject(obj);
-            world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!refilterAll_ && !refilterSome_) return;
+    for (BodyRec* b : bodies_) {
+        if (b->inWorld && (refilterAll_ || b->refilter)) {
+            world_->removeRigidBody(b->body.get());
+            world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            if (!b->rb->useGravity() || b->rb->isKinematic()) b->body->setGravity(btVector3(0, 0, 0));
         }
+        b->refilter = false;
     }
+    for (ColliderRec* c : colliders_) {
+        if (c->inWorld && (refilterAll_ || c->refilter)) {
+            world_->removeCollisionObject(c->proxy.get());
+            world_->addCollisionObject(c->proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        }
+        c->refilter = false;
+    }
+    refilterAll_ = refilterSome_ = false;
 }
 
 // ---- attachment and shapes ----
@@ -485,7 +482,11 @@ void PhysicsWorld::Detach(ColliderRec& c) {
         auto it = std::find(list.begin(), list.end(), &c);
         if (it != list.end()) {
             list.erase(it);
-            if (!c.proxy) b->structureDirty = true;
+            if (!c.proxy) {
+                // Its compound still holds this collider's shape: out of Bullet until rebuilt.
+                b->structureDirty = true;
+                RemoveBodyFromWorld(*b);
+            }
         }
     }
     RemoveProxy(c);

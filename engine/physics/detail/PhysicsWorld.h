@@ -79,6 +79,7 @@ struct ColliderRec {
     int layer = 0;
     bool trigger = false;
     bool shapeDirty = true;
+    bool refilter = false; // re-add its own object so the pair filter runs again
     bool warned = false;
     Vector3 pos; // last pose given to the own object
     Quaternion rot;
@@ -96,6 +97,7 @@ struct BodyRec {
     bool active = false;
     bool inWorld = false;
     bool structureDirty = true;
+    bool refilter = false;
     int serial = 0; // bumped when the Bullet frame (centre of mass) changes
     Vector3 com;    // centre of mass in the object frame
     bool hasWritten = false;
@@ -249,7 +251,7 @@ private:
     uint32_t collide_[32];
     std::unordered_set<uint64_t> ignoredPairs_;
     bool refilterAll_ = false;
-    std::vector<std::pair<btCollisionObject*, bool>> refilter_; // (object, is a body)
+    bool refilterSome_ = false;
 
     bool dirty_ = true;
     int syncedFrame_ = -1;

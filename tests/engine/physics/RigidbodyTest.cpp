@@ -277,5 +277,26 @@ TEST_F(RigidbodyTest, CapsuleAxes) {
     }
 }
 
+TEST_F(RigidbodyTest, RemovingAndResizingPartsOfABody) {
+    Floor();
+    auto* root = GameObject::Create("Cart");
+    root->transform()->SetPosition({0, 1, 0});
+    root->AddComponent<Rigidbody>();
+    auto* a = Ball("A", {-1, 1, 0}, 0.3f);
+    a->transform()->SetParent(root->transform());
+    auto* b = Ball("B", {1, 1, 0}, 0.3f);
+    b->transform()->SetParent(root->transform());
+    Step(60);
+    Object::DestroyImmediate(a->GetComponent<SphereCollider>());
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), b);
+    EXPECT_FALSE(Physics::Raycast({-1, 5, 0}, {0, -1, 0}, hit, 4.5f)) << "A's collider is gone";
+    b->GetComponent<SphereCollider>()->SetRadius(0.6f);
+    Physics::IgnoreCollision(b->GetComponent<Collider>(), GameObject::Find("Floor")->GetComponent<Collider>());
+    Step(60);
+    EXPECT_LT(b->transform()->position().y, -1.0f) << "B now falls through the floor it ignores";
+}
+
 } // namespace
 } // namespace vqtest
