@@ -1,0 +1,52 @@
+#include "core/services/NeighbourServices.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+namespace {
+
+TrackingServices::Factory& TrackerFactory() {
+    static TrackingServices::Factory factory;
+    return factory;
+}
+
+std::vector<BoothConfig>& Layouts() {
+    static std::vector<BoothConfig> layouts;
+    return layouts;
+}
+
+// Statics of this file go back to their start values with every world.
+void EnsureResetHook() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    engine::World::AddResetHook([] {
+        Layouts().clear();
+        Ixo_OvrInputUtility::Reset();
+        added = false;
+    });
+}
+
+} // namespace
+
+void Ixo_OvrInputUtility::Reset() {
+    isAutomatedWalking = false;
+    hasKeyboardInputWalking = false;
+    isHandButtonUIOnCooldown = false;
+    isHandButtonUILocked = false;
+}
+
+void TrackingServices::SetEngineVRTrackerFactory(Factory factory) { TrackerFactory() = std::move(factory); }
+
+std::shared_ptr<IEngineVRTracker> TrackingServices::NewEngineVRTracker() {
+    if (!TrackerFactory()) {
+        engine::Debug::LogWarning("EngineVRTracker: no tracking library is installed; no tracker made.");
+        return nullptr;
+    }
+    return TrackerFactory()();
+}
+
+std::vector<BoothConfig>& BoothLayouts::boothConfigs() {
+    EnsureResetHook();
+    return Layouts();
+}
