@@ -9,6 +9,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
 
 #ifndef VQ_ASSETS_DIR
 #define VQ_ASSETS_DIR "assets"
@@ -42,6 +43,14 @@ Registry& R() {
             auto bundle = AssetBundle::LoadFromMemory(bytes, name);
             return bundle ? bundle->mainAsset() : nullptr;
         };
+        // Interface sounds and other clips ship as WAV files.
+        reg.fileLoaders.push_back({&AudioClip::StaticType(), ".wav",
+                                   [](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+                                       std::string error;
+                                       auto clip = AudioClip::FromWav(bytes, name, &error);
+                                       if (!clip) Debug::LogError("Audio clip " + name + " could not be read: " + error);
+                                       return std::static_pointer_cast<Object>(clip);
+                                   }});
         return reg;
     }();
     return r;

@@ -109,3 +109,50 @@ TEST_F(ResourcesTest, NamesNeverLeaveTheAssetsFolder) {
 }
 
 } // namespace
+
+#include "engine/media/AudioClip.h"
+
+namespace {
+
+std::vector<std::uint8_t> Wav16Mono(int rate, const std::vector<int16_t>& samples) {
+    std::vector<std::uint8_t> out;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
+    const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+    tag("RIFF");
+    put32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(static_cast<uint32_t>(rate));
+    put32(static_cast<uint32_t>(rate * 2));
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(data);
+    for (int16_t s : samples) put16(static_cast<uint16_t>(s));
+    return out;
+}
+
+TEST_F(ResourcesTest, AudioClipsLoadFromWavFilesByName) {
+    WriteFile(dir / "assets" / "Click_Standard_00.wav", Wav16Mono(48000, std::vector<int16_t>(480, 1000)));
+    WriteFile(dir / "assets" / "Broken.wav", {'R', 'I', 'F', 'F'});
+    auto clip = Resources::Load<AudioClip>("Click_Standard_00");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Click_Standard_00");
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<AudioClip>("Broken"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Broken"));
+}
+
+} // namespace
