@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/MainScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/HostLink.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
+#include "engine/ui/ColliderPointer.h"
 
 namespace {
 
@@ -68,7 +71,13 @@ int main(int argc, char** argv) {
         engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     }
 
-    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
+    // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
+    engine::HostLink hostLink;
+    hostLink.AllowObject(MainScene::kCommandEntryObject);
+    hostLink.AllowObject("Commander");
+    hostLink.Start();
+    engine::ColliderPointer::Install();
     engine::Application::SetTargetFrameRate(fps);
     engine::Debug::Log("Loading scene VirtualQuandor");
     engine::SceneManager::LoadScene("VirtualQuandor");
