@@ -18,6 +18,12 @@
 
 enum class ZoomDirection { Out = 1, In = -1 };
 
+namespace engine {
+class EventSystem;
+class RectTransform;
+class Text;
+} // namespace engine
+
 struct ExtensionMethods {
     using ComputeConditionDelegate = std::function<bool(engine::GameObject*)>;
 
@@ -101,6 +107,15 @@ struct ExtensionMethods {
     static float UpdateZoom(float value, float minimum, float maximum, float speed, ZoomDirection direction);
     static void SetZoom(engine::Transform* transform, float minimum, float maximum, float speed,
                         ZoomDirection direction);
+
+    // ---- interface toolkit ----
+    static void SetSelected(engine::EventSystem* eventSystem, engine::GameObject* object);
+    static void SetSelected(engine::EventSystem* eventSystem, engine::Component* component);
+    // Position, size, anchored position, offsets, anchors and local scale.
+    static void CopyRectTransform(engine::RectTransform* target, const engine::RectTransform* source);
+    static void SetAnchoredPositionZ(engine::RectTransform* rect, float z);
+    // The summed advance widths of the word's characters in the label's font at its size.
+    static float GetSizeOfWord(const engine::Text* label, std::string_view word);
 };
 
 template <class I>
