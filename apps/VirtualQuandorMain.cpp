@@ -8,6 +8,8 @@
 #include "core/MainScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/HostLink.h"
 #include "engine/net/RoomClient.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
         engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     }
 
+    // Room scenes ship as data files; the main scene is built in code.
+    engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
