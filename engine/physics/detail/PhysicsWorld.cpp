@@ -395,8 +395,12 @@ void PhysicsWorld::JointChanged(Joint* j) {
 void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
-    for (BodyRec* b : bodies_)
-        if (b->inWorld && b->rb->useGravity()) b->body->activate(true);
+    // Bullet gives the new gravity to awake bodies only.
+    for (BodyRec* b : bodies_) {
+        if (!b->rb->useGravity() || b->rb->isKinematic()) continue;
+        b->body->setGravity(ToBt(g));
+        if (b->inWorld) b->body->activate(true);
+    }
 }
 
 void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
@@ -443,6 +447,9 @@ void PhysicsWorld::Refilter() {
     if (!refilterAll_ && !refilterSome_) return;
     for (BodyRec* b : bodies_) {
         if (b->inWorld && (refilterAll_ || b->refilter)) {
+            // What rested on something now ignored must fall through it.
+            WakeTouching(b->body.get());
+            if (!b->rb->isKinematic()) b->body->activate(true);
             world_->removeRigidBody(b->body.get());
             world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
             if (!b->rb->useGravity() || b->rb->isKinematic()) b->body->setGravity(btVector3(0, 0, 0));
@@ -451,6 +458,7 @@ void PhysicsWorld::Refilter() {
     }
     for (ColliderRec* c : colliders_) {
         if (c->inWorld && (refilterAll_ || c->refilter)) {
+            WakeTouching(c->proxy.get());
             world_->removeCollisionObject(c->proxy.get());
             world_->addCollisionObject(c->proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         }
@@ -470,7 +478,10 @@ BodyRec* PhysicsWorld::FindBody(const GameObject* go) const {
 }
 
 void PhysicsWorld::RemoveProxy(ColliderRec& c) {
-    if (c.inWorld) world_->removeCollisionObject(c.proxy.get());
+    if (c.inWorld) {
+        WakeTouching(c.proxy.get());
+        world_->removeCollisionObject(c.proxy.get());
+    }
     c.inWorld = false;
     c.proxy.reset();
     c.compound.reset();
@@ -761,6 +772,7 @@ void PhysicsWorld::AddBodyToWorld(BodyRec& b) {
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
+    WakeTouching(b.body.get());
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -889,6 +901,7 @@ void PhysicsWorld::SyncColliderPose(ColliderRec& c) {
         if (Same(p, c.pos) && Same(q, c.rot)) return;
         c.pos = p;
         c.rot = q;
+        if (c.inWorld) WakeTouching(c.proxy.get());
     }
     c.proxy->setWorldTransform(w);
     if (c.inWorld) world_->updateSingleAabb(c.proxy.get());
@@ -906,7 +919,23 @@ void PhysicsWorld::RefreshPose(ColliderRec& c) {
 void PhysicsWorld::DropConstraint(JointRec& j) {
     if (!j.constraint) return;
     world_->removeConstraint(j.constraint.get());
+    // Bodies held asleep by the joint move on their own now.
+    for (btRigidBody* b : {&j.constraint->getRigidBodyA(), &j.constraint->getRigidBodyB()})
+        if (!b->isStaticOrKinematicObject()) b->activate(true);
     j.constraint.reset();
+}
+
+// Bullet does not wake bodies when what they rest on goes away or changes.
+void PhysicsWorld::WakeTouching(const btCollisionObject* obj) {
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == obj   ? m->getBody1()
+                                         : m->getBody1() == obj ? m->getBody0()
+                                                                : nullptr;
+        if (other && other->getUserIndex() == kProxyBody && !other->isKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
 }
 
 void PhysicsWorld::SyncJoint(JointRec& j) {

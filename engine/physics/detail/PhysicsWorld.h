@@ -224,6 +224,7 @@ private:
     void ConfigureJoint(JointRec& j);
     void BuildConstraint(JointRec& j);
     void DropConstraint(JointRec& j);
+    void WakeTouching(const btCollisionObject* obj);
     void ProjectJoint(JointRec& j);
     void WriteBack(BodyRec& b);
     void Refilter();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
@@ -63,6 +64,54 @@ TEST_F(RigidbodyTest, KinematicBodyPushesDynamicOne) {
     EXPECT_NEAR(pusher->transform()->position().x, -0.2f, 1e-3f) << "the kinematic body went where it was moved";
     EXPECT_NEAR(pusher->transform()->position().y, 0.5f, 1e-4f) << "and did not fall";
     EXPECT_GT(crate->transform()->position().x, 0.75f) << "the crate was pushed ahead of it";
+}
+
+// Bullet leaves sleeping bodies asleep when what holds them changes; each
+// change below must wake the ball resting on the floor (or hanging from a joint).
+TEST_F(RigidbodyTest, SleepingBodyWakesWhenWhatHoldsItChanges) {
+    struct Case {
+        const char* name;
+        bool hanging; // held by a fixed joint to the world instead of the floor
+        std::function<void(GameObject* floor, GameObject* ball)> change;
+        float direction; // -1 falls, +1 rises
+    };
+    const Case cases[] = {
+        {"floor disabled", false, [](GameObject* f, GameObject*) { f->GetComponent<Collider>()->SetEnabled(false); },
+         -1},
+        {"floor destroyed", false, [](GameObject* f, GameObject*) { Object::DestroyImmediate(f); }, -1},
+        {"floor moved away", false,
+         [](GameObject* f, GameObject*) {
+             f->transform()->SetPosition({0, -10, 0});
+         },
+         -1},
+        {"collision ignored", false,
+         [](GameObject* f, GameObject* b) {
+             Physics::IgnoreCollision(f->GetComponent<Collider>(), b->GetComponent<Collider>());
+         },
+         -1},
+        {"layers ignored", false, [](GameObject*, GameObject*) { Physics::IgnoreLayerCollision(0, 12); }, -1},
+        {"gravity turned up", false,
+         [](GameObject*, GameObject*) {
+             Physics::SetGravity({0, 9.81f, 0});
+         },
+         1},
+        {"joint destroyed", true,
+         [](GameObject*, GameObject* b) { Object::DestroyImmediate(b->GetComponent<FixedJoint>()); }, -1},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        auto* floor = Floor();
+        auto* ball = Ball("Ball", {0, c.hanging ? 3.0f : 0.5f, 0});
+        auto* rb = ball->AddComponent<Rigidbody>();
+        if (c.hanging) ball->AddComponent<FixedJoint>();
+        if (std::string(c.name) == "layers ignored") ball->SetLayer(12);
+        Step(300);
+        ASSERT_TRUE(rb->IsSleeping()) << c.name;
+        const float y = ball->transform()->position().y;
+        c.change(floor, ball);
+        Step(25);
+        EXPECT_GT((ball->transform()->position().y - y) * c.direction, 0.5f) << c.name;
+    }
 }
 
 TEST_F(RigidbodyTest, TeleportByTransformMovesTheBody) {
