@@ -1238,12 +1238,21 @@ void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, floa
         Vector3 relative; // b's velocity minus a's
     };
     std::vector<Event> events;
-    for (auto& [key, prev] : pairs_)
-        if (!now.count(key)) events.push_back({Kind::Exit, prev, {}, Vector3::zero});
+    // A pair whose trigger flag changed (a collider switched to or from a
+    // trigger) ends as the old kind and starts as the new one.
+    auto same = [&](const std::pair<int, int>& key, bool trigger) {
+        auto it = pairs_.find(key);
+        return it != pairs_.end() && it->second.trigger == trigger;
+    };
+    for (auto& [key, prev] : pairs_) {
+        auto it = now.find(key);
+        if (it == now.end() || it->second.trigger != prev.trigger)
+            events.push_back({Kind::Exit, prev, {}, Vector3::zero});
+    }
     std::map<std::pair<int, int>, PairState> next;
     for (auto& [key, t] : now) {
         PairState state{sideOf(t.a), sideOf(t.b), t.trigger};
-        bool known = pairs_.count(key) != 0;
+        bool known = same(key, t.trigger);
         Vector3 rel = velocityOf(t.b, !known) - velocityOf(t.a, !known);
         events.push_back({known ? Kind::Stay : Kind::Enter, state, std::move(t.points), rel});
         next.emplace(key, state);

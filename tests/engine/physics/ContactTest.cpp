@@ -85,6 +85,21 @@ TEST_F(TriggerTest, DestroyedOrDeactivatedObjectsExit) {
               (std::vector<std::string>{"OnTriggerExit Probe", "OnTriggerExit <gone>"}));
 }
 
+TEST_F(TriggerTest, SwitchingTheTriggerFlagEndsOneKindAndStartsTheOther) {
+    // A dynamic ball floats inside the zone; the zone stops and starts being a trigger.
+    auto* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Step();
+    auto* box = zone->GetComponent<BoxCollider>();
+    box->SetIsTrigger(false);
+    Step();
+    box->SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(zoneLog->events,
+              (std::vector<std::string>{"OnTriggerEnter Ball", "OnTriggerExit Ball", "OnCollisionEnter Ball",
+                                        "OnCollisionExit Ball", "OnTriggerEnter Ball"}));
+}
+
 TEST_F(TriggerTest, TriggerOnAKinematicBodyDetectsStaticColliders) {
     // The probe itself is the trigger here; the wall is a plain static box.
     probe->GetComponent<SphereCollider>()->SetIsTrigger(true);
