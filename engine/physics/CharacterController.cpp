@@ -66,6 +66,10 @@ int CharacterController::Move(const Vector3& motion) {
         Debug::LogError("CharacterController.Move called on inactive controller");
         return kCollidedNone;
     }
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        Debug::LogError("CharacterController.Move on '" + gameObject()->name + "' refused: motion is not finite");
+        return kCollidedNone;
+    }
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncIfStale();
     velocity_ = Vector3::zero;

@@ -1,6 +1,9 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +46,18 @@ void Rigidbody::OnDestroy() {
 
 namespace {
 btRigidBody* BodyOf(detail::BodyRec* rec) { return rec ? rec->body.get() : nullptr; }
+
+// A NaN or infinity given to one body spreads through its contacts to others.
+bool Usable(const Rigidbody& rb, const char* what, std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            Debug::LogError(std::string("Rigidbody.") + what + " on '" + rb.GetName() +
+                            "' refused: value is not finite");
+            return false;
+        }
+    return true;
+}
+bool Usable(const Rigidbody& rb, const char* what, const Vector3& v) { return Usable(rb, what, {v.x, v.y, v.z}); }
 } // namespace
 
 void Rigidbody::SetMass(float kilograms) {
@@ -110,6 +125,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
+    if (!Usable(*this, "SetVelocity", value)) return;
     if (btRigidBody* b = BodyOf(rec_)) {
         if (isKinematic_) return; // a kinematic body's velocity comes from its moves
         b->setLinearVelocity(ToBt(value));
@@ -125,6 +141,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (!Usable(*this, "SetAngularVelocity", value)) return;
     Vector3 w = value;
     if (w.magnitude() > maxAngularVelocity_) w = w.normalized() * maxAngularVelocity_;
     if (btRigidBody* b = BodyOf(rec_)) {
@@ -161,6 +178,7 @@ void Rigidbody::SetRotation(const Quaternion& value) {
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
+    if (!Usable(*this, "MovePosition", position)) return;
     if (!rec_) {
         transform()->SetPosition(position);
         return;
@@ -170,6 +188,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (!Usable(*this, "MoveRotation", {rotation.x, rotation.y, rotation.z, rotation.w})) return;
     if (!rec_) {
         transform()->SetRotation(rotation);
         return;
@@ -180,7 +199,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* b = BodyOf(rec_);
-    if (!b || isKinematic_) return;
+    if (!b || isKinematic_ || !Usable(*this, "AddForce", force)) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
     case ForceMode::Force:
@@ -201,7 +220,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     btRigidBody* b = BodyOf(rec_);
-    if (!b || isKinematic_) return;
+    if (!b || isKinematic_ ||
+        !Usable(*this, "AddForceAtPosition", {force.x, force.y, force.z, position.x, position.y, position.z}))
+        return;
     if (auto* w = PhysicsWorld::Existing()) w->SyncIfStale();
     const btVector3 rel = ToBt(position) - b->getCenterOfMassPosition();
     const btVector3 f = ToBt(force);

@@ -1,5 +1,8 @@
 #include "engine/physics/CharacterController.h"
 
+#include <cmath>
+#include <limits>
+
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
 
@@ -122,6 +125,15 @@ TEST_F(CharacterControllerTest, MoveOnAnInactiveControllerIsRefused) {
     EXPECT_EQ(cc->Move({1, 0, 0}), kCollidedNone);
     EXPECT_TRUE(player->transform()->position() == before);
     EXPECT_TRUE(log.Contains(LogType::Error, "CharacterController.Move called on inactive controller"));
+}
+
+TEST_F(CharacterControllerTest, NonFiniteMotionIsRefused) {
+    Vector3 before = player->transform()->position();
+    LogCapture log;
+    for (float bad : {std::numeric_limits<float>::infinity(), std::nanf("")})
+        EXPECT_EQ(cc->Move({bad, 0, 0}), kCollidedNone);
+    EXPECT_TRUE(player->transform()->position() == before);
+    EXPECT_TRUE(log.Contains(LogType::Error, "CharacterController.Move on 'Player' refused: motion is not finite"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
@@ -111,6 +112,55 @@ TEST_F(RigidbodyTest, SleepingBodyWakesWhenWhatHoldsItChanges) {
         c.change(floor, ball);
         Step(25);
         EXPECT_GT((ball->transform()->position().y - y) * c.direction, 0.5f) << c.name;
+    }
+}
+
+TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndHarmsNoNeighbour) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* call;
+        std::function<void(Rigidbody*)> apply;
+    };
+    const Case cases[] = {
+        {"SetVelocity",
+         [&](Rigidbody* rb) {
+             rb->SetVelocity({nan, 0, 0});
+         }},
+        {"SetAngularVelocity",
+         [&](Rigidbody* rb) {
+             rb->SetAngularVelocity({0, inf, 0});
+         }},
+        {"AddForce",
+         [&](Rigidbody* rb) {
+             rb->AddForce({0, 0, nan}, ForceMode::Impulse);
+         }},
+        {"AddForceAtPosition",
+         [&](Rigidbody* rb) {
+             rb->AddForceAtPosition({1, 0, 0}, {inf, 0, 0});
+         }},
+        {"MovePosition",
+         [&](Rigidbody* rb) {
+             rb->MovePosition({nan, 1, 0});
+         }},
+        {"MoveRotation", [&](Rigidbody* rb) { rb->MoveRotation(Quaternion(nan, 0, 0, 1)); }},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        Floor();
+        auto* ball = Ball("Ball", {0, 0.5f, 0});
+        auto* rb = ball->AddComponent<Rigidbody>();
+        auto* neighbour = Ball("Neighbour", {0.99f, 0.5f, 0});
+        neighbour->AddComponent<Rigidbody>();
+        Step(2);
+        LogCapture log;
+        c.apply(rb);
+        Step(5);
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Rigidbody.") + c.call + " on 'Ball' refused")) << c.call;
+        for (auto* go : {ball, neighbour}) {
+            Vector3 p = go->transform()->position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.call << " " << go->name;
+        }
     }
 }
 
