@@ -146,6 +146,77 @@ TEST_F(QueryTest, CastsReportInitialOverlapsOnlyInTheirAllForms) {
     EXPECT_TRUE(caps[0].point == Vector3::zero);
 }
 
+// Every cast kind against the row of colliders: first hit and all hits by
+// mask, trigger interaction and start point.
+TEST_F(QueryTest, EachCastKindWithMasksTriggersAndInitialOverlaps) {
+    using Q = QueryTriggerInteraction;
+    using NameList = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        Vector3 direction;
+        int mask;
+        Q query;
+        bool globalTriggers;
+        const char* first; // null: no hit
+        NameList all;      // for the sweeps; rays never report what they start in
+        NameList allRays;
+    };
+    const Vector3 x(1, 0, 0);
+    const Case cases[] = {
+        {"everything", {0, 0, 0}, x, ~0, Q::UseGlobal, true, "Near", {"Near", "Magnify", "Zone", "Part"}, {}},
+        {"layer 9 only", {0, 0, 0}, x, 1 << 9, Q::UseGlobal, true, "Magnify", {"Magnify"}, {}},
+        {"no layer", {0, 0, 0}, x, 0, Q::UseGlobal, true, nullptr, {}, {}},
+        {"nothing behind", {0, 0, 0}, -x, ~0, Q::UseGlobal, true, nullptr, {}, {}},
+        {"triggers ignored", {12, 0, 0}, x, ~0, Q::Ignore, true, "Part", {"Part"}, {}},
+        {"triggers off globally", {12, 0, 0}, x, ~0, Q::UseGlobal, false, "Part", {"Part"}, {}},
+        {"triggers asked for", {12, 0, 0}, x, ~0, Q::Collide, false, "Zone", {"Zone", "Part"}, {}},
+        {"starting inside",
+         {5, 0, 0},
+         x,
+         ~0,
+         Q::Ignore,
+         true,
+         "Magnify",
+         {"Near", "Magnify", "Part"},
+         {"Magnify", "Part"}},
+    };
+    const float r = 0.3f;
+    const Vector3 half(0, 0.3f, 0); // the capsule's end spheres
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.globalTriggers);
+        for (int kind = 0; kind < 3; ++kind) {
+            const char* kinds[] = {"ray", "sphere", "capsule"};
+            RaycastHit hit;
+            bool found = false;
+            std::vector<RaycastHit> hits;
+            const float far = 100;
+            if (kind == 0) {
+                found = Physics::Raycast(c.origin, c.direction, hit, far, c.mask, c.query);
+                hits = Physics::RaycastAll(c.origin, c.direction, far, c.mask, c.query);
+            } else if (kind == 1) {
+                found = Physics::SphereCast(c.origin, r, c.direction, hit, far, c.mask, c.query);
+                hits = Physics::SphereCastAll(c.origin, r, c.direction, far, c.mask, c.query);
+            } else {
+                found =
+                    Physics::CapsuleCast(c.origin - half, c.origin + half, r, c.direction, hit, far, c.mask, c.query);
+                hits = Physics::CapsuleCastAll(c.origin - half, c.origin + half, r, c.direction, far, c.mask, c.query);
+            }
+            const std::string label = std::string(c.what) + ", " + kinds[kind];
+            ASSERT_EQ(found, c.first != nullptr) << label;
+            if (found) {
+                EXPECT_EQ(hit.collider->gameObject()->name, c.first) << label;
+            }
+            const NameList& all = kind == 0 && !c.allRays.empty() ? c.allRays : c.all;
+            EXPECT_EQ(Names(hits), all) << label;
+            for (const RaycastHit& h : hits)
+                if (h.distance == 0) {
+                    EXPECT_TRUE(h.point == Vector3::zero) << label << ": an initial overlap has no point";
+                }
+        }
+    }
+}
+
 TEST_F(QueryTest, CapsuleCastUsesItsWholeLength) {
     RaycastHit hit;
     // The capsule spans y -3..3 at x = 0 and sweeps along +z: it meets a box placed at y 2.5.
