@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
@@ -162,6 +164,45 @@ TEST_F(ContactTest, CollisionEnterStayExitWithTheOtherCollider) {
     Step(10);
     EXPECT_EQ(ballLog->Named("OnCollisionExit"), (std::vector<std::string>{"OnCollisionExit Floor"}));
     EXPECT_EQ(floorLog->Named("OnCollisionExit"), (std::vector<std::string>{"OnCollisionExit Ball"}));
+}
+
+TEST_F(ContactTest, CollisionExitsWhenEitherSideGoes) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* floor, GameObject* ball)> change;
+        bool ballHears; // the ball's object is still there and active
+    };
+    const Case cases[] = {
+        {"ball collider disabled", [](GameObject*, GameObject* b) { b->GetComponent<Collider>()->SetEnabled(false); },
+         true},
+        {"ball destroyed", [](GameObject*, GameObject* b) { Object::Destroy(b); }, false},
+        {"ball deactivated", [](GameObject*, GameObject* b) { b->SetActive(false); }, false},
+        {"ball's body removed",
+         [](GameObject*, GameObject* b) { Object::DestroyImmediate(b->GetComponent<Rigidbody>()); }, true},
+        {"floor collider disabled", [](GameObject* f, GameObject*) { f->GetComponent<Collider>()->SetEnabled(false); },
+         true},
+        {"floor destroyed", [](GameObject* f, GameObject*) { Object::DestroyImmediate(f); }, true},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        auto* floor = Floor();
+        auto* floorLog = floor->AddComponent<Recorder>();
+        auto* ball = Ball("Ball", {0, 0.5f, 0});
+        ball->AddComponent<Rigidbody>();
+        auto* ballLog = ball->AddComponent<Recorder>();
+        Ref<Recorder> floorRef(floorLog), ballRef(ballLog);
+        Step(5);
+        ASSERT_EQ(ballLog->Count("OnCollisionEnter"), 1) << c.what;
+        c.change(floor, ball);
+        Step(3);
+        if (floorRef) {
+            EXPECT_EQ(floorLog->Count("OnCollisionExit"), 1) << c.what;
+            EXPECT_EQ(floorLog->events.back().rfind("OnCollisionExit", 0), 0u) << c.what << ": no stay after the exit";
+        }
+        if (ballRef && c.ballHears) {
+            EXPECT_EQ(ballLog->Count("OnCollisionExit"), 1) << c.what;
+        }
+    }
 }
 
 TEST_F(ContactTest, EnterCarriesTheImpactVelocity) {
