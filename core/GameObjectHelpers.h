@@ -20,4 +20,20 @@ struct GameObjectHelpers {
         });
         return out;
     }
+
+    // A collected interface that reads null once its component is destroyed.
+    template <class I>
+    struct InterfaceRef {
+        engine::Ref<engine::Component> component;
+        I* item = nullptr;
+        I* get() const { return component ? item : nullptr; }
+    };
+    // GetAllInterfaces, kept as handles by observers that outlive their components.
+    template <class I>
+    static std::vector<InterfaceRef<I>> GetAllInterfaceRefs() {
+        std::vector<InterfaceRef<I>> out;
+        for (I* i : GetAllInterfaces<I>())
+            out.push_back({engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(i)), i});
+        return out;
+    }
 };

@@ -53,9 +53,10 @@ void SettingsManager::Awake() { Slot() = this; }
 
 void SettingsManager::Start() {
     mSettings = std::make_shared<Settings>();
-    mSettingsHolder = GameObjectHelpers::GetAllInterfaces<ISettingHolder>();
+    mSettingsHolder = GameObjectHelpers::GetAllInterfaceRefs<ISettingHolder>();
     // The record starts with the holders' state; they first receive it at the first change.
-    for (ISettingHolder* holder : mSettingsHolder) holder->FetchSettings(*mSettings);
+    for (const auto& holder : mSettingsHolder)
+        if (ISettingHolder* live = holder.get()) live->FetchSettings(*mSettings);
     currentUnits = mSettings->Units;
 }
 
@@ -63,7 +64,15 @@ void SettingsManager::ChangeSettings(std::shared_ptr<Settings> aSettings) {
     if (!aSettings) return;
     mSettings = std::move(aSettings);
     currentUnits = mSettings->Units;
-    for (ISettingHolder* holder : mSettingsHolder) holder->ChangeSettings(mSettings);
+    for (const auto& holder : mSettingsHolder)
+        if (ISettingHolder* live = holder.get()) live->ChangeSettings(mSettings);
+}
+
+std::vector<ISettingHolder*> SettingsManager::holders() const {
+    std::vector<ISettingHolder*> out;
+    for (const auto& holder : mSettingsHolder)
+        if (ISettingHolder* live = holder.get()) out.push_back(live);
+    return out;
 }
 
 std::string SettingsManager::GetMetricLabel() const { return mSettings && mSettings->Units == 0 ? "'" : "m"; }

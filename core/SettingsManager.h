@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameObjectHelpers.h"
 #include "core/ISettingHolder.h"
 #include "core/Settings.h"
 #include "engine/core/Behaviour.h"
@@ -55,13 +56,15 @@ public:
 
     int currentUnits = 0;
     float engineSpacing = 3.28084f;
-    const std::vector<ISettingHolder*>& holders() const { return mSettingsHolder; }
+    // The collected holders still alive, in collection order.
+    std::vector<ISettingHolder*> holders() const;
 
     static void Register(engine::TypeInfo& type);
 
 private:
     std::shared_ptr<Settings> mSettings;
-    std::vector<ISettingHolder*> mSettingsHolder;
+    // A holder destroyed later is skipped, never called.
+    std::vector<GameObjectHelpers::InterfaceRef<ISettingHolder>> mSettingsHolder;
 };
 
 // Raised by nothing in the system; subscribing is safe from any thread.

@@ -24,7 +24,7 @@ UserModeHandler* UserModeHandler::Instance() { return Slot().get(); }
 void UserModeHandler::Awake() { Slot() = this; }
 
 void UserModeHandler::Start() {
-    mUserModeAffected = GameObjectHelpers::GetAllInterfaces<IUserModeAffected>();
+    mUserModeAffected = GameObjectHelpers::GetAllInterfaceRefs<IUserModeAffected>();
     GlobalSettings::currentUserMode = startUserMode;
     StartCoroutine(StartMode());
 }
@@ -37,6 +37,7 @@ engine::Routine UserModeHandler::StartMode() {
 
 void UserModeHandler::ChangeMode(EUserModes aUserMode) {
     if (!started()) return;
-    for (IUserModeAffected* affected : mUserModeAffected) affected->ChangeUserMode(aUserMode);
+    for (const auto& affected : mUserModeAffected)
+        if (IUserModeAffected* live = affected.get()) live->ChangeUserMode(aUserMode);
     GlobalSettings::currentUserMode = aUserMode;
 }

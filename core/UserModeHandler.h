@@ -3,6 +3,7 @@
 // once, when the handler starts), then stores it in GlobalSettings.
 #include <vector>
 
+#include "core/GameObjectHelpers.h"
 #include "core/IUserModeAffected.h"
 #include "engine/core/Behaviour.h"
 
@@ -28,5 +29,6 @@ public:
 private:
     engine::Routine StartMode();
 
-    std::vector<IUserModeAffected*> mUserModeAffected;
+    // A component destroyed later is skipped, never called.
+    std::vector<GameObjectHelpers::InterfaceRef<IUserModeAffected>> mUserModeAffected;
 };

@@ -202,6 +202,20 @@ TEST_F(PipelineTest, FontColourReachesTextsThatStartLater) {
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "#zz0000"));
 }
 
+TEST_F(PipelineTest, ObserversDestroyedAfterTheStartAreSkipped) {
+    engine::Object::DestroyImmediate(holder->gameObject());
+    engine::Object::DestroyImmediate(camera->gameObject());
+    holder = nullptr;
+    camera = nullptr;
+    Send("EditSettings", R"({"Units":1})");
+    Send("SetViewMode", R"({"ViewMode":1})");
+    EXPECT_EQ(SettingsManager::Instance()->CurrentSettings()->Units, 1);
+    EXPECT_EQ(mode(), 1);
+    // The font handler is the one holder left.
+    ASSERT_EQ(SettingsManager::Instance()->holders().size(), 1u);
+    EXPECT_EQ(SettingsManager::Instance()->holders()[0], static_cast<ISettingHolder*>(FontsHandler::Instance()));
+}
+
 TEST_F(PipelineTest, TheMainSceneHoldsTheFiveManagers) {
     EXPECT_NE(engine::GameObject::Find("Commander"), nullptr);
     EXPECT_EQ(engine::GameObject::Find(MainScene::kCommandEntryObject)->GetComponent<CommLineIn>(), entry);
