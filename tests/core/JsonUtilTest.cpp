@@ -34,7 +34,7 @@ TEST(JsonUtilTest, MergeExamples) {
     const Case cases[] = {
         {R"({"X":2.5})", true, 3, 2.5f, "a"},         {R"({})", true, 3, 1, "a"},
         {R"({"Level":2.5})", false, 3, 1, "a"},       {R"({"Level":"7"})", true, 7, 1, "a"},
-        {R"({"ID":"X","X":1})", true, 3, 1, "X"},     // a text value equal to a key name does not count
+        {R"({"ID":"X","X":4})", true, 3, 4, "X"},     // a text value equal to a key name does not count
         {R"({"X":9,"Level":"x"})", false, 3, 1, "a"}, // nothing changes when any value fails
     };
     for (const Case& c : cases) {

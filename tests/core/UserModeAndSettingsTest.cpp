@@ -130,6 +130,24 @@ TEST_F(PipelineTest, AFailedMergeChangesNothing) {
     }
 }
 
+// The merge itself failing (a command list or stored route handing over a raw
+// text that its record read did not check): nothing half-changed, no step.
+TEST_F(PipelineTest, AMergeThatFailsMidwayChangesNothing) {
+    Send("SetViewMode", R"({"ViewMode":1})");
+    commander->UndoLastCommand();
+    auto before = SettingsManager::Instance()->CurrentSettings();
+    engine::LogCapture log;
+    commander->ExecuteCommand(
+        std::make_shared<EditSettingsCommand>(std::make_shared<Settings>(), R"({"Units":1,"FontSize":"big"})"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "EditSettings: "));
+    EXPECT_EQ(SettingsManager::Instance()->CurrentSettings(), before);
+    EXPECT_EQ(before->Units, 0);
+    EXPECT_FLOAT_EQ(before->FontSize, 2);
+    EXPECT_EQ(holder->changes, 0);
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(redoCount(), 1u);
+}
+
 TEST_F(PipelineTest, MergeReplacesRecordFieldsAndKeepsTheRest) {
     // The strict read runs first, so the text must fit the record as it stands.
     Send("EditSettings", R"({"Units":1,"Shadows":true,"GridSize":{"x":2,"y":3},"Language":"de"})");
