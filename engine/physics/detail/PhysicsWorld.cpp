@@ -1666,6 +1666,8 @@ void PhysicsWorld::MouseFrame() {
                 (b->*fn)();
             } catch (const std::exception& e) {
                 Debug::LogException(b->GetTypeName() + "." + what, e.what());
+            } catch (...) {
+                Debug::LogException(b->GetTypeName() + "." + what, "unknown error");
             }
         }
     };

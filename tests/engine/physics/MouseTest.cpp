@@ -1,4 +1,5 @@
 #include "PhysicsTest.h"
+#include "engine/core/Debug.h"
 
 namespace vqtest {
 namespace {
@@ -74,6 +75,20 @@ TEST_F(MouseTest, DisabledBehavioursAndVanishingPointer) {
     pointerPresent = false;
     Frame(-2, false);
     EXPECT_EQ(left->events, (std::vector<std::string>{"Enter", "Exit"}));
+}
+
+class Throws : public Behaviour {
+public:
+    void OnMouseDown() override { throw 42; } // not a std::exception
+};
+
+TEST_F(MouseTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
+    left->gameObject()->AddComponent<Throws>();
+    LogCapture log;
+    Frame(-2, true);
+    Frame(-2, false);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "OnMouseDown: unknown error"));
+    EXPECT_EQ(left->events, (std::vector<std::string>{"Enter", "Down", "Up", "UpAsButton"}));
 }
 
 } // namespace
