@@ -65,6 +65,7 @@ struct GltfReader {
     std::string error;
     std::vector<std::shared_ptr<Mesh>> meshes;                    // by glTF mesh
     std::vector<std::vector<std::shared_ptr<Material>>> meshMats; // by glTF mesh, per primitive
+    std::vector<bool> made;                                       // by glTF node: each becomes one object
 
     // Elements of an accessor as floats (count × components), bounds-checked.
     bool ReadFloats(int accessorIndex, int components, std::vector<float>& out) {
@@ -109,6 +110,8 @@ struct GltfReader {
         const auto& view = model.bufferViews[static_cast<size_t>(acc.bufferView)];
         if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return Fail("bad buffer");
         const auto& buf = model.buffers[static_cast<size_t>(view.buffer)].data;
+        // Every element takes at least a byte, which also keeps stride × count from overflowing.
+        if (acc.count > buf.size()) return Fail("accessor runs past its buffer");
         stride = view.byteStride ? view.byteStride : elementSize;
         size_t start = view.byteOffset + acc.byteOffset;
         size_t need = acc.count == 0 ? 0 : stride * (acc.count - 1) + elementSize;
@@ -234,6 +237,13 @@ struct GltfReader {
             Fail("node hierarchy too deep");
             return nullptr;
         }
+        // A node has one parent: one met again is a cycle or a shared child.
+        if (made.size() != model.nodes.size()) made.assign(model.nodes.size(), false);
+        if (made[static_cast<size_t>(index)]) {
+            Fail("node " + std::to_string(index) + " appears twice in the hierarchy");
+            return nullptr;
+        }
+        made[static_cast<size_t>(index)] = true;
         const auto& node = model.nodes[static_cast<size_t>(index)];
         GameObject* go = GameObject::CreateTemplate(node.name.empty() ? "Node" + std::to_string(index) : node.name);
         Transform* t = go->transform();
@@ -263,11 +273,11 @@ struct GltfReader {
             go->AddComponent<MeshRenderer>()->SetSharedMaterials(meshMats[static_cast<size_t>(node.mesh)]);
         }
         for (int child : node.children) {
-            if (child < 0 || child >= static_cast<int>(model.nodes.size()) || child == index) {
+            if (child < 0 || child >= static_cast<int>(model.nodes.size())) {
                 Fail("bad child node");
                 return go;
             }
-            MakeNode(child, t, depth + 1);
+            if (!MakeNode(child, t, depth + 1)) return go;
         }
         return go;
     }
@@ -290,7 +300,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::vector<std::
         return report(err.empty() ? "unreadable glTF" : err);
     auto bundle = std::make_shared<AssetBundle>();
     bundle->name = name;
-    GltfReader reader{model, *bundle, {}, {}, {}};
+    GltfReader reader{model, *bundle, {}, {}, {}, {}};
     if (!reader.ReadTextures() || !reader.ReadMaterials() || !reader.ReadMeshes()) return report(reader.error);
     int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     std::vector<int> roots;

@@ -151,11 +151,11 @@ TEST_F(BundleTest, FailuresAreReportedNotWaitedOn) {
     EXPECT_TRUE(log.Contains(LogType::Error, "404 Not Found"));
 }
 
-TEST_F(BundleTest, ExternalFilesAndBrokenDataAreRefused) {
-    // A .glb whose JSON points its buffer at a file on this machine.
-    std::string json = R"({"asset":{"version":"2.0"},"buffers":[{"uri":"/etc/hostname","byteLength":4}]})";
+// A .glb with the given JSON chunk and, when not empty, a binary chunk.
+std::vector<std::uint8_t> Glb(std::string json, std::vector<std::uint8_t> bin = {}) {
     while (json.size() % 4) json += ' ';
-    std::vector<std::uint8_t> bytes(12 + 8 + json.size());
+    while (bin.size() % 4) bin.push_back(0);
+    std::vector<std::uint8_t> bytes(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size()));
     auto put = [&](size_t at, std::uint32_t v) { std::memcpy(&bytes[at], &v, 4); };
     std::memcpy(bytes.data(), "glTF", 4);
     put(4, 2);
@@ -163,13 +163,45 @@ TEST_F(BundleTest, ExternalFilesAndBrokenDataAreRefused) {
     put(12, static_cast<std::uint32_t>(json.size()));
     put(16, 0x4E4F534A); // "JSON"
     std::memcpy(&bytes[20], json.data(), json.size());
+    if (!bin.empty()) {
+        size_t at = 20 + json.size();
+        put(at, static_cast<std::uint32_t>(bin.size()));
+        put(at + 4, 0x004E4942); // "BIN"
+        std::memcpy(&bytes[at + 8], bin.data(), bin.size());
+    }
+    return bytes;
+}
+
+TEST_F(BundleTest, ExternalFilesAndBrokenDataAreRefused) {
+    const std::string head = R"({"asset":{"version":"2.0"},"scene":0,)";
+    const std::string box = R"("buffers":[{"byteLength":12}],"bufferViews":[{"buffer":0,"byteLength":12}],)";
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"buffer pointing at a file on this machine",
+         Glb(R"({"asset":{"version":"2.0"},"buffers":[{"uri":"/etc/hostname","byteLength":4}]})")},
+        // Each would otherwise repeat its subtree (2^256 copies for the first).
+        {"node cycle", Glb(head + R"("scenes":[{"nodes":[0]}],"nodes":[{"children":[1,1]},{"children":[0]}]})")},
+        {"child shared by two parents",
+         Glb(head + R"("scenes":[{"nodes":[0]}],"nodes":[{"children":[1,2]},{"children":[2]},{}]})")},
+        {"root listed twice", Glb(head + R"("scenes":[{"nodes":[0,0]}],"nodes":[{}]})")},
+        {"accessor count past its buffer",
+         Glb(head + box +
+                 R"("accessors":[{"bufferView":0,"componentType":5126,"count":1537228672809129302,"type":"VEC3"}],)"
+                 R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"scenes":[{"nodes":[0]}],)"
+                 R"("nodes":[{"mesh":0}]})",
+             std::vector<std::uint8_t>(12, 0))},
+        {"truncated data", std::vector<std::uint8_t>(glb.begin(), glb.begin() + static_cast<long>(glb.size() / 2))},
+    };
     LogCapture log;
-    std::string error;
-    EXPECT_EQ(AssetBundle::LoadFromMemory(bytes, "evil", &error), nullptr);
-    EXPECT_FALSE(error.empty());
-    // Truncated data.
-    std::vector<std::uint8_t> cut(glb.begin(), glb.begin() + static_cast<long>(glb.size() / 2));
-    EXPECT_EQ(AssetBundle::LoadFromMemory(cut, "cut"), nullptr);
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(AssetBundle::LoadFromMemory(c.bytes, "evil", &error), nullptr) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
 TEST_F(BundleTest, ResourcesServeGlbTemplatesAndImagesDownload) {
