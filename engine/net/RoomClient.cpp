@@ -661,6 +661,9 @@ void RoomClient::Handle(const ServerMessage& message) {
             } else if constexpr (std::is_same_v<T, PlayerEntered>) {
                 if (!InRoom()) return;
                 room_.actors.push_back(m.actor);
+                // The newcomer has only the instantiation pose: send unchanged streams once more.
+                for (auto& [id, view] : views_)
+                    if (view->owner_ == localActor_) view->sentAny_ = false;
                 Player p{m.actor, false, m.actor == room_.masterClientId};
                 Notify([&](RoomCallbacks& t) { t.OnPlayerEnteredRoom(p); });
             } else if constexpr (std::is_same_v<T, PlayerLeft>) {

@@ -382,6 +382,26 @@ TEST_F(RoomTest, StreamItemsRoundTripInOrderAndOnlyWhenChanged) {
     EXPECT_EQ(reader->reads.size(), 2u);
 }
 
+// An unchanged on-change stream is sent again when someone enters, so a late
+// joiner does not keep the pose the object was instantiated with.
+TEST_F(RoomTest, ALateJoinerGetsTheCurrentStreamOfAnUnchangedView) {
+    auto& a = Joined();
+    auto& b = Joined();
+    a.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    ProbeOf(a, 1001)->outgoing = {int32_t{42}};
+    Tick();
+    Tick();
+    EXPECT_EQ(ProbeOf(b, 1001)->reads.size(), 1u);
+
+    auto& c = Joined();
+    Tick();
+    ASSERT_EQ(ProbeOf(c, 1001)->reads.size(), 1u);
+    EXPECT_EQ(ProbeOf(c, 1001)->reads[0], std::vector<StreamItem>{int32_t{42}});
+    Tick(); // and then only on change again
+    EXPECT_EQ(ProbeOf(c, 1001)->reads.size(), 1u);
+}
+
 TEST_F(RoomTest, TransformSyncCarriesPoseAndHonoursItsSwitches) {
     auto* t = GameObject::CreateTemplate("Mover");
     auto* view = t->AddComponent<NetworkView>();
