@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 with a port picked by the system, for tests
 // of the HTTP client, the web API, the scene server and the page. Handlers are
-// added before Start; every request received is recorded. Reset the world
+// added before Start; every request received is recorded (through the
+// post-routing handler: tests must not replace it). Reset the world
 // (WorldTest does) before the server goes, so the client drops its kept-alive
 // connections and the server stops at once.
 //
@@ -33,7 +34,9 @@ public:
     };
 
     LocalHttpServer() {
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Recorded before the response is written (a logger runs after it), so a
+        // client that has its answer always finds its request here.
+        server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard<std::mutex> lock(mutex_);
             received_.push_back(
                 {req.method, req.path, req.body, req.get_header_value("Content-Type"), req.params, req.headers});
