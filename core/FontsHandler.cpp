@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 
 VQ_DEFINE_TYPE(FontsHandler)
 VQ_DEFINE_TYPE(CustomSettings)
@@ -53,6 +54,16 @@ void FontsHandler::SetupTextField(TextLabel& aTextField) const {
 
 void FontsHandler::SetupTextField(TextLabel& aTextField, float aFontSize) const {
     (void)aFontSize; // kept for callers; the size is not applied
+    SetupTextField(aTextField);
+}
+
+void FontsHandler::SetupTextField(engine::Text& aTextField) const {
+    engine::Color color = engine::Color::white;
+    if (ColorUtil::ColorFromHex(fontColor, color)) aTextField.color = color;
+}
+
+void FontsHandler::SetupTextField(engine::Text& aTextField, float aFontSize) const {
+    (void)aFontSize;
     SetupTextField(aTextField);
 }
 

@@ -7,6 +7,10 @@
 #include "core/TextLabels.h"
 #include "engine/core/Behaviour.h"
 
+namespace engine {
+class Text;
+}
+
 class FontsHandler : public engine::Behaviour, public ISettingHolder {
     VQ_TYPE(FontsHandler, engine::Behaviour)
 
@@ -32,6 +36,9 @@ public:
     // Colours a text with fontColor; the size is not applied.
     void SetupTextField(TextLabel& aTextField) const;
     void SetupTextField(TextLabel& aTextField, float aFontSize) const;
+    // Interface texts: the same colour; the size given is not applied either.
+    void SetupTextField(engine::Text& aTextField) const;
+    void SetupTextField(engine::Text& aTextField, float aFontSize) const;
 
     static void Register(engine::TypeInfo& type);
 };
