@@ -86,8 +86,9 @@ void TweenRunner::Apply(Tween& t, float e) {
         float v = t.fromValue + (t.toValue - t.fromValue) * e;
         if (t.args.onUpdateFn) t.args.onUpdateFn(v);
         if (!t.args.onUpdate.empty()) {
-            GameObject* target = t.args.onUpdateTarget ? t.args.onUpdateTarget.get() : gameObject();
-            if (target) target->SendMessage(t.args.onUpdate, Value(v), SendMessageOptions::DontRequireReceiver);
+            // Set when the tween was added; null now means the target is gone.
+            if (GameObject* target = t.args.onUpdateTarget.get())
+                target->SendMessage(t.args.onUpdate, Value(v), SendMessageOptions::DontRequireReceiver);
         }
         break;
     }
@@ -114,8 +115,7 @@ void TweenRunner::Update() {
         TweenArgs args = tweens_[i].args;
         if (args.onCompleteFn) args.onCompleteFn();
         if (!args.onComplete.empty()) {
-            GameObject* target = args.onCompleteTarget ? args.onCompleteTarget.get() : gameObject();
-            if (target)
+            if (GameObject* target = args.onCompleteTarget.get())
                 target->SendMessage(args.onComplete, args.onCompleteParams, SendMessageOptions::DontRequireReceiver);
         }
     }
@@ -143,6 +143,10 @@ void AddTween(GameObject* go, TweenRunner::Kind kind, const Vector3& to, float f
     t.fromValue = fromValue;
     t.toValue = toValue;
     t.args = std::move(args);
+    // Callbacks go to the tweened object unless a target is named; a named
+    // target that is destroyed later gets nothing (not the tweened object).
+    if (!t.args.onCompleteTarget) t.args.onCompleteTarget = go;
+    if (!t.args.onUpdateTarget) t.args.onUpdateTarget = go;
     r->Add(std::move(t));
 }
 } // namespace

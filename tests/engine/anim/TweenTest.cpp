@@ -105,6 +105,24 @@ TEST_F(TweenTest, ValueTweenCallsEveryStep) {
     EXPECT_FLOAT_EQ(receiver->values.back(), 4.0f);
 }
 
+TEST_F(TweenTest, CallbacksGoToTheTweenedObjectUnlessATargetIsNamed) {
+    auto* own = go->AddComponent<Receiver>();
+    TweenArgs args;
+    args.time = 0.5f;
+    args.onComplete = "OnTweenComplete";
+    args.onUpdate = "OnUpdateDistance";
+    Tween::ValueTo(go, 0.0f, 1.0f, args); // no target: the tweened object
+    args.onCompleteTarget = target;
+    args.onUpdateTarget = target;
+    Tween::ValueTo(go, 0.0f, 1.0f, args); // its target goes before the end
+    Application::RunFrame(0.25f);
+    EXPECT_EQ(receiver->values.size(), 1u);
+    Object::DestroyImmediate(target);
+    Application::RunFrames(3, 0.25f);
+    EXPECT_EQ(own->completed, 1); // not 2: a lost target's callbacks are not redirected
+    EXPECT_EQ(own->values.size(), 2u);
+}
+
 TEST_F(TweenTest, DestroyedObjectEndsItsTweens) {
     TweenArgs args;
     args.onComplete = "OnTweenComplete";
