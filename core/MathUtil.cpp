@@ -7,8 +7,9 @@
 
 int MathUtil::Modulo(int a, int m) {
     if (m == 0) return 0;
-    if (m == -1) return 0; // INT_MIN % -1 overflows
-    return ((a % m) + m) % m;
+    // In 64 bits: (a rem m) + m overflows an int for moduli above half its range.
+    const long long wide = m;
+    return static_cast<int>((static_cast<long long>(a) % wide + wide) % wide);
 }
 
 float MathUtil::Modulo(float a, float m) { return std::fmod(std::fmod(a, m) + m, m); }

@@ -151,6 +151,9 @@ TEST(MathUtilTest, ModuloAngleAndRange) {
     EXPECT_EQ(MathUtil::Modulo(-1, 8), 7);
     EXPECT_FLOAT_EQ(MathUtil::Modulo(-90.0f, 360.0f), 270.0f);
     EXPECT_EQ(MathUtil::Modulo(5, 0), 0);
+    EXPECT_EQ(MathUtil::Modulo(2147483646, 2147483647), 2147483646);
+    EXPECT_EQ(MathUtil::Modulo(1, -8), -7);
+    EXPECT_EQ(MathUtil::Modulo(-2147483647 - 1, -1), 0);
     struct Case {
         float in, out;
     };
