@@ -1,5 +1,7 @@
 #include "engine/ui/GUI.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
@@ -16,6 +18,7 @@ struct State {
     Vector2 origin; // of the window being drawn
     bool inModal = false;
     bool modalShown = false; // a modal window was drawn in this pass
+    bool modalLastPass = false;
 };
 
 State& S() {
@@ -91,8 +94,9 @@ bool GUI::Button(const Rect& rect, std::string_view text) {
     State& s = S();
     Rect r(rect.x + s.origin.x, rect.y + s.origin.y, rect.width, rect.height);
     s.building.push_back({GUIControlKind::Button, 0, r, std::string(text)});
-    // While a modal window shows, only its own buttons take clicks.
-    if (s.modalShown && !s.inModal) return false;
+    // While a modal window shows, only its own buttons take clicks; the last
+    // pass counts too, for buttons drawn before the window in this one.
+    if ((s.modalShown || s.modalLastPass) && !s.inModal) return false;
     return ReleasedAt(r);
 }
 
@@ -105,6 +109,7 @@ void GUI::RunPass() {
     s.building.clear();
     s.origin = Vector2::zero;
     s.modalShown = s.inModal = false;
+    s.modalLastPass = std::any_of(s.last.begin(), s.last.end(), [](const GUIControl& c) { return c.modal; });
     std::vector<Ref<Behaviour>> targets;
     for (auto* b : FindObjectsOfType<Behaviour>())
         if (b->isActiveAndEnabled()) targets.emplace_back(b);

@@ -261,15 +261,23 @@ public:
     }
 };
 
+// A full-screen button drawn before the dialog in each pass.
+class EarlierButton : public Behaviour {
+public:
+    int clicks = 0;
+    void OnGUI() override { clicks += GUI::Button(Rect(0, 0, 1280, 720), "Earlier"); }
+};
+
 TEST_F(WidgetTest, ImmediateModeWindowLabelAndButton) {
+    auto* earlier = GameObject::Create("Earlier")->AddComponent<EarlierButton>();
     auto* dialog = GameObject::Create("Dialog")->AddComponent<Dialog>();
     Frame();
     const auto& pass = GUI::lastPass();
-    ASSERT_EQ(pass.size(), 5u);
-    EXPECT_EQ(pass[0].text, "Permissions Request Dialog");
-    EXPECT_TRUE(pass[0].modal);
-    EXPECT_EQ(pass[1].rect, Rect(500, 330, 280, 50)) << "window-relative";
-    EXPECT_EQ(pass[3].text, "Yes");
+    ASSERT_EQ(pass.size(), 6u);
+    EXPECT_EQ(pass[1].text, "Permissions Request Dialog");
+    EXPECT_TRUE(pass[1].modal);
+    EXPECT_EQ(pass[2].rect, Rect(500, 330, 280, 50)) << "window-relative";
+    EXPECT_EQ(pass[4].text, "Yes");
     // "Yes" spans x 680..780, y 380..400 from the top: y 320..340 from the bottom.
     PointAt({700, 330});
     Frame();
@@ -280,9 +288,12 @@ TEST_F(WidgetTest, ImmediateModeWindowLabelAndButton) {
     Frame();
     EXPECT_EQ(dialog->yes, 1);
     EXPECT_EQ(dialog->no, 0) << "the modal window kept the click from the button behind";
+    EXPECT_EQ(earlier->clicks, 0) << "nor from one drawn before the window";
     Frame();
-    ASSERT_EQ(GUI::lastPass().size(), 1u) << "closed";
-    EXPECT_EQ(GUI::lastPass()[0].text, "Behind");
+    ASSERT_EQ(GUI::lastPass().size(), 2u) << "closed";
+    EXPECT_EQ(GUI::lastPass()[1].text, "Behind");
+    Click();
+    EXPECT_EQ(earlier->clicks, 1) << "clicks reach it once the window is gone";
 }
 
 } // namespace
