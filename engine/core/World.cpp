@@ -137,7 +137,11 @@ GameObject* World::CreateGameObject(std::string name, bool isTemplate) {
 }
 
 void World::AddRoot(GameObject* go) {
-    if (go->isTemplate_) return;
+    if (go->isTemplate_) {
+        // Only root templates are listed; a child belongs to its parent's tree.
+        if (std::find(templates_.begin(), templates_.end(), go) == templates_.end()) templates_.push_back(go);
+        return;
+    }
     if (!go->scene_) go->scene_ = SceneForNewObjects();
     auto& roots = go->scene_->roots_;
     auto at = std::lower_bound(roots.begin(), roots.end(), go, [](GameObject* a, GameObject* b) {
@@ -147,7 +151,11 @@ void World::AddRoot(GameObject* go) {
 }
 
 void World::RemoveRoot(GameObject* go) {
-    if (go->isTemplate_ || !go->scene_) return;
+    if (go->isTemplate_) {
+        templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
+        return;
+    }
+    if (!go->scene_) return;
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
 }
