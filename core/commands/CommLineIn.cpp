@@ -1,8 +1,14 @@
 #include "core/commands/CommLineIn.h"
 
+#include "core/IxoSceneManager.h"
 #include "core/JsonUtil.h"
+#include "core/commands/CommandLists.h"
+#include "core/commands/CommandLog.h"
 #include "core/commands/CommandRoutes.h"
+#include "core/services/PlanningVenueServices.h"
+#include "core/web/WebPosts.h"
 #include "engine/core/Debug.h"
+#include "engine/io/JsonRecord.h"
 
 VQ_DEFINE_TYPE(CommLineIn)
 
@@ -10,6 +16,55 @@ void CommLineIn::Register(engine::TypeInfo& type) {
 #define VQ_KEYWORD_REGISTER(name) type.Method(#name, &CommLineIn::name);
     VQ_COMMAND_KEYWORDS(VQ_KEYWORD_REGISTER)
 #undef VQ_KEYWORD_REGISTER
+    type.Method("SearchForFile", &CommLineIn::SearchForFile)
+        .Method("SignInAndWatchQuandor", &CommLineIn::SignInAndWatchQuandor)
+        .Method("ReloadQuandor", &CommLineIn::ReloadQuandor)
+        .Method("LoadFromFile", &CommLineIn::LoadFromFile)
+        .Method("SendFileData", &CommLineIn::SendFileData)
+        .Method("LoadBoothLayout", &CommLineIn::LoadBoothLayout)
+        .Method("LoadBoothData", &CommLineIn::LoadBoothData);
+}
+
+namespace {
+CommLineIn*& RunningEntry() {
+    static CommLineIn* running = nullptr;
+    return running;
+}
+} // namespace
+
+CommLineIn* CommLineIn::Running() { return RunningEntry(); }
+
+void CommLineIn::SearchForFile() { CommandLists::StartGetRequest(*this, false); }
+void CommLineIn::SignInAndWatchQuandor() { CommandLists::StartGetRequest(*this, true); }
+void CommLineIn::ReloadQuandor() { CommandLists::StartGetRequest(*this, true); }
+void CommLineIn::LoadFromFile() { CommandLists::LoadFromFile(*this); }
+
+void CommLineIn::SendFileData(const std::string& cmdData) {
+    IxoSceneManager* manager = IxoSceneManager::Instance();
+    StartCoroutine(WebPosts::Upload(cmdData, manager ? manager->postURL : std::string()));
+}
+
+void CommLineIn::SendFileDataToTiralo(const std::string& cmdData, const std::string& url) {
+    StartCoroutine(WebPosts::Upload(cmdData, url));
+}
+
+void CommLineIn::LoadBoothLayout(const std::string& url) {
+    // One booth-layout fetch in flight.
+    if (boothLayoutCo.isRunning()) return;
+    boothLayoutCo = StartCoroutine(WebPosts::GetLoadBoothLayout(*this, url));
+}
+
+void CommLineIn::LoadBoothData(const std::string& aParams) { ParseBoothData(aParams); }
+
+bool CommLineIn::ParseBoothData(std::string_view aParams) {
+    std::string error;
+    auto list = engine::JsonRecord::ReadList<BoothConfig>(aParams, engine::JsonReadMode::Lenient, &error);
+    if (!list) {
+        engine::Debug::LogError("LoadBoothData: " + error);
+        return false;
+    }
+    BoothLayouts::boothConfigs() = std::move(*list);
+    return true;
 }
 
 void CommLineIn::Start() {
@@ -31,7 +86,11 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
     case RouteKind::None:
         return;
     case RouteKind::Direct:
-        if (route->act) route->act(aParams);
+        if (route->act) {
+            CommLineIn* outer = std::exchange(RunningEntry(), this);
+            route->act(aParams);
+            RunningEntry() = outer;
+        }
         return;
     case RouteKind::ReadOnly:
     case RouteKind::Commander:
@@ -56,5 +115,6 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
                                   std::string(command->CommandClass()) + " was not executed.");
         return;
     }
+    CommandLog::Executed("page", keyword);
     mCommander->ExecuteCommand(std::move(command));
 }

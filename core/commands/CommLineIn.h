@@ -26,9 +26,27 @@ public:
     void RunKeyword(std::string_view keyword, std::string_view aParams);
 
     Commander* commander() const { return mCommander.get(); }
+    // The entry object whose keyword operation is running now (for direct routes); null otherwise.
+    static CommLineIn* Running();
+
+    // Command lists (CommandLists.h).
+    void SearchForFile();
+    void SignInAndWatchQuandor();
+    void ReloadQuandor();
+    void LoadFromFile();
+    // Posting of call texts (WebPosts.h).
+    void SendFileData(const std::string& cmdData);
+    void SendFileDataToTiralo(const std::string& cmdData, const std::string& url);
+    // Booth layouts of the web API: fetched until loaded; the reply replaces the room loader's list.
+    void LoadBoothLayout(const std::string& url);
+    void LoadBoothData(const std::string& aParams);
+    // False (logged) for a reply that is not a JSON array of layouts; the list then stays.
+    bool ParseBoothData(std::string_view aParams);
 
     // The running site-list or booth-list routine; stopped when the entry object is destroyed.
     engine::Coroutine getRequestCo;
+    // The running booth-layout fetch, kept apart so a site reload does not stop it.
+    engine::Coroutine boothLayoutCo;
     bool vrSceneLoadedFromWebsite = false;
     bool boothsLoaded = false;
 

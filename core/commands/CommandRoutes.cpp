@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/commands/CommandLists.h"
 #include "core/commands/CoreCommands.h"
 #include "core/commands/Keywords.h"
 #include "core/commands/ParametersHelper.h"
@@ -134,9 +135,6 @@ std::map<std::string, CommandRoute, std::less<>> DefaultRoutes() {
         {"ChangeSunPosition", "SunPositionParameter", "SetSunPositionCommand"},
         {"AddSkybox", "SkyboxParameter", "AddSkyboxCommand"},
         {"SetCameraTarget", "SelectObjectParameter", "SetCameraSelectionCommand"},
-        // Command lists.
-        {"ResetScene", "ResetSceneParameter", "ResetSceneCommand"},
-        {"GetCommandsFromFile", "LoadFileParameter", "LoadFileCommand"},
         // Venue rooms and booths.
         {"AddConferenceHall", "AddConferenceHallParameter", "AddConferenceHallCommand"},
         {"AddMeetingRoom", "AddMeetingRoomParameter", "AddMeetingRoomCommand"},
@@ -150,7 +148,8 @@ std::map<std::string, CommandRoute, std::less<>> DefaultRoutes() {
     r["TakeSnapshot"] = DirectNotBuilt("TakeSnapshot", "", "the snapshot component");
     r["SaveScene"] = DirectNotBuilt("SaveScene", "scene name", "saving scenes");
     r["LoadScene"] = DirectNotBuilt("LoadScene", "scene name", "loading stored scenes");
-    r["ExecuteBatch"] = DirectNotBuilt("ExecuteBatch", "command list", "running command lists");
+    // Command lists.
+    CommandLists::AddRoutes(r);
     return r;
 }
 

@@ -168,6 +168,11 @@ public:
     }
 
     void Poll(std::vector<TransportEvent>& events) override {
+        if (closedLocally_) {
+            closedLocally_ = false;
+            events.push_back({TransportEvent::Kind::Disconnected, 0, {}, {}});
+            return;
+        }
         if (!host_) return;
         ENetEvent e;
         while (host_ && enet_host_service(host_, &e, 0) > 0) {
@@ -196,7 +201,15 @@ public:
     }
 
     void Disconnect() override {
-        if (peer_) enet_peer_disconnect_later(peer_, 0);
+        if (!peer_) return;
+        if (connected_) {
+            enet_peer_disconnect_later(peer_, 0);
+            return;
+        }
+        // Still in the handshake: ENet resets such a peer without an event of its own.
+        enet_peer_reset(peer_);
+        peer_ = nullptr;
+        closedLocally_ = true;
     }
 
 private:
@@ -205,6 +218,7 @@ private:
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     bool connected_ = false;
+    bool closedLocally_ = false; // a Disconnected event is owed
 };
 
 } // namespace

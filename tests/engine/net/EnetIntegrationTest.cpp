@@ -152,4 +152,23 @@ TEST_F(EnetTest, MalformedOversizedAndFloodedFramesLeaveTheServerServing) {
     EXPECT_TRUE(b.InRoom());
 }
 
+// Giving up while the handshake is still going ends in state 14 at once, so a
+// room change that waits for 14 does not hang.
+TEST_F(EnetTest, ADisconnectWhileConnectingEndsDisconnected) {
+    auto gone = RoomServer::CreateEnet("127.0.0.1", 0);
+    ASSERT_TRUE(gone);
+    uint16_t silentPort = gone->port();
+    gone.reset();
+    RoomClient& c = Client();
+    c.settings().port = silentPort;
+    ASSERT_TRUE(c.ConnectUsingSettings());
+    c.Disconnect();
+    EXPECT_TRUE(WaitUntil([&] { return c.state() == ClientState::Disconnected; }));
+    EXPECT_EQ(c.lastDisconnectCause(), DisconnectCause::ClientRequest);
+    // And it may connect again, to a server that answers.
+    c.settings().port = server->port();
+    ASSERT_TRUE(c.ConnectUsingSettings());
+    EXPECT_TRUE(WaitUntil([&] { return c.state() == ClientState::ConnectedToGameServer; }));
+}
+
 } // namespace

@@ -1,0 +1,318 @@
+#include "core/commands/LoadFileCommand.h"
+
+#include <map>
+#include <set>
+
+#include "core/ExtensionMethods.h"
+#include "core/IxoSceneManager.h"
+#include "core/commands/CommandLog.h"
+#include "core/commands/CoreCommands.h"
+#include "engine/core/Debug.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/io/TextCodec.h"
+
+namespace {
+
+// The keywords of the entry table that lists do not know.
+const std::set<std::string, std::less<>>& NotInLists() {
+    static const std::set<std::string, std::less<>> keywords{"EditCrane",
+                                                             "ShowJobsite",
+                                                             "SetCraneConfigs",
+                                                             "SetCraneDimensions",
+                                                             "SetCraneGraphics",
+                                                             "SetCraneLoadChartNotes",
+                                                             "SetCraneWeightsParameter",
+                                                             "LoadMovie",
+                                                             "TakeSnapshot",
+                                                             "SaveScene",
+                                                             "LoadScene",
+                                                             "GetCommandsFromFile",
+                                                             "ExecuteBatch"};
+    return keywords;
+}
+
+std::map<std::string, CommandRoute, std::less<>>& ListRoutes() {
+    static std::map<std::string, CommandRoute, std::less<>> routes = [] {
+        std::map<std::string, CommandRoute, std::less<>> r;
+        // Lists build the notification command that the entry operation drops.
+        CommandRoute notify;
+        notify.recordClass = "RequestNotificationParameter";
+        notify.commandClass = "RequestNotificationCommand";
+        notify.read = CommandRoutes::StrictRead<RequestNotificationParameter>();
+        notify.build = [](std::shared_ptr<AbstractParameter> record, std::string_view) {
+            return std::make_shared<RequestNotificationCommand>(std::move(record));
+        };
+        r["RequestNotification"] = std::move(notify);
+        CommandRoute reset;
+        reset.recordClass = "ResetSceneParameter";
+        reset.commandClass = "ResetSceneCommand";
+        reset.read = CommandRoutes::StrictRead<ResetSceneParameter>();
+        reset.build = [](std::shared_ptr<AbstractParameter> record, std::string_view) {
+            return std::make_shared<ResetSceneCommand>(std::move(record));
+        };
+        r["ResetScene"] = std::move(reset);
+        return r;
+    }();
+    return routes;
+}
+
+const CommandRoute* ListRoute(std::string_view keyword) {
+    auto& routes = ListRoutes();
+    auto it = routes.find(keyword);
+    return it != routes.end() ? &it->second : CommandRoutes::Find(keyword);
+}
+
+struct Line {
+    std::string keyword;
+    std::string json;
+    size_t number = 0; // 1-based, among the non-empty pieces
+};
+
+} // namespace
+
+bool ResetSceneCommand::Execute() {
+    auto record = RecordAs<ResetSceneParameter>(mParameters);
+    if (IxoSceneManager* manager = IxoSceneManager::Instance())
+        manager->StartSceneReset(record ? record->EnginePlayerID : std::string());
+    return true;
+}
+
+bool LoadFileCommand::IsListKeyword(std::string_view keyword) {
+    return CommandRoutes::Find(keyword) != nullptr && !NotInLists().count(keyword);
+}
+
+void LoadFileCommand::SetListRoute(const std::string& keyword, CommandRoute route) {
+    ListRoutes()[keyword] = std::move(route);
+}
+
+LoadFileCommand::LoadFileCommand(std::shared_ptr<AbstractParameter> aParam)
+    : AbstractCommand(aParam), mFileParam(RecordAs<LoadFileParameter>(aParam)) {}
+
+LoadFileCommand::ParsedList LoadFileCommand::ParseCommandList(std::string_view aFileContent) {
+    return Parse(aFileContent, false);
+}
+
+LoadFileCommand::ParsedList LoadFileCommand::ParseCommandListForSceneReset(std::string_view aFileContent) {
+    return Parse(aFileContent, true);
+}
+
+LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool resetOnly) {
+    ParsedList out;
+    // 1. Split and cut; every line that names a known keyword keeps its slot.
+    std::vector<Line> lines;
+    size_t number = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        ++number;
+        size_t colon = piece.find(':');
+        if (colon == std::string_view::npos) continue;
+        Line line{std::string(piece.substr(0, colon)), {}, number};
+        // One character after the colon, then the JSON, then one cut character.
+        if (piece.size() < colon + 3 ||
+            engine::JsonRecord::IsBlank(piece.substr(colon + 2, piece.size() - colon - 3))) {
+            engine::Debug::LogWarning("Command list line " + std::to_string(number) + " (" + line.keyword +
+                                      "): too short to hold a JSON text; skipped.");
+            line.keyword.clear();
+        } else {
+            line.json = std::string(piece.substr(colon + 2, piece.size() - colon - 3));
+        }
+        lines.push_back(std::move(line));
+    }
+
+    // 2. Read every record before anything is built.
+    std::vector<std::shared_ptr<AbstractParameter>> records(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (line.keyword.empty() || !IsListKeyword(line.keyword)) continue;
+        const CommandRoute* route = ListRoute(line.keyword);
+        if (!route || !route->read) continue;
+        engine::JsonRead<AbstractParameter> read = route->read(line.json);
+        if (!read.ok()) {
+            out.error = "line " + std::to_string(line.number) + " (" + line.keyword + "): " + read.error;
+            return out;
+        }
+        records[i] = std::shared_ptr<AbstractParameter>(std::move(read.record));
+    }
+
+    // 3. Build: ResetScene only in the reset pass, everything else only in the full parse.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        std::shared_ptr<AbstractCommand> command;
+        const bool isReset = line.keyword == "ResetScene";
+        if (records[i] && isReset == resetOnly) {
+            const CommandRoute* route = ListRoute(line.keyword);
+            if (route && route->build) command = route->build(records[i], line.json);
+        }
+        out.keywords.push_back(line.keyword);
+        out.commands.push_back(std::move(command));
+    }
+    return out;
+}
+
+bool LoadFileCommand::Execute() {
+    if (!mParsed) {
+        if (!mFileParam) {
+            engine::Debug::LogError("LoadFileCommand: no LoadFileParameter record.");
+            return false;
+        }
+        ParsedList parsed = ParseCommandList(mFileParam->fileContent);
+        if (!parsed.ok()) {
+            engine::Debug::LogError("Command list not run: " + parsed.error);
+            return false;
+        }
+        mParsed = std::move(parsed.commands);
+        mKeywords = std::move(parsed.keywords);
+    }
+    for (size_t i = 0; i < mParsed->size(); ++i) {
+        const auto& command = (*mParsed)[i];
+        if (!command) continue;
+        CommandLog::Executed("list", mKeywords[i]);
+        if (!command->Execute()) engine::Debug::LogWarning("Command list: " + mKeywords[i] + " did not run.");
+    }
+    return true;
+}
+
+void LoadFileCommand::Undo() {
+    if (!mParsed) return;
+    // Last line first, so an edit is undone before the addition it edited.
+    for (auto it = mParsed->rbegin(); it != mParsed->rend(); ++it)
+        if (*it) (*it)->Undo();
+}
+
+bool LoadFileCommand::ExecuteSceneReset() {
+    if (!mFileParam) return false;
+    ParsedList parsed = ParseCommandListForSceneReset(mFileParam->fileContent);
+    if (!parsed.ok()) {
+        engine::Debug::LogError("Command list not run: " + parsed.error);
+        return false;
+    }
+    for (const auto& command : parsed.commands)
+        if (command) command->Execute();
+    // Dropped: the next Execute parses the full list.
+    mParsed.reset();
+    return true;
+}
+
+// ---- forms ----
+
+namespace {
+
+// Reads the string literal starting at text[at] == '"'; none when it is not closed.
+std::optional<std::string> ReadStringLiteral(std::string_view text, size_t& at) {
+    std::string out;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            at = i + 1;
+            return out;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        char e = text[++i];
+        switch (e) {
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'u': {
+            unsigned code = 0;
+            bool ok = i + 4 < text.size();
+            for (int k = 1; ok && k <= 4; ++k) {
+                char h = text[i + k];
+                code <<= 4;
+                if (h >= '0' && h <= '9')
+                    code |= h - '0';
+                else if (h >= 'a' && h <= 'f')
+                    code |= h - 'a' + 10;
+                else if (h >= 'A' && h <= 'F')
+                    code |= h - 'A' + 10;
+                else
+                    ok = false;
+            }
+            if (!ok) return std::nullopt;
+            i += 4;
+            engine::TextCodec::AppendUtf8(code, out);
+            break;
+        }
+        default:
+            out += e;
+            break; // \" \\ \/ \'
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string CommandListForms::ConvertWebCommandsToReadableFormat(std::string_view text) {
+    constexpr std::string_view prefix = "mCommandLineIn.";
+    std::string out;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line;
+        for (char c : text.substr(start, end - start))
+            if (c != '\r') line += c;
+        start = end + 1;
+
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, prefix.size(), prefix) != 0) {
+            out += line;
+            out += '\n';
+            continue;
+        }
+        at += prefix.size();
+        size_t open = line.find('(', at);
+        std::string keyword = open == std::string::npos ? std::string() : line.substr(at, open - at);
+        std::optional<std::string> json;
+        size_t after = open == std::string::npos ? std::string::npos : open + 1;
+        if (after != std::string::npos && after < line.size() && line[after] == '"')
+            json = ReadStringLiteral(line, after);
+        if (keyword.empty() || !json || line.compare(after, 2, ");") != 0) {
+            engine::Debug::LogWarning("Command list: not a page call, skipped: " + line.substr(0, 80));
+            continue;
+        }
+        // The blank is the trailing character the list parser cuts.
+        out += keyword + ": " + *json + " \n";
+    }
+    return out;
+}
+
+std::string CommandListForms::DecodeBatch(std::string_view text) { return ExtensionMethods::DecodeHtmlChars(text); }
+
+std::string CommandListForms::ConvertScriptLiteralLine(std::string_view line) {
+    static const char* const keywords[] = {
+        "RemoveCrane",           "AddSkybox",       "ChangeSunPosition",  "EditSettings", "EditIncrement",
+        "SetViewMode",           "SelectObject",    "AddObject",          "AddCrane",     "AddCraneLevel",
+        "CompleteComplexObject", "SetCameraTarget", "RequestNotification"};
+    bool known = false;
+    for (const char* k : keywords) known = known || line.find(k) != std::string_view::npos;
+    if (!known) return {};
+    auto replaceAll = [](std::string s, std::string_view from, std::string_view to) {
+        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    std::string s = replaceAll(std::string(line), "\"", "\\\"");
+    s = replaceAll(s, ":&apos;", "(\"");
+    s = replaceAll(s, "&apos;\\n'+", "\"); ");
+    s = replaceAll(s, "'", "mCommandLineIn.");
+    return s;
+}
