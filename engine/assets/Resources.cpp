@@ -44,13 +44,13 @@ Registry& R() {
             return bundle ? bundle->mainAsset() : nullptr;
         };
         // Interface sounds and other clips ship as WAV files.
-        reg.fileLoaders.push_back({&AudioClip::StaticType(), ".wav",
-                                   [](const std::vector<std::uint8_t>& bytes, const std::string& name) {
-                                       std::string error;
-                                       auto clip = AudioClip::FromWav(bytes, name, &error);
-                                       if (!clip) Debug::LogError("Audio clip " + name + " could not be read: " + error);
-                                       return std::static_pointer_cast<Object>(clip);
-                                   }});
+        reg.fileLoaders.push_back(
+            {&AudioClip::StaticType(), ".wav", [](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+                 std::string error;
+                 auto clip = AudioClip::FromWav(bytes, name, &error);
+                 if (!clip) Debug::LogError("Audio clip " + name + " could not be read: " + error);
+                 return std::static_pointer_cast<Object>(clip);
+             }});
         return reg;
     }();
     return r;
@@ -114,6 +114,10 @@ std::shared_ptr<Material> LoadMaterialFile(std::string_view name) {
     nlohmann::json j = nlohmann::json::parse(bytes ? std::string(bytes->begin(), bytes->end()) : "", nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogError("Resources: material file " + file->string() + " is not a JSON object");
+        return nullptr;
+    }
+    if (j.contains("shader") && !j["shader"].is_string()) {
+        Debug::LogError("Resources: material file " + file->string() + ": \"shader\" is not a name");
         return nullptr;
     }
     std::string shader = j.value("shader", "Standard");

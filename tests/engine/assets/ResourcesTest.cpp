@@ -83,6 +83,12 @@ TEST_F(ResourcesTest, MaterialsFromJsonFiles) {
     EXPECT_EQ(m->color(), Color(1, 0, 0, 0.5f));
     EXPECT_FLOAT_EQ(m->GetFloat("_Mode"), 2.0f);
     EXPECT_TRUE(m->IsKeywordEnabled("_ALPHABLEND_ON"));
+    for (const std::string bad : {R"({"shader":5})", R"([1,2])", "{not json"}) {
+        LogCapture log;
+        WriteFile(dir / "assets" / "Bad.mat.json", std::vector<std::uint8_t>(bad.begin(), bad.end()));
+        EXPECT_EQ(Resources::Load<Material>("Bad"), nullptr) << bad;
+        EXPECT_TRUE(log.Contains(LogType::Error, "Bad.mat.json")) << bad;
+    }
 }
 
 TEST_F(ResourcesTest, UnknownNamesAndWrongTypesGiveNothingAndAreLogged) {
