@@ -270,11 +270,16 @@ void InputField::SetText(std::string value) { Set(std::move(value), true); }
 void InputField::SetTextWithoutNotify(std::string value) { Set(std::move(value), false); }
 
 void InputField::Set(std::string value, bool notify) {
-    if (characterLimit > 0 && static_cast<int>(value.size()) > characterLimit) {
-        value.resize(static_cast<size_t>(characterLimit));
-        // Do not leave half a UTF-8 character at the cut.
-        while (!value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80) value.pop_back();
-        if (!value.empty() && (static_cast<unsigned char>(value.back()) & 0x80)) value.pop_back();
+    if (characterLimit > 0) {
+        // The limit counts characters, not UTF-8 bytes: cut before the first lead byte past it.
+        int count = 0;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+            if (++count > characterLimit) {
+                value.resize(i);
+                break;
+            }
+        }
     }
     if (value == text_) return;
     text_ = std::move(value);

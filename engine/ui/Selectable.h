@@ -205,7 +205,7 @@ public:
     static void Register(TypeInfo& type);
 
     Ref<Text> textComponent;
-    int characterLimit = 0; // 0: none
+    int characterLimit = 0; // characters; 0: none
     InputFieldLineType lineType = InputFieldLineType::SingleLine;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

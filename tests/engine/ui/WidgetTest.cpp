@@ -140,6 +140,9 @@ TEST_F(WidgetTest, InputFieldTakesTypingAndEndsTheEdit) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"Anni Lee"}));
 
+    field->SetText("Zoë Ångström");
+    EXPECT_EQ(field->text(), "Zoë Ångs") << "the limit counts characters, not bytes";
+
     field->SetInteractable(false);
     field->ActivateInputField();
     EXPECT_FALSE(field->isFocused());
