@@ -79,6 +79,7 @@ struct HttpDriver {
         (void)stillRunning;
         // Completion callbacks may start new requests; they see a consistent driver.
         for (auto& [request, code] : done) {
+            if (request->isDone()) continue; // aborted by an earlier completion of this poll
             long status = 0;
             curl_easy_getinfo(static_cast<CURL*>(request->handle_), CURLINFO_RESPONSE_CODE, &status);
             std::string transportError =

@@ -158,6 +158,29 @@ TEST_F(HttpRequestTest, AbortEndsAsConnectionError) {
     EXPECT_EQ(HttpRequest::runningCount(), 0);
 }
 
+TEST_F(HttpRequestTest, AbortFromAnotherCompletionStaysAborted) {
+    auto first = HttpRequest::Get(server.Url("/text"));
+    auto second = HttpRequest::Get(server.Url("/text"));
+    int secondCallbacks = 0;
+    // Whichever completes first aborts the other, often within the same poll.
+    first->OnCompleted([&](engine::AsyncOperation&) { second->Abort(); });
+    second->OnCompleted([&](engine::AsyncOperation&) {
+        ++secondCallbacks;
+        first->Abort();
+    });
+    first->Send();
+    second->Send();
+    for (int i = 0; i < 50 && !(first->isDone() && second->isDone()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // both answers wait in their sockets
+        engine::Application::RunFrame(0.016f);
+    }
+    ASSERT_TRUE(first->isDone() && second->isDone());
+    EXPECT_EQ(secondCallbacks, 1);
+    // Exactly one finished, the other stays aborted.
+    EXPECT_NE(first->result(), second->result());
+    for (const auto& r : {first, second}) EXPECT_EQ(r->error(), r->isNetworkError() ? "Request aborted" : "");
+}
+
 TEST_F(HttpRequestTest, HeadersWithLineBreaksAreRefused) {
     engine::LogCapture log;
     auto r = HttpRequest::Get(server.Url("/text"));
