@@ -2,7 +2,8 @@
 # build needs (Debian packages, as root) before building.
 PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev tzdata chromium \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
-	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core
+	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core \
+	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APT := $(if $(filter 0,$(shell id -u)),,sudo) apt-get

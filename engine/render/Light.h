@@ -1,5 +1,5 @@
 #pragma once
-// A light. The software renderer lights "lit" shaders with the enabled
+// A light. The offscreen renderer lights "lit" shaders with the enabled
 // directional and point lights (Lambert plus RenderSettings' ambient); a
 // scene without lights draws every material at its full colour.
 #include "engine/core/Behaviour.h"

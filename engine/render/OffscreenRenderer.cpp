@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -26,7 +28,8 @@ struct Frame {
     RenderTexture* rt = nullptr;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // viewport in pixels, half-open
     Matrix4x4 viewProj;
-    float projScaleY = 1.0f; // P(1,1): pixels per metre at w = 1, times half the height
+    float projScaleY = 1.0f;          // P(1,1): pixels per metre at w = 1, times half the height
+    detail::GLRenderer* gl = nullptr; // set while the OpenGL backend draws this camera
 };
 
 struct State {
@@ -36,6 +39,7 @@ struct State {
     bool hooked = false;
     Frame frame;
     bool inFrame = false;
+    std::optional<OffscreenRenderer::Backend> chosen; // none: OpenGL when it starts
 };
 
 State& S() {
@@ -46,11 +50,28 @@ State& S() {
             S().screen.reset();
             S().renderScreen = false;
             S().inFrame = false;
+            S().chosen.reset();
         });
         return true;
     }();
     (void)resetAdded;
     return s;
+}
+
+// The OpenGL backend unless the software rasteriser was chosen or GL cannot
+// start; which one draws is logged once per process.
+detail::GLRenderer* CurrentGL() {
+    if (S().chosen == OffscreenRenderer::Backend::Software) return nullptr;
+    detail::GLRenderer* gl = detail::GLRenderer::Shared();
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        if (gl)
+            Debug::Log("Offscreen renderer: " + gl->description());
+        else
+            Debug::LogWarning("Offscreen renderer: software rasteriser (" + detail::GLRenderer::failure() + ")");
+    }
+    return gl;
 }
 
 // A vertex after projection to the target: pixel position, depth in [0, 1],
@@ -170,20 +191,14 @@ void DrawClipTriangle(const Frame& f, const ClipV& a, const ClipV& b, const Clip
     for (int i = 1; i + 1 < n; ++i) RasterTriangle(f, s0, ToScreen(f, out[i]), ToScreen(f, out[i + 1]), paint);
 }
 
-struct LightInfo {
-    LightType type;
-    Vector3 direction; // towards the scene, for directional lights
-    Vector3 position;
-    Color color;
-    float range;
-};
+using LightInfo = detail::LightData;
 
 Color LightFactor(const std::vector<LightInfo>& lights, const Vector3& p, const Vector3& n) {
     if (lights.empty()) return Color::white;
     Color sum = RenderSettings::ambientLight();
     for (const LightInfo& l : lights) {
         float d = 0.0f;
-        if (l.type == LightType::Directional) {
+        if (l.directional) {
             d = std::max(0.0f, Vector3::Dot(n, -l.direction));
         } else {
             Vector3 to = l.position - p;
@@ -237,6 +252,25 @@ void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vert
         paint.cull = model.determinant() < 0.0f ? -1 : 1;
         bool lit = mat && mat->shader()->lit();
         const auto& idx = mesh.indices(sub);
+        if (f.gl) {
+            detail::MeshDraw d;
+            d.vertices = &vertices;
+            d.normals = &mesh.normals();
+            d.uv = &mesh.uv();
+            d.colors = &mesh.colors();
+            d.indices = &idx;
+            d.model = model;
+            d.color = base;
+            d.texture = paint.texture;
+            d.uvScale = paint.uvScale;
+            d.uvOffset = paint.uvOffset;
+            d.blend = paint.blend;
+            d.writeDepth = paint.writeDepth;
+            d.cull = paint.cull;
+            d.lit = lit;
+            f.gl->DrawMesh(d);
+            continue;
+        }
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
             ClipV cv[3];
             for (int k = 0; k < 3; ++k) {
@@ -277,6 +311,22 @@ void DrawText(const Frame& f, const TextMesh& text, const Matrix4x4& model) {
     paint.blend = true;
     paint.writeDepth = false;
     tex->wrapMode = TextureWrapMode::Clamp;
+    if (f.gl) {
+        const std::vector<Vector3> quad(p, p + 4);
+        const std::vector<Vector2> quadUV(uv, uv + 4);
+        static const std::vector<std::uint32_t> quadIndices{0, 2, 1, 1, 2, 3};
+        detail::MeshDraw d;
+        d.vertices = &quad;
+        d.uv = &quadUV;
+        d.indices = &quadIndices;
+        d.model = model;
+        d.color = text.color;
+        d.texture = tex.get();
+        d.blend = true;
+        d.writeDepth = false;
+        f.gl->DrawMesh(d);
+        return;
+    }
     DrawClipTriangle(f, cv[0], cv[2], cv[1], paint);
     DrawClipTriangle(f, cv[1], cv[2], cv[3], paint);
 }
@@ -330,16 +380,17 @@ bool OffscreenRenderer::Draw(Camera& cam) {
     f.viewProj = proj * cam.worldToCameraMatrix();
     f.projScaleY = proj(1, 1) * static_cast<float>(f.y1 - f.y0) * 0.5f;
 
+    std::vector<LightInfo> lights;
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->enabled()) {
+            LightInfo li{l->type == LightType::Directional, l->transform()->forward(), l->transform()->position(),
+                         l->color * l->intensity, l->range};
+            lights.push_back(li);
+        }
+
     // Clear only inside the viewport.
-    auto clearRect = [&](bool color, const Color& c) {
-        Color32 c32(c);
-        for (int y = f.y0; y < f.y1; ++y)
-            for (int x = f.x0; x < f.x1; ++x) {
-                size_t i = static_cast<size_t>(y * rt->width() + x);
-                if (color) rt->colors()[i] = c32;
-                rt->depths()[i] = 1.0f;
-            }
-    };
+    std::optional<Color> clearColor;
+    bool clearDepth = true;
     switch (cam.clearFlags) {
     case CameraClearFlags::Skybox: {
         const Material* sky = nullptr;
@@ -348,26 +399,37 @@ bool OffscreenRenderer::Draw(Camera& cam) {
         if (!sky) sky = global.get();
         Color c = RenderSettings::SkyColor(sky);
         c.a = 1.0f;
-        clearRect(true, c);
+        clearColor = c;
         break;
     }
     case CameraClearFlags::SolidColor:
-        clearRect(true, cam.backgroundColor);
+        clearColor = cam.backgroundColor;
         break;
     case CameraClearFlags::Depth:
-        clearRect(false, {});
         break;
     case CameraClearFlags::Nothing:
+        clearDepth = false;
         break;
     }
-
-    std::vector<LightInfo> lights;
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->enabled()) {
-            LightInfo li{l->type, l->transform()->forward(), l->transform()->position(), l->color * l->intensity,
-                         l->range};
-            lights.push_back(li);
-        }
+    auto clearOnCpu = [&] {
+        if (!clearDepth) return;
+        Color32 c32(clearColor.value_or(Color::black));
+        for (int y = f.y0; y < f.y1; ++y)
+            for (int x = f.x0; x < f.x1; ++x) {
+                size_t i = static_cast<size_t>(y * rt->width() + x);
+                if (clearColor) rt->colors()[i] = c32;
+                rt->depths()[i] = 1.0f;
+            }
+    };
+    f.gl = CurrentGL();
+    // GL clears a fully cleared viewport itself; otherwise it starts from the target's pixels.
+    bool glClears = f.gl && clearColor;
+    if (!glClears) clearOnCpu();
+    if (f.gl && !f.gl->Begin(*rt, f.x0, f.y0, f.x1, f.y1, f.viewProj, glClears, clearColor.value_or(Color::black),
+                             lights, RenderSettings::ambientLight())) {
+        f.gl = nullptr;
+        if (glClears) clearOnCpu();
+    }
 
     Vector3 eye = cam.transform() ? cam.transform()->position() : Vector3::zero;
     std::vector<DrawItem> items;
@@ -411,7 +473,24 @@ bool OffscreenRenderer::Draw(Camera& cam) {
     return true;
 }
 
-void OffscreenRenderer::EndCamera(Camera&) { S().inFrame = false; }
+void OffscreenRenderer::EndCamera(Camera&) {
+    State& s = S();
+    s.inFrame = false;
+    if (s.frame.gl) s.frame.gl->End();
+    s.frame.gl = nullptr;
+}
+
+OffscreenRenderer::Backend OffscreenRenderer::backend() { return CurrentGL() ? Backend::OpenGL : Backend::Software; }
+
+bool OffscreenRenderer::UseBackend(Backend backend) {
+    if (backend == Backend::OpenGL && !detail::GLRenderer::Shared()) {
+        Debug::LogError("Offscreen renderer: OpenGL cannot start (" + detail::GLRenderer::failure() + ")");
+        S().chosen = Backend::Software;
+        return false;
+    }
+    S().chosen = backend;
+    return true;
+}
 
 void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vector3& b, const Color& ca, const Color& cb,
                                       float width, bool pixelWidth) {
@@ -447,6 +526,12 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     Paint paint;
     paint.blend = ca.a < 1.0f || cb.a < 1.0f;
     paint.writeDepth = !paint.blend;
+    if (f.gl) {
+        auto sv = [](const SV& v) { return detail::ScreenVertex{v.x, v.y, v.z, v.invW, v.color}; };
+        const detail::ScreenVertex tri[6] = {sv(q[0]), sv(q[1]), sv(q[2]), sv(q[1]), sv(q[3]), sv(q[2])};
+        f.gl->DrawScreenTriangles(tri, 6, paint.blend, paint.writeDepth);
+        return;
+    }
     RasterTriangle(f, q[0], q[1], q[2], paint);
     RasterTriangle(f, q[1], q[3], q[2], paint);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A small software rasteriser that draws a camera's view into a
-// RenderTexture: meshes with their material colour, main texture, vertex
-// colours and transparency, line renderers, immediate lines and 3D text.
+// Draws a camera's view into a RenderTexture through OpenGL 3.3 (EGL without
+// a window, see GLRenderer.h) when a context can be made, else through a
+// small software rasteriser. Both draw meshes with their material colour,
+// main texture, vertex colours and transparency, line renderers, immediate
+// lines and 3D text, and agree pixel for pixel away from edges.
 // Opaque geometry is drawn first (depth-tested and written), then
 // transparent geometry far to near, blended by alpha without depth writes.
 // Cameras with a target texture render every frame in the render phase;
@@ -19,6 +21,14 @@ class Camera;
 
 class OffscreenRenderer {
 public:
+    enum class Backend { Software, OpenGL };
+    // The backend the next render uses.
+    static Backend backend();
+    // Chooses the backend until the world is reset (then OpenGL is used
+    // whenever it starts). False, with the software rasteriser kept, when
+    // OpenGL cannot start.
+    static bool UseBackend(Backend backend);
+
     // The camera's view into its target texture, or into screen().
     static bool Draw(Camera& camera);
     static void EndCamera(Camera& camera);

@@ -1,5 +1,5 @@
 #pragma once
-// Shaders are known by name. The software renderer reads only how a shader
+// Shaders are known by name. The offscreen renderer reads only how a shader
 // blends (opaque or alpha) and whether it is lit.
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
@@ -16,11 +17,13 @@ using namespace engine;
 namespace {
 
 // A 160 × 120 camera at the origin looking along +z with a 90° view: at
-// 10 m the view is 20 m high, so one metre is 6 px.
-class RenderTest : public vqtest::WorldTest {
+// 10 m the view is 20 m high, so one metre is 6 px. Each case runs through
+// both backends; OpenGL must start (CI installs EGL and Mesa).
+class RenderTest : public vqtest::WorldTest, public ::testing::WithParamInterface<OffscreenRenderer::Backend> {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        ASSERT_TRUE(OffscreenRenderer::UseBackend(GetParam())) << detail::GLRenderer::failure();
         GameObject* go = GameObject::Create("Cam");
         cam = go->AddComponent<Camera>();
         cam->fieldOfView = 90.0f;
@@ -40,7 +43,7 @@ protected:
     Camera* cam = nullptr;
 };
 
-TEST_F(RenderTest, ColouredBoxesAppearWhereTheyStand) {
+TEST_P(RenderTest, ColouredBoxesAppearWhereTheyStand) {
     Box({-5, 0, 10}, {4, 4, 1}, Color::red);   // x -7..-3 → px 38..62
     Box({5, 0, 10}, {4, 4, 1}, Color::green);  // px 98..122
     Box({0, 5, 10}, {2, 2, 1}, Color::blue);   // y 4..6 → py 84..96
@@ -62,7 +65,7 @@ TEST_F(RenderTest, ColouredBoxesAppearWhereTheyStand) {
     EXPECT_EQ(back.GetPixel32(110, 60), Color32(0, 255, 0, 255));
 }
 
-TEST_F(RenderTest, TransparencyTexturesAndCulling) {
+TEST_P(RenderTest, TransparencyTexturesAndCulling) {
     Box({0, 0, 12}, {8, 8, 1}, Color::blue);
     Box({0, 0, 10}, {4, 4, 1}, Color(1, 0, 0, 0.5f), "VOSK/LitAlpha");
     GameObject* hidden = Box({-8, 6, 10}, {2, 2, 1}, Color::white);
@@ -106,7 +109,7 @@ public:
 };
 VQ_DEFINE_TYPE(LineDrawer)
 
-TEST_F(RenderTest, LinesImmediateLinesAndText) {
+TEST_P(RenderTest, LinesImmediateLinesAndText) {
     GameObject* lineGo = GameObject::Create("Line");
     auto* line = lineGo->AddComponent<LineRenderer>();
     line->SetPositions({{0, -10, 10}, {0, 10, 10}});
@@ -126,7 +129,12 @@ TEST_F(RenderTest, LinesImmediateLinesAndText) {
     auto shot = Shot();
     EXPECT_EQ(drawer->calls, 1);
     EXPECT_EQ(shot->GetPixel32(80, 20), Color32(255, 0, 255, 255)); // the line renderer
-    EXPECT_EQ(shot->GetPixel32(40, 42), Color32(0, 255, 255, 255)); // GL line at y = -3 m
+    // The 1 px GL line at y = -3 m runs along the border of rows 41 and 42; a
+    // backend may light either row.
+    const Color32 cyan(0, 255, 255, 255);
+    EXPECT_TRUE(shot->GetPixel32(40, 41) == cyan || shot->GetPixel32(40, 42) == cyan)
+        << shot->GetPixel32(40, 41).ToString() << " " << shot->GetPixel32(40, 42).ToString();
+    EXPECT_EQ(shot->GetPixel32(40, 45), Color32(0, 0, 0, 255));
     ASSERT_EQ(GL::lines().size(), 1u);
     // Some text pixels are lit around its centre (80, 96); none far from it.
     int lit = 0;
@@ -142,7 +150,7 @@ TEST_F(RenderTest, LinesImmediateLinesAndText) {
     EXPECT_EQ(litAfter, 0);
 }
 
-TEST_F(RenderTest, TargetTexturesRenderEachFrameAndAfterRenderRuns) {
+TEST_P(RenderTest, TargetTexturesRenderEachFrameAndAfterRenderRuns) {
     auto* drawer = cam->gameObject()->AddComponent<LineDrawer>();
     Application::RunFrame(0.02f);
     EXPECT_EQ(drawer->calls, 1); // the screen camera: callbacks only
@@ -158,6 +166,12 @@ TEST_F(RenderTest, TargetTexturesRenderEachFrameAndAfterRenderRuns) {
     RenderTexture::SetActive(nullptr);
     EXPECT_FALSE(read.ReadPixels(Rect(0, 0, 32, 24), 0, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderTest,
+                         ::testing::Values(OffscreenRenderer::Backend::Software, OffscreenRenderer::Backend::OpenGL),
+                         [](const auto& info) {
+                             return info.param == OffscreenRenderer::Backend::OpenGL ? "OpenGL" : "Software";
+                         });
 
 TEST(TextureTest, DecodeEncodeAndReadability) {
     Texture2D t(4, 4, TextureFormat::RGB24, false);
