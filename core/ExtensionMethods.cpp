@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/render/Camera.h"
 
 using engine::Bounds;
 using engine::GameObject;
@@ -238,4 +239,9 @@ void ExtensionMethods::SetZoom(engine::Transform* transform, float minimum, floa
     if (!transform) return;
     float scale = UpdateZoom(transform->localScale().x, minimum, maximum, speed, direction);
     transform->SetLocalScale({scale, scale, scale});
+}
+
+void ExtensionMethods::SetZoom(engine::Camera* camera, float minimum, float maximum, float speed,
+                               ZoomDirection direction) {
+    if (camera) camera->fieldOfView = UpdateZoom(camera->fieldOfView, minimum, maximum, speed, direction);
 }

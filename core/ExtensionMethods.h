@@ -4,6 +4,7 @@
 // character-reference decoding and interface searches.
 #include <functional>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +20,7 @@
 enum class ZoomDirection { Out = 1, In = -1 };
 
 namespace engine {
+class Camera;
 class EventSystem;
 class RectTransform;
 class Text;
@@ -107,6 +109,13 @@ struct ExtensionMethods {
     static float UpdateZoom(float value, float minimum, float maximum, float speed, ZoomDirection direction);
     static void SetZoom(engine::Transform* transform, float minimum, float maximum, float speed,
                         ZoomDirection direction);
+    // The same step on the camera's field of view (degrees).
+    static void SetZoom(engine::Camera* camera, float minimum, float maximum, float speed, ZoomDirection direction);
+    // The items of a set (or any range) as an array, in the range's order.
+    template <class Range>
+    static auto ToArray(const Range& items) {
+        return std::vector<std::ranges::range_value_t<Range>>(std::ranges::begin(items), std::ranges::end(items));
+    }
 
     // ---- interface toolkit ----
     static void SetSelected(engine::EventSystem* eventSystem, engine::GameObject* object);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 #include "core/CraneMarkers.h"
 #include "core/RendererBounds.h"
 #include "core/Tags.h"
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/render/Camera.h"
 #include "support/WorldTest.h"
 
 namespace {
@@ -50,6 +53,24 @@ TEST(ExtensionMethodsTest, VectorsAndLists) {
     EXPECT_EQ(ExtensionMethods::Pop(list), std::nullopt);
     EXPECT_EQ(ExtensionMethods::FormatLength(2.95f), "3");
     EXPECT_EQ(ExtensionMethods::FormatLength(2.5f), "2.5");
+    EXPECT_EQ(ExtensionMethods::ToArray(std::set<int>{3, 1, 2}), (std::vector<int>{1, 2, 3}));
+}
+
+using ZoomTest = vqtest::WorldTest;
+
+// Frame time x speed x direction, clamped, on a scale and on a field of view.
+TEST_F(ZoomTest, StepsByFrameTimeAndClamps) {
+    engine::Application::RunFrame(0.25f);
+    auto* camera = GameObject::Create("Cam")->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    ExtensionMethods::SetZoom(camera, 10, 60.5f, 4, ZoomDirection::Out);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.5f);
+    ExtensionMethods::SetZoom(camera, 10, 60.5f, 4, ZoomDirection::In);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 59.5f);
+    GameObject* go = GameObject::Create("Scaled");
+    ExtensionMethods::SetZoom(go->transform(), 0.5f, 3, 2, ZoomDirection::Out);
+    EXPECT_EQ(go->transform()->localScale(), Vector3(1.5f, 1.5f, 1.5f));
+    ExtensionMethods::SetZoom(static_cast<engine::Camera*>(nullptr), 0, 1, 1, ZoomDirection::In);
 }
 
 // Renderer boxes for the bounds tests, by object name.
