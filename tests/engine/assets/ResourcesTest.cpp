@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Renderer.h"
 #include "support/WorldTest.h"
@@ -58,6 +59,22 @@ TEST_F(ResourcesTest, TemplatesBuiltInCodeAreMadeOncePerWorld) {
     engine::World::Reset();
     ASSERT_NE(Resources::Load<GameObject>("Viewers/TestViewer"), nullptr);
     EXPECT_EQ(builds, 2);
+}
+
+TEST_F(ResourcesTest, TheTestAvatarIsServedByName) {
+    GameObject* t = Resources::Load<GameObject>("TestAvatar");
+    ASSERT_NE(t, nullptr);
+    GameObject* copy = Object::Instantiate(t);
+    EXPECT_EQ(copy->name, "TestAvatar(Clone)");
+    auto* animator = copy->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->isHuman());
+    for (HumanBodyBones bone : {HumanBodyBones::Hips, HumanBodyBones::Head, HumanBodyBones::LeftThumbProximal,
+                                HumanBodyBones::RightLittleDistal, HumanBodyBones::UpperChest}) {
+        Transform* b = animator->GetBoneTransform(bone);
+        ASSERT_NE(b, nullptr) << HumanBoneName(bone);
+        EXPECT_TRUE(b->IsChildOf(copy->transform())) << HumanBoneName(bone); // the copy's own bones
+    }
 }
 
 TEST_F(ResourcesTest, TexturesAndSpritesFromFiles) {
