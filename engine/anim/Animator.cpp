@@ -160,15 +160,22 @@ bool Animator::isPlaying() const { return controller_ && isActiveAndEnabled(); }
 
 int Animator::layerCount() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
 
+const AnimatorState* Animator::CurrentState(int layer) const {
+    // The controller is shared and may have been edited since it was set.
+    if (!controller_ || layer < 0 || layer >= layerCount() || static_cast<size_t>(layer) >= states_.size())
+        return nullptr;
+    int s = states_[static_cast<size_t>(layer)];
+    const auto& states = controller_->layers[static_cast<size_t>(layer)].states;
+    return s >= 0 && static_cast<size_t>(s) < states.size() ? &states[static_cast<size_t>(s)] : nullptr;
+}
+
 std::string Animator::GetCurrentStateName(int layer) const {
-    if (!controller_ || layer < 0 || layer >= layerCount() || states_[static_cast<size_t>(layer)] < 0) return {};
-    return controller_->layers[static_cast<size_t>(layer)]
-        .states[static_cast<size_t>(states_[static_cast<size_t>(layer)])]
-        .name;
+    const AnimatorState* s = CurrentState(layer);
+    return s ? s->name : std::string();
 }
 
 void Animator::Play(std::string_view state, int layer) {
-    if (!controller_ || layer < 0 || layer >= layerCount()) {
+    if (!controller_ || layer < 0 || layer >= layerCount() || static_cast<size_t>(layer) >= states_.size()) {
         Debug::LogWarning("Animator.Play: no layer " + std::to_string(layer));
         return;
     }
@@ -183,11 +190,9 @@ void Animator::Play(std::string_view state, int layer) {
 }
 
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
-    if (!isPlaying() || layer < 0 || layer >= layerCount() || states_[static_cast<size_t>(layer)] < 0) return {};
-    const auto& s = controller_->layers[static_cast<size_t>(layer)]
-                        .states[static_cast<size_t>(states_[static_cast<size_t>(layer)])];
-    if (s.clip.empty()) return {};
-    return {AnimatorClipInfo{s.clip, 1.0f}};
+    const AnimatorState* s = isPlaying() ? CurrentState(layer) : nullptr;
+    if (!s || s->clip.empty()) return {};
+    return {AnimatorClipInfo{s->clip, 1.0f}};
 }
 
 float Animator::GetCurrentStateTime(int layer) const {
@@ -225,9 +230,10 @@ void Animator::Evaluate(float deltaTime) {
     if (!controller_) return;
     float dt = deltaTime * speed;
     for (size_t l = 0; l < controller_->layers.size() && l < states_.size(); ++l) {
-        if (states_[l] < 0) continue;
+        const AnimatorState* current = CurrentState(static_cast<int>(l));
+        if (!current) continue;
         const auto& layer = controller_->layers[l];
-        const AnimatorState& s = layer.states[static_cast<size_t>(states_[l])];
+        const AnimatorState& s = *current;
         for (const AnimatorTransition& t : s.transitions) {
             if (!Holds(t)) continue;
             auto p = params_.find(t.parameter);

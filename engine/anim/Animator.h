@@ -91,6 +91,8 @@ private:
     };
     Param* FindParam(std::string_view name, AnimatorControllerParameterType type, const char* op);
     bool Holds(const AnimatorTransition& t) const;
+    // Null when nothing plays on the layer.
+    const AnimatorState* CurrentState(int layer) const;
 
     std::shared_ptr<AnimatorController> controller_;
     std::map<std::string, Param, std::less<>> params_;

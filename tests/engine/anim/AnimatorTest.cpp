@@ -147,6 +147,21 @@ TEST_F(AnimatorTest, PlaysClipsTransitionsAndConsumesTriggers) {
     EXPECT_FALSE(animator->hasController());
 }
 
+TEST_F(AnimatorTest, AControllerEditedAfterItWasSetIsReadSafely) {
+    controller->AddState("Wave", "wave", 1); // a layer the animator has not started
+    EXPECT_EQ(animator->layerCount(), 2);
+    EXPECT_EQ(animator->GetCurrentStateName(1), "");
+    EXPECT_EQ(animator->GetCurrentAnimatorClipInfoCount(1), 0);
+    LogCapture log;
+    animator->Play("Wave", 1);
+    EXPECT_TRUE(log.Contains("no layer 1"));
+    controller->layers[0].states.clear();
+    Application::RunFrame(0.1f);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "");
+    animator->SetRuntimeAnimatorController(controller); // set again: the new layer starts
+    EXPECT_EQ(animator->GetCurrentStateName(1), "Wave");
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenApplied) {
     animator->SetFloat("Speed", 1.0f);
     Application::RunFrame(0.25f); // Idle → Walk, walking for this step
