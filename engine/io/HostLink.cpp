@@ -55,6 +55,7 @@ void Reply(httplib::Response& res, int status, std::string_view message) {
 
 struct HostLink::PendingCall {
     std::string object, method, arg;
+    bool taken = false; // the frame loop is running it: the page waits for its outcome
     bool done = false, cancelled = false;
     Outcome outcome{500, ""};
 };
@@ -195,9 +196,10 @@ void HostLink::HandleCall(const httplib::Request& req, httplib::Response& res) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_) return Reply(res, 503, "the application is stopping");
     calls_.push_back(call);
-    bool done = changed_.wait_for(lock, std::chrono::milliseconds(settings_.callTimeoutMs),
-                                  [&] { return call->done || stopping_; });
-    if (!done || !call->done) {
+    changed_.wait_for(lock, std::chrono::milliseconds(settings_.callTimeoutMs),
+                      [&] { return call->done || call->taken || stopping_; });
+    if (call->taken) changed_.wait(lock, [&] { return call->done || stopping_; });
+    if (!call->done) {
         call->cancelled = true; // never dispatched later
         return Reply(res, 503, "the application did not take the call in time");
     }
@@ -285,6 +287,7 @@ void HostLink::DispatchPending() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (call->cancelled) continue;
+            call->taken = true;
         }
         Outcome outcome = Dispatch(*call);
         if (outcome.status >= 300) Debug::LogWarning("Host page call refused: " + outcome.message);

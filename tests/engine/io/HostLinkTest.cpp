@@ -44,10 +44,15 @@ public:
     }
     void TakeSnapshot() { received.push_back("<snapshot>"); }
     void SetCount(int) {}
+    void SlowCommand(std::string arg) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        received.push_back(arg);
+    }
     static void Register(engine::TypeInfo& type) {
         type.Method("AddObject", &PageEntry::AddObject)
             .Method("TakeSnapshot", &PageEntry::TakeSnapshot)
-            .Method("SetCount", &PageEntry::SetCount);
+            .Method("SetCount", &PageEntry::SetCount)
+            .Method("SlowCommand", &PageEntry::SlowCommand);
     }
 };
 VQ_DEFINE_TYPE(PageEntry)
@@ -199,6 +204,20 @@ TEST_F(HostLinkTest, CallThatTheFrameLoopDoesNotTakeTimesOutAndIsDropped) {
     EXPECT_EQ(res->status, 503);
     engine::Application::RunFrame(0.016f);
     EXPECT_TRUE(entry->received.empty());
+}
+
+TEST_F(HostLinkTest, CallTakenBeforeTheTimeoutIsAnsweredWithItsOutcome) {
+    engine::HostLinkSettings quick;
+    link.Stop();
+    quick.token = "fixed-token-for-this-test";
+    quick.callTimeoutMs = 100; // shorter than the command takes
+    ASSERT_TRUE(link.Start(quick));
+    link.AllowObject("CommLineIn");
+    auto res = Call(R"({"object":"CommLineIn","method":"SlowCommand","arg":"once"})",
+                    {{"X-Host-Token", "fixed-token-for-this-test"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body; // ran: a page that retried would run it twice
+    EXPECT_THAT(entry->received, ::testing::ElementsAre("once"));
 }
 
 TEST_F(HostLinkTest, EventsReachConnectedPagesInOrder) {
