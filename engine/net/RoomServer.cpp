@@ -451,6 +451,8 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
                                 [&](const CachedObject& o) { return o.creator == p.actor; });
     if (mine >= options_.maxObjectsPerActor) {
         Refuse(p, "too many objects for actor " + std::to_string(p.actor));
+        // The sender made its copy when it asked; take it back.
+        SendTo(p.id, Destroyed{m.views.front()});
         return;
     }
     CachedObject o{p.actor,

@@ -248,6 +248,22 @@ TEST_F(RoomTest, OnlyTheOwnerMayDestroyForEveryone) {
     EXPECT_NE(b.FindView(1001), nullptr);
 }
 
+TEST_F(RoomTest, AnInstantiationOverTheServersCapIsTakenBackFromItsSender) {
+    auto& a = Joined();
+    auto& b = Joined();
+    RoomServerOptions defaults;
+    std::vector<Ref<GameObject>> made;
+    for (size_t i = 0; i <= defaults.maxObjectsPerActor; ++i)
+        made.emplace_back(a.Instantiate("Avatar", {}, Quaternion::identity));
+    Pump();
+    EndFrame();
+    EXPECT_FALSE(made.back());
+    EXPECT_TRUE(made.front());
+    EXPECT_EQ(a.views().size(), defaults.maxObjectsPerActor);
+    EXPECT_EQ(b.views().size(), defaults.maxObjectsPerActor);
+    EXPECT_EQ(server->cachedObjectCount("Lobby"), static_cast<int>(defaults.maxObjectsPerActor));
+}
+
 struct CleanupCase {
     const char* name;
     int how; // 0 leave, 1 disconnect, 2 link lost
