@@ -85,6 +85,11 @@ void VideoPlayer::FinishPrepare() {
     preparing_ = false;
     std::string error;
     auto info = url_.empty() ? std::nullopt : decoder().Open(url_, error);
+    // Whatever the decoder, looping and seeking need a real length.
+    if (info && (!(info->length > 0.0) || !std::isfinite(info->length) || !(info->frameRate > 0.0))) {
+        error = "clip has no length or frame rate";
+        info.reset();
+    }
     if (!info) {
         if (url_.empty()) error = "no url set";
         std::string text = "VideoPlayer cannot play url : " + url_ + " (" + error + ")";
@@ -113,6 +118,8 @@ void VideoPlayer::Play() {
         return;
     }
     if (playing_) return;
+    // A clip that played out to its end starts over.
+    if (time_ >= info_.length) time_ = 0.0;
     playing_ = started_ = true;
     RouteAudio(true);
     Raise(started);

@@ -1,6 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -66,6 +67,37 @@ TEST_F(VideoPlayerTest, WithoutLoopingItStopsAtTheEnd) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_DOUBLE_EQ(player->time(), 10.0);
     EXPECT_EQ(loops, 1);
+    player->Play();
+    EXPECT_TRUE(player->isPlaying()) << "playing again after the end starts over";
+    Frame(0.5f);
+    EXPECT_NEAR(player->time(), 0.5, 1e-6);
+}
+
+// A decoder that reports whatever metadata it is given.
+class FixedDecoder : public VideoDecoder {
+public:
+    explicit FixedDecoder(VideoInfo info) : info_(info) {}
+    std::optional<VideoInfo> Open(std::string_view, std::string&) override { return info_; }
+
+private:
+    VideoInfo info_;
+};
+
+TEST_F(VideoPlayerTest, ClipWithoutALengthIsRefusedWhateverTheDecoder) {
+    for (double length : {0.0, -1.0, std::numeric_limits<double>::infinity()}) {
+        VideoPlayer::SetDecoder(std::make_shared<FixedDecoder>(VideoInfo{length, 25.0, 640, 360, 1}));
+        player->SetUrl("https://cdn.test/live-" + std::to_string(length));
+        player->isLooping = true;
+        int errors = 0;
+        player->errorReceived.assign(1, [&](VideoPlayer&, const std::string&) { ++errors; });
+        LogCapture log;
+        player->Play();
+        Frame();
+        Frame();
+        EXPECT_EQ(errors, 1) << length;
+        EXPECT_FALSE(player->isPlaying()) << length;
+        EXPECT_EQ(player->time(), 0.0) << length;
+    }
 }
 
 TEST_F(VideoPlayerTest, SeekingClampsAndWaitsForPreparation) {
