@@ -157,6 +157,10 @@ AudioSource* VideoPlayer::GetTargetAudioSource(int track) const {
     return it == audioTargets_.end() ? nullptr : it->second.get();
 }
 
+void VideoPlayer::RemapReferences(const ObjectRemap& remap) {
+    for (auto& [track, ref] : audioTargets_) remap(ref);
+}
+
 void VideoPlayer::RouteAudio(bool play) {
     if (audioOutputMode != VideoAudioOutputMode::AudioSource) return;
     for (auto& [track, ref] : audioTargets_) {

@@ -94,6 +94,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void Update() override;
+    void RemapReferences(const ObjectRemap& remap) override;
     // Advances the clock by `seconds`; Update calls it every frame.
     void Advance(double seconds);
 

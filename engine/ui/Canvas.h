@@ -31,6 +31,7 @@ public:
     void UpdateScreenPlacement();
 
     void Awake() override { UpdateScreenPlacement(); }
+    void RemapReferences(const ObjectRemap& remap) override { remap(worldCamera); }
 };
 
 } // namespace engine

@@ -100,6 +100,17 @@ TEST_F(VideoPlayerTest, ClipWithoutALengthIsRefusedWhateverTheDecoder) {
     }
 }
 
+TEST_F(VideoPlayerTest, CopyRoutesAudioToItsOwnSource) {
+    auto* speaker = GameObject::Create("Speaker");
+    speaker->transform()->SetParent(player->transform());
+    player->SetTargetAudioSource(0, speaker->AddComponent<AudioSource>());
+    auto* copy = Object::Instantiate(player->gameObject());
+    auto* copiedPlayer = copy->GetComponent<VideoPlayer>();
+    ASSERT_NE(copiedPlayer, nullptr);
+    EXPECT_EQ(copiedPlayer->GetTargetAudioSource(0), copy->GetComponentInChildren<AudioSource>());
+    EXPECT_NE(copiedPlayer->GetTargetAudioSource(0), speaker->GetComponent<AudioSource>());
+}
+
 TEST_F(VideoPlayerTest, SeekingClampsAndWaitsForPreparation) {
     player->SetUrl("https://cdn.test/booth.mp4");
     player->SetTime(4.0);
