@@ -92,7 +92,8 @@ void MarkDirty(Store& store) {
         store.hookInstalled = true;
         Application::AddHook(FramePhase::PostFrame, [] {
             Store& s = TheStore();
-            if (s.dirty && s.loadedFrom == DataFolders::persistentDataPath()) PlayerPrefs::Save();
+            // A failed write is logged once; the next change (or Save) tries again.
+            if (s.dirty && s.loadedFrom == DataFolders::persistentDataPath() && !PlayerPrefs::Save()) s.dirty = false;
         });
     }
 }

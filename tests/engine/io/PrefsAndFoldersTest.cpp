@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -110,6 +111,22 @@ TEST_F(PrefsTest, WrongKindsInTheStoreAreSkipped) {
     EXPECT_FALSE(PlayerPrefs::HasKey("c"));
     EXPECT_EQ(PlayerPrefs::GetInt("d"), 3);
     EXPECT_FALSE(PlayerPrefs::HasKey("e"));
+}
+
+TEST_F(PrefsTest, UnwritableStoreIsReportedOncePerChange) {
+    { std::ofstream(folder / "file") << "x"; }
+    DataFolders::SetPersistentDataPath(folder / "file" / "sub"); // its parent is a file
+    engine::LogCapture log;
+    PlayerPrefs::SetString("k", "v");
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(0.016f);
+    auto errors = [&] {
+        return std::count_if(log.entries().begin(), log.entries().end(),
+                             [](const auto& e) { return e.type == engine::LogType::Error; });
+    };
+    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "v"); // still held in memory
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(errors(), 2);
 }
 
 TEST_F(PrefsTest, SaveLeavesNoTemporaryFiles) {
