@@ -85,7 +85,7 @@ void AudioSource::UnPause() { paused_ = false; }
 
 float AudioSource::time() const { return clip ? static_cast<float>(clipFrame_ / clip->frequency()) : 0.0f; }
 void AudioSource::SetTime(float seconds) {
-    if (!clip) return;
+    if (!clip || !std::isfinite(seconds)) return;
     clipFrame_ =
         std::clamp(static_cast<double>(seconds) * clip->frequency(), 0.0, static_cast<double>(clip->samples()));
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,12 @@ TEST_F(AudioSourceTest, ClipPlaysToItsEndOrLoops) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.05f, 1e-4f);
     EXPECT_EQ(s->TakePlayedSamples().size(), 250u);
+    for (auto [asked, got] : {std::pair{0.03f, 0.03f}, {-1.0f, 0.0f}, {5.0f, 0.1f}, {NAN, 0.1f}}) {
+        s->SetTime(asked);
+        EXPECT_NEAR(s->time(), got, 1e-4f) << asked;
+    }
+    s->Advance(0.01f);
+    EXPECT_TRUE(s->isPlaying()) << "a looping clip set to its end wraps";
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeAndNothingToPlay) {
