@@ -68,9 +68,9 @@ public:
     // Partial edit of an existing record; see above.
     static bool Merge(Record& record, std::string_view text, std::string* error = nullptr);
 
-    // The value of a top-level key: a string, number or flag. None (logged at
-    // information level) when the key is absent, its value is null, an object
-    // or an array, or the text cannot be read up to it.
+    // The value of a top-level key: a string, number or flag. None when the key
+    // is absent; also none, logged at information level, when its value is
+    // null, an object or an array, or the text cannot be read up to it.
     static std::optional<JsonToken> FindToken(std::string_view key, std::string_view text);
     static std::optional<std::string> TokenValue(std::string_view key, std::string_view text);
 
