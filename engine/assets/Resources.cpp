@@ -41,7 +41,11 @@ Registry& R() {
         reg.templates["TestAvatar"] = [](GameObject& root) { BuildTestAvatar(root); };
         reg.templateFile = [](const std::vector<std::uint8_t>& bytes, const std::string& name) -> GameObject* {
             auto bundle = AssetBundle::LoadFromMemory(bytes, name);
-            return bundle ? bundle->mainAsset() : nullptr;
+            if (!bundle) return nullptr;
+            // The template belongs to Resources: unloading bundles must not destroy it.
+            GameObject* main = bundle->mainAsset();
+            bundle->Unload(false);
+            return main;
         };
         // Interface sounds and other clips ship as WAV files.
         reg.fileLoaders.push_back(

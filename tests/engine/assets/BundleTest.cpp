@@ -216,6 +216,13 @@ TEST_F(BundleTest, ResourcesServeGlbTemplatesAndImagesDownload) {
     ASSERT_NE(t, nullptr);
     EXPECT_NE(t->transform()->Find("Counter"), nullptr);
     std::filesystem::remove_all(dir);
+    // Unloading every bundle leaves Resources' templates alone.
+    Ref<GameObject> kept(t);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    AssetBundle::UnloadAllAssetBundles(true);
+    Application::RunFrame(0.01f);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(Resources::Load<GameObject>("Models/Booth_Generic"), t);
 
     Texture2D img(3, 1, TextureFormat::RGB24);
     img.SetPixel(2, 0, Color::red);
