@@ -299,6 +299,8 @@ void PointerInputModule::Process() {
             data.position = touch.position;
             data.button = InputButton::Left;
             Cast(data);
+            // A finger that lands enters what it touches before pressing it.
+            if (pressed) HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
             ProcessPress(data, pressed, released);
             if (released) {
                 HandlePointerExitAndEnter(data, nullptr);

@@ -81,6 +81,22 @@ TEST_F(EventSystemTest, MouseClickOnAChildImageReachesTheParentButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, TouchTapClicksAndLiftingTheFingerExits) {
+    auto* hud = ScreenCanvas();
+    auto* a = Child(hud, "A", {0, 0}, {0, 0}, {100, 100});
+    a->AddComponent<Image>();
+    Strings log;
+    a->AddComponent<EventLog>()->out = &log;
+    input->BeginTouch(4, {20, 20});
+    Frame();
+    EXPECT_TRUE(eventSystem->IsPointerOverGameObject(4));
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject(5));
+    input->EndTouch(4);
+    Frame();
+    EXPECT_EQ(log, (Strings{"A:enter", "A:down", "A:up", "A:click", "A:exit"}));
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject()) << "a lifted finger is over nothing";
+}
+
 TEST_F(EventSystemTest, PressAndReleaseOnDifferentObjectsIsNoClick) {
     auto* hud = ScreenCanvas();
     auto* a = Child(hud, "A", {0, 0}, {0, 0}, {100, 100});
