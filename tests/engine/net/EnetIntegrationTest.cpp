@@ -100,18 +100,29 @@ TEST_F(EnetTest, MalformedOversizedAndFloodedFramesLeaveTheServerServing) {
     ASSERT_NE(a.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return b.FindView(1001) != nullptr; }));
 
-    auto attacker = net::CreateEnetClient("127.0.0.1", server->port());
-    ASSERT_TRUE(attacker->Connect());
+    // Raw peers that joined the room and then misbehave.
+    std::vector<std::unique_ptr<net::ClientTransport>> attackers;
     std::vector<net::TransportEvent> events;
-    bool connected = false;
-    ASSERT_TRUE(WaitUntil([&] {
-        attacker->Poll(events);
-        for (auto& e : events) connected = connected || e.kind == net::TransportEvent::Kind::Connected;
-        return connected;
-    }));
-    attacker->Send(net::Channel::Reliable, net::Encode(net::ClientMessage(net::Hello{net::kProtocolVersion, "1"})));
-    attacker->Send(net::Channel::Reliable,
-                   net::Encode(net::ClientMessage(net::JoinRoom{"Hall", "", true, 0, net::kRoomOpen})));
+    auto attack = [&]() -> net::ClientTransport& {
+        attackers.push_back(net::CreateEnetClient("127.0.0.1", server->port()));
+        net::ClientTransport& link = *attackers.back();
+        EXPECT_TRUE(link.Connect());
+        bool connected = false;
+        EXPECT_TRUE(WaitUntil([&] {
+            link.Poll(events);
+            for (auto& e : events) connected = connected || e.kind == net::TransportEvent::Kind::Connected;
+            return connected;
+        }));
+        link.Send(net::Channel::Reliable, net::Encode(net::ClientMessage(net::Hello{net::kProtocolVersion, "1"})));
+        link.Send(net::Channel::Reliable,
+                  net::Encode(net::ClientMessage(net::JoinRoom{"Hall", "", true, 0, net::kRoomOpen})));
+        return link;
+    };
+    auto pollAttackers = [&] {
+        for (auto& link : attackers) link->Poll(events);
+    };
+
+    net::ClientTransport& flooder = attack();
     std::mt19937 rng(7);
     for (int i = 0; i < 3000; ++i) {
         std::vector<uint8_t> frame;
@@ -121,29 +132,34 @@ TEST_F(EnetTest, MalformedOversizedAndFloodedFramesLeaveTheServerServing) {
         } else if (i % 3 == 1) {
             frame.resize(1 + rng() % 64);
             for (auto& byte : frame) byte = static_cast<uint8_t>(rng());
-        } else if (i % 300 == 2) {
-            frame.assign(64 * 1024, 0xAB); // far over the packet cap
         } else {
             frame = {9, 1, 0, 0, 0, 0, 200};
         }
-        attacker->Send(rng() % 2 ? net::Channel::Reliable : net::Channel::Unreliable, std::move(frame));
+        flooder.Send(rng() % 2 ? net::Channel::Reliable : net::Channel::Unreliable, std::move(frame));
         if (i % 100 == 0) {
-            attacker->Flush();
-            attacker->Poll(events);
+            flooder.Flush();
+            pollAttackers();
         }
     }
-    attacker->Flush();
+    flooder.Flush();
     ASSERT_TRUE(WaitUntil([&] {
-        attacker->Poll(events);
+        pollAttackers();
         auto s = server->stats();
         return s.malformed > 0 && (s.disconnectedForAbuse > 0 || s.rateLimited > 0);
     }));
+
+    // Over the server's packet cap (yet under the sender's own, so they do go
+    // out): ENet refuses them before reassembly, on either channel.
+    net::ClientTransport& oversized = attack();
+    for (auto channel : {net::Channel::Reliable, net::Channel::Unreliable})
+        oversized.Send(channel, std::vector<uint8_t>(net::kMaxPacketBytes + 4096, 0xAB));
+    oversized.Flush();
 
     // The others are still served.
     size_t before = Probe(b, 1001)->calls.size();
     a.FindView(1001)->Rpc("RpcBytes", RpcTarget::Others, std::vector<uint8_t>{1});
     ASSERT_TRUE(WaitUntil([&] {
-        attacker->Poll(events);
+        pollAttackers();
         auto& calls = Probe(b, 1001)->calls;
         return calls.size() > before && calls.back().method == "RpcBytes";
     }));
