@@ -1,0 +1,7 @@
+#include "core/support/ServiceDoubles.h"
+
+namespace vqtest {
+VQ_DEFINE_TYPE(FakeAvatar)
+VQ_DEFINE_TYPE(FakeMobileHUD)
+VQ_DEFINE_TYPE(FakeViews)
+} // namespace vqtest
