@@ -1,7 +1,8 @@
 // links: engine_io
 // Strict reads of 100,000 keyword records of planning-object size, beside the
 // JSON library's own parse of the same texts: the record layer's cost is the
-// difference.
+// difference. Measured (RelWithDebInfo, shared machine, median of 5): library
+// parse 1.09 s, strict record read 1.16 s per 100,000 records (about +8%).
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
