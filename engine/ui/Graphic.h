@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -66,18 +67,6 @@ public:
 
 private:
     float fillAmount_ = 1.0f;
-};
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
 };
 
 class Text : public Graphic {
