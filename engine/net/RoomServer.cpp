@@ -234,9 +234,12 @@ void RoomServer::On(Peer& p, const LeaveLobby&) {
 
 void RoomServer::SendRoomList(Peer& p) {
     RoomList list;
+    size_t bytes = 3; // type and count
     for (const auto& [key, room] : rooms_) {
         if (room.version != p.version || room.lobby != p.lobby || !(room.flags & kRoomVisible)) continue;
-        if (list.rooms.size() >= kMaxRoomList) break;
+        // As many as one frame carries: name length, name, counts and flags.
+        bytes += 6 + room.name.size();
+        if (list.rooms.size() >= kMaxRoomList || bytes > kMaxPacketBytes) break;
         list.rooms.push_back({room.name, static_cast<uint16_t>(room.actors.size()), room.maxPlayers, room.flags});
     }
     SendTo(p.id, list);

@@ -581,6 +581,25 @@ TEST_F(RoomTest, LobbyMembersSeeVisibleRoomsWithTheirPlayerCounts) {
     EXPECT_EQ(static_cast<int>(watcher.state()), 7);
 }
 
+// However many rooms a lobby has, its list still fits in one frame.
+TEST_F(RoomTest, ALobbyOfManyLongNamedRoomsStillGetsAList) {
+    auto& watcher = AddClient();
+    watcher.ConnectUsingSettings();
+    Pump();
+    watcher.JoinLobby("ZEFA");
+    Pump();
+    for (int i = 0; i < 200; ++i) AddClient().ConnectUsingSettings();
+    Pump();
+    for (int i = 0; i < 200; ++i) {
+        std::string name = std::to_string(i);
+        clients[i + 1]->JoinOrCreateRoom(name + std::string(net::kMaxNameBytes - name.size(), 'r'), {}, "ZEFA");
+    }
+    Pump();
+    EXPECT_EQ(server->roomCount(), 200u);
+    EXPECT_EQ(watcher.stats().framesBad, 0u);
+    EXPECT_GT(watcher.roomList().size(), 100u);
+}
+
 class CallbackProbe : public RoomCallbackBehaviour {
     VQ_TYPE(CallbackProbe, RoomCallbackBehaviour)
 
