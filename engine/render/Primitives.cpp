@@ -56,31 +56,33 @@ std::shared_ptr<Mesh> MakeCube() {
     const Vector3 TFR(h, h, -h), TBR(h, h, h), BFR(h, -h, -h), BBR(h, -h, h);
     const Vector3 L(-1, 0, 0), R(1, 0, 0), U(0, 1, 0), D(0, -1, 0), F(0, 0, -1), K(0, 0, 1);
     const Vector2 uv00(0, 0), uv10(1, 0), uv01(0, 1), uv11(1, 1);
-    // 0–7: one of each corner, in the fixed corner order.
+    // 0–7: one of each corner, in the fixed corner order. The uv are laid out so
+    // that after the box object's uv exchanges every face shows its image upright
+    // from outside (the top with its back edge up, the bottom with its front edge up).
     b.Add(BFL, L, uv00); // 0 left
     b.Add(BBL, L, uv10); // 1 left
     b.Add(TFL, L, uv01); // 2 left
     b.Add(TBL, L, uv11); // 3 left
-    b.Add(TFR, U, uv00); // 4 top
-    b.Add(TBR, U, uv10); // 5 top
-    b.Add(BFR, R, uv00); // 6 right
-    b.Add(BBR, R, uv10); // 7 right
-    b.Add(TFL, U, uv01); // 8 top
-    b.Add(TBL, U, uv11); // 9 top
-    b.Add(TFR, R, uv01); // 10 right
-    b.Add(TBR, R, uv11); // 11 right
-    b.Add(BFL, D, uv00); // 12 bottom
+    b.Add(TFR, U, uv01); // 4 top
+    b.Add(TBR, U, uv00); // 5 top
+    b.Add(BFR, R, uv11); // 6 right
+    b.Add(BBR, R, uv01); // 7 right
+    b.Add(TFL, U, uv11); // 8 top
+    b.Add(TBL, U, uv10); // 9 top
+    b.Add(TFR, R, uv10); // 10 right
+    b.Add(TBR, R, uv00); // 11 right
+    b.Add(BFL, D, uv11); // 12 bottom
     b.Add(BBL, D, uv10); // 13
     b.Add(BFR, D, uv01); // 14
-    b.Add(BBR, D, uv11); // 15
-    b.Add(BBL, K, uv00); // 16 back
-    b.Add(BBR, K, uv10); // 17
-    b.Add(TBL, K, uv01); // 18
-    b.Add(TBR, K, uv11); // 19
-    b.Add(BFL, F, uv00); // 20 front
-    b.Add(BFR, F, uv10); // 21
-    b.Add(TFL, F, uv01); // 22
-    b.Add(TFR, F, uv11); // 23
+    b.Add(BBR, D, uv00); // 15
+    b.Add(BBL, K, uv10); // 16 back
+    b.Add(BBR, K, uv00); // 17
+    b.Add(TBL, K, uv11); // 18
+    b.Add(TBR, K, uv01); // 19
+    b.Add(BFL, F, uv01); // 20 front
+    b.Add(BFR, F, uv11); // 21
+    b.Add(TFL, F, uv00); // 22
+    b.Add(TFR, F, uv10); // 23
     b.Quad(0, 1, 2, 3, L);
     b.Quad(4, 5, 8, 9, U);
     b.Quad(6, 7, 10, 11, R);

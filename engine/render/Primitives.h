@@ -8,8 +8,10 @@
 // 7 bottom-back-right. Faces: 0–3 left, 4 5 8 9 top (8 top-front-left,
 // 9 top-back-left), 6 7 10 11 right (10 top-front-right, 11 top-back-right),
 // 12–15 bottom (BFL, BBL, BFR, BBR), 16–19 back (BBL, BBR, TBL, TBR),
-// 20–23 front (BFL, BFR, TFL, TFR). Each face's four vertices, in the order
-// listed, have uv (0,0) (1,0) (0,1) (1,1).
+// 20–23 front (BFL, BFR, TFL, TFR). The uv are laid out for the box object's
+// uv exchanges ((0,3) (1,2) (0,2) (3,1) (6,11) (7,10) (4,9) (5,8) (12,14)
+// (15,13) (20,22) (21,23)): after them every face shows an image upright from
+// outside, the top read with its back edge up and the bottom with its front edge up.
 //
 // Cylinder (1 m across, 2 m high, centred; 20 sides). Entries 0–19 are the
 // bottom rim and 20–39 the top rim of the side, at angles 18°·(i+1) from +x

@@ -29,13 +29,21 @@ TEST(PrimitiveTest, CubeCornerOrderAndFaces) {
     const Face faces[] = {{{0, 1, 2, 3}, {-1, 0, 0}},    {{4, 5, 8, 9}, {0, 1, 0}},
                           {{6, 7, 10, 11}, {1, 0, 0}},   {{12, 13, 14, 15}, {0, -1, 0}},
                           {{16, 17, 18, 19}, {0, 0, 1}}, {{20, 21, 22, 23}, {0, 0, -1}}};
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (const Face& f : faces)
-        for (size_t k = 0; k < 4; ++k) {
-            int i = f.vertices[k];
-            EXPECT_EQ(cube->normals()[i], f.normal) << i;
-            EXPECT_EQ(cube->uv()[i], uv[k]) << i;
-        }
+        for (int i : f.vertices) EXPECT_EQ(cube->normals()[i], f.normal) << i;
+    // After the box object's uv exchanges each face reads upright from outside:
+    // u grows to the viewer's right, v upwards (the back edge up on the top,
+    // the front edge up on the bottom).
+    std::vector<Vector2> uv = cube->uv();
+    const int swaps[][2] = {{0, 3},  {1, 2},  {0, 2},  {3, 1},   {6, 11},  {7, 10},
+                            {4, 9},  {5, 8},  {12, 14}, {15, 13}, {20, 22}, {21, 23}};
+    for (const auto& s : swaps) std::swap(uv[s[0]], uv[s[1]]);
+    for (int i = 0; i < 24; ++i) {
+        const Vector3 n = cube->normals()[i];
+        const Vector3 up = n.y > 0.5f ? Vector3::forward : n.y < -0.5f ? Vector3::back : Vector3::up;
+        const Vector3 right = Vector3::Cross(up, -n);
+        EXPECT_EQ(uv[i], Vector2(Vector3::Dot(v[i], right) + 0.5f, Vector3::Dot(v[i], up) + 0.5f)) << i;
+    }
     // Grouping vertices by position (first point within 0.01) gives the eight corners in order, three each.
     std::vector<std::vector<int>> groups;
     for (int i = 0; i < 24; ++i) {
