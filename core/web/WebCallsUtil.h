@@ -31,6 +31,10 @@ public:
     static std::string CreateParamNoBrackets(std::string_view paramName, std::string_view paramValue);
     static std::string CreateParamNoBrackets(std::string_view paramName, int paramValue);
     static std::string CreateParamNoBrackets(std::string_view paramName, bool paramValue);
+    // A literal text stays text (not the flag form).
+    static std::string CreateParamNoBrackets(std::string_view paramName, const char* paramValue) {
+        return CreateParamNoBrackets(paramName, std::string_view(paramValue));
+    }
 
     // Venue command builders: one keyword operation on the entry object (one undo step).
     static void AddConferenceHall(CommLineIn& entry, std::string_view parent, int id, std::string_view url,
