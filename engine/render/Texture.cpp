@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -143,7 +144,19 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonRe
         Debug::LogError("Texture '" + name + "': no image data");
         return false;
     }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        Debug::LogError("Texture '" + name + "': image data too large");
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    // Images come from downloads: refuse what would not fit in memory before decoding it.
+    constexpr long long kMaxPixels = 8192LL * 8192LL;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)) {
+        Debug::LogError("Texture '" + name + "': image of " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels is larger than 8192 x 8192");
+        return false;
+    }
     stbi_set_flip_vertically_on_load(1); // first row in memory = bottom row
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);

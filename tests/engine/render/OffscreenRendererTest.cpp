@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
@@ -179,6 +180,14 @@ TEST(TextureTest, DecodeEncodeAndReadability) {
     t.SetPixel(1, 2, Color(0, 0, 1, 0.2f));
     EXPECT_EQ(t.GetPixel32(1, 2), Color32(0, 0, 255, 255)); // RGB keeps no alpha
     Texture2D bad(1, 1);
+    // A header that declares a picture far too large is refused before decoding.
+    std::vector<std::uint8_t> huge = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                      0,    0x27, 0x10, 0,   0,    0x27, 0x10, 8,    6, 0, 0, 0,  0,   0,   0,   0};
+    {
+        LogCapture log;
+        EXPECT_FALSE(bad.LoadImage(huge));
+        EXPECT_TRUE(log.Contains(LogType::Error, "larger than 8192 x 8192"));
+    }
     EXPECT_FALSE(bad.LoadImage({1, 2, 3, 4}));
     EXPECT_EQ(bad.width(), 1);
     t.Apply(false, true);
