@@ -210,7 +210,8 @@ void RoomClient::SerializeTick() {
         if (view->sentAny_ && stream.items() == view->lastSent_) continue; // unchanged
         StreamRequest request{static_cast<uint32_t>(view->viewId_), ++view->sendSequence_, stream.items()};
         auto frame = Encode(ClientMessage(request));
-        bool tooBig = stream.Count() > kMaxStreamItems || frame.size() > kMaxPacketBytes;
+        // The relayed frame also carries the sender's actor number.
+        bool tooBig = stream.Count() > kMaxStreamItems || frame.size() + sizeof(uint16_t) > kMaxPacketBytes;
         for (const auto& item : stream.items())
             if (auto* b = std::get_if<std::vector<uint8_t>>(&item); b && b->size() > kMaxByteArray) tooBig = true;
         if (tooBig) {

@@ -418,6 +418,31 @@ TEST_F(RoomTest, ALateJoinerGetsTheCurrentStreamOfAnUnchangedView) {
     EXPECT_EQ(ProbeOf(c, 1001)->reads.size(), 1u);
 }
 
+// Near the frame cap a stream either arrives whole or is refused by its sender
+// with a log; it is never lost on the way.
+TEST_F(RoomTest, AStreamAtTheSizeLimitArrivesOrIsRefusedBeforeSending) {
+    auto& a = Joined();
+    auto& b = Joined();
+    a.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    // Request frame: 8 header bytes, then 3 + size per byte array; the relay adds 2.
+    struct Case {
+        size_t secondArray;
+        bool arrives;
+    } cases[] = {{4080, true}, {4081, false}, {4082, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.secondArray);
+        LogCapture log;
+        size_t before = ProbeOf(b, 1001)->reads.size();
+        ProbeOf(a, 1001)->outgoing = {std::vector<uint8_t>(net::kMaxByteArray, 1),
+                                      std::vector<uint8_t>(k.secondArray, 2)};
+        Tick();
+        EXPECT_EQ(ProbeOf(b, 1001)->reads.size(), before + (k.arrives ? 1 : 0));
+        EXPECT_EQ(log.Contains(LogType::Error, "over the size limits"), !k.arrives);
+        EXPECT_EQ(b.stats().framesBad, 0u);
+    }
+}
+
 TEST_F(RoomTest, TransformSyncCarriesPoseAndHonoursItsSwitches) {
     auto* t = GameObject::CreateTemplate("Mover");
     auto* view = t->AddComponent<NetworkView>();
