@@ -3,7 +3,7 @@
 PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev tzdata chromium \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
 	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core \
-	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri nats-server
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APT := $(if $(filter 0,$(shell id -u)),,sudo) apt-get
