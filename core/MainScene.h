@@ -1,6 +1,8 @@
 #pragma once
 // The managers of the main scene "VirtualQuandor": the commander, the command
-// entry object, the settings manager, the user-mode handler and the font handler.
+// entry object, the settings manager, the user-mode handler, the font handler,
+// the scene manager with the jobsite root, game state, input mode, download
+// cache, sound library and the attendee profile.
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ struct MainScene {
     static constexpr const char* kName = "VirtualQuandor";
     // The object that carries CommLineIn; the host page addresses the keywords to it.
     static constexpr const char* kCommandEntryObject = "CommLineIn";
+    // The root of all commanded content.
+    static constexpr const char* kJobsiteObject = "Jobsite";
 
     // Makes the managers in the scene being built.
     static void BuildManagers(engine::Scene& scene);

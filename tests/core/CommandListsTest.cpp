@@ -108,7 +108,8 @@ protected:
         });
         ASSERT_TRUE(server.Start());
         PipelineTest::SetUp();
-        manager = engine::GameObject::Create("SceneManager")->AddComponent<IxoSceneManager>();
+        manager = engine::FindObjectOfType<IxoSceneManager>();
+        ASSERT_NE(manager, nullptr);
         manager->getURL = server.Url("/site");
         jobsite = engine::GameObject::Create("Jobsite");
         manager->jobsite = jobsite;

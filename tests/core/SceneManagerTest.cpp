@@ -31,7 +31,9 @@ protected:
         screen = engine::GameObject::Create("LoadingScreen");
         screen->SetActive(false);
         spinner = engine::GameObject::Create("Spinner");
-        manager = engine::GameObject::Create("SceneManager")->AddComponent<IxoSceneManager>();
+        manager = engine::FindObjectOfType<IxoSceneManager>();
+        ASSERT_NE(manager, nullptr);
+        manager->jobsite = jobsite;
         manager->loadingScreen = screen;
         manager->loadingAnimation = spinner->transform();
         engine::Application::RunFrame(0.02f);

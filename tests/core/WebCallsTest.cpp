@@ -78,7 +78,8 @@ protected:
         });
         ASSERT_TRUE(server.Start());
         PipelineTest::SetUp();
-        manager = engine::GameObject::Create("SceneManager")->AddComponent<IxoSceneManager>();
+        manager = engine::FindObjectOfType<IxoSceneManager>();
+        ASSERT_NE(manager, nullptr);
         engine::Application::RunFrame(0.02f);
         WebCallsUtil::SetWebApiBase(server.Url("/"));
     }
