@@ -1,14 +1,20 @@
 // The venue application: registers the main scene, loads it and runs frames
 // headless until asked to stop.
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "core/MainScene.h"
+#include "core/commands/CommLineIn.h"
+#include "core/commands/CommandLog.h"
+#include "core/commands/LoadFileCommand.h"
+#include "core/web/HostPage.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/HostLink.h"
@@ -18,7 +24,30 @@
 
 namespace {
 
-void PrintUsage() { engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT]"); }
+void PrintUsage() {
+    engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE]");
+}
+
+// A command list in list form or page form, run through the commander as one undo step.
+bool RunCommandFile(const std::string& path, CommLineIn& entry) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        engine::Debug::LogError("--commands: cannot read " + path);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string content = text.str();
+    if (content.find("mCommandLineIn.") != std::string::npos)
+        content = CommandListForms::ConvertWebCommandsToReadableFormat(content);
+    auto param = std::make_shared<LoadFileParameter>();
+    LoadFileParameter::StaticRecordClass().StampClassType(*param);
+    param->URL = path;
+    param->fileContent = std::move(content);
+    engine::Debug::Log("Running command list " + path);
+    entry.commander()->ExecuteCommand(std::make_shared<LoadFileCommand>(param));
+    return true;
+}
 
 } // namespace
 
@@ -26,6 +55,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     int fps = 60;
     std::string server; // a running room server; empty: start one in-process
+    std::string commandFile;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out) {
@@ -40,6 +70,10 @@ int main(int argc, char** argv) {
         if (arg == "--fps" && number(fps) && fps > 0) continue;
         if (arg == "--server" && i + 1 < argc) {
             server = argv[++i];
+            continue;
+        }
+        if (arg == "--commands" && i + 1 < argc) {
+            commandFile = argv[++i];
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -81,6 +115,18 @@ int main(int argc, char** argv) {
     hostLink.AllowObject(MainScene::kCommandEntryObject);
     hostLink.AllowObject("Commander");
     hostLink.Start();
+    // Notices and scripts for the page go through the same link.
+    HostPage::Connect(hostLink);
+    CommandLog::SetEnabled(true);
+    // The file's list runs once the main scene's commander has started.
+    bool commandFileDone = commandFile.empty();
+    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] {
+        if (commandFileDone) return;
+        CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
+        if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
+        commandFileDone = true;
+        RunCommandFile(commandFile, *entry);
+    });
     engine::ColliderPointer::Install();
     engine::Application::SetTargetFrameRate(fps);
     engine::Debug::Log("Loading scene VirtualQuandor");
@@ -89,5 +135,6 @@ int main(int argc, char** argv) {
                                   : std::string("Running until stopped"));
     int ran = engine::Application::Run(frames);
     engine::Debug::Log("Stopped after " + std::to_string(ran) + " frames");
+    HostPage::Disconnect();
     return 0;
 }
