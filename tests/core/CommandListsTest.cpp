@@ -6,6 +6,7 @@
 
 #include "core/GameStateManager.h"
 #include "core/IxoSceneManager.h"
+#include "core/commands/CommandLineConverter.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/support/Frames.h"
 #include "core/support/PipelineFixture.h"
@@ -281,6 +282,29 @@ TEST_F(CommandListTest, ResetSceneKeywordEmptiesTheJobsite) {
     AddJobsiteChild("4");
     Send("ResetScene", R"({"EnginePlayerID":"1"})");
     EXPECT_EQ(journal, std::vector<std::string>{R"(RemoveObject {"ID":4})"});
+}
+
+} // namespace
+
+namespace {
+
+class ConverterTest : public vqtest::WorldTest {};
+
+TEST_F(ConverterTest, ScriptLiteralFileBecomesPageFormLines) {
+    fs::path root = fs::temp_directory_path() / ("vq-converter-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    engine::DataFolders::SetReadOnlyDataPath(root / "ro");
+    engine::DataFolders::SetPersistentDataPath(root / "rw");
+    ASSERT_TRUE(
+        engine::DataFolders::WriteAllTextAtomic(root / "ro" / CommandLineConverter::kSource,
+                                                "'SetViewMode:&apos;{\"ViewMode\":1}&apos;\\n'+\r\n// a comment\n"));
+    engine::GameObject::Create("Converter")->AddComponent<CommandLineConverter>();
+    auto written = engine::DataFolders::ReadAllText(root / "rw" / CommandLineConverter::kTarget);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, "mCommandLineIn.SetViewMode(\"{\\\"ViewMode\\\":1}\"); \n\n");
+    engine::DataFolders::SetReadOnlyDataPath({});
+    engine::DataFolders::SetPersistentDataPath({});
+    fs::remove_all(root);
 }
 
 } // namespace
