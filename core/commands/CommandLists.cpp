@@ -165,8 +165,8 @@ void CommandLists::GetCommandsFromFile(CommLineIn& entry, std::string_view aPara
 
 void CommandLists::StartGetRequest(CommLineIn& entry, bool clearLoaded) {
     if (clearLoaded) entry.vrSceneLoadedFromWebsite = false;
-    // One site fetch at a time.
-    if (entry.getRequestCo.isRunning()) entry.StopCoroutine(entry.getRequestCo);
+    // One site fetch at a time: a running one goes on with the cleared flag.
+    if (entry.getRequestCo.isRunning()) return;
     entry.getRequestCo = entry.StartCoroutine(GetRequest(&entry));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameStateManager.h"
 #include "core/IxoSceneManager.h"
 #include "core/services/PlanningVenueServices.h"
 #include "core/support/Frames.h"
@@ -188,6 +189,26 @@ TEST(WebPostsTest, RetryDelaysDoubleUpToTheCap) {
     EXPECT_FLOAT_EQ(WebPosts::RetryDelay(2), 1.0f);
     EXPECT_FLOAT_EQ(WebPosts::RetryDelay(4), 4.0f);
     EXPECT_FLOAT_EQ(WebPosts::RetryDelay(9), 8.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebPostTest, VersionIsLoggedInThePageWhenTheOutputterStarts) {
+    auto* outputter = engine::GameObject::Create("Version")->AddComponent<VersionOutputter>();
+    outputter->versionNumber = "1.2.3";
+    engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(page.scripts, std::vector<std::string>{"console.log('Version Number = 1.2.3')"});
+}
+
+TEST_F(WebPostTest, BeginOperationUnlocksTheHandButtons) {
+    auto* state = engine::FindObjectOfType<GameStateManager>();
+    ASSERT_NE(state, nullptr);
+    Ixo_OvrInputUtility::isHandButtonUILocked = true;
+    state->BeginOperationButton();
+    EXPECT_TRUE(state->bOperatorStartedSim);
+    EXPECT_FALSE(Ixo_OvrInputUtility::isHandButtonUILocked);
 }
 
 } // namespace
