@@ -1,26 +1,14 @@
 #include "core/FontsHandler.h"
 
 #include "core/ColorUtil.h"
+#include "core/LastCreated.h"
 #include "core/Settings.h"
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 
 VQ_DEFINE_TYPE(FontsHandler)
 VQ_DEFINE_TYPE(CustomSettings)
 VQ_DEFINE_TYPE(SettingsDrivenText)
-
-namespace {
-engine::Ref<FontsHandler>& Slot() {
-    static engine::Ref<FontsHandler> instance;
-    static const bool hooked = [] {
-        engine::World::AddResetHook([] { instance.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return instance;
-}
-} // namespace
 
 void FontsHandler::Register(engine::TypeInfo& type) {
     type.Field("fontColor", &FontsHandler::fontColor)
@@ -28,9 +16,9 @@ void FontsHandler::Register(engine::TypeInfo& type) {
         .Field("currentFont", &FontsHandler::currentFont);
 }
 
-FontsHandler* FontsHandler::Instance() { return Slot().get(); }
+FontsHandler* FontsHandler::Instance() { return LastCreated<FontsHandler>::Get(); }
 
-void FontsHandler::Awake() { Slot() = this; }
+void FontsHandler::Awake() { LastCreated<FontsHandler>::Set(this); }
 
 void FontsHandler::ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) {
     if (!aAppSettings) return;

@@ -1,24 +1,12 @@
 #include "core/FunctionDelayer.h"
 
-#include "engine/core/World.h"
+#include "core/LastCreated.h"
 
 VQ_DEFINE_TYPE(FunctionDelayer)
 
-namespace {
-engine::Ref<FunctionDelayer>& Slot() {
-    static engine::Ref<FunctionDelayer> instance;
-    static const bool hooked = [] {
-        engine::World::AddResetHook([] { instance.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return instance;
-}
-} // namespace
+FunctionDelayer* FunctionDelayer::Instance() { return LastCreated<FunctionDelayer>::Get(); }
 
-FunctionDelayer* FunctionDelayer::Instance() { return Slot().get(); }
-
-void FunctionDelayer::Awake() { Slot() = this; }
+void FunctionDelayer::Awake() { LastCreated<FunctionDelayer>::Set(this); }
 
 void FunctionDelayer::DelayFunction(std::function<void()> aFunctionToDelay, float aTime) {
     StartCoroutine(DoDelay(std::move(aFunctionToDelay), aTime));

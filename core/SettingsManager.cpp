@@ -6,11 +6,11 @@
 #include "core/ExtensionMethods.h"
 #include "core/GameObjectHelpers.h"
 #include "core/GlobalSettings.h"
+#include "core/LastCreated.h"
 #include "core/TextLabels.h"
 #include "core/UnitConversion.h"
 #include "core/Utilities.h"
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,16 +21,6 @@
 VQ_DEFINE_TYPE(SettingsManager)
 
 namespace {
-engine::Ref<SettingsManager>& Slot() {
-    static engine::Ref<SettingsManager> instance;
-    static const bool hooked = [] {
-        engine::World::AddResetHook([] { instance.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return instance;
-}
-
 // Removes every `mark`, reads the rest as a number; none when it does not read.
 std::optional<float> ReadLabel(const std::string& text, char mark) {
     std::string rest;
@@ -46,10 +36,10 @@ void SettingsManager::Register(engine::TypeInfo& type) {
     type.Method("UpdateMetrics", &SettingsManager::UpdateMetrics).Method("UpdateTexts", &SettingsManager::UpdateTexts);
 }
 
-SettingsManager* SettingsManager::Instance() { return Slot().get(); }
+SettingsManager* SettingsManager::Instance() { return LastCreated<SettingsManager>::Get(); }
 
 // The headless loop never pauses on focus loss, so there is no background flag to set.
-void SettingsManager::Awake() { Slot() = this; }
+void SettingsManager::Awake() { LastCreated<SettingsManager>::Set(this); }
 
 void SettingsManager::Start() {
     mSettings = std::make_shared<Settings>();

@@ -1,27 +1,15 @@
 #include "core/UserModeHandler.h"
 
 #include "core/GameObjectHelpers.h"
-#include "engine/core/World.h"
+#include "core/LastCreated.h"
 
 VQ_DEFINE_TYPE(UserModeHandler)
 
-namespace {
-engine::Ref<UserModeHandler>& Slot() {
-    static engine::Ref<UserModeHandler> instance;
-    static const bool hooked = [] {
-        engine::World::AddResetHook([] { instance.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return instance;
-}
-} // namespace
-
 void UserModeHandler::Register(engine::TypeInfo& type) { type.Field("startUserMode", &UserModeHandler::startUserMode); }
 
-UserModeHandler* UserModeHandler::Instance() { return Slot().get(); }
+UserModeHandler* UserModeHandler::Instance() { return LastCreated<UserModeHandler>::Get(); }
 
-void UserModeHandler::Awake() { Slot() = this; }
+void UserModeHandler::Awake() { LastCreated<UserModeHandler>::Set(this); }
 
 void UserModeHandler::Start() {
     mUserModeAffected = GameObjectHelpers::GetAllInterfaceRefs<IUserModeAffected>();

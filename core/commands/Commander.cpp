@@ -1,22 +1,10 @@
 #include "core/commands/Commander.h"
 
 #include "core/ExtensionMethods.h"
+#include "core/LastCreated.h"
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
 
 VQ_DEFINE_TYPE(Commander)
-
-namespace {
-engine::Ref<Commander>& Slot() {
-    static engine::Ref<Commander> instance;
-    static const bool hooked = [] {
-        engine::World::AddResetHook([] { instance.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return instance;
-}
-} // namespace
 
 void Commander::Register(engine::TypeInfo& type) {
     type.Method("UndoLastCommand", &Commander::UndoLastCommand)
@@ -24,9 +12,9 @@ void Commander::Register(engine::TypeInfo& type) {
         .Method("ClearCommands", &Commander::ClearCommands);
 }
 
-Commander* Commander::Instance() { return Slot().get(); }
+Commander* Commander::Instance() { return LastCreated<Commander>::Get(); }
 
-void Commander::Awake() { Slot() = this; }
+void Commander::Awake() { LastCreated<Commander>::Set(this); }
 
 void Commander::Start() {
     mExecutedCommands.emplace();
