@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -71,15 +72,7 @@ struct State {
     bool haveMouse = false;
 };
 
-State& S() {
-    static State state;
-    static const bool resetHook = [] {
-        World::AddResetHook([] { state = State{}; });
-        return true;
-    }();
-    (void)resetHook;
-    return state;
-}
+State& S() { return PerWorld<State>(); }
 
 State& Hooked() {
     State& s = S();

@@ -1,5 +1,6 @@
 #include "engine/media/Permission.h"
 
+#include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -7,15 +8,7 @@ namespace {
 struct State {
     std::vector<std::string> requests;
 };
-State& S() {
-    static State state;
-    static const bool hook = [] {
-        World::AddResetHook([] { state = State{}; });
-        return true;
-    }();
-    (void)hook;
-    return state;
-}
+State& S() { return PerWorld<State>(); }
 } // namespace
 
 bool Permission::HasUserAuthorizedPermission(std::string_view) { return true; }

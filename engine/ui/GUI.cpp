@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -21,15 +22,7 @@ struct State {
     bool modalLastPass = false;
 };
 
-State& S() {
-    static State state;
-    static const bool hook = [] {
-        World::AddResetHook([] { state = State{}; });
-        return true;
-    }();
-    (void)hook;
-    return state;
-}
+State& S() { return PerWorld<State>(); }
 
 // Where a release happened this frame, in GUI coordinates.
 bool ReleasedAt(const Rect& r) {

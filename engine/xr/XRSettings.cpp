@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -29,15 +30,7 @@ struct State {
     std::vector<XRNodeState> nodes;
 };
 
-State& S() {
-    static State state;
-    static const bool resetHook = [] {
-        World::AddResetHook([] { state = State{}; });
-        return true;
-    }();
-    (void)resetHook;
-    return state;
-}
+State& S() { return PerWorld<State>(); }
 
 State& Hooked() {
     State& s = S();
