@@ -48,7 +48,9 @@ void GlobalInputController::SwitchToCardboard() {
     curInputType = INPUT_TYPE::MOBILE_VR;
     if (IIxoHumanoidManger* avatar = NeighbourServices::LocalAvatar())
         if (IHumanoidControl* control = avatar->humanoidControl())
-            control->SetEngineTracker(TrackingServices::NewEngineVRTracker());
+            // Without a tracking library no tracker is made: the avatar keeps the one it has.
+            if (std::shared_ptr<IEngineVRTracker> tracker = TrackingServices::NewEngineVRTracker())
+                control->SetEngineTracker(std::move(tracker));
     StartCoroutine(LoadDevice("cardboard"));
 }
 

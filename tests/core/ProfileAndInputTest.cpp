@@ -221,6 +221,17 @@ TEST_F(InputModeTest, ToggleForceCardboardFlipsByTheLoadedDevice) {
     EXPECT_TRUE(GlobalInputController::ForceCardboardMode());
 }
 
+TEST_F(InputModeTest, CardboardWithoutATrackingLibraryKeepsTheAvatarsTracker) {
+    GlobalInputController* gic = StartWithDevice("Oculus");
+    auto kept = std::make_shared<vqtest::FakeTracker>();
+    avatar->control.tracker = kept;
+    TrackingServices::SetEngineVRTrackerFactory(nullptr);
+    gic->SwitchToCardboard();
+    EXPECT_EQ(gic->curInputType, GlobalInputController::INPUT_TYPE::MOBILE_VR);
+    EXPECT_EQ(avatar->control.tracker, kept);
+    EXPECT_EQ(avatar->control.trackerSwaps, 0);
+}
+
 TEST_F(InputModeTest, ToggleCardboardOnStartTwiceRestoresFlagsAndWhite) {
     GlobalInputController* gic = StartWithDevice("Oculus");
     auto* image = engine::GameObject::Create("Img")->AddComponent<engine::Image>();
