@@ -13,6 +13,8 @@
 #include "core/support/ServiceDoubles.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/net/RoomClient.h"
+#include "engine/net/RoomServer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
@@ -194,6 +196,69 @@ TEST_F(SceneManagerTest, ResetWhileNotConnectedReloadsTheMainSceneAFrameLater) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), MainScene::kName);
     EXPECT_NE(engine::GameObject::Find("Fresh"), nullptr);
     EXPECT_FALSE(old);
+}
+
+TEST_F(SceneManagerTest, ResetWhileInARoomLeavesAndDisconnectsBeforeTheReload) {
+    auto server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+    ASSERT_TRUE(server && server->Start());
+    engine::RoomClient& client = engine::RoomClient::Main();
+    client.settings().port = server->port();
+    ASSERT_TRUE(client.ConnectUsingSettings());
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return client.state() == engine::ClientState::ConnectedToGameServer; }));
+    ASSERT_TRUE(client.JoinOrCreateRoom("Hall"));
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return client.InRoom(); }));
+
+    bool connectedAtLoad = true;
+    engine::SceneManager::RegisterScene(MainScene::kName, [&](engine::Scene&) {
+        connectedAtLoad = engine::RoomClient::Main().IsConnected();
+        engine::GameObject::Create("Fresh");
+    });
+    manager->ResetQuandor();
+    engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(engine::GameObject::Find("Fresh"), nullptr); // still leaving the room
+    ASSERT_TRUE(vqtest::RunFramesUntil([] { return engine::GameObject::Find("Fresh") != nullptr; }));
+    EXPECT_FALSE(connectedAtLoad);
+    EXPECT_FALSE(engine::RoomClient::Main().InRoom());
+    engine::World::Reset(); // the client goes before its server
+}
+
+TEST_F(SceneManagerTest, VrResetRestartsOnceTheListHasRefilledTheJobsiteAndBundlesArrived) {
+    CommandRoute oldRemove = CommandRoutes::Set("RemoveObject", [] {
+        CommandRoute route;
+        route.kind = RouteKind::Direct;
+        route.act = [](std::string_view) {
+            if (engine::GameObject* child = engine::GameObject::Find("12")) engine::Object::DestroyImmediate(child);
+        };
+        return route;
+    }());
+    std::atomic<bool> release{false};
+    vqtest::LocalHttpServer server;
+    server.http().Get("/booth.engine3D", [&](const httplib::Request&, httplib::Response& res) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.status = 404;
+    });
+    ASSERT_TRUE(server.Start());
+    AssetLoader* loader = AssetLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    auto* state = GameStateManager::Instance();
+    engine::GameObject::Create("12")->transform()->SetParent(jobsite->transform());
+
+    manager->VRStartSceneReset();
+    CommandRoutes::Set("RemoveObject", oldRemove);
+    EXPECT_EQ(jobsite->transform()->childCount(), 0);
+    engine::Application::RunFrames(5, 0.02f);
+    EXPECT_NE(state->currentGameState, GameStateManager::GameState::RESTART_GAME); // jobsite empty
+
+    // The list refills the jobsite; one of its bundles is still downloading.
+    engine::GameObject::Create("5")->transform()->SetParent(jobsite->transform());
+    loader->GetObject(server.Url("/booth.engine3d"), 1);
+    engine::Application::RunFrames(5, 0.02f);
+    EXPECT_NE(state->currentGameState, GameStateManager::GameState::RESTART_GAME);
+    release = true;
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return loader->GetLoadingUrlCount() == 0; }));
+    engine::Application::RunFrames(2, 0.02f);
+    EXPECT_EQ(state->currentGameState, GameStateManager::GameState::RESTART_GAME);
+    engine::World::Reset();
 }
 
 TEST_F(SceneManagerTest, HandButtonCooldownEndsAQuarterSecondAfterTheFirstCall) {
