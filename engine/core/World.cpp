@@ -356,20 +356,26 @@ void World::DestroyTree(GameObject* root) {
     }
 
     if (!root->isTemplate_) {
-        for (GameObject* go : tree)
-            for (auto& c : go->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    StopRoutinesOf(b);
-                    if (b->enableCalled_) DisableBehaviour(b);
-                }
-        for (GameObject* go : tree)
-            for (size_t i = 0; i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (c->awoken_ && !c->destroyed_) {
-                    c->destroyed_ = true;
-                    Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-                }
+        // Callbacks may add or destroy components: walk handles, not the live lists.
+        auto snapshot = [&] {
+            std::vector<Ref<Component>> comps;
+            for (GameObject* go : tree)
+                for (auto& c : go->components_) comps.emplace_back(c.get());
+            return comps;
+        };
+        for (auto& ref : snapshot())
+            if (auto* b = dynamic_cast<Behaviour*>(ref.get())) {
+                StopRoutinesOf(b);
+                if (b->enableCalled_) DisableBehaviour(b);
             }
+        for (auto& ref : snapshot()) {
+            Component* c = ref.get();
+            if (!c || !c->awoken_ || c->destroyed_) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enableCalled_) DisableBehaviour(b); // added late
+            if (!ref) continue;
+            c->destroyed_ = true;
+            Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
     }
 
     // Callbacks may have added children; they go too.

@@ -42,6 +42,20 @@ public:
 };
 VQ_DEFINE_TYPE(Thrower)
 
+// While its object is torn down, removes the component before it or adds new ones.
+class Meddler : public Behaviour {
+    VQ_TYPE(Meddler, Behaviour)
+public:
+    bool removeFirst = false;
+    int add = 0;
+    void OnDisable() override {
+        Events().push_back("meddle");
+        if (removeFirst) Object::DestroyImmediate(gameObject()->components()[1].get());
+        for (int i = 0; i < add; ++i) gameObject()->AddComponent<Recorder>();
+    }
+};
+VQ_DEFINE_TYPE(Meddler)
+
 class LifecycleTest : public vqtest::WorldTest {
 protected:
     void SetUp() override {
@@ -116,6 +130,37 @@ TEST_F(LifecycleTest, DestroyingATreeDisablesAllThenDestroysAllInPreOrder) {
                          "child.OnDestroy", "grandchild.OnDestroy", "sibling.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_EQ(handle, nullptr);
+}
+
+TEST_F(LifecycleTest, CallbacksThatChangeTheComponentListDuringDestructionMissNoOne) {
+    // Components: Recorder, Meddler, Recorder; the Meddler acts in its OnDisable.
+    struct Case {
+        const char* name;
+        bool removeFirst;
+        int add;
+        V expected;
+    } cases[] = {
+        {"the first is destroyed: the last is still disabled",
+         true,
+         0,
+         {"a.OnDisable", "meddle", "a.OnDestroy", "a.OnDisable", "a.OnDestroy"}},
+        {"one is added (the list grows): it is disabled and destroyed last",
+         false,
+         1,
+         {"a.OnDisable", "meddle", "a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy", "a.OnDestroy", "a.OnDisable",
+          "a.OnDestroy"}},
+    };
+    for (const auto& c : cases) {
+        auto* go = GameObject::Create("a");
+        go->AddComponent<Recorder>();
+        auto* m = go->AddComponent<Meddler>();
+        m->removeFirst = c.removeFirst;
+        m->add = c.add;
+        go->AddComponent<Recorder>();
+        Take();
+        Object::DestroyImmediate(go);
+        EXPECT_EQ(Take(), c.expected) << c.name;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksDuringTheCallAndNullsHandles) {
