@@ -1,6 +1,8 @@
 #pragma once
 // What the venue's gesture teleporter asks of the pointer and movement
 // services of the interaction library.
+#include <functional>
+
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 
@@ -25,6 +27,20 @@ struct IInteractionPointer {
     virtual void Activation(bool on) = 0;
     virtual void Click(bool down) = 0;
     virtual void ActivateClick() = 0;
+};
+
+// The plain teleporting pointer.
+struct ITeleporter : IInteractionPointer {
+    virtual int transportType() const = 0;
+    virtual void SetTransportType(int transportType) = 0;
+};
+
+// Adds the interaction library's pointers; that library installs the factory.
+struct InteractionServices {
+    using TeleporterFactory = std::function<ITeleporter*(engine::GameObject&)>;
+    static void SetTeleporterFactory(TeleporterFactory factory);
+    // A Teleporter added to the object; null (logged) while no interaction library is installed.
+    static ITeleporter* AddTeleporter(engine::GameObject& object);
 };
 
 struct ITransformMovements {

@@ -16,6 +16,7 @@ class Transform;
 } // namespace engine
 
 struct IHumanoidControl;
+class CHWorldLookAtButton3D; // the venue's walk-here point
 
 // Application-wide input flags (static, false at start).
 struct Ixo_OvrInputUtility {
@@ -93,6 +94,8 @@ struct IHumanoidMovement {
     virtual void Turn(float rate) = 0;
     virtual void Walk(float value) = 0;
     virtual void StartAutomatedPathWalking(engine::GameObject* point) = 0;
+    // Walks to a walk-here point reached by gaze; refused like StartAutomatedPathWalking.
+    virtual void StartAutomatedWalking(CHWorldLookAtButton3D* point) = 0;
 };
 
 // The local avatar's behaviours: seats, views, map.
@@ -104,6 +107,7 @@ struct IHumanoidBehaviours {
     virtual void SetInMeetingRoomSeat(bool on) = 0;
     virtual bool teleportHome() const = 0;
     virtual void SetTeleportHome(bool on) = 0;
+    virtual engine::Camera* thirdPersonCamera() = 0;
     virtual void TeleportToSeat(engine::GameObject* seat) = 0;
     virtual void TeleportToPodium(engine::GameObject* podium) = 0;
     virtual void TeleportOutOfSeat() = 0;

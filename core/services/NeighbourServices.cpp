@@ -10,6 +10,11 @@ TrackingServices::Factory& TrackerFactory() {
     return factory;
 }
 
+InteractionServices::TeleporterFactory& TeleporterMaker() {
+    static InteractionServices::TeleporterFactory factory;
+    return factory;
+}
+
 std::vector<BoothConfig>& Layouts() {
     static std::vector<BoothConfig> layouts;
     return layouts;
@@ -49,4 +54,14 @@ std::shared_ptr<IEngineVRTracker> TrackingServices::NewEngineVRTracker() {
 std::vector<BoothConfig>& BoothLayouts::boothConfigs() {
     EnsureResetHook();
     return Layouts();
+}
+
+void InteractionServices::SetTeleporterFactory(TeleporterFactory factory) { TeleporterMaker() = std::move(factory); }
+
+ITeleporter* InteractionServices::AddTeleporter(engine::GameObject& object) {
+    if (!TeleporterMaker()) {
+        engine::Debug::LogWarning("Teleporter: no interaction library is installed; none added.");
+        return nullptr;
+    }
+    return TeleporterMaker()(object);
 }

@@ -7,6 +7,7 @@
 
 #include "core/GameObjectHelpers.h"
 #include "core/services/AvatarServices.h"
+#include "core/services/InteractionServices.h"
 #include "core/services/MultiplayerServices.h"
 #include "core/services/PlanningVenueServices.h"
 

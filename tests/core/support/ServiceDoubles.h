@@ -56,10 +56,31 @@ public:
     void Turn(float r) override { calls.push_back("Turn " + std::to_string(r)); }
     void Walk(float v) override { calls.push_back("Walk " + std::to_string(v)); }
     void StartAutomatedPathWalking(engine::GameObject*) override {}
+    void StartAutomatedWalking(CHWorldLookAtButton3D*) override {}
 
     bool gates = true;
     int disables = 0;
     std::vector<std::string> calls;
+};
+
+class FakeTeleporter : public engine::Behaviour, public ITeleporter {
+    VQ_TYPE(FakeTeleporter, engine::Behaviour)
+
+public:
+    int rayType() const override { return ray; }
+    void SetRayType(int r) override { ray = r; }
+    float maxDistance() const override { return 10; }
+    engine::GameObject* focusPointObj() const override { return focus.get(); }
+    void SetFocusPointObj(engine::GameObject* f) override { focus = f; }
+    bool active() const override { return on; }
+    void Activation(bool v) override { on = v; }
+    void Click(bool) override {}
+    void ActivateClick() override {}
+    int transportType() const override { return transport; }
+    void SetTransportType(int t) override { transport = t; }
+    int ray = 0, transport = 0;
+    bool on = false;
+    engine::Ref<engine::GameObject> focus;
 };
 
 // The local avatar's registry, with its parts held by value.
