@@ -1,7 +1,7 @@
 #include "core/AssetLoader.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "core/support/Frames.h"
 #include "engine/assets/AssetBundle.h"
@@ -37,7 +37,10 @@ protected:
         bundle = BundleBytes();
         png = PngBytes(4);
         server.http().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            ++hits[req.path];
+            {
+                std::lock_guard<std::mutex> lock(hitsMutex); // handlers run on several server threads
+                ++hits[req.path];
+            }
             if (req.path.find("booth_type3_android.engine3D") != std::string::npos)
                 res.set_content(bundle, "application/octet-stream");
             else if (req.path.find("notabundle") != std::string::npos || req.path.find("notimage") != std::string::npos)
@@ -64,10 +67,14 @@ protected:
     static std::shared_ptr<engine::Texture> TextureOf(engine::GameObject* object) {
         return object->GetComponent<engine::Renderer>()->material()->mainTexture();
     }
-    int Hits(const std::string& path) { return hits[path].load(); }
+    int Hits(const std::string& path) {
+        std::lock_guard<std::mutex> lock(hitsMutex);
+        return hits[path];
+    }
 
     vqtest::LocalHttpServer server;
-    std::map<std::string, std::atomic<int>> hits;
+    std::mutex hitsMutex;
+    std::map<std::string, int> hits;
     std::string bundle, png;
     AssetLoader* loader = nullptr;
 };
