@@ -37,6 +37,20 @@ void Guarded(const Component* c, const char* callback, Fn&& fn) {
     }
 }
 
+// Runs fn; an exception of any kind is logged under `where` and goes no further.
+template <class Fn>
+bool Shielded(std::string_view where, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Debug::LogException(where, e.what());
+    } catch (...) {
+        Debug::LogException(where, "unknown error");
+    }
+    return false;
+}
+
 void PreOrder(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (Transform* child : go->transform()->children()) PreOrder(child->gameObject(), out);
@@ -653,10 +667,9 @@ void World::ResumeFrameRoutines() {
         Wait& w = r->handle.promise().wait;
         if (w.kind == WaitKind::Until || w.kind == WaitKind::While) {
             bool holds = true;
-            try {
-                holds = w.predicate ? w.predicate() : true;
-            } catch (const std::exception& e) {
-                Debug::LogException("Routine condition", e.what());
+            if (!Shielded("Routine condition", [&] { holds = w.predicate ? w.predicate() : true; })) {
+                FinishRoutine(r); // a condition that cannot be read ends its routine
+                continue;
             }
             if (w.kind == WaitKind::While) holds = !holds;
             if (!holds) continue;
@@ -681,7 +694,7 @@ bool World::SetActiveScene(Scene* scene) {
     activeScene_ = scene;
     if (previous != scene)
         for (auto& cb : std::vector<SceneCallback>(sceneCallbacks_))
-            if (cb.activeChanged) cb.activeChanged(previous, scene);
+            if (cb.activeChanged) Shielded("activeSceneChanged", [&] { cb.activeChanged(previous, scene); });
     return true;
 }
 
@@ -706,18 +719,14 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode) {
         activeScene_ = scene;
         if (previous != scene)
             for (auto& cb : std::vector<SceneCallback>(sceneCallbacks_))
-                if (cb.activeChanged) cb.activeChanged(previous, scene);
+                if (cb.activeChanged) Shielded("activeSceneChanged", [&] { cb.activeChanged(previous, scene); });
     }
     Scene* outer = buildingScene_;
     buildingScene_ = scene;
-    try {
-        (*builder)(*scene);
-    } catch (const std::exception& e) {
-        Debug::LogException("Building scene '" + name + "'", e.what());
-    }
+    Shielded("Building scene '" + name + "'", [&] { (*builder)(*scene); });
     buildingScene_ = outer;
     for (auto& cb : std::vector<SceneCallback>(sceneCallbacks_))
-        if (cb.loaded) cb.loaded(*scene, mode);
+        if (cb.loaded) Shielded("sceneLoaded", [&] { cb.loaded(*scene, mode); });
     return scene;
 }
 
@@ -732,7 +741,7 @@ void World::UnloadSceneNow(Scene* scene) {
     loadedOrder_.erase(std::remove(loadedOrder_.begin(), loadedOrder_.end(), scene), loadedOrder_.end());
     if (activeScene_ == scene) activeScene_ = loadedOrder_.empty() ? nullptr : loadedOrder_.front();
     for (auto& cb : std::vector<SceneCallback>(sceneCallbacks_))
-        if (cb.unloaded) cb.unloaded(*scene);
+        if (cb.unloaded) Shielded("sceneUnloaded", [&] { cb.unloaded(*scene); });
 }
 
 std::shared_ptr<AsyncOperation> World::QueueLoad(const std::string& name, LoadSceneMode mode, bool async) {
@@ -835,13 +844,7 @@ void World::RunHooks(int phase) {
     std::vector<std::function<void()>> due;
     for (auto& h : hooks_)
         if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogException("Frame hook", e.what());
-        }
-    }
+    for (auto& fn : due) Shielded("Frame hook", fn);
 }
 
 void World::RunStarts() {

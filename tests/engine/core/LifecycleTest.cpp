@@ -1,3 +1,5 @@
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "support/WorldTest.h"
 
 using namespace engine;
@@ -227,6 +230,53 @@ TEST_F(LifecycleTest, AnExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
     Application::RunFrame(0.0f);
     EXPECT_TRUE(log.Contains(LogType::Exception, "Thrower.Update: boom"));
     EXPECT_EQ(Take(), (V{"good.Start", "good.Update", "good.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AThrowFromAnyFrameCallbackIsLoggedAndTheFrameGoesOn) {
+    SceneManager::RegisterScene("ThrowingRoom", [](Scene&) { throw 7; });
+    struct Case {
+        const char* where;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"Frame hook", [] { Application::AddHook(FramePhase::Render, [] { throw 7; }); }},
+        {"sceneLoaded",
+         [] {
+             SceneManager::AddSceneLoaded([](Scene&, LoadSceneMode) { throw std::runtime_error("x"); });
+             SceneManager::LoadSceneAsync("ThrowingRoom", LoadSceneMode::Additive);
+         }},
+        {"Building scene 'ThrowingRoom'",
+         [] { SceneManager::LoadSceneAsync("ThrowingRoom", LoadSceneMode::Additive); }},
+        {"Operation completed callback",
+         [] {
+             SceneManager::LoadSceneAsync("ThrowingRoom", LoadSceneMode::Additive)->OnCompleted([](AsyncOperation&) {
+                 throw std::runtime_error("x");
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        World::Reset();
+        GameObject::Create("good")->AddComponent<Recorder>();
+        c.arrange();
+        Take();
+        LogCapture log;
+        Application::RunFrames(3, 0.0f);
+        EXPECT_TRUE(log.Contains(LogType::Exception, c.where)) << c.where;
+        EXPECT_EQ(Take().size(), 3u * 3u - 2u) << c.where << ": Start once, then Update and LateUpdate every frame";
+    }
+}
+
+TEST_F(LifecycleTest, ARoutineWhoseConditionThrowsEnds) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    bool after = false;
+    Coroutine co = r->StartCoroutine([](bool& flag) -> Routine {
+        co_yield WaitUntil([]() -> bool { throw std::runtime_error("unreadable"); });
+        flag = true;
+    }(after));
+    LogCapture log;
+    Application::RunFrames(2, 0.0f);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Routine condition: unreadable"));
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(co.isRunning());
 }
 
 TEST_F(LifecycleTest, QuitIsDeliveredOnce) {
