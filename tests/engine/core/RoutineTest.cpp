@@ -148,6 +148,25 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
 }
 
+TEST_F(RoutineTest, WaitsForARoutineRunningOnAnotherObject) {
+    // Ends by itself, or is stopped with its object: either way the waiter goes on.
+    for (bool destroyOther : {false, true}) {
+        auto* other = GameObject::Create("other")->AddComponent<Host>();
+        Coroutine running = other->StartCoroutine([]() -> Routine { co_yield WaitForSeconds(1.0f); }());
+        bool done = false;
+        host->StartCoroutine([](Coroutine c, bool& flag) -> Routine {
+            co_yield c;
+            flag = true;
+        }(running, done));
+        Application::RunFrames(5, 0.1f);
+        EXPECT_FALSE(done) << destroyOther;
+        if (destroyOther) Object::DestroyImmediate(other->gameObject());
+        Application::RunFrames(destroyOther ? 1 : 7, 0.1f);
+        EXPECT_TRUE(done) << destroyOther;
+        EXPECT_FALSE(running.isRunning()) << destroyOther;
+    }
+}
+
 TEST_F(RoutineTest, WaitsForAnAsyncOperation) {
     auto op = std::make_shared<AsyncOperation>();
     bool done = false;
