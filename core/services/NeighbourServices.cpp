@@ -21,16 +21,11 @@ std::vector<BoothConfig>& Layouts() {
 }
 
 // Statics of this file go back to their start values with every world.
-void EnsureResetHook() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    engine::World::AddResetHook([] {
-        Layouts().clear();
-        Ixo_OvrInputUtility::Reset();
-        added = false;
-    });
-}
+[[maybe_unused]] const bool kResetHook = (engine::World::AddResetHook([] {
+                                              Layouts().clear();
+                                              Ixo_OvrInputUtility::Reset();
+                                          }),
+                                          true);
 
 } // namespace
 
@@ -51,10 +46,7 @@ std::shared_ptr<IEngineVRTracker> TrackingServices::NewEngineVRTracker() {
     return TrackerFactory()();
 }
 
-std::vector<BoothConfig>& BoothLayouts::boothConfigs() {
-    EnsureResetHook();
-    return Layouts();
-}
+std::vector<BoothConfig>& BoothLayouts::boothConfigs() { return Layouts(); }
 
 void InteractionServices::SetTeleporterFactory(TeleporterFactory factory) { TeleporterMaker() = std::move(factory); }
 
