@@ -106,4 +106,3 @@ struct Utilities {
 
 // The name of the member an expression reads: VQ_MEMBER_NAME(settings.Units) is "Units".
 #define VQ_MEMBER_NAME(expression) (::Utilities::MemberNameOf(#expression))
-

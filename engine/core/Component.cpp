@@ -47,7 +47,9 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isTemplate();
 }
 
-Coroutine Behaviour::StartCoroutine(Routine routine) { return World::Instance().StartRoutine(this, std::move(routine)); }
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    return World::Instance().StartRoutine(this, std::move(routine));
+}
 
 void Behaviour::StopCoroutine(const Coroutine& routine) { World::Instance().StopRoutine(routine); }
 

@@ -86,4 +86,3 @@ public:
 std::unique_ptr<Component> CloneComponent(const Component& original);
 
 } // namespace engine
-

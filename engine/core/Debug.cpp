@@ -18,10 +18,14 @@ Debug::Sink& CurrentSink() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-    case LogType::Log: return "";
-    case LogType::Warning: return "Warning: ";
-    case LogType::Error: return "Error: ";
-    case LogType::Exception: return "Exception: ";
+    case LogType::Log:
+        return "";
+    case LogType::Warning:
+        return "Warning: ";
+    case LogType::Error:
+        return "Error: ";
+    case LogType::Exception:
+        return "Exception: ";
     }
     return "";
 }

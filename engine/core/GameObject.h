@@ -232,8 +232,7 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Object::Instantiate(const T* original) {
+requires std::is_base_of_v<Component, T> T* Object::Instantiate(const T* original) {
     if (!original || !original->gameObject()) return nullptr;
     const GameObject* source = original->gameObject();
     GameObject* copy = Instantiate(source);

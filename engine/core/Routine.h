@@ -12,8 +12,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -98,8 +98,8 @@ public:
         std::suspend_always yield_value(const Coroutine& running);
         std::suspend_always yield_value(std::shared_ptr<AsyncOperation> operation);
         template <class Op>
-            requires std::is_base_of_v<AsyncOperation, Op>
-        std::suspend_always yield_value(const std::shared_ptr<Op>& operation) {
+        requires std::is_base_of_v<AsyncOperation, Op> std::suspend_always
+        yield_value(const std::shared_ptr<Op>& operation) {
             return yield_value(std::static_pointer_cast<AsyncOperation>(operation));
         }
     };

@@ -56,7 +56,8 @@ std::optional<Value> ToValue(const Json& j, ValueKind kind) {
         if (j.is_array() && j.size() == 4 && Number(j[0]) && Number(j[1]) && Number(j[2]) && Number(j[3]))
             return Value(Color(*Number(j[0]), *Number(j[1]), *Number(j[2]), *Number(j[3])));
         break;
-    default: break;
+    default:
+        break;
     }
     return std::nullopt;
 }

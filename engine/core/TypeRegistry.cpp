@@ -78,16 +78,26 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
 
 const char* KindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::None: return "none";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::String: return "string";
-    case ValueKind::Vector2: return "Vector2";
-    case ValueKind::Vector3: return "Vector3";
-    case ValueKind::Quaternion: return "Quaternion";
-    case ValueKind::Color: return "Color";
-    case ValueKind::Object: return "Object";
+    case ValueKind::None:
+        return "none";
+    case ValueKind::Bool:
+        return "bool";
+    case ValueKind::Int:
+        return "int";
+    case ValueKind::Float:
+        return "float";
+    case ValueKind::String:
+        return "string";
+    case ValueKind::Vector2:
+        return "Vector2";
+    case ValueKind::Vector3:
+        return "Vector3";
+    case ValueKind::Quaternion:
+        return "Quaternion";
+    case ValueKind::Color:
+        return "Color";
+    case ValueKind::Object:
+        return "Object";
     }
     return "?";
 }

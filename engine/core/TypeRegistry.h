@@ -50,11 +50,10 @@ TypeInfo& TypeRegistry::Define(std::string_view qualifiedName) {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
             });
     }
-    if constexpr (requires(TypeInfo& t) { T::Register(t); }) {
+    if constexpr (requires(TypeInfo & t) { T::Register(t); }) {
         bool own = true;
         if constexpr (!std::is_same_v<T, Object>)
-            if constexpr (requires(TypeInfo& t) { T::Super::Register(t); })
-                own = &T::Register != &T::Super::Register;
+            if constexpr (requires(TypeInfo & t) { T::Super::Register(t); }) own = &T::Register != &T::Super::Register;
         if (own) T::Register(type);
     }
     return type;
@@ -62,20 +61,20 @@ TypeInfo& TypeRegistry::Define(std::string_view qualifiedName) {
 
 } // namespace engine
 
-#define VQ_TYPE(Class, Base)                                                                                       \
-public:                                                                                                            \
-    using Super = Base;                                                                                            \
-    static ::engine::TypeInfo& StaticType();                                                                       \
+#define VQ_TYPE(Class, Base)                                                                                           \
+public:                                                                                                                \
+    using Super = Base;                                                                                                \
+    static ::engine::TypeInfo& StaticType();                                                                           \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }
 
 #define VQ_CONCAT_INNER(a, b) a##b
 #define VQ_CONCAT(a, b) VQ_CONCAT_INNER(a, b)
 
-#define VQ_DEFINE_TYPE(Class)                                                                                      \
-    ::engine::TypeInfo& Class::StaticType() {                                                                      \
-        static ::engine::TypeInfo& type = ::engine::TypeRegistry::Instance().Define<Class>(#Class);                \
-        return type;                                                                                               \
-    }                                                                                                              \
-    namespace {                                                                                                    \
-    [[maybe_unused]] const bool VQ_CONCAT(vqTypeRegistered, __LINE__) = (Class::StaticType(), true);               \
+#define VQ_DEFINE_TYPE(Class)                                                                                          \
+    ::engine::TypeInfo& Class::StaticType() {                                                                          \
+        static ::engine::TypeInfo& type = ::engine::TypeRegistry::Instance().Define<Class>(#Class);                    \
+        return type;                                                                                                   \
+    }                                                                                                                  \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const bool VQ_CONCAT(vqTypeRegistered, __LINE__) = (Class::StaticType(), true);                   \
     }

@@ -17,8 +17,8 @@ namespace engine {
 
 enum class ValueKind { None, Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Object };
 
-using Value = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color,
-                           Ref<Object>>;
+using Value =
+    std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Ref<Object>>;
 
 inline ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
 const char* KindName(ValueKind kind);
@@ -28,15 +28,15 @@ const char* KindName(ValueKind kind);
 template <class T, class = void>
 struct ValueTraits;
 
-#define VQ_VALUE_TRAITS(Type, Kind)                                                                                \
-    template <>                                                                                                    \
-    struct ValueTraits<Type> {                                                                                     \
-        static constexpr ValueKind kind = ValueKind::Kind;                                                         \
-        static Value To(const Type& v) { return Value(v); }                                                        \
-        static std::optional<Type> From(const Value& v) {                                                          \
-            if (auto p = std::get_if<Type>(&v)) return *p;                                                         \
-            return std::nullopt;                                                                                   \
-        }                                                                                                          \
+#define VQ_VALUE_TRAITS(Type, Kind)                                                                                    \
+    template <>                                                                                                        \
+    struct ValueTraits<Type> {                                                                                         \
+        static constexpr ValueKind kind = ValueKind::Kind;                                                             \
+        static Value To(const Type& v) { return Value(v); }                                                            \
+        static std::optional<Type> From(const Value& v) {                                                              \
+            if (auto p = std::get_if<Type>(&v)) return *p;                                                             \
+            return std::nullopt;                                                                                       \
+        }                                                                                                              \
     };
 VQ_VALUE_TRAITS(bool, Bool)
 VQ_VALUE_TRAITS(std::string, String)

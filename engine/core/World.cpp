@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/core/Application.h"
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -158,9 +157,8 @@ void World::AddRoot(GameObject* go) {
     }
     if (!go->scene_) go->scene_ = SceneForNewObjects();
     auto& roots = go->scene_->roots_;
-    auto at = std::lower_bound(roots.begin(), roots.end(), go, [](GameObject* a, GameObject* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+    auto at = std::lower_bound(roots.begin(), roots.end(), go,
+                               [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     if (at == roots.end() || *at != go) roots.insert(at, go);
 }
 
@@ -416,8 +414,7 @@ void World::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject_;
     if (!go || c->destroyed_) return;
     if (c == go->transform_) {
-        Debug::LogError("Can't destroy the Transform of '" + go->name +
-                        "'. Destroy the game object to remove it.");
+        Debug::LogError("Can't destroy the Transform of '" + go->name + "'. Destroy the game object to remove it.");
         return;
     }
     for (const auto& other : go->components_) {
@@ -485,7 +482,8 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
             if (c.get() == src->transform_) continue;
             std::unique_ptr<Component> dup = CloneComponent(*c);
             if (!dup) {
-                Debug::LogWarning(c->GetTypeName() + " on '" + src->name + "' cannot be copied; the copy goes without it");
+                Debug::LogWarning(c->GetTypeName() + " on '" + src->name +
+                                  "' cannot be copied; the copy goes without it");
                 continue;
             }
             remap.map[c.get()] = copy->Attach(std::move(dup));
@@ -573,8 +571,12 @@ void World::StepRoutine(const std::shared_ptr<CoroutineState>& state) {
         Wait& wait = promise.wait;
         wait.frame = clock.frameCount;
         switch (wait.kind) {
-        case WaitKind::Seconds: wait.until += clock.time; break;
-        case WaitKind::RealSeconds: wait.until += clock.realTime; break;
+        case WaitKind::Seconds:
+            wait.until += clock.time;
+            break;
+        case WaitKind::RealSeconds:
+            wait.until += clock.realTime;
+            break;
         case WaitKind::Child: {
             if (promise.pendingChild) {
                 auto child = std::make_shared<CoroutineState>();
@@ -590,7 +592,8 @@ void World::StepRoutine(const std::shared_ptr<CoroutineState>& state) {
             if (!wait.child || wait.child->done) continue; // finished at once: go on now
             return;
         }
-        default: break;
+        default:
+            break;
         }
         return;
     }
@@ -652,13 +655,24 @@ void World::ResumeFrameRoutines() {
         if (w.frame >= clock.frameCount) continue; // yielded this frame: next frame at the earliest
         bool go = false;
         switch (w.kind) {
-        case WaitKind::NextFrame: go = true; break;
-        case WaitKind::Seconds: go = clock.time >= w.until; break;
-        case WaitKind::RealSeconds: go = clock.realTime >= w.until; break;
-        case WaitKind::Async: go = !w.operation || w.operation->isDone(); break;
+        case WaitKind::NextFrame:
+            go = true;
+            break;
+        case WaitKind::Seconds:
+            go = clock.time >= w.until;
+            break;
+        case WaitKind::RealSeconds:
+            go = clock.realTime >= w.until;
+            break;
+        case WaitKind::Async:
+            go = !w.operation || w.operation->isDone();
+            break;
         case WaitKind::Until:
-        case WaitKind::While: go = true; break;
-        default: break;
+        case WaitKind::While:
+            go = true;
+            break;
+        default:
+            break;
         }
         if (go) ready.push_back(r);
     }

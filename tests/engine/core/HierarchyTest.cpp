@@ -37,8 +37,10 @@ TEST_F(HierarchyTest, LayerNames) {
     struct Case {
         const char* name;
         int layer;
-    } cases[] = {{"Default", 0},  {"Ignore Raycast", 2}, {"Magnify", 9},    {"Humanoid", 10},
-                 {"NoHumanoid", 11}, {"LOOK_AT_UI", 28},   {"LOOK_AT_3D", 29}, {"LOOK_AT_3D_CARDBOARD", 30},
+    } cases[] = {{"Default", 0},      {"Ignore Raycast", 2},
+                 {"Magnify", 9},      {"Humanoid", 10},
+                 {"NoHumanoid", 11},  {"LOOK_AT_UI", 28},
+                 {"LOOK_AT_3D", 29},  {"LOOK_AT_3D_CARDBOARD", 30},
                  {"NoSuchLayer", -1}, {"", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
@@ -99,7 +101,9 @@ TEST_F(HierarchyTest, EulerReadBackInZeroTo360) {
     auto* go = GameObject::Create();
     struct Case {
         Vector3 set, read;
-    } cases[] = {{{-10, 0, 0}, {350, 0, 0}}, {{0, -90, 0}, {0, 270, 0}}, {{0, 450, 0}, {0, 90, 0}},
+    } cases[] = {{{-10, 0, 0}, {350, 0, 0}},
+                 {{0, -90, 0}, {0, 270, 0}},
+                 {{0, 450, 0}, {0, 90, 0}},
                  {{30, 40, 50}, {30, 40, 50}}};
     for (const auto& c : cases) {
         go->transform()->SetLocalEulerAngles(c.set);

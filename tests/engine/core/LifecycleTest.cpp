@@ -126,11 +126,11 @@ TEST_F(LifecycleTest, DestroyingATreeDisablesAllThenDestroysAllInPreOrder) {
     EXPECT_TRUE(Take().empty()) << "Destroy waits for the end of the frame";
     EXPECT_TRUE(handle);
     Application::RunFrame(0.0f);
-    EXPECT_EQ(Take(), (V{"root.Start", "child.Start", "grandchild.Start", "sibling.Start", "root.Update",
-                         "child.Update", "grandchild.Update", "sibling.Update", "root.LateUpdate",
-                         "child.LateUpdate", "grandchild.LateUpdate", "sibling.LateUpdate", "root.OnDisable",
-                         "child.OnDisable", "grandchild.OnDisable", "sibling.OnDisable", "root.OnDestroy",
-                         "child.OnDestroy", "grandchild.OnDestroy", "sibling.OnDestroy"}));
+    EXPECT_EQ(Take(), (V{"root.Start",      "child.Start",      "grandchild.Start",      "sibling.Start",
+                         "root.Update",     "child.Update",     "grandchild.Update",     "sibling.Update",
+                         "root.LateUpdate", "child.LateUpdate", "grandchild.LateUpdate", "sibling.LateUpdate",
+                         "root.OnDisable",  "child.OnDisable",  "grandchild.OnDisable",  "sibling.OnDisable",
+                         "root.OnDestroy",  "child.OnDestroy",  "grandchild.OnDestroy",  "sibling.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_EQ(handle, nullptr);
 }

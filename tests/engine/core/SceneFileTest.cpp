@@ -1,3 +1,5 @@
+#include "engine/core/SceneFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 

@@ -35,8 +35,8 @@ TEST(PrimitiveTest, CubeCornerOrderAndFaces) {
     // u grows to the viewer's right, v upwards (the back edge up on the top,
     // the front edge up on the bottom).
     std::vector<Vector2> uv = cube->uv();
-    const int swaps[][2] = {{0, 3},  {1, 2},  {0, 2},  {3, 1},   {6, 11},  {7, 10},
-                            {4, 9},  {5, 8},  {12, 14}, {15, 13}, {20, 22}, {21, 23}};
+    const int swaps[][2] = {{0, 3}, {1, 2}, {0, 2},   {3, 1},   {6, 11},  {7, 10},
+                            {4, 9}, {5, 8}, {12, 14}, {15, 13}, {20, 22}, {21, 23}};
     for (const auto& s : swaps) std::swap(uv[s[0]], uv[s[1]]);
     for (int i = 0; i < 24; ++i) {
         const Vector3 n = cube->normals()[i];

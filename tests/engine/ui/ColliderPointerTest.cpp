@@ -1,9 +1,10 @@
+#include "engine/ui/ColliderPointer.h"
+
 #include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/ColliderPointer.h"
 
 using namespace engine;
 
