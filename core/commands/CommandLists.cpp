@@ -198,12 +198,5 @@ void CommandLists::AddRoutes(std::map<std::string, CommandRoute, std::less<>>& r
     };
     routes["GetCommandsFromFile"] = std::move(file);
 
-    CommandRoute reset;
-    reset.recordClass = "ResetSceneParameter";
-    reset.commandClass = "ResetSceneCommand";
-    reset.read = CommandRoutes::StrictRead<ResetSceneParameter>();
-    reset.build = [](std::shared_ptr<AbstractParameter> record, std::string_view) {
-        return std::make_shared<ResetSceneCommand>(std::move(record));
-    };
-    routes["ResetScene"] = std::move(reset);
+    routes["ResetScene"] = ResetSceneCommand::Route();
 }

@@ -43,14 +43,7 @@ std::map<std::string, CommandRoute, std::less<>>& ListRoutes() {
             return std::make_shared<RequestNotificationCommand>(std::move(record));
         };
         r["RequestNotification"] = std::move(notify);
-        CommandRoute reset;
-        reset.recordClass = "ResetSceneParameter";
-        reset.commandClass = "ResetSceneCommand";
-        reset.read = CommandRoutes::StrictRead<ResetSceneParameter>();
-        reset.build = [](std::shared_ptr<AbstractParameter> record, std::string_view) {
-            return std::make_shared<ResetSceneCommand>(std::move(record));
-        };
-        r["ResetScene"] = std::move(reset);
+        r["ResetScene"] = ResetSceneCommand::Route();
         return r;
     }();
     return routes;
@@ -69,6 +62,17 @@ struct Line {
 };
 
 } // namespace
+
+CommandRoute ResetSceneCommand::Route() {
+    CommandRoute reset;
+    reset.recordClass = "ResetSceneParameter";
+    reset.commandClass = "ResetSceneCommand";
+    reset.read = CommandRoutes::StrictRead<ResetSceneParameter>();
+    reset.build = [](std::shared_ptr<AbstractParameter> record, std::string_view) {
+        return std::make_shared<ResetSceneCommand>(std::move(record));
+    };
+    return reset;
+}
 
 bool ResetSceneCommand::Execute() {
     auto record = RecordAs<ResetSceneParameter>(mParameters);

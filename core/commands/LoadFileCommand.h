@@ -43,6 +43,8 @@ public:
     using AbstractCommand::AbstractCommand;
     bool Execute() override;
     std::string_view CommandClass() const override { return "ResetSceneCommand"; }
+    // How the keyword and list lines reach it: a strictly read ResetSceneParameter.
+    static CommandRoute Route();
 };
 
 class LoadFileCommand : public AbstractCommand {

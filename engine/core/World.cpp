@@ -265,6 +265,15 @@ void World::DisableBehaviour(Behaviour* b) {
     Guarded(b, "OnDisable", [&] { b->OnDisable(); });
 }
 
+// Creation and enable steps of an active object's components; callbacks may
+// remove components or deactivate the object as they go.
+void World::WakeComponents(GameObject* go) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+    for (auto& c : comps)
+        if (c && go->activeInHierarchy_) AwakeAndEnable(c.get());
+}
+
 void World::Activate(GameObject* root) {
     if (cloning_ > 0 || root->isTemplate_) return;
     std::vector<GameObject*> tree;
@@ -279,10 +288,7 @@ void World::Activate(GameObject* root) {
     for (auto& ref : changed) {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : go->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (c && go->activeInHierarchy_) AwakeAndEnable(c.get());
+        WakeComponents(go);
     }
 }
 
@@ -516,10 +522,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
     for (auto& ref : live) {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : go->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (c && go->activeInHierarchy_) AwakeAndEnable(c.get());
+        WakeComponents(go);
     }
     return rootRef.get();
 }

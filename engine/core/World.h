@@ -139,6 +139,7 @@ private:
     Scene* BuildScene(const std::string& name, LoadSceneMode mode);
     void DeliverQuit();
     void DestroyTree(GameObject* go);
+    void WakeComponents(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
 
