@@ -113,6 +113,7 @@ TEST_F(AssetLoaderTest, BundleIsFetchedOnceCachedUnderTheAskedUrlAndCopiedPerReq
 struct BundleFailure {
     const char* path;
 };
+void PrintTo(const BundleFailure& f, std::ostream* os) { *os << f.path; }
 class BundleFailureTest : public AssetLoaderTest, public ::testing::WithParamInterface<BundleFailure> {};
 
 // Transport error, HTTP error, a reply that is no bundle: the URL leaves the
@@ -217,6 +218,7 @@ TEST_F(AssetLoaderTest, SceneImagesAreCachedWhileSaving) {
 struct ImageFailure {
     const char* path;
 };
+void PrintTo(const ImageFailure& f, std::ostream* os) { *os << f.path; }
 class ImageFailureTest : public AssetLoaderTest, public ::testing::WithParamInterface<ImageFailure> {};
 
 // "404 Not Found" and every other failure: no texture on a scene object, the

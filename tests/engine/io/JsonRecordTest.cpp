@@ -175,6 +175,7 @@ struct FailCase {
     const char* text;
     const char* errorPart;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.text; }
 
 class JsonRecordStrictFailure : public ::testing::TestWithParam<FailCase> {};
 
