@@ -25,6 +25,15 @@ protected:
             for (auto& v : voices) v->Service();
         }
     }
+    // Two attendees in one room, each with its voice connection joined.
+    std::pair<VoiceClient&, VoiceClient&> TwoJoinedVoices() {
+        auto& a = AddVoice(Joined());
+        auto& b = AddVoice(Joined());
+        a.ConnectAndJoin();
+        b.ConnectAndJoin();
+        PumpAll();
+        return {a, b};
+    }
     void TearDown() override {
         voices.clear();
         NetFixture::TearDown();
@@ -100,13 +109,7 @@ TEST_F(VoiceTest, AToneReachesTheListenersOfItsGroupOnly) {
 }
 
 TEST_F(VoiceTest, SilenceAndTheTransmitSwitchSendNothing) {
-    auto& roomA = Joined();
-    auto& roomB = Joined();
-    auto& a = AddVoice(roomA);
-    auto& b = AddVoice(roomB);
-    a.ConnectAndJoin();
-    b.ConnectAndJoin();
-    PumpAll();
+    auto [a, b] = TwoJoinedVoices();
     std::shared_ptr<BufferedVoiceSink> sink;
     Speaker(b, 1, sink);
     auto* recorder = GameObject::Create("Recorder")->AddComponent<VoiceRecorder>();
@@ -149,13 +152,7 @@ TEST_F(VoiceTest, VoiceFollowsTheRoomConnectionAndLeavesWithIt) {
 }
 
 TEST_F(VoiceTest, WithoutASinkVoicePlaysThroughThePresenceAudioSource) {
-    auto& roomA = Joined();
-    auto& roomB = Joined();
-    auto& a = AddVoice(roomA);
-    auto& b = AddVoice(roomB);
-    a.ConnectAndJoin();
-    b.ConnectAndJoin();
-    PumpAll();
+    auto [a, b] = TwoJoinedVoices();
     auto* presence = GameObject::Create("IxoPlayer (Remote)");
     auto* source = presence->AddComponent<AudioSource>();
     source->playOnAwake = false;
