@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if (arg == "--frames" && number(frames)) continue;
-        if (arg == "--fps" && number(fps) && fps > 0) continue;
+        if (arg == "--fps" && number(fps)) continue; // 0: back to back on a fixed step
         if (arg == "--server" && i + 1 < argc) {
             server = argv[++i];
             continue;

@@ -28,12 +28,21 @@ int Application::Run(int maxFrames) {
     auto previousInt = std::signal(SIGINT, OnSignal);
     auto previousTerm = std::signal(SIGTERM, OnSignal);
     World& world = World::Instance();
-    world.clock.realClock = true;
+    // A target of 0 runs frames back to back on a fixed 1/60 s step, so scripted
+    // runs never wait on the wall clock and give the same frames every time.
+    const bool fixedStep = world.clock.targetFrameRate == 0;
+    constexpr float kFixedStep = 1.0f / 60.0f;
+    world.clock.realClock = !fixedStep;
     const auto start = Clock::now();
     const double startReal = world.clock.realTime;
     auto last = start;
     int frames = 0;
     while (!world.clock.quitRequested && !gSignalled && (maxFrames <= 0 || frames < maxFrames)) {
+        if (fixedStep) {
+            World::Instance().RunFrame(frames == 0 ? 0.0f : kFixedStep);
+            ++frames;
+            continue;
+        }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -21,7 +21,8 @@ public:
     // amount unless the real clock is in use.
     static void RunFrame(float unscaledDelta);
     static void RunFrames(int count, float unscaledDelta);
-    // Real-time loop at targetFrameRate until Quit, a frame limit (0: none) or a signal.
+    // Real-time loop at targetFrameRate until Quit, a frame limit (0: none) or a signal;
+    // a target of 0 runs frames back to back on a fixed 1/60 s step.
     static int Run(int maxFrames = 0);
     static void SetUseRealClock(bool realClock);
 

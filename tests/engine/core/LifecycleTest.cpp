@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "support/WorldTest.h"
 
@@ -289,3 +290,13 @@ TEST_F(LifecycleTest, QuitIsDeliveredOnce) {
 }
 
 } // namespace
+
+// A target frame rate of 0 runs frames back to back on a fixed 1/60 s step:
+// game and real time advance by the step, whatever the wall clock does.
+TEST_F(LifecycleTest, RunAtZeroFpsStepsAFixedClock) {
+    Application::SetTargetFrameRate(0);
+    const float realStart = Time::realtimeSinceStartup();
+    EXPECT_EQ(Application::Run(61), 61);
+    EXPECT_NEAR(Time::time(), 1.0f, 1e-4f);
+    EXPECT_NEAR(Time::realtimeSinceStartup() - realStart, 1.0f, 1e-4f);
+}
