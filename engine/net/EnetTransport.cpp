@@ -1,5 +1,7 @@
 // ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
 // sequenced (ENet drops an unreliable packet older than one already delivered).
+#include <algorithm>
+#include <cstdint>
 #include <enet/enet.h>
 #include <map>
 #include <mutex>
@@ -36,7 +38,8 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
 
 class EnetServer final : public ServerTransport {
 public:
-    explicit EnetServer(ENetHost* host) : host_(host) {}
+    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond)
+        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond) {}
     ~EnetServer() override {
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         enet_host_flush(host_);
@@ -87,6 +90,14 @@ public:
 
     uint16_t port() const override { return host_->address.port; }
 
+    std::string AddressOf(PeerId peer) const override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return {};
+        char text[64] = {};
+        if (enet_address_get_host_ip(&it->second->address, text, sizeof text) != 0) return {};
+        return text;
+    }
+
 private:
     void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
         switch (e.type) {
@@ -97,6 +108,7 @@ private:
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
             events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
+            UpdateBandwidthLimit();
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -111,7 +123,10 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
             e.peer->data = nullptr;
-            if (id != 0 && peers_.erase(id)) events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+            if (id != 0 && peers_.erase(id)) {
+                events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+                UpdateBandwidthLimit();
+            }
             break;
         }
         default:
@@ -119,7 +134,16 @@ private:
         }
     }
 
+    // ENet tells each connected peer an equal share of the host's incoming
+    // bandwidth, so the host's total follows the peer count.
+    void UpdateBandwidthLimit() {
+        if (peerIncomingBytesPerSecond_ == 0) return;
+        uint64_t total = static_cast<uint64_t>(peerIncomingBytesPerSecond_) * std::max<size_t>(1, peers_.size());
+        enet_host_bandwidth_limit(host_, static_cast<enet_uint32>(std::min<uint64_t>(total, UINT32_MAX)), 0);
+    }
+
     ENetHost* host_;
+    uint32_t peerIncomingBytesPerSecond_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
     PeerId nextId_ = 1;
 };
@@ -230,7 +254,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
         Debug::LogError("Network: cannot resolve bind address " + options.bindAddress);
         return nullptr;
     }
-    ENetHost* host = enet_host_create(&addr, options.maxPeers, kChannelCount, 0, 0);
+    size_t maxPeers = std::min<size_t>(options.maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    ENetHost* host = enet_host_create(&addr, maxPeers, kChannelCount, options.peerIncomingBytesPerSecond, 0);
     if (!host) {
         Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
         return nullptr;
@@ -238,7 +263,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     // ENet refuses larger packets itself, before they are reassembled in full.
     host->maximumPacketSize = kMaxPacketBytes;
     host->maximumWaitingData = 1 << 20;
-    return std::make_unique<EnetServer>(host);
+    if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
+    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond);
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

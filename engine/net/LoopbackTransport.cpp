@@ -9,6 +9,7 @@ struct LoopbackNetwork::State {
     struct Link {
         bool open = false; // the server has seen the connect
         bool closed = false;
+        std::string address;
         std::deque<TransportEvent> toClient;
         std::vector<std::pair<Channel, std::vector<uint8_t>>> outgoing; // client frames before Flush
     };
@@ -65,6 +66,11 @@ public:
     void Flush() override {}
 
     void DisconnectPeer(PeerId peer) override { s_->Close(peer, true, true); }
+
+    std::string AddressOf(PeerId peer) const override {
+        auto it = s_->links.find(peer);
+        return it == s_->links.end() ? std::string() : it->second.address;
+    }
 
 private:
     std::shared_ptr<LoopbackNetwork::State> s_;
@@ -130,9 +136,9 @@ std::unique_ptr<ServerTransport> LoopbackNetwork::CreateServer() {
     return std::make_unique<LoopbackServer>(state_);
 }
 
-std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() {
+std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient(const std::string& address) {
     PeerId id = state_->nextId++;
-    state_->links[id];
+    state_->links[id].address = address;
     return std::make_unique<LoopbackClient>(state_, id);
 }
 

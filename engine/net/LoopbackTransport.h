@@ -3,6 +3,7 @@
 // receiver's queue in send order and wait there until it polls. Nothing is lost
 // unless a test drops a link; there are no threads and no timers.
 #include <memory>
+#include <string>
 
 #include "engine/net/Transport.h"
 
@@ -17,7 +18,8 @@ public:
 
     // The server side; one per network.
     std::unique_ptr<ServerTransport> CreateServer();
-    std::unique_ptr<ClientTransport> CreateClient();
+    // A client whose frames come from the given address.
+    std::unique_ptr<ClientTransport> CreateClient(const std::string& address = "127.0.0.1");
 
     // Cuts a client's link without a goodbye, as a timeout would: both ends
     // see a disconnect. Client ids count from 1 in creation order.
