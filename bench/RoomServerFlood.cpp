@@ -2,7 +2,10 @@
 // Two well-behaved clients ping each other through our room server over ENet
 // on 127.0.0.1 (a reliable call each way every 10 ms) while 0, 1 or 8 other
 // members of the room send stream items as fast as they can. The server cuts
-// a flooder off once it has been over its rate for more than a second.
+// a flooder off once it has been over its rate for more than a second. The
+// flooders speak ENet with its packet throttle held open, as a hostile client
+// would: a stock ENet client slows its own unreliable packets down once the
+// round trip grows.
 // Reported: the good clients' round trip while the flood lasts (flood_p50_ms,
 // flood_p99_ms) and once every flooder is cut off (p50_ms, p99_ms), how long
 // the cut-off took, and whether a good client was dropped.
@@ -11,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <enet/enet.h>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,6 +39,63 @@ constexpr int kFloodBatch = 32; // frames between flushes
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
+
+// An ENet link that never throttles its own unreliable packets.
+class FloodLink final : public ClientTransport {
+public:
+    explicit FloodLink(uint16_t port) : port_(port) {}
+    ~FloodLink() override {
+        if (peer_) enet_peer_disconnect_now(peer_, 0);
+        if (host_) enet_host_destroy(host_);
+    }
+    bool Connect() override {
+        host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        if (!host_) return false;
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port_;
+        peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+        return peer_ != nullptr;
+    }
+    void Send(Channel channel, std::vector<uint8_t> frame) override {
+        if (!peer_ || !connected_) return;
+        ENetPacket* packet = enet_packet_create(frame.data(), frame.size(),
+                                                channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+    }
+    void Flush() override {
+        if (host_) enet_host_flush(host_);
+    }
+    void Poll(std::vector<TransportEvent>& events) override {
+        ENetEvent e;
+        while (peer_ && enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                connected_ = true;
+                // Set after the handshake, which brings the server's throttle settings.
+                peer_->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+                peer_->packetThrottleDeceleration = 0;
+                events.push_back({TransportEvent::Kind::Connected, 0, {}, {}});
+            } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                events.push_back({TransportEvent::Kind::Received, 0,
+                                  e.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                                  std::vector<uint8_t>(e.packet->data, e.packet->data + e.packet->dataLength)});
+                enet_packet_destroy(e.packet);
+            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                peer_ = nullptr;
+                events.push_back({TransportEvent::Kind::Disconnected, 0, {}, {}});
+            }
+        }
+    }
+    void Disconnect() override {
+        if (peer_) enet_peer_disconnect(peer_, 0);
+    }
+
+private:
+    uint16_t port_;
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+};
 
 // A raw room member: joins, instantiates one view and waits until a call to
 // all on that view comes back, which shows the server knows the view.
@@ -171,11 +233,14 @@ void BM_RoomServerFlood(benchmark::State& state) {
         }
         std::vector<Member> good(2);
         std::vector<Member> bad(flooders);
-        for (auto* group : {&good, &bad})
-            for (auto& m : *group) {
-                m.link = CreateEnetClient("127.0.0.1", server->port());
-                m.link->Connect();
-            }
+        for (auto& m : good) {
+            m.link = CreateEnetClient("127.0.0.1", server->port());
+            m.link->Connect();
+        }
+        for (auto& m : bad) {
+            m.link = std::make_unique<FloodLink>(server->port());
+            m.link->Connect();
+        }
         Samples samples;
         std::atomic<bool> stop{false}, flood{false};
         std::thread goodThread(DriveGoodClients, std::ref(good), std::ref(samples), std::ref(stop));

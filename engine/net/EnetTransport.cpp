@@ -58,6 +58,7 @@ public:
             Handle(e, events);
             while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
         }
+        CountReceived();
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
@@ -90,6 +91,11 @@ public:
 
     uint16_t port() const override { return host_->address.port; }
 
+    uint64_t ReceivedBytes(PeerId peer) const override {
+        auto it = received_.find(peer);
+        return it == received_.end() ? 0 : it->second.total;
+    }
+
     std::string AddressOf(PeerId peer) const override {
         auto it = peers_.find(peer);
         if (it == peers_.end()) return {};
@@ -105,6 +111,7 @@ private:
             PeerId id = nextId_++;
             e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers_[id] = e.peer;
+            received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
             events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
@@ -123,6 +130,7 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
             e.peer->data = nullptr;
+            received_.erase(id);
             if (id != 0 && peers_.erase(id)) {
                 events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
                 UpdateBandwidthLimit();
@@ -142,8 +150,29 @@ private:
         enet_host_bandwidth_limit(host_, static_cast<enet_uint32>(std::min<uint64_t>(total, UINT32_MAX)), 0);
     }
 
+    // ENet adds each datagram's size to its peer's incoming total before it
+    // looks at the commands inside, and sets the total back to 0 from time to
+    // time; sampled every few milliseconds, the sum misses next to nothing.
+    void CountReceived() {
+        if (host_->serviceTime - lastCount_ < 5) return;
+        lastCount_ = host_->serviceTime;
+        for (auto& [id, peer] : peers_) {
+            Received& r = received_[id];
+            uint32_t now = peer->incomingDataTotal;
+            r.total += now >= r.last ? now - r.last : now;
+            r.last = now;
+        }
+    }
+
+    struct Received {
+        uint32_t last = 0; // ENet's total when last sampled
+        uint64_t total = 0;
+    };
+
     ENetHost* host_;
     uint32_t peerIncomingBytesPerSecond_ = 0;
+    std::map<PeerId, Received> received_;
+    enet_uint32 lastCount_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
     PeerId nextId_ = 1;
 };

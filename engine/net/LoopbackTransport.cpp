@@ -10,6 +10,7 @@ struct LoopbackNetwork::State {
         bool open = false; // the server has seen the connect
         bool closed = false;
         std::string address;
+        uint64_t receivedBytes = 0; // by the server, dropped frames included
         std::deque<TransportEvent> toClient;
         std::vector<std::pair<Channel, std::vector<uint8_t>>> outgoing; // client frames before Flush
     };
@@ -72,6 +73,11 @@ public:
         return it == s_->links.end() ? std::string() : it->second.address;
     }
 
+    uint64_t ReceivedBytes(PeerId peer) const override {
+        auto it = s_->links.find(peer);
+        return it == s_->links.end() ? 0 : it->second.receivedBytes;
+    }
+
 private:
     std::shared_ptr<LoopbackNetwork::State> s_;
 };
@@ -101,6 +107,7 @@ public:
     void Flush() override {
         auto& link = s_->links[id_];
         for (auto& [channel, frame] : link.outgoing) {
+            link.receivedBytes += frame.size();
             if (channel == Channel::Unreliable && s_->dropUnreliable) continue;
             s_->toServer.push_back({TransportEvent::Kind::Received, id_, channel, std::move(frame)});
         }

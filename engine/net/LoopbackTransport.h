@@ -26,7 +26,8 @@ public:
     void DropClient(PeerId client);
     // Frames (of either direction) still waiting to be polled.
     size_t pending() const;
-    // Unreliable frames are thrown away while set.
+    // Unreliable frames are thrown away while set (after the server's
+    // transport has counted their bytes, as a real one drops a stale packet).
     void SetDropUnreliable(bool drop);
 
     struct State;

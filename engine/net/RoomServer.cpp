@@ -24,7 +24,7 @@ uint64_t RandomToken() {
 
 std::string Number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 
@@ -104,6 +104,7 @@ void RoomServer::Service(int timeoutMs) {
     transport_->Poll(events_, timeoutMs);
     for (auto& e : events_) HandleEvent(e);
     CloseSilentPeers();
+    CheckWireRates();
     FlushLobbies();
     transport_->Flush();
 }
@@ -214,14 +215,21 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
         return true;
     }
     ++stats_.rateLimited;
+    if (overMessages)
+        Over(p, reliable ? "reliable message rate" : "unreliable message rate", messageRate);
+    else
+        Over(p, "byte rate", options_.bytesPerSecond);
+    return false;
+}
+
+bool RoomServer::Over(Peer& p, const char* what, double limit) {
+    double now = Now();
     // Over for a stretch of drops with no calm second between them.
     if (p.overSince < 0 || now - p.lastDropped > options_.floodSeconds) p.overSince = now;
     p.lastDropped = now;
     bool flooding = now - p.overSince > options_.floodSeconds;
-    if (!flooding && now - p.lastRateLog < 1.0) return false;
-    std::string over = overMessages ? std::string(reliable ? "reliable" : "unreliable") + " message rate of " +
-                                          Number(messageRate) + " a second"
-                                    : "byte rate of " + Number(options_.bytesPerSecond) + " a second";
+    if (!flooding && now - p.lastRateLog < 1.0) return true;
+    std::string over = std::string(what) + " of " + Number(limit) + " a second";
     if (flooding) {
         Debug::LogWarning("Room server: disconnecting peer " + std::to_string(p.id) + " from " + p.address +
                           ": over its " + over + " for more than " + Number(options_.floodSeconds) + " s");
@@ -230,8 +238,28 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
         return false;
     }
     p.lastRateLog = now;
-    Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its " + over + "; dropping");
-    return false;
+    Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its " + over);
+    return true;
+}
+
+// A flood the transport throws away before it becomes frames still costs the
+// server its reading, so what comes in on the wire is held to a rate too.
+void RoomServer::CheckWireRates() {
+    double now = Now();
+    if (now - lastWireCheck_ < 0.1) return;
+    lastWireCheck_ = now;
+    double rate = options_.wireBytesPerSecond;
+    for (auto& [id, p] : peers_) {
+        if (p.dropped) continue;
+        uint64_t total = transport_->ReceivedBytes(id);
+        double fresh = static_cast<double>(total - std::min(total, p.wireSeen));
+        p.wireSeen = total;
+        p.wire.tokens = Refilled(p.wire.tokens, p.wire.last, rate, now) - fresh;
+        p.wire.last = now;
+        if (p.wire.tokens >= 0) continue;
+        p.wire.tokens = 0;
+        Over(p, "byte rate on the wire", rate);
+    }
 }
 
 void RoomServer::Bad(Peer& p, const std::string& why) {

@@ -32,6 +32,9 @@ struct RoomServerOptions {
     double reliablePerSecond = 300;
     double unreliablePerSecond = 1200;
     double bytesPerSecond = 512 * 1024;
+    // Everything a peer's packets carry, headers and packets the transport
+    // drops before they become frames included.
+    double wireBytesPerSecond = 1024 * 1024;
     // A peer kept over one of those rates for longer than this is disconnected.
     double floodSeconds = 1;
     // A connection that has not said hello within this many seconds is closed.
@@ -107,7 +110,8 @@ private:
         uint16_t actor = 0;
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
-        Bucket reliable, unreliable, bytes;
+        Bucket reliable, unreliable, bytes, wire;
+        uint64_t wireSeen = 0; // the transport's received bytes at the last check
         double overSince = -1; // first of the frames dropped over a rate without a calm second
         double lastDropped = -10;
         int badFrames = 0;
@@ -141,6 +145,10 @@ private:
     void CloseSilentPeers();
     void HandleFrame(Peer& peer, net::Channel channel, const std::vector<uint8_t>& frame);
     bool Admit(Peer& peer, net::Channel channel, size_t bytes);
+    void CheckWireRates();
+    // Notes a peer over one of its rates (what, at limit a second); false once
+    // it has been over for longer than it may and is disconnected.
+    bool Over(Peer& peer, const char* what, double limit);
     void Bad(Peer& peer, const std::string& why);
     void Refuse(Peer& peer, const std::string& why);
 
@@ -185,6 +193,7 @@ private:
     std::map<std::string, size_t> connectionsPerAddress_;
     std::deque<std::pair<double, net::PeerId>> awaitingHello_; // in connection order
     double lastConnectionLog_ = -10;
+    double lastWireCheck_ = -10;
     uint64_t unloggedRefusals_ = 0;
 
     std::thread thread_;

@@ -217,11 +217,13 @@ TEST_F(RoomServerTest, APeerOverItsRateForMoreThanASecondIsDisconnected) {
         int perQuarterSecond;
         bool stream; // else a call
         size_t bytes;
+        bool lost; // the transport drops the stream before the server sees it
         const char* rate;
     } cases[] = {
-        {"reliable messages", 200, false, 1, "reliable message rate of 300 a second"},
-        {"unreliable messages", 600, true, 1, "unreliable message rate of 1200 a second"},
-        {"bytes", 50, false, 4000, "byte rate of 524288 a second"},
+        {"reliable messages", 200, false, 1, false, "reliable message rate of 300 a second"},
+        {"unreliable messages", 600, true, 1, false, "unreliable message rate of 1200 a second"},
+        {"bytes", 50, false, 4000, false, "byte rate of 524288 a second"},
+        {"bytes the transport drops", 100, true, 4000, true, "byte rate on the wire of 1048576 a second"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -231,23 +233,24 @@ TEST_F(RoomServerTest, APeerOverItsRateForMoreThanASecondIsDisconnected) {
         uint32_t own = r.actor() * kViewsPerActor + 1;
         r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {own}});
         PumpAll();
-        double start = serverTime, firstDrop = -1;
+        network.SetDropUnreliable(k.lost);
+        double start = serverTime, firstOver = -1;
         while (!r.disconnected && serverTime < start + 5) {
-            uint64_t dropped = server->stats().rateLimited;
             for (int i = 0; i < k.perQuarterSecond; ++i) {
                 if (k.stream)
-                    r.Send(StreamRequest{own, static_cast<uint16_t>(i), {int32_t{i}}});
+                    r.Send(StreamRequest{own, static_cast<uint16_t>(i), {std::vector<uint8_t>(k.bytes, 7)}});
                 else
                     r.Send(RpcRequest{1001, RpcTarget::Others, "RpcBytes", std::vector<uint8_t>(k.bytes, 7)});
             }
             PumpAll();
-            if (firstDrop < 0 && server->stats().rateLimited > dropped) firstDrop = serverTime;
+            if (firstOver < 0 && log.Contains(LogType::Warning, " is over its ")) firstOver = serverTime;
             if (!r.disconnected) serverTime += 0.25;
         }
+        network.SetDropUnreliable(false);
         ASSERT_TRUE(r.disconnected);
-        ASSERT_GE(firstDrop, start);
-        EXPECT_GT(serverTime - firstDrop, 1.0);
-        EXPECT_LE(serverTime - firstDrop, 1.25);
+        ASSERT_GE(firstOver, start);
+        EXPECT_GT(serverTime - firstOver, 1.0);
+        EXPECT_LE(serverTime - firstOver, 1.25);
         EXPECT_TRUE(log.Contains(LogType::Warning, std::string("over its ") + k.rate + " for more than 1 s"))
             << testing::PrintToString(log.Texts());
         EXPECT_TRUE(owner.InRoom());
