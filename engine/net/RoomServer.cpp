@@ -156,19 +156,23 @@ void RoomServer::Accept(PeerId id) {
 
 void RoomServer::RefuseConnection(Peer& p, const std::string& why) {
     ++stats_.connectionsRefused;
-    // One line a second at most: refusals come in floods.
-    double now = Now();
-    if (now - lastConnectionLog_ >= 1.0) {
-        std::string more =
-            unloggedRefusals_ ? " (" + std::to_string(unloggedRefusals_) + " more refused since the last report)" : "";
-        Debug::LogWarning("Room server: refused a connection from " + p.address + ": " + why + more);
-        lastConnectionLog_ = now;
-        unloggedRefusals_ = 0;
-    } else {
-        ++unloggedRefusals_;
-    }
+    LogConnectionClosed("refused a connection from " + p.address + ": " + why);
     SendTo(p.id, Refused{"too many connections: " + why});
     Disconnect(p);
+}
+
+void RoomServer::LogConnectionClosed(const std::string& what) {
+    // One line a second at most: these come in floods.
+    double now = Now();
+    if (now - lastConnectionLog_ < 1.0) {
+        ++unloggedClosings_;
+        return;
+    }
+    std::string more =
+        unloggedClosings_ ? " (and " + std::to_string(unloggedClosings_) + " more since the last report)" : "";
+    Debug::LogWarning("Room server: " + what + more);
+    lastConnectionLog_ = now;
+    unloggedClosings_ = 0;
 }
 
 void RoomServer::CloseSilentPeers() {
@@ -179,8 +183,8 @@ void RoomServer::CloseSilentPeers() {
         if (it == peers_.end() || it->second.welcomed || it->second.dropped) continue;
         Peer& p = it->second;
         ++stats_.helloTimeouts;
-        Debug::LogWarning("Room server: disconnecting peer " + std::to_string(p.id) + " from " + p.address +
-                          ": no hello within " + Number(options_.helloTimeout) + " s");
+        LogConnectionClosed("disconnecting peer " + std::to_string(p.id) + " from " + p.address + ": no hello within " +
+                            Number(options_.helloTimeout) + " s");
         Disconnect(p);
     }
 }

@@ -143,6 +143,7 @@ private:
     void Accept(net::PeerId id);
     void RefuseConnection(Peer& p, const std::string& why);
     void CloseSilentPeers();
+    void LogConnectionClosed(const std::string& what);
     void HandleFrame(Peer& peer, net::Channel channel, const std::vector<uint8_t>& frame);
     bool Admit(Peer& peer, net::Channel channel, size_t bytes);
     void CheckWireRates();
@@ -194,7 +195,7 @@ private:
     std::deque<std::pair<double, net::PeerId>> awaitingHello_; // in connection order
     double lastConnectionLog_ = -10;
     double lastWireCheck_ = -10;
-    uint64_t unloggedRefusals_ = 0;
+    uint64_t unloggedClosings_ = 0;
 
     std::thread thread_;
     std::atomic<bool> stop_{false};

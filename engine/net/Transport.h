@@ -51,10 +51,10 @@ public:
     // The bound port, for transports that have one.
     virtual uint16_t port() const { return 0; }
     // Where a connected peer's frames come from (its IP address as text).
-    virtual std::string AddressOf(PeerId peer) const = 0;
+    virtual std::string AddressOf(PeerId) const { return {}; }
     // Every byte that has come in from a peer, headers included, whether or not
     // it became a frame (a transport drops stale and surplus packets itself).
-    virtual uint64_t ReceivedBytes(PeerId peer) const = 0;
+    virtual uint64_t ReceivedBytes(PeerId) const { return 0; }
 };
 
 // ---- ENet over UDP ----
