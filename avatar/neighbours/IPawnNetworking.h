@@ -24,6 +24,10 @@ struct PawnNetworking {
     // A log line of the pawn records is written at Debug and Info.
     enum class DebugLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
     enum class Smoothing { None = 0, Interpolation = 1, Extrapolation = 2 };
+
+    // The networking log level, Error at start; per-world state.
+    static DebugLevel debug();
+    static void SetDebug(DebugLevel level);
 };
 
 class IPawnNetworking {

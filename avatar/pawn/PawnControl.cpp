@@ -47,9 +47,9 @@ PawnControl::PawnControl(const PawnControl& o)
       calibrateAtStart(o.calibrateAtStart), dontDestroyOnLoad(o.dontDestroyOnLoad),
       characterController(o.characterController), engineTracker(TrackingFactories::NewEngineTracker()),
       forwardSpeed(o.forwardSpeed), backwardSpeed(o.backwardSpeed), sidewardSpeed(o.sidewardSpeed),
-      maxAcceleration(o.maxAcceleration), rotationSpeed(o.rotationSpeed), networking(o.networking),
-      isRemote(o.isRemote), nwId(o.nwId), id(o.id), _headTarget(o._headTarget), _leftHandTarget(o._leftHandTarget),
-      _rightHandTarget(o._rightHandTarget) {
+      maxAcceleration(o.maxAcceleration), rotationSpeed(o.rotationSpeed), isRemote(o.isRemote), nwId(o.nwId), id(o.id),
+      _headTarget(o._headTarget), _leftHandTarget(o._leftHandTarget), _rightHandTarget(o._rightHandTarget),
+      _networking(o._networking) {
     engineTracker->enabled = o.engineTracker->enabled;
 }
 
@@ -60,7 +60,11 @@ void PawnControl::RemapReferences(const engine::ObjectRemap& remap) {
     remap(_headTarget);
     remap(_leftHandTarget);
     remap(_rightHandTarget);
+    remap(_networking);
 }
+
+IPawnNetworking* PawnControl::networking() const { return dynamic_cast<IPawnNetworking*>(_networking.get()); }
+void PawnControl::SetNetworking(engine::Component* networkingComponent) { _networking = networkingComponent; }
 
 // ---- targets, trackers and the tracking space ----
 

@@ -63,8 +63,9 @@ public:
     float lastGroundAngle = 0.0f;
     float lastVelocityTime = 0.0f;
     engine::Vector3 lastPosition;
-    // Nothing in the system assigns it; the scene may.
-    IPawnNetworking* networking = nullptr;
+    // The networking component, while it exists; nothing in the system assigns it, the scene may.
+    IPawnNetworking* networking() const;
+    void SetNetworking(engine::Component* networkingComponent);
     bool isRemote = false;
     uint64_t nwId = 0;
     int32_t id = -1;
@@ -142,6 +143,7 @@ protected:
     engine::Ref<PawnHand> _rightHandTarget;
     engine::Ref<engine::Transform> _realWorld;
     std::optional<std::vector<std::shared_ptr<Tracker>>> _trackers;
+    engine::Ref<engine::Component> _networking;
 
 private:
     // The head's camera sensor transform while it tracks with an XR device.

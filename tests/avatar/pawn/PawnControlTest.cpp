@@ -257,12 +257,34 @@ TEST_F(PawnXRTest, CalibrateMovesTheTrackingSpaceOnlyHorizontally) {
     EXPECT_NEAR(moved.z, -0.7f, 1e-5f);
 }
 
-TEST_F(PawnControlTest, CalibrateWithoutHeadChangesNothing) {
-    PawnControl* pawn = Pawn(false);
+// A pawn whose trackers list can be dropped.
+struct BarePawn : PawnControl {
+    void DropTrackers() { _trackers.reset(); }
+    bool hasTrackers() const { return _trackers.has_value(); }
+};
+
+TEST_F(PawnControlTest, CalibrateWithoutHeadMakesTheTrackersAndMovesNothing) {
+    auto* pawn = GameObject::Create("Pawn")->AddComponent<BarePawn>();
+    pawn->DropTrackers();
+    pawn->engineTracker->trackerTransform = GameObject::Create("Engine")->transform();
     engine::LogCapture log;
     pawn->Calibrate();
     EXPECT_TRUE(log.Contains("Calibrate"));
-    EXPECT_EQ(pawn->trackers().size(), 1u);
+    EXPECT_TRUE(pawn->hasTrackers());
+    EXPECT_EQ(pawn->engineTracker->trackerTransform->position(), Vector3::zero);
+}
+
+TEST_F(PawnControlTest, VelocityFromTheSecondSampleAndNoneWithoutTimePassed) {
+    PawnControl* pawn = Pawn(false);
+    pawn->useGravity = false;
+    engine::Application::RunFrame(kFrame);
+    EXPECT_EQ(pawn->velocity, Vector3::zero);
+    pawn->transform()->SetPosition({0, 0, 0.1f});
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(pawn->velocity.z, 0.1f / kFrame, 1e-2f);
+    pawn->transform()->SetPosition({0, 0, 5});
+    pawn->CalculateVelocity(); // the same time stamp
+    EXPECT_NEAR(pawn->velocity.z, 0.1f / kFrame, 1e-2f) << "skipped, not infinite";
 }
 
 } // namespace

@@ -119,6 +119,19 @@ TEST_F(TargetedBoneTest, VelocityFromTheSecondSampleOn) {
     EXPECT_EQ(bone.angularVelocity, w);
 }
 
+TEST_F(TargetedBoneTest, ASampleWithoutTimePassedIsSkipped) {
+    TargetedBone bone;
+    Transform* t = Node("Target", nullptr, {});
+    bone.target->transform = t;
+    t->SetRotation(Quaternion::AngleAxis(10, Vector3::up));
+    engine::Application::RunFrame(0.1f);
+    bone.CalculateVelocity();
+    t->SetPosition({1, 0, 0});
+    bone.CalculateVelocity(); // the same time stamp
+    EXPECT_EQ(bone.velocity, Vector3::zero);
+    EXPECT_EQ(bone.angularVelocity, Vector3::zero);
+}
+
 TEST_F(TargetedBoneTest, AngularVelocityTakesTheShortestArc) {
     TargetedBone bone;
     Transform* t = Node("Target", nullptr, {});

@@ -209,3 +209,31 @@ TEST(TrackingRotationTest, FollowsTheEngineConventions) {
 
 } // namespace
 } // namespace vqtest
+
+#include "avatar/tracking_data/Conversions.h"
+
+namespace vqtest {
+namespace {
+
+using namespace Kardel::Humanoid::Tracking;
+
+TEST(ConversionsTest, FloatToIntegerSaturatesAndNaNGivesZero) {
+    EXPECT_EQ(FloatToInt(2.9f), 2);
+    EXPECT_EQ(FloatToInt(-2.9f), -2);
+    EXPECT_EQ(FloatToInt(3e10f), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(FloatToInt(-3e10f), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(FloatToInt(std::numeric_limits<float>::infinity()), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(FloatToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(FloatToByte(0.99f * 255), 252);
+    EXPECT_EQ(FloatToByte(300.0f), 255);
+    EXPECT_EQ(FloatToByte(-4.0f), 0);
+    EXPECT_EQ(FloatToByte(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(TrackingVectorTest, NormalizeBelowTheThresholdIsZero) {
+    EXPECT_FLOAT_EQ(Vector::Magnitude(Vector::Normalize({0.000001f, 0, 0})), 0.0f);
+    EXPECT_FLOAT_EQ(Vector::Normalize({0, 0, 5}).z, 1.0f);
+}
+
+} // namespace
+} // namespace vqtest
