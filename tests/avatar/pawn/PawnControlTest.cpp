@@ -140,6 +140,24 @@ TEST_F(PawnControlTest, HeightAndNeckHeightWithoutCapsuleOrHead) {
     EXPECT_FLOAT_EQ(pawn->radius(), 0.2f);
 }
 
+TEST_F(PawnControlTest, ACopyRefersToItsOwnHeadAndCapsule) {
+    PawnControl* pawn = Pawn();
+    GameObject* headGo = GameObject::Create("Head Target");
+    headGo->transform()->SetParent(pawn->transform(), false);
+    headGo->transform()->SetLocalPosition({0, 1.5f, 0});
+    pawn->SetHeadTarget(headGo->AddComponent<PawnHead>());
+    pawn->forwardSpeed = 2.5f;
+    auto* copy = engine::Object::Instantiate(pawn);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->headTarget(), nullptr);
+    EXPECT_EQ(copy->headTarget()->gameObject()->transform()->parent(), copy->transform());
+    EXPECT_EQ(copy->characterController->gameObject(), copy->gameObject());
+    EXPECT_EQ(copy->headTarget()->pawn(), copy) << "the copy's creation step wired its own head";
+    EXPECT_NE(copy->engineTracker, pawn->engineTracker);
+    EXPECT_FLOAT_EQ(copy->forwardSpeed, 2.5f);
+    EXPECT_NEAR(copy->neckHeight(), 1.5f, 1e-6f);
+}
+
 TEST_F(PawnControlTest, RadiusKeepsACapsuleOnAChild) {
     GameObject* go = GameObject::Create("Pawn");
     GameObject* body = GameObject::Create("Body");

@@ -230,6 +230,16 @@ TEST(ConversionsTest, FloatToIntegerSaturatesAndNaNGivesZero) {
     EXPECT_EQ(FloatToByte(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+TEST(TrackingRotationTest, DegenerateLookRotationsTakeTheEngineFallback) {
+    // Forward along up has no right axis: the shortest arc from forward, a unit rotation.
+    Rotation up = Rotation::LookRotation(Vector::up);
+    EXPECT_NEAR(up.Length(), 1.0f, 1e-6f);
+    Vector f = up * Vector::forward;
+    EXPECT_NEAR(f.y, 1.0f, 1e-5f);
+    Rotation none = Rotation::LookRotation(Vector::zero);
+    EXPECT_FLOAT_EQ(none.w, 1.0f) << "a zero forward gives identity";
+}
+
 TEST(TrackingVectorTest, NormalizeBelowTheThresholdIsZero) {
     EXPECT_FLOAT_EQ(Vector::Magnitude(Vector::Normalize({0.000001f, 0, 0})), 0.0f);
     EXPECT_FLOAT_EQ(Vector::Normalize({0, 0, 5}).z, 1.0f);
