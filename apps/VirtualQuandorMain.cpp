@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "avatar/dev/AvatarStage.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
 #include "core/commands/CommandLog.h"
@@ -25,7 +26,8 @@
 namespace {
 
 void PrintUsage() {
-    engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE]");
+    engine::Debug::Log(
+        "usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE] [--avatar-stage]");
 }
 
 // A command list in list form or page form, run through the commander as one undo step.
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     int fps = 60;
     std::string server; // a running room server; empty: start one in-process
     std::string commandFile;
+    bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out) {
@@ -74,6 +77,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--avatar-stage") {
+            avatarStage = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -110,6 +117,7 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
+    Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
@@ -126,6 +134,15 @@ int main(int argc, char** argv) {
         if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
         commandFileDone = true;
         RunCommandFile(commandFile, *entry);
+    });
+    // The stage loads additively once the main scene's managers have started.
+    bool avatarStageLoaded = !avatarStage;
+    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] {
+        if (avatarStageLoaded) return;
+        CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
+        if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
+        avatarStageLoaded = true;
+        engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
     });
     engine::ColliderPointer::Install();
     engine::Application::SetTargetFrameRate(fps);
