@@ -242,6 +242,7 @@ void BoxObjectLogic::OnImageArrived(int request, const std::string& url, Complet
         material->SetMainTexture(mLastImage.empty() ? nullptr : current ? current : Standby());
         return;
     }
+    mRestorePending = false;
     if (!taken) return; // the download failed (the cache logged why): the stand-by stays
     mHeldImage = url;
     switch (completion) {
@@ -312,6 +313,11 @@ void BoxObjectLogic::ObjectDestroyed() {
     if (mFinishedLoading && !mHeldImage.empty()) {
         mReleasedOnRemoval = mHeldImage;
         ReleaseImage();
+    } else if (mRestorePending) {
+        // Removed again before the image came back: its arrival is stale and gives the use back.
+        ++mImageRequest;
+        mRestorePending = false;
+        mReleasedOnRemoval = mLastImage;
     }
 }
 
@@ -323,6 +329,7 @@ void BoxObjectLogic::ObjectRestored() {
     mReleasedOnRemoval.clear();
     if (url != mLastImage) return;
     mFinishedLoading = false;
+    mRestorePending = true;
     RequestImage(url, Completion::ShaderOnly);
 }
 

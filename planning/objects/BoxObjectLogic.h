@@ -122,6 +122,7 @@ private:
     bool mDeformed = false;
     std::string mHeldImage;         // the image whose use the box holds
     std::string mReleasedOnRemoval; // given back by ObjectDestroyed; taken again by ObjectRestored
+    bool mRestorePending = false;   // ObjectRestored's request has not come back yet
     int mImageRequest = 0;          // the latest request; older completions are stale
     std::shared_ptr<engine::Texture2D> mStandby;
 };
