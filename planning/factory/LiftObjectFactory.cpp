@@ -63,9 +63,20 @@ void LiftObjectFactory::SwapCollider(engine::GameObject* object) {
         meshCollider->SetSharedMesh(filter->sharedMesh().get());
 }
 
+namespace {
+// The primitive as CreatePrimitive makes it, with its collider already swapped:
+// no box collider is made only to be destroyed.
+engine::GameObject* SwappedPrimitive(engine::PrimitiveType type) {
+    engine::GameObject* object = engine::GameObject::Create(engine::Primitives::Name(type));
+    object->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::GetMesh(type));
+    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Primitives::DefaultMaterial());
+    LiftObjectFactory::SwapCollider(object);
+    return object;
+}
+} // namespace
+
 engine::GameObject* LiftObjectFactory::CreateBox(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
-    engine::GameObject* box = engine::CreatePrimitive(engine::PrimitiveType::Cube);
-    SwapCollider(box);
+    engine::GameObject* box = SwappedPrimitive(engine::PrimitiveType::Cube);
     box->AddComponent<BoxObjectLogic>()->Settings(aRecord);
     return box;
 }

@@ -18,6 +18,7 @@ struct NotBuiltCase {
     const char* text;
     const char* recordClass;
 };
+void PrintTo(const NotBuiltCase& c, std::ostream* os) { *os << c.name; }
 
 class KindsBuiltLater : public ObjectCommandsTest, public ::testing::WithParamInterface<NotBuiltCase> {};
 

@@ -58,6 +58,7 @@ struct UndoCase {
     const char* keyword;
     const char* json;
 };
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 class UndoRedoTable : public UndoRedoTest, public ::testing::WithParamInterface<UndoCase> {};
 

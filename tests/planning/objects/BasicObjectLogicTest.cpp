@@ -29,6 +29,7 @@ struct ColorCase {
     engine::Color color;
     const char* shader;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
 
 class ColourRule : public BasicObjectLogicTest, public ::testing::WithParamInterface<ColorCase> {};
 

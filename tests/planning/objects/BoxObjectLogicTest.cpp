@@ -38,6 +38,7 @@ struct OffsetCase {
     const char* offsets;
     std::vector<std::pair<int, Vector3>> moved; // corner group → displacement in metres
 };
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxOffsets : public BoxObjectLogicTest, public ::testing::WithParamInterface<OffsetCase> {};
 

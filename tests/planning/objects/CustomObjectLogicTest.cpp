@@ -44,6 +44,7 @@ struct ScaleCase {
     Vector3 scale;
     bool warned;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class ModelScale : public CustomObjectLogicTest, public ::testing::WithParamInterface<ScaleCase> {};
 

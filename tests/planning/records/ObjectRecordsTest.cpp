@@ -14,6 +14,7 @@ struct KindCase {
     const char* text;
     const char* recordClass; // empty: the read fails
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class KindRule : public ::testing::TestWithParam<KindCase> {
 protected:
