@@ -62,9 +62,10 @@ std::string BundleBytes() {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-std::string Box(int id, const std::string& parent, int i) {
+// A box 3 x 2.5 x 2 ft at grid cell (x, z) of 4 ft; cells do not overlap.
+std::string Box(int id, const std::string& parent, int i, int x, int z) {
     std::string line = "AddObject: {\"ID\":" + std::to_string(id) + ",\"Type\":\"Box\",\"Parent\":\"" + parent +
-                       "\",\"X\":" + std::to_string(i % 100 * 4) + ",\"Z\":" + std::to_string(i / 100 * 4) +
+                       "\",\"X\":" + std::to_string(x * 4) + ",\"Z\":" + std::to_string(z * 4) +
                        ",\"Length\":3,\"Width\":2,\"Depth\":2.5,\"strColor\":\"#" + (i % 2 ? "FF8800" : "3366CC") +
                        "\"";
     if (i % 10 == 0)
@@ -77,16 +78,20 @@ std::string Plan(const std::string& modelUrl) {
     int id = 1, box = 0;
     for (int g = 0; g < kGroups; ++g) {
         const int group = id++;
-        list += "AddObject: {\"ID\":" + std::to_string(group) +
-                ",\"Type\":\"Complex\",\"Parent\":\"Jobsite\",\"Rotation\":90,\"X\":" + std::to_string(g * 10) + "} \n";
-        for (int c = 0; c < kPerGroup; ++c) list += Box(id++, std::to_string(group), box++);
+        // Groups of 5 x 4 boxes, 24 ft apart, on a 10 x 10 grid beside the loose boxes.
+        list +=
+            "AddObject: {\"ID\":" + std::to_string(group) +
+            ",\"Type\":\"Complex\",\"Parent\":\"Jobsite\",\"Rotation\":90,\"X\":" + std::to_string(-24 - g % 10 * 24) +
+            ",\"Z\":" + std::to_string(g / 10 * 24) + "} \n";
+        for (int c = 0; c < kPerGroup; ++c) list += Box(id++, std::to_string(group), box++, c % 5, c / 5);
         list += "CompleteComplexObject: {\"ID\":" + std::to_string(group) + "} \n";
     }
     for (int m = 0; m < kModels; ++m)
         list += "AddObject: {\"ID\":" + std::to_string(id++) +
                 ",\"Type\":\"Custom\",\"Parent\":\"Jobsite\",\"URL\":\"" + modelUrl +
-                "\",\"Length\":6,\"DefaultL\":3,\"X\":" + std::to_string(m) + "} \n";
-    while (id <= kObjects) list += Box(id++, "Jobsite", box++);
+                "\",\"Length\":6,\"DefaultL\":3,\"X\":" + std::to_string(m % 50 * 8) +
+                ",\"Z\":" + std::to_string(-8 - m / 50 * 8) + "} \n";
+    for (int cell = 0; id <= kObjects; ++cell) list += Box(id++, "Jobsite", box++, cell % 100, cell / 100);
     return list;
 }
 
