@@ -84,6 +84,27 @@ TEST_F(ObjectCommandsTest, AnEditWaitsForItsObjectAndIsDroppedAfterTwoMinutes) {
     EXPECT_FALSE(late->IsWaiting());
 }
 
+TEST_F(ObjectCommandsTest, UndoCancelsAWaitingEdit) {
+    Send("EditObject", R"({"ID":14,"Type":"Box","Length":10})");
+    commander->UndoLastCommand();
+    Send("AddObject", BoxJson(14));
+    Frame(2);
+    EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<BoxSettingsParameter>(Box(14)->Settings())->Length, 3.28084f);
+}
+
+TEST_F(ObjectCommandsTest, UndoOfAMergedGroundGroupSaysItCannot) {
+    Send("AddObject", R"({"ID":15,"Type":"Complex","Parent":"Jobsite","Rotation":90})");
+    Send("AddObject", R"({"ID":16,"Type":"Box","Parent":"15"})");
+    Object(15)->tag = ComplexObjectLogic::kMergeTag;
+    Send("CompleteComplexObject", R"({"ID":15})");
+    engine::LogCapture log;
+    commander->UndoLastCommand();
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning,
+                     "CompleteComplexObject: group 15 was merged into meshes; its children cannot be put back."));
+    EXPECT_TRUE(Object(15)->GetComponent<ComplexObjectLogic>()->Merged());
+}
+
 TEST_F(ObjectCommandsTest, CustomDimensionObjectsAreNotEdited) {
     Send("AddObject", BoxJson(7));
     Object(7)->tag = "CustomDimension";
