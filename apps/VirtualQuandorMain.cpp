@@ -22,6 +22,7 @@
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "engine/ui/ColliderPointer.h"
+#include "planning/PlanningScene.h"
 
 namespace {
 
@@ -116,7 +117,11 @@ int main(int argc, char** argv) {
 
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
-    engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
+    PlanningScene::Install();
+    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene& scene) {
+        MainScene::BuildManagers(scene);
+        PlanningScene::Build(scene);
+    });
     Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;

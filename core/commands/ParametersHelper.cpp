@@ -11,9 +11,14 @@ constexpr int kCount = 11;
 
 EObjectType ParametersHelper::GetObjectType(std::string_view aRawParams) {
     std::optional<engine::Json> json = engine::JsonRecord::Parse(aRawParams);
-    if (!json || !json->is_object()) return EObjectType::Custom; // the record read reports malformed text
-    auto it = json->find(TYPE_TOKEN);
-    if (it == json->end()) return EObjectType::Custom;
+    if (!json) return EObjectType::Custom; // the record read reports malformed text
+    return GetObjectTypeOf(*json);
+}
+
+EObjectType ParametersHelper::GetObjectTypeOf(const engine::Json& json) {
+    if (!json.is_object()) return EObjectType::Custom;
+    auto it = json.find(TYPE_TOKEN);
+    if (it == json.end()) return EObjectType::Custom;
     if (!it->is_string()) {
         engine::Debug::Log("Requested value '" + it->dump() + "' was not found in EObjectType.");
         return EObjectType::Custom;
@@ -57,16 +62,23 @@ const char* ParametersHelper::RecordClassName(EObjectType type) {
 }
 
 engine::JsonRead<AbstractParameter> ParametersHelper::ParseObjectParams(std::string_view aRawParams) {
-    const char* className = RecordClassName(GetObjectType(aRawParams));
+    engine::JsonRead<AbstractParameter> out;
+    if (engine::JsonRecord::IsBlank(aRawParams)) return out;
+    // One parse serves the kind and the read.
+    std::optional<engine::Json> json = engine::JsonRecord::Parse(aRawParams, &out.error);
+    if (!json) return out;
+    const char* className = RecordClassName(GetObjectTypeOf(*json));
     const engine::RecordClass* type = engine::RecordRegistry::Instance().Find(className);
-    engine::JsonRead<engine::Record> read;
-    if (type && type->IsA(AbstractParameter::StaticRecordClass())) {
-        read = engine::JsonRecord::ReadAs(*type, aRawParams);
-    } else {
-        read = engine::JsonRecord::ReadAs(PendingParameter::StaticRecordClass(), aRawParams,
-                                          engine::JsonReadMode::Lenient);
-        if (read.record) static_cast<PendingParameter&>(*read.record).ClassType = className;
+    const bool registered = type && type->IsA(AbstractParameter::StaticRecordClass());
+    if (!registered) type = &PendingParameter::StaticRecordClass();
+    std::unique_ptr<engine::Record> record = type->Create();
+    engine::JsonReadContext context;
+    context.mode = registered ? engine::JsonReadMode::Strict : engine::JsonReadMode::Lenient;
+    if (!record || !engine::detail::ReadRecordObject(*type, *json, *record, context)) {
+        out.error = record ? context.Message() : "cannot make a record of the abstract class " + type->name();
+        return out;
     }
-    return {std::unique_ptr<AbstractParameter>(static_cast<AbstractParameter*>(read.record.release())),
-            std::move(read.error)};
+    if (!registered) static_cast<PendingParameter&>(*record).ClassType = className;
+    out.record.reset(static_cast<AbstractParameter*>(record.release()));
+    return out;
 }

@@ -28,6 +28,7 @@ struct ParametersHelper {
     // its number as decimal text; anything else is Custom (logged, except when
     // the key is absent).
     static EObjectType GetObjectType(std::string_view aRawParams);
+    static EObjectType GetObjectTypeOf(const engine::Json& aParams);
     // The record class of a kind; numbers outside the table read as Custom.
     static const char* RecordClassName(EObjectType type);
     // Reads the text strictly into the kind's record class once the planning

@@ -830,7 +830,8 @@ void PhysicsWorld::Sync() {
     // Trees grown one insertion at a time make slow queries: rebalance after
     // a batch of additions (scene loads, spawns).
     if (addedSinceOptimize_ > 32 && addedSinceOptimize_ * 8 > static_cast<int>(colliders_.size())) {
-        broadphase_->optimize();
+        // Split down to small leaf groups: the bottom-up pass is cubic in the group size.
+        for (btDbvt& set : broadphase_->m_sets) set.optimizeTopDown(8);
         addedSinceOptimize_ = 0;
     }
 }

@@ -1,0 +1,145 @@
+// links: planning
+// A generated plan of 10,000 objects (boxes, a tenth of them with corner
+// offsets; 100 completed groups of 20 boxes; models from one cached bundle) run
+// as one command list through the commander, from its text to the end of the
+// frame in which every object is registered. Reports milliseconds per load and
+// the heap bytes each object keeps.
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "core/AssetLoader.h"
+#include "core/MainScene.h"
+#include "core/commands/Commander.h"
+#include "core/commands/LoadFileCommand.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Primitives.h"
+#include "planning/PlanningScene.h"
+#include "planning/jobsite/Jobsite.h"
+#include "tests/support/LocalHttpServer.h"
+
+// The replacement pair below is matched; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> liveBytes{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    liveBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr int kGroups = 100;
+constexpr int kPerGroup = 20;
+constexpr int kModels = 500;
+
+std::string BundleBytes() {
+    engine::GameObject* root = engine::GameObject::Create("Generator");
+    engine::GameObject* body = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+    body->transform()->SetParent(root->transform(), false);
+    auto bytes = engine::WriteBundle(*root);
+    engine::Object::DestroyImmediate(root);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// A box 3 x 2.5 x 2 ft at grid cell (x, z) of 4 ft; cells do not overlap.
+std::string Box(int id, const std::string& parent, int i, int x, int z) {
+    std::string line = "AddObject: {\"ID\":" + std::to_string(id) + ",\"Type\":\"Box\",\"Parent\":\"" + parent +
+                       "\",\"X\":" + std::to_string(x * 4) + ",\"Z\":" + std::to_string(z * 4) +
+                       ",\"Length\":3,\"Width\":2,\"Depth\":2.5,\"strColor\":\"#" + (i % 2 ? "FF8800" : "3366CC") +
+                       "\"";
+    if (i % 10 == 0)
+        line += ",\"TopOffset\":{\"X\":0,\"Y\":0.5,\"Z\":0},\"FrontRightOffset\":{\"X\":0.25,\"Y\":0,\"Z\":0}";
+    return line + "} \n";
+}
+
+std::string Plan(const std::string& modelUrl) {
+    std::string list;
+    int id = 1, box = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        const int group = id++;
+        // Groups of 5 x 4 boxes, 24 ft apart, on a 10 x 10 grid beside the loose boxes.
+        list +=
+            "AddObject: {\"ID\":" + std::to_string(group) +
+            ",\"Type\":\"Complex\",\"Parent\":\"Jobsite\",\"Rotation\":90,\"X\":" + std::to_string(-24 - g % 10 * 24) +
+            ",\"Z\":" + std::to_string(g / 10 * 24) + "} \n";
+        for (int c = 0; c < kPerGroup; ++c) list += Box(id++, std::to_string(group), box++, c % 5, c / 5);
+        list += "CompleteComplexObject: {\"ID\":" + std::to_string(group) + "} \n";
+    }
+    for (int m = 0; m < kModels; ++m)
+        list += "AddObject: {\"ID\":" + std::to_string(id++) +
+                ",\"Type\":\"Custom\",\"Parent\":\"Jobsite\",\"URL\":\"" + modelUrl +
+                "\",\"Length\":6,\"DefaultL\":3,\"X\":" + std::to_string(m % 50 * 8) +
+                ",\"Z\":" + std::to_string(-8 - m / 50 * 8) + "} \n";
+    for (int cell = 0; id <= kObjects; ++cell) list += Box(id++, "Jobsite", box++, cell % 100, cell / 100);
+    return list;
+}
+
+void BM_PlanLoad(benchmark::State& state) {
+    vqtest::LocalHttpServer server;
+    const std::string bundle = BundleBytes();
+    server.http().Get(R"(/(.*))", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(bundle, "application/octet-stream");
+    });
+    if (!server.Start()) {
+        state.SkipWithError("no local server");
+        return;
+    }
+    const std::string url = server.Url("/models/generator.engine3d");
+    const std::string plan = Plan(url);
+    PlanningScene::Install();
+    double bytesPerObject = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::World::Reset();
+        engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+        MainScene::BuildManagers(scene);
+        PlanningScene::Build(scene);
+        engine::Application::RunFrame(0.02f);
+        // The bundle is cached before the load.
+        AssetLoader::Instance()->GetObject(url, 0);
+        for (int i = 0; i < 5000 && !AssetLoader::Instance()->AlreadyLoaded(url); ++i) {
+            engine::Application::RunFrame(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        auto param = std::make_shared<LoadFileParameter>();
+        LoadFileParameter::StaticRecordClass().StampClassType(*param);
+        param->fileContent = plan;
+        const long long before = liveBytes.load();
+        state.ResumeTiming();
+
+        Commander::Instance()->ExecuteCommand(std::make_shared<LoadFileCommand>(std::move(param)));
+        engine::Application::RunFrame(0.02f);
+
+        state.PauseTiming();
+        if (Jobsite::Instance()->RegisteredCount() != kObjects + 1)
+            state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
+        bytesPerObject = static_cast<double>(liveBytes.load() - before) / kObjects;
+        state.ResumeTiming();
+    }
+    state.counters["heap_bytes_per_object"] = bytesPerObject;
+    engine::World::Reset();
+}
+BENCHMARK(BM_PlanLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "planning/PlanningScene.h"
+
+#include "core/FunctionDelayer.h"
+#include "core/MainScene.h"
+#include "core/SettingsManager.h"
+#include "core/commands/CommandRoutes.h"
+#include "core/commands/LoadFileCommand.h"
+#include "core/commands/ParametersHelper.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "planning/commands/AddObjectCommand.h"
+#include "planning/commands/ClearObjectCommand.h"
+#include "planning/commands/CompleteComplexObjectCommand.h"
+#include "planning/commands/EditObjectCommand.h"
+#include "planning/commands/RemoveObjectCommand.h"
+#include "planning/commands/SelectObjectCommand.h"
+#include "planning/factory/LiftObjectFactory.h"
+#include "planning/jobsite/JobSiteOriginSettings.h"
+#include "planning/jobsite/Jobsite.h"
+#include "planning/records/BoxSettingsParameter.h"
+#include "planning/records/CustomSettingsParameter.h"
+#include "planning/records/ObjectCommandParameters.h"
+#include "planning/records/ShapeSettingsParameters.h"
+
+namespace {
+
+void RegisterRecordClasses() {
+    BaseObjectSettingsParameter::StaticRecordClass();
+    WidthHeightLengthSettingsParameter::StaticRecordClass();
+    ComplexSettingsParameter::StaticRecordClass();
+    DimensionsSettingsParameter::StaticRecordClass();
+    CylinderSettingsParameter::StaticRecordClass();
+    ZCylinderSettingsParameter::StaticRecordClass();
+    SphereSettingsParameter::StaticRecordClass();
+    TextSettingsParameter::StaticRecordClass();
+    BoxSettingsParameter::StaticRecordClass();
+    CustomSettingsParameter::StaticRecordClass();
+    CompleteComplexObjectParameter::StaticRecordClass();
+    SelectObjectParameter::StaticRecordClass();
+    SelectImageParameter::StaticRecordClass();
+    View2DObjectParameter::StaticRecordClass();
+    View3DObjectParameter::StaticRecordClass();
+    ShowJobsiteParameter::StaticRecordClass();
+    RemoveCraneParameter::StaticRecordClass();
+}
+
+CommandRoute::ReadFn ObjectRead() {
+    return [](std::string_view text) { return ParametersHelper::ParseObjectParams(text); };
+}
+
+// A blank text gives no record: refused here rather than built into a command.
+template <class Make>
+CommandRoute::BuildFn Build(std::string keyword, Make make) {
+    return [keyword, make](std::shared_ptr<AbstractParameter> record,
+                           std::string_view raw) -> std::shared_ptr<AbstractCommand> {
+        if (!record) {
+            engine::Debug::LogError(keyword + ": an empty text is no record; nothing done.");
+            return nullptr;
+        }
+        return make(std::move(record), raw);
+    };
+}
+
+CommandRoute Route(std::string recordClass, std::string commandClass, CommandRoute::ReadFn read,
+                   CommandRoute::BuildFn build) {
+    CommandRoute route;
+    route.recordClass = std::move(recordClass);
+    route.commandClass = std::move(commandClass);
+    route.read = std::move(read);
+    route.build = std::move(build);
+    return route;
+}
+
+std::shared_ptr<AbstractCommand> MakeRemove(std::shared_ptr<AbstractParameter> record, std::string_view) {
+    std::optional<std::string> name = RemoveObjectCommand::NameToRemove(record);
+    if (!name) return nullptr;
+    return std::make_shared<RemoveObjectCommand>(std::move(record), *name);
+}
+
+template <class Command>
+std::shared_ptr<AbstractCommand> Make(std::shared_ptr<AbstractParameter> record, std::string_view) {
+    return std::make_shared<Command>(std::move(record));
+}
+
+void SetRoutes() {
+    const std::string objectRecord = "object record by \"Type\"";
+    CommandRoutes::Set(
+        "AddObject", Route(objectRecord, "AddObjectCommand", ObjectRead(), Build("AddObject", Make<AddObjectCommand>)));
+    CommandRoutes::Set("EditObject",
+                       Route(objectRecord, "EditObjectCommand", ObjectRead(),
+                             Build("EditObject", [](std::shared_ptr<AbstractParameter> r, std::string_view raw) {
+                                 return std::make_shared<EditObjectCommand>(std::move(r), std::string(raw));
+                             })));
+    CommandRoutes::Set("RemoveObject",
+                       Route(objectRecord, "RemoveObjectCommand", ObjectRead(), Build("RemoveObject", MakeRemove)));
+    CommandRoutes::Set("RemoveCrane",
+                       Route("RemoveCraneParameter", "RemoveObjectCommand",
+                             CommandRoutes::StrictRead<RemoveCraneParameter>(), Build("RemoveCrane", MakeRemove)));
+    CommandRoutes::Set("ClearSubObjects", Route(objectRecord, "ClearObjectCommand", ObjectRead(),
+                                                Build("ClearSubObjects", Make<ClearObjectCommand>)));
+    CommandRoutes::Set("CompleteComplexObject",
+                       Route("CompleteComplexObjectParameter", "CompleteComplexObjectCommand",
+                             CommandRoutes::StrictRead<CompleteComplexObjectParameter>(),
+                             Build("CompleteComplexObject", Make<CompleteComplexObjectCommand>)));
+    CommandRoutes::Set("SelectObject",
+                       Route("SelectObjectParameter", "SelectObjectCommand",
+                             CommandRoutes::StrictRead<SelectObjectParameter>(),
+                             Build("SelectObject", [](std::shared_ptr<AbstractParameter> r, std::string_view) {
+                                 if (auto select = RecordAs<SelectObjectParameter>(r)) select->CalledFromBrowser = true;
+                                 return std::make_shared<SelectObjectCommand>(std::move(r));
+                             })));
+    CommandRoutes::Set("SelectObjectToScale", Route("SelectImageParameter", "SelectImageToScaleCommand",
+                                                    CommandRoutes::StrictRead<SelectImageParameter>(),
+                                                    Build("SelectObjectToScale", Make<SelectImageToScaleCommand>)));
+    CommandRoutes::Set("View3DObject", Route("View3DObjectParameter", "View3DObjectCommand",
+                                             CommandRoutes::StrictRead<View3DObjectParameter>(),
+                                             Build("View3DObject", Make<View3DObjectCommand>)));
+    CommandRoutes::Set("View2DObject", Route("View2DObjectParameter", "View2DObjectCommand",
+                                             CommandRoutes::StrictRead<View2DObjectParameter>(),
+                                             Build("View2DObject", Make<View2DObjectCommand>)));
+
+    // List lines of these two are read into the common record itself.
+    LoadFileCommand::SetListRoute("RemoveObject", Route("BaseObjectSettingsParameter", "RemoveObjectCommand",
+                                                        CommandRoutes::StrictRead<BaseObjectSettingsParameter>(),
+                                                        Build("RemoveObject", MakeRemove)));
+    LoadFileCommand::SetListRoute("ClearSubObjects", Route("BaseObjectSettingsParameter", "ClearObjectCommand",
+                                                           CommandRoutes::StrictRead<BaseObjectSettingsParameter>(),
+                                                           Build("ClearSubObjects", Make<ClearObjectCommand>)));
+}
+
+// A thin bar marking an axis of the jobsite origin; no collider.
+engine::GameObject* Marker(const char* name, const engine::Vector3& scale, engine::Transform* parent) {
+    engine::GameObject* marker = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+    marker->name = name;
+    if (auto* collider = marker->GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
+    marker->transform()->SetParent(parent, false);
+    marker->transform()->SetLocalScale(scale);
+    marker->transform()->SetLocalPosition(scale * 0.5f);
+    return marker;
+}
+
+} // namespace
+
+void PlanningScene::Install() {
+    static const bool installed = [] {
+        RegisterRecordClasses();
+        SetRoutes();
+        return true;
+    }();
+    (void)installed;
+}
+
+void PlanningScene::Build(engine::Scene&) {
+    Install();
+    engine::GameObject* root = engine::GameObject::Find(MainScene::kJobsiteObject);
+    if (!root) root = engine::GameObject::Create(MainScene::kJobsiteObject);
+    if (!root->GetComponent<Jobsite>()) root->AddComponent<Jobsite>();
+    engine::GameObject::Create(kFactoryObject)->AddComponent<LiftObjectFactory>();
+    if (!FunctionDelayer::Instance()) engine::GameObject::Create("FunctionDelayer")->AddComponent<FunctionDelayer>();
+
+    engine::GameObject* origin = engine::GameObject::Create(kOriginObject);
+    auto* originSettings = origin->AddComponent<JobSiteOriginSettings>();
+    originSettings->originPiece.emplace_back(Marker("OriginX", {1.0f, 0.02f, 0.02f}, origin->transform()));
+    originSettings->originPiece.emplace_back(Marker("OriginZ", {0.02f, 0.02f, 1.0f}, origin->transform()));
+    originSettings->YOriginPiece = Marker("OriginY", {0.02f, 1.0f, 0.02f}, origin->transform());
+
+    // The standard shaders of planning objects, as the scene sets them.
+    if (SettingsManager* settings = SettingsManager::Instance()) {
+        if (!settings->diffuse) settings->diffuse = engine::Shader::Find("Legacy Shaders/Diffuse");
+        if (!settings->transDiffuse)
+            settings->transDiffuse = engine::Shader::Find("Legacy Shaders/Transparent/Diffuse");
+    }
+}

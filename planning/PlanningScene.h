@@ -1,0 +1,18 @@
+#pragma once
+// What the application calls to have the planning scene: Install once per run
+// (the object record classes, read strictly from then on, and the routes of the
+// object keywords in place of the core's stand-ins), Build after
+// MainScene::BuildManagers in the main scene's builder.
+namespace engine {
+class Scene;
+}
+
+struct PlanningScene {
+    static void Install();
+    // The jobsite registry on "Jobsite", the object factory, the function
+    // delayer and the origin markers with their settings holder.
+    static void Build(engine::Scene& scene);
+
+    static constexpr const char* kFactoryObject = "LiftObjectFactory";
+    static constexpr const char* kOriginObject = "JobSiteOrigin";
+};

@@ -1,0 +1,101 @@
+#include "planning/commands/RemoveObjectCommand.h"
+
+#include "core/Utilities.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
+#include "planning/jobsite/Jobsite.h"
+#include "planning/objects/AbstractObjectLogic.h"
+#include "planning/records/BaseObjectSettingsParameter.h"
+#include "planning/records/ObjectCommandParameters.h"
+
+namespace {
+struct Holders {
+    engine::Ref<engine::GameObject> removed;
+};
+} // namespace
+
+engine::GameObject* RemoveObjectCommand::MasterRemoved() {
+    Holders& holders = engine::PerWorld<Holders>();
+    if (!holders.removed) {
+        engine::GameObject* holder = engine::GameObject::Create("MasterRemoved");
+        holder->SetActive(false);
+        engine::Object::DontDestroyOnLoad(holder); // lives as long as the commands that keep trees in it
+        holders.removed = holder;
+    }
+    return holders.removed.get();
+}
+
+std::optional<std::string> RemoveObjectCommand::NameToRemove(const std::shared_ptr<AbstractParameter>& aParams) {
+    if (auto crane = RecordAs<RemoveCraneParameter>(aParams)) {
+        std::string digits;
+        for (char c : crane->ID)
+            if (c != 'C') digits += c;
+        if (digits.empty() || !Utilities::IsAllDigits(digits)) {
+            engine::Debug::LogError("RemoveCrane: \"" + crane->ID + "\" is not a crane name; nothing removed.");
+            return std::nullopt;
+        }
+        return digits;
+    }
+    if (auto object = RecordAs<BaseObjectSettingsParameter>(aParams)) return object->IdText();
+    engine::Debug::LogError("RemoveObject: the record names no object; nothing removed.");
+    return std::nullopt;
+}
+
+RemoveObjectCommand::RemoveObjectCommand(std::shared_ptr<AbstractParameter> aParams, std::string aName)
+    : AbstractCommand(std::move(aParams)), mNameToRemove(std::move(aName)) {
+    MasterRemoved();
+}
+
+RemoveObjectCommand::~RemoveObjectCommand() {
+    if (HoldsTree()) engine::Object::Destroy(mRemovedObject.get());
+}
+
+bool RemoveObjectCommand::HoldsTree() const {
+    engine::GameObject* object = mRemovedObject.get();
+    engine::Transform* parent = object ? object->transform()->parent() : nullptr;
+    return parent && parent->gameObject() == engine::PerWorld<Holders>().removed.get();
+}
+
+bool RemoveObjectCommand::Execute() {
+    Jobsite* jobsite = Jobsite::Instance();
+    engine::GameObject* object =
+        jobsite ? jobsite->FindGameObjectInJobSite(mNameToRemove) : engine::GameObject::Find(mNameToRemove);
+    mUnregistered.clear();
+    if (!object) {
+        engine::Debug::LogWarning("RemoveObject: no object named " + mNameToRemove + "; nothing removed.");
+        mRemovedObject.reset();
+        return true;
+    }
+    // Every logic of the tree, hidden ones too.
+    for (AbstractObjectLogic* logic : object->GetComponentsInChildren<AbstractObjectLogic>(true)) {
+        logic->ObjectDestroyed();
+        mUnregistered.emplace_back(logic);
+    }
+    engine::Transform* parent = object->transform()->parent();
+    mPreviousParent = parent ? parent->gameObject() : nullptr;
+    mHadParent = parent != nullptr;
+    mSiblingIndex = object->transform()->GetSiblingIndex();
+    object->transform()->SetParent(MasterRemoved()->transform(), true);
+    mRemovedObject = object;
+    return true;
+}
+
+void RemoveObjectCommand::Undo() {
+    if (!HoldsTree()) return;
+    engine::GameObject* object = mRemovedObject.get();
+    engine::GameObject* parent = mPreviousParent.get();
+    if (!mHadParent) {
+        object->transform()->SetParent(nullptr, true);
+    } else if (parent) {
+        object->transform()->SetParent(parent->transform(), true);
+        object->transform()->SetSiblingIndex(mSiblingIndex);
+    } else {
+        engine::Debug::LogWarning("RemoveObject: the parent of " + mNameToRemove +
+                                  " is gone; it comes back at the scene's top level.");
+        object->transform()->SetParent(nullptr, true);
+    }
+    for (const auto& logic : mUnregistered)
+        if (logic) logic->ObjectRestored();
+    mUnregistered.clear();
+}

@@ -1,0 +1,101 @@
+#include "planning/factory/LiftObjectFactory.h"
+
+#include "core/AssetLoader.h"
+#include "core/LastCreated.h"
+#include "engine/core/Debug.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "planning/objects/BoxObjectLogic.h"
+#include "planning/objects/ComplexObjectLogic.h"
+#include "planning/objects/CustomObjectLogic.h"
+#include "planning/records/BoxSettingsParameter.h"
+#include "planning/records/CustomSettingsParameter.h"
+
+VQ_DEFINE_TYPE(LiftObjectFactory)
+
+void LiftObjectFactory::Register(engine::TypeInfo&) {}
+
+LiftObjectFactory* LiftObjectFactory::Instance() { return LastCreated<LiftObjectFactory>::Get(); }
+
+void LiftObjectFactory::Awake() {
+    LastCreated<LiftObjectFactory>::Set(this);
+    // The kinds built here; the others are added by their own parts.
+    SetCreator(BoxSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateBox(r); });
+    SetCreator(CustomSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateCustom(r); });
+    SetCreator(WidthHeightLengthSettingsParameter::StaticRecordClass(),
+               [this](const auto& r) { return CreateComplex(r); });
+}
+
+bool LiftObjectFactory::IsNotBuiltYet(std::string_view recordClassName) {
+    static const std::set<std::string, std::less<>> later{
+        "CylinderSettingsParameter", "ZCylinderSettingsParameter", "SphereSettingsParameter", "TextSettingsParameter",
+        "CraneSettingParameter",     "SupportLinesParameter",      "GroundSettingsParameter"};
+    if (!later.count(recordClassName)) return false;
+    LiftObjectFactory* factory = Instance();
+    const engine::RecordClass* type = engine::RecordRegistry::Instance().Find(recordClassName);
+    return !(factory && type && factory->HasCreator(*type));
+}
+
+engine::GameObject* LiftObjectFactory::CreateObject(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    if (!aRecord) return nullptr;
+    auto it = mCreators.find(&aRecord->GetRecordClass());
+    return it == mCreators.end() ? nullptr : it->second(aRecord);
+}
+
+bool LiftObjectFactory::HasCreator(const engine::RecordClass& recordClass) const {
+    return mCreators.count(&recordClass) > 0;
+}
+
+void LiftObjectFactory::SetCreator(const engine::RecordClass& recordClass, ObjectCallback creator) {
+    mCreators[&recordClass] = std::move(creator);
+}
+
+bool LiftObjectFactory::IsComplex(const engine::GameObject* object) { return AbstractObjectLogic::IsComplex(object); }
+
+void LiftObjectFactory::SwapCollider(engine::GameObject* object) {
+    if (auto* collider = object->GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
+    auto* meshCollider = object->AddComponent<engine::MeshCollider>();
+    meshCollider->SetConvex(true);
+    meshCollider->cookingOptions = engine::MeshColliderCookingOptions::CookForFasterSimulation;
+    if (auto* filter = object->GetComponent<engine::MeshFilter>())
+        meshCollider->SetSharedMesh(filter->sharedMesh().get());
+}
+
+namespace {
+// The primitive as CreatePrimitive makes it, with its collider already swapped:
+// no box collider is made only to be destroyed.
+engine::GameObject* SwappedPrimitive(engine::PrimitiveType type) {
+    engine::GameObject* object = engine::GameObject::Create(engine::Primitives::Name(type));
+    object->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::GetMesh(type));
+    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Primitives::DefaultMaterial());
+    LiftObjectFactory::SwapCollider(object);
+    return object;
+}
+} // namespace
+
+engine::GameObject* LiftObjectFactory::CreateBox(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* box = SwappedPrimitive(engine::PrimitiveType::Cube);
+    box->AddComponent<BoxObjectLogic>()->Settings(aRecord);
+    return box;
+}
+
+engine::GameObject* LiftObjectFactory::CreateCustom(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    auto record = std::dynamic_pointer_cast<CustomSettingsParameter>(aRecord);
+    AssetLoader* loader = AssetLoader::Instance();
+    if (!record || !loader) {
+        if (!loader) engine::Debug::LogError("AddObject: no download cache in the scene; model not made.");
+        return nullptr;
+    }
+    engine::GameObject* model = loader->GetObject(record->URL, record->Version);
+    if (!model) return nullptr; // the cache fetches it; the command waits for it
+    model->AddComponent<CustomObjectLogic>()->Settings(aRecord);
+    return model;
+}
+
+engine::GameObject* LiftObjectFactory::CreateComplex(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* group = engine::GameObject::Create();
+    group->AddComponent<ComplexObjectLogic>()->Settings(aRecord);
+    return group;
+}

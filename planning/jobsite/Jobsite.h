@@ -1,0 +1,66 @@
+#pragma once
+// The registry of commanded objects, on the root object "Jobsite": finds an
+// object by its name (a planning object's ID text) and, as a settings holder,
+// shows or hides the jobsite's objects and cranes.
+//
+// Entries keep insertion order with constant-time lookup; a settings change
+// visits each once, last entered first. An object registers only once its
+// record has been applied; a destroyed entry is replaced by the next object of
+// that name; a second live object under one name keeps the first (warned).
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ISettingHolder.h"
+#include "engine/core/Behaviour.h"
+
+class AbstractObjectLogic;
+
+class Jobsite : public engine::Behaviour, public ISettingHolder {
+    VQ_TYPE(Jobsite, engine::Behaviour)
+
+public:
+    static Jobsite* Instance();
+
+    // Enters the root under its own name.
+    void Awake() override;
+
+    void RegisterObject(AbstractObjectLogic* aLogic);
+    // Removes the entry of the logic's name only while it holds the logic's object.
+    void UnregisterObject(AbstractObjectLogic* aLogic);
+    // The live registered object of that name, else an active scene object of that name, else null.
+    engine::GameObject* FindGameObjectInJobSite(std::string_view aName) const;
+    // True while an entry of that name exists, its object destroyed or not.
+    bool IsRegistered(std::string_view aName) const;
+    size_t RegisteredCount() const { return mOrder.size(); }
+
+    // The support lines, as their logic components.
+    void RegisterSupportLine(engine::Behaviour* aLine);
+    void UnregisterSupportLine(engine::Behaviour* aLine);
+    std::vector<engine::Behaviour*> SupportLines() const;
+
+    void ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) override;
+    // Always reports "ShowJobsite" and "ShowCranes" as true.
+    void FetchSettings(Settings& aAppSettings) override;
+
+    // From the object upward while the parent is a group, crane root or crane level.
+    static engine::GameObject* GetHighestComplexParent(engine::GameObject* object);
+
+    static void Register(engine::TypeInfo& type);
+
+private:
+    struct Entry {
+        std::string name;
+        engine::Ref<engine::GameObject> object;
+    };
+    void Enter(const std::string& name, engine::GameObject* object);
+    void HandleVisibility(engine::GameObject* object);
+
+    std::shared_ptr<Settings> mSettings;
+    std::list<Entry> mOrder;
+    std::unordered_map<std::string, std::list<Entry>::iterator> mRegisteredObjects;
+    std::vector<engine::Ref<engine::Behaviour>> mSupportLines;
+};

@@ -1,0 +1,89 @@
+#include "planning/objects/BasicObjectLogic.h"
+
+#include "core/ColorUtil.h"
+#include "core/SettingsManager.h"
+#include "core/Utilities.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OutlineHighlighter.h"
+#include "engine/render/Renderer.h"
+#include "planning/jobsite/Jobsite.h"
+
+VQ_DEFINE_TYPE(BasicObjectLogic)
+
+namespace {
+constexpr float kObjectAlpha = 0.6f;
+}
+
+void BasicObjectLogic::Start() {
+    AbstractObjectLogic::Start();
+    if (auto* highlighter = GetComponent<engine::OutlineHighlighter>()) highlighter->SetEnabled(false);
+}
+
+void BasicObjectLogic::Settings(std::shared_ptr<BaseObjectSettingsParameter> aSettings) {
+    SetSettings(std::move(aSettings));
+    ApplySettings();
+}
+
+void BasicObjectLogic::SetSettings(std::shared_ptr<BaseObjectSettingsParameter> aSettings) {
+    mObjectSettings = aSettings;
+    mParam = std::move(aSettings);
+}
+
+void BasicObjectLogic::ApplySettings() {
+    if (!mObjectSettings) return;
+    const BaseObjectSettingsParameter& s = *mObjectSettings;
+    const std::string name = s.IdText();
+    // A renamed object gives up the entry of its old name.
+    if (mApplied && gameObject()->name != name)
+        if (Jobsite* jobsite = Jobsite::Instance()) jobsite->UnregisterObject(this);
+    gameObject()->name = name;
+    SetToParent();
+    const engine::Vector3 position = s.PositionInMeters();
+    if (auto* renderer = GetComponent<engine::Renderer>(); renderer && renderer->material()) {
+        auto material = renderer->material();
+        SettingsManager* settings = SettingsManager::Instance();
+        std::shared_ptr<engine::Shader> shader =
+            settings ? (s.Transparent ? settings->transDiffuse : settings->diffuse) : nullptr;
+        if (shader) material->SetShader(shader);
+        engine::Color c = material->color();
+        c.a = kObjectAlpha;
+        material->SetColor(c);
+    }
+    SetColor();
+    transform()->SetLocalPosition(position);
+    mObjectSettings->CraneID = Utilities::FindCraneParent(transform());
+    AbstractObjectLogic::ApplySettings();
+}
+
+void BasicObjectLogic::SetColor() {
+    if (!mObjectSettings || mObjectSettings->strColor.find('#') == std::string::npos) return;
+    auto* renderer = GetComponent<engine::Renderer>();
+    if (!renderer || !renderer->material()) return;
+    engine::Color c = renderer->material()->color();
+    if (!ColorUtil::ColorFromHex(mObjectSettings->strColor, c)) return; // logged; the colour stays
+    c.a = kObjectAlpha;
+    renderer->material()->SetColor(c);
+}
+
+void BasicObjectLogic::SetToParent() {
+    if (!mObjectSettings || mObjectSettings->Parent.empty()) return;
+    Jobsite* jobsite = Jobsite::Instance();
+    engine::GameObject* parent = jobsite ? jobsite->FindGameObjectInJobSite(mObjectSettings->Parent)
+                                         : engine::GameObject::Find(mObjectSettings->Parent);
+    if (parent && parent != gameObject()) transform()->SetParent(parent->transform(), true);
+}
+
+engine::Vector3 BasicObjectLogic::StartCameraPosition() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->transform()->position() : engine::Vector3::zero;
+}
+
+engine::Vector3 BasicObjectLogic::GetClosestPoint(const engine::Vector3& a, const engine::Vector3& b) const {
+    const engine::Vector3 eye = StartCameraPosition();
+    return (a - eye).magnitude() < (b - eye).magnitude() ? a : b;
+}
+
+int BasicObjectLogic::GetCraneLevel() {
+    if (craneLevel == -2) craneLevel = Utilities::FindLevelParentID(transform());
+    return craneLevel;
+}

@@ -1,0 +1,146 @@
+// The application binary run on the example site list, with a room server of
+// its own, and driven through its real host link on loopback.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/net/RoomServer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+class ApplicationRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" / "virtualquandor";
+        ASSERT_TRUE(fs::exists(app)) << "build the application first: " << app;
+        char pattern[] = "/tmp/vq-planning-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+        ASSERT_TRUE(server && server->Start());
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid, &status, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+        }
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    void Start(const fs::path& commands) {
+        const std::string log = (dir / "app.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const std::string serverArg = "127.0.0.1:" + std::to_string(server->port());
+        std::vector<std::string> args{app.string(), "--fps",          "0", "--server", serverArg,
+                                      "--commands", commands.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // The token file goes to a data folder of this run.
+        std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string(), "HOME=" + dir.string()};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 && std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    std::string Log() const { return ReadAll(dir / "app.log"); }
+    bool LogUntil(const std::string& text, double seconds = 30) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Log().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    fs::path app, dir;
+    std::unique_ptr<engine::RoomServer> server;
+    pid_t pid = -1;
+};
+
+TEST_F(ApplicationRun, BuildsTheExampleSiteAndUndoesARemovalThroughTheHostLink) {
+    Start(engine::Resources::root() / "commands" / "planning-site.txt");
+    ASSERT_TRUE(LogUntil("Command (list): CompleteComplexObject")) << Log();
+    const std::string start = Log();
+    EXPECT_EQ(CountOf(start, "Command (list): AddObject"), 7u);
+    EXPECT_EQ(start.find("Error"), std::string::npos) << start;
+
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(start, link,
+                                  std::regex(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))")));
+    const int port = std::stoi(link[1]);
+    std::string token = ReadAll(link[2].str());
+    while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(20, 0);
+    auto call = [&](const std::string& object, const std::string& method, const std::string& arg) {
+        const std::string body =
+            R"({"object":")" + object + R"(","method":")" + method + R"(","arg":")" + arg + R"("})";
+        auto res = client.Post("/call", {{"X-Host-Token", token}}, body, "application/json");
+        return res ? res->status : -1;
+    };
+    const std::string missing2 = "RemoveObject: no object named 2; nothing removed.";
+
+    // The red container goes; removing it again finds nothing.
+    EXPECT_EQ(call("CommLineIn", "RemoveObject", R"({\"ID\":2})"), 200);
+    EXPECT_EQ(CountOf(Log(), missing2), 0u);
+    EXPECT_EQ(call("CommLineIn", "RemoveObject", R"({\"ID\":2})"), 200);
+    EXPECT_EQ(CountOf(Log(), missing2), 1u);
+    // Two undos: the empty removal, then the removal; the container is back.
+    EXPECT_EQ(call("Commander", "UndoLastCommand", ""), 200);
+    EXPECT_EQ(call("Commander", "UndoLastCommand", ""), 200);
+    EXPECT_EQ(call("CommLineIn", "RemoveObject", R"({\"ID\":2})"), 200);
+    EXPECT_EQ(call("CommLineIn", "RemoveObject", R"({\"ID\":999})"), 200);
+    const std::string after = Log();
+    EXPECT_EQ(CountOf(after, missing2), 1u) << after;
+    EXPECT_EQ(CountOf(after, "RemoveObject: no object named 999; nothing removed."), 1u);
+    EXPECT_EQ(CountOf(after, "Command (page): RemoveObject"), 4u);
+}
+
+} // namespace
