@@ -403,6 +403,34 @@ TEST_F(HostLinkTest, EventsReachConnectedPagesInOrder) {
                               "event: call\ndata: {\"function\":\"engineImageUploaded\",\"args\":[\"x\",\"y\"]}\n\n");
 }
 
+// Instances side by side each keep their token in a file named after their port.
+TEST(HostLinkTokenFileTest, OneFilePerPortRemovedOnStopAndStaleOnesRemovedAtStart) {
+    const fs::path folder = fs::temp_directory_path() / ("vq-tokens-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    engine::DataFolders::SetPersistentDataPath(folder);
+    // A killed run's file: nobody holds it.
+    engine::DataFolders::WriteAllTextAtomic(folder / "host-link-token-1", "old\n");
+    {
+        engine::HostLink first, second;
+        ASSERT_TRUE(first.Start());
+        EXPECT_FALSE(fs::exists(folder / "host-link-token-1"));
+        ASSERT_TRUE(second.Start()); // the first one's file is held: it stays
+        const fs::path firstFile = folder / ("host-link-token-" + std::to_string(first.port()));
+        const fs::path secondFile = folder / ("host-link-token-" + std::to_string(second.port()));
+        EXPECT_EQ(first.tokenFile(), firstFile);
+        EXPECT_EQ(engine::DataFolders::ReadAllText(firstFile).value_or(""), first.token() + "\n");
+        EXPECT_EQ(engine::DataFolders::ReadAllText(secondFile).value_or(""), second.token() + "\n");
+        EXPECT_NE(first.token(), second.token());
+        first.Stop();
+        EXPECT_FALSE(fs::exists(firstFile));
+        EXPECT_TRUE(fs::exists(secondFile));
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    engine::DataFolders::SetPersistentDataPath({});
+    fs::remove_all(folder);
+}
+
 TEST_F(HostLinkTest, EventsNeedTheToken) {
     httplib::Client client("127.0.0.1", link.port());
     auto res = client.Get("/events");
