@@ -14,6 +14,22 @@ using vqtest::PipelineTest;
 
 enum class ThrowIn { Execute, NestedExecute, Undo, Redo };
 
+const char* NameOf(ThrowIn where) {
+    switch (where) {
+    case ThrowIn::Execute:
+        return "Execute";
+    case ThrowIn::NestedExecute:
+        return "NestedExecute";
+    case ThrowIn::Undo:
+        return "Undo";
+    case ThrowIn::Redo:
+        return "Redo";
+    }
+    return "Unknown";
+}
+
+void PrintTo(ThrowIn where, std::ostream* os) { *os << NameOf(where); }
+
 // Throws at one step; on its way into NestedExecute it first issues a keyword
 // call, so the commander has a nested command in flight when the throw comes.
 class ThrowingCommand : public AbstractCommand {
@@ -73,19 +89,7 @@ TEST_P(CommanderThrowTest, TheNextCommandIsAnOrdinaryStep) {
 
 INSTANTIATE_TEST_SUITE_P(Throws, CommanderThrowTest,
                          ::testing::Values(ThrowIn::Execute, ThrowIn::NestedExecute, ThrowIn::Undo, ThrowIn::Redo),
-                         [](const ::testing::TestParamInfo<ThrowIn>& info) {
-                             switch (info.param) {
-                             case ThrowIn::Execute:
-                                 return std::string("Execute");
-                             case ThrowIn::NestedExecute:
-                                 return std::string("NestedExecute");
-                             case ThrowIn::Undo:
-                                 return std::string("Undo");
-                             case ThrowIn::Redo:
-                                 return std::string("Redo");
-                             }
-                             return std::string("Unknown");
-                         });
+                         [](const ::testing::TestParamInfo<ThrowIn>& info) { return std::string(NameOf(info.param)); });
 
 // Counts how often the commander released it.
 class KeptCommand : public AbstractCommand {

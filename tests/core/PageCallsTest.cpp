@@ -56,6 +56,8 @@ struct PageCallCase {
     const char* reply; // the whole body
 };
 
+void PrintTo(const PageCallCase& c, std::ostream* os) { *os << c.name; }
+
 class PageCallRepliesTest : public PageCallsTest, public ::testing::WithParamInterface<PageCallCase> {};
 
 TEST_P(PageCallRepliesTest, ReplyTellsTheOutcome) {

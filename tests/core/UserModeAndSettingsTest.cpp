@@ -308,6 +308,8 @@ struct MergeCase {
     const char* written; // the key's value written back after the merge
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsMergeTest : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(SettingsMergeTest, TheKeyChangesAndTheOthersStay) {
