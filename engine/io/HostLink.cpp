@@ -132,7 +132,7 @@ bool HostLink::Start(HostLinkSettings settings) {
                 body.append(data, size);
                 return true;
             });
-            if (connectionQueue_) connectionQueue_->RequestRead(req.remote_addr, req.remote_port);
+            if (HostLinkConnections* queue = connectionQueue_) queue->RequestRead(req.remote_addr, req.remote_port);
             if (!fits) {
                 Debug::LogWarning("Host link: refused a call of more than " + std::to_string(settings_.maxBodyBytes) +
                                   " bytes (or one that was cut off).");
@@ -295,7 +295,7 @@ void HostLink::HandleCall(const httplib::Request&, httplib::Response& res, std::
 }
 
 void HostLink::HandleEvents(const httplib::Request& req, httplib::Response& res) {
-    if (connectionQueue_) connectionQueue_->RequestRead(req.remote_addr, req.remote_port);
+    if (HostLinkConnections* queue = connectionQueue_) queue->RequestRead(req.remote_addr, req.remote_port);
     size_t cursor;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -334,7 +334,10 @@ void HostLink::HandleEvents(const httplib::Request& req, httplib::Response& res)
         });
 }
 
-int HostLink::openConnections() const { return connectionQueue_ ? connectionQueue_->open() : 0; }
+int HostLink::openConnections() const {
+    HostLinkConnections* queue = connectionQueue_;
+    return queue ? queue->open() : 0;
+}
 
 int HostLink::connectedPages() const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -17,6 +17,7 @@
 //
 // A call answers {"ok":true} when the operation ran; 422 {"ok":false,"error":..}
 // when the operation refused its argument (CallOutcome), with its logged error.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -104,9 +105,9 @@ private:
 
     HostLinkSettings settings_;
     std::unique_ptr<httplib::Server> server_;
-    HostLinkConnections* connectionQueue_ = nullptr; // owned by the server while it listens
-    std::filesystem::path tokenFile_;                // written by this link
-    int tokenFd_ = -1;                               // held locked while the link runs
+    std::atomic<HostLinkConnections*> connectionQueue_{nullptr}; // owned by the server while it listens
+    std::filesystem::path tokenFile_;                            // written by this link
+    int tokenFd_ = -1;                                           // held locked while the link runs
     std::thread thread_;
     int port_ = 0;
     int hookId_ = 0;
