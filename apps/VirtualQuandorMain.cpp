@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "avatar/dev/AvatarStage.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
 #include "core/commands/CommandLog.h"
@@ -44,6 +45,7 @@ const OptionHelp kOptions[] = {
      "(default 5058)",
      false},
     {"--host-link-port N", "port of the host-page link on 127.0.0.1 (default 0: any free port)", false},
+    {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     int roomPort = engine::kDefaultRoomPort;
     std::string server; // a running room server; empty: the machine's shared one, or our own
     std::string commandFile, commandText;
+    bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out, long max) {
@@ -148,6 +151,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--avatar-stage") {
+            avatarStage = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -176,6 +183,7 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
+    Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
@@ -194,6 +202,15 @@ int main(int argc, char** argv) {
         if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
         commandFileDone = true;
         RunCommandFile(commandFile, std::move(commandText), *entry);
+    });
+    // The stage loads additively once the main scene's managers have started.
+    bool avatarStageLoaded = !avatarStage;
+    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] {
+        if (avatarStageLoaded) return;
+        CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
+        if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
+        avatarStageLoaded = true;
+        engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
     });
     engine::ColliderPointer::Install();
     engine::Application::SetTargetFrameRate(fps);

@@ -103,7 +103,7 @@ struct SimClient {
     std::unique_ptr<ClientTransport> link;
     uint16_t actor = 0;
     uint16_t sequence = 0;
-    bool ready = false; // joined and its view instantiated
+    std::atomic<bool> ready{false}; // joined and its view's instantiation confirmed
     double nextSend = 0;
 };
 
@@ -129,8 +129,16 @@ void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bo
                     uint32_t view = c->actor * kViewsPerActor + 1;
                     c->link->Send(Channel::Reliable,
                                   Encode(ClientMessage(InstantiateRequest{"Player", 0, {}, {}, {view}})));
-                    c->ready = true;
-                    c->nextSend = now + (c->actor % 15) / kRate / 15.0; // spread the senders over a tick
+                    // The server tells no sender of its own instantiation, but a call to all on
+                    // the view comes back once the view is known there: streams before it
+                    // would meet an unknown view.
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(RpcRequest{view, RpcTarget::All, "Ready", {}})));
+                } else if (auto* r = std::get_if<RpcCall>(&*m)) {
+                    if (r->sender == c->actor && r->view == c->actor * kViewsPerActor + 1u && !c->ready) {
+                        c->ready = true;
+                        c->nextSend = now + (c->actor % 15) / kRate / 15.0; // spread the senders over a tick
+                    }
                 } else if (auto* s = std::get_if<StreamData>(&*m)) {
                     if (!s->items.empty())
                         if (auto* b = std::get_if<std::vector<uint8_t>>(&s->items[0]))
@@ -153,6 +161,7 @@ void BM_RoomServerFanout(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         RoomServerOptions options;
+        options.maxConnectionsPerAddress = 1024; // every simulated client is on 127.0.0.1
         auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
         if (!server) {
             state.SkipWithError("cannot bind the room server");
@@ -186,8 +195,15 @@ void BM_RoomServerFanout(benchmark::State& state) {
             for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
             drivers.emplace_back(DriveRoomClients, mine, std::ref(tally), std::ref(stopClients), start);
         }
+        auto countReady = [&] {
+            return static_cast<int>(
+                std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready.load(); }));
+        };
+        // Every client confirmed (or ten seconds gone), then a settling second.
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
-        int ready = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready; }));
+        int ready = countReady();
         measuringServer = true;
         tally.measuring = true;
         std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
@@ -199,6 +215,8 @@ void BM_RoomServerFanout(benchmark::State& state) {
         stopServer = true;
         serverThread.join();
         state.counters["clients_ready"] = ready;
+        // Stream items the server refused (an unknown view, say): 0 when every client waited.
+        state.counters["server_refused"] = static_cast<double>(server->stats().refused);
         tally.Report(state, kMeasureSeconds, cpuAtEnd - cpuAtStart);
     }
 }

@@ -1,8 +1,11 @@
 #include "engine/anim/TestAvatar.h"
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 
@@ -12,13 +15,19 @@ namespace {
 
 struct Builder {
     bool isTemplate;
+    const TestAvatarOptions& options;
     std::map<HumanBodyBones, std::string> bones;
     std::vector<Ref<Transform>> all;
+
+    bool LeftOut(const std::string& name) const {
+        const auto& out = options.leftOutFingers;
+        return std::find(out.begin(), out.end(), name) != out.end();
+    }
 
     Transform* Node(Transform* parent, const std::string& name, const Vector3& local) {
         GameObject* go = isTemplate ? GameObject::CreateTemplate(name) : GameObject::Create(name);
         go->transform()->SetParent(parent, false);
-        go->transform()->SetLocalPosition(local);
+        go->transform()->SetLocalPosition(local * (options.height / 1.8f));
         all.emplace_back(go->transform());
         if (auto id = HumanBoneFromName(name)) bones[*id] = name;
         return go->transform();
@@ -27,16 +36,21 @@ struct Builder {
     void Finger(Transform* hand, const std::string& side, const char* finger, float sx, const Vector3& base,
                 const float (&lengths)[3]) {
         static const char* kParts[] = {"Proximal", "Intermediate", "Distal"};
+        if (LeftOut(side + finger) || LeftOut(side + finger + kParts[0])) return;
         Transform* t = Node(hand, side + finger + kParts[0], {base.x * sx, base.y, base.z});
-        for (int i = 1; i < 3; ++i) t = Node(t, side + finger + kParts[i], {lengths[i - 1] * sx, 0, 0});
+        for (int i = 1; i < 3; ++i) {
+            if (LeftOut(side + finger + kParts[i])) return;
+            t = Node(t, side + finger + kParts[i], {lengths[i - 1] * sx, 0, 0});
+        }
         Node(t, side + finger + "Tip", {lengths[2] * sx, 0, 0});
     }
 
-    void Arm(Transform* upperChest, const std::string& side, float sx) {
-        Transform* shoulder = Node(upperChest, side + "Shoulder", {0.04f * sx, 0.10f, 0});
+    void Arm(Transform* upperChest, const std::string& side, float sx, float shoulderHeight) {
+        Transform* shoulder = Node(upperChest, side + "Shoulder", {0.04f * sx, shoulderHeight, 0});
         Transform* upper = Node(shoulder, side + "UpperArm", {0.12f * sx, 0, 0});
         Transform* lower = Node(upper, side + "LowerArm", {0.28f * sx, 0, 0});
         Transform* hand = Node(lower, side + "Hand", {0.26f * sx, 0, 0});
+        hand->SetLocalScale(Vector3::one * options.handScale);
         Finger(hand, side, "Thumb", sx, {0.025f, -0.01f, 0.03f}, {0.035f, 0.03f, 0.025f});
         Finger(hand, side, "Index", sx, {0.09f, 0, 0.03f}, {0.04f, 0.025f, 0.02f});
         Finger(hand, side, "Middle", sx, {0.095f, 0, 0.01f}, {0.045f, 0.028f, 0.02f});
@@ -48,6 +62,7 @@ struct Builder {
         Transform* upper = Node(hips, side + "UpperLeg", {0.09f * sx, -0.05f, 0});
         Transform* lower = Node(upper, side + "LowerLeg", {0, -0.43f, 0});
         Transform* foot = Node(lower, side + "Foot", {0, -0.43f, 0});
+        if (!options.toes) return;
         Transform* toes = Node(foot, side + "Toes", {0, -0.06f, 0.13f});
         Node(toes, side + "Toes_End", {0, 0, 0.06f});
     }
@@ -108,26 +123,58 @@ std::shared_ptr<Mesh> FaceMesh() {
     return face;
 }
 
+// Turns every bone's local axes by a random rotation; positions in the world stay.
+void RandomiseAxes(const std::vector<Ref<Transform>>& bones, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+    for (const auto& bone : bones) {
+        std::vector<std::pair<Transform*, std::pair<Vector3, Quaternion>>> kept;
+        for (Transform* child : bone->children()) kept.push_back({child, {child->position(), child->rotation()}});
+        bone->SetRotation(bone->rotation() * Quaternion::Euler(angle(random), angle(random), angle(random)));
+        for (auto& [child, pose] : kept) child->SetPositionAndRotation(pose.first, pose.second);
+    }
+}
+
 } // namespace
 
-void BuildTestAvatar(GameObject& root) {
-    Builder b{root.isTemplate(), {}, {}};
+void BuildTestAvatar(GameObject& root) { BuildTestAvatar(root, TestAvatarOptions{}); }
+
+void BuildTestAvatar(GameObject& root, const TestAvatarOptions& options) {
+    Builder b{root.isTemplate(), options, {}, {}};
     Transform* armature = b.Node(root.transform(), "Armature", Vector3::zero);
     b.all.clear();
     Transform* hips = b.Node(armature, "Hips", {0, 1.0f, 0});
     Transform* spine = b.Node(hips, "Spine", {0, 0.10f, 0});
-    Transform* chest = b.Node(spine, "Chest", {0, 0.12f, 0});
-    Transform* upperChest = b.Node(chest, "UpperChest", {0, 0.12f, 0});
-    Transform* neck = b.Node(upperChest, "Neck", {0, 0.16f, 0});
+    // Without a chest the spine carries the neck and the arms at the same places.
+    Transform* upperChest = spine;
+    float above = 0.24f;
+    if (options.chest) {
+        Transform* chest = b.Node(spine, "Chest", {0, 0.12f, 0});
+        upperChest = b.Node(chest, "UpperChest", {0, 0.12f, 0});
+        above = 0.0f;
+    }
+    Transform* neck = b.Node(upperChest, "Neck", {0, 0.16f + above, 0});
     Transform* head = b.Node(neck, "Head", {0, 0.10f, 0});
     b.Node(head, "HeadTop_End", {0, 0.20f, 0});
-    b.Node(head, "LeftEye", {-0.032f, 0.08f, 0.08f});
-    b.Node(head, "RightEye", {0.032f, 0.08f, 0.08f});
+    if (options.eyes) {
+        b.Node(head, "LeftEye", {-0.032f, 0.08f, 0.08f});
+        b.Node(head, "RightEye", {0.032f, 0.08f, 0.08f});
+    }
     b.Node(head, "Jaw", {0, -0.02f, 0.03f});
-    b.Arm(upperChest, "Left", -1.0f);
-    b.Arm(upperChest, "Right", 1.0f);
+    b.Arm(upperChest, "Left", -1.0f, 0.10f + above);
+    b.Arm(upperChest, "Right", 1.0f, 0.10f + above);
     b.Leg(hips, "Left", -1.0f);
     b.Leg(hips, "Right", 1.0f);
+    if (options.randomAxesSeed != 0) RandomiseAxes(b.all, options.randomAxesSeed);
+    if (options.firstPersonCamera) {
+        GameObject* cameraGo = root.isTemplate() ? GameObject::CreateTemplate("First Person Camera")
+                                                 : GameObject::Create("First Person Camera");
+        cameraGo->transform()->SetParent(head, false);
+        cameraGo->transform()->SetPosition(head->TransformPoint(Vector3::zero) +
+                                           Vector3{0, 0.08f, 0.08f} * (options.height / 1.8f));
+        cameraGo->transform()->SetRotation(root.transform()->rotation());
+        cameraGo->AddComponent<Camera>();
+    }
 
     auto material = std::make_shared<Material>(Shader::Find("Standard"));
     material->name = "TestAvatarSkin";
@@ -152,6 +199,7 @@ void BuildTestAvatar(GameObject& root) {
 
     auto* animator = root.AddComponent<Animator>();
     animator->avatar = Avatar::BuildHuman("TestAvatarAvatar", b.bones);
+    if (options.controller) animator->SetRuntimeAnimatorController(options.controller);
 }
 
 } // namespace engine

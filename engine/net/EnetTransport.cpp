@@ -1,5 +1,7 @@
 // ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
 // sequenced (ENet drops an unreliable packet older than one already delivered).
+#include <algorithm>
+#include <cstdint>
 #include <enet/enet.h>
 #include <map>
 #include <mutex>
@@ -36,7 +38,8 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
 
 class EnetServer final : public ServerTransport {
 public:
-    explicit EnetServer(ENetHost* host) : host_(host) {}
+    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond)
+        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond) {}
     ~EnetServer() override {
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         enet_host_flush(host_);
@@ -55,6 +58,7 @@ public:
             Handle(e, events);
             while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
         }
+        CountReceived();
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
@@ -87,6 +91,19 @@ public:
 
     uint16_t port() const override { return host_->address.port; }
 
+    uint64_t ReceivedBytes(PeerId peer) const override {
+        auto it = received_.find(peer);
+        return it == received_.end() ? 0 : it->second.total;
+    }
+
+    std::string AddressOf(PeerId peer) const override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return {};
+        char text[64] = {};
+        if (enet_address_get_host_ip(&it->second->address, text, sizeof text) != 0) return {};
+        return text;
+    }
+
 private:
     void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
         switch (e.type) {
@@ -94,9 +111,11 @@ private:
             PeerId id = nextId_++;
             e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers_[id] = e.peer;
+            received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
             events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
+            UpdateBandwidthLimit();
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -111,7 +130,11 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
             e.peer->data = nullptr;
-            if (id != 0 && peers_.erase(id)) events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+            received_.erase(id);
+            if (id != 0 && peers_.erase(id)) {
+                events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+                UpdateBandwidthLimit();
+            }
             break;
         }
         default:
@@ -119,7 +142,37 @@ private:
         }
     }
 
+    // ENet tells each connected peer an equal share of the host's incoming
+    // bandwidth, so the host's total follows the peer count.
+    void UpdateBandwidthLimit() {
+        if (peerIncomingBytesPerSecond_ == 0) return;
+        uint64_t total = static_cast<uint64_t>(peerIncomingBytesPerSecond_) * std::max<size_t>(1, peers_.size());
+        enet_host_bandwidth_limit(host_, static_cast<enet_uint32>(std::min<uint64_t>(total, UINT32_MAX)), 0);
+    }
+
+    // ENet adds each datagram's size to its peer's incoming total before it
+    // looks at the commands inside, and sets the total back to 0 from time to
+    // time; sampled every few milliseconds, the sum misses next to nothing.
+    void CountReceived() {
+        if (host_->serviceTime - lastCount_ < 5) return;
+        lastCount_ = host_->serviceTime;
+        for (auto& [id, peer] : peers_) {
+            Received& r = received_[id];
+            uint32_t now = peer->incomingDataTotal;
+            r.total += now >= r.last ? now - r.last : now;
+            r.last = now;
+        }
+    }
+
+    struct Received {
+        uint32_t last = 0; // ENet's total when last sampled
+        uint64_t total = 0;
+    };
+
     ENetHost* host_;
+    uint32_t peerIncomingBytesPerSecond_ = 0;
+    std::map<PeerId, Received> received_;
+    enet_uint32 lastCount_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
     PeerId nextId_ = 1;
 };
@@ -230,7 +283,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
         Debug::LogError("Network: cannot resolve bind address " + options.bindAddress);
         return nullptr;
     }
-    ENetHost* host = enet_host_create(&addr, options.maxPeers, kChannelCount, 0, 0);
+    size_t maxPeers = std::min<size_t>(options.maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    ENetHost* host = enet_host_create(&addr, maxPeers, kChannelCount, options.peerIncomingBytesPerSecond, 0);
     if (!host) {
         Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
         return nullptr;
@@ -238,7 +292,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     // ENet refuses larger packets itself, before they are reassembled in full.
     host->maximumPacketSize = kMaxPacketBytes;
     host->maximumWaitingData = 1 << 20;
-    return std::make_unique<EnetServer>(host);
+    if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
+    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond);
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

@@ -9,6 +9,8 @@ struct LoopbackNetwork::State {
     struct Link {
         bool open = false; // the server has seen the connect
         bool closed = false;
+        std::string address;
+        uint64_t receivedBytes = 0; // by the server, dropped frames included
         std::deque<TransportEvent> toClient;
         std::vector<std::pair<Channel, std::vector<uint8_t>>> outgoing; // client frames before Flush
     };
@@ -66,6 +68,16 @@ public:
 
     void DisconnectPeer(PeerId peer) override { s_->Close(peer, true, true); }
 
+    std::string AddressOf(PeerId peer) const override {
+        auto it = s_->links.find(peer);
+        return it == s_->links.end() ? std::string() : it->second.address;
+    }
+
+    uint64_t ReceivedBytes(PeerId peer) const override {
+        auto it = s_->links.find(peer);
+        return it == s_->links.end() ? 0 : it->second.receivedBytes;
+    }
+
 private:
     std::shared_ptr<LoopbackNetwork::State> s_;
 };
@@ -95,6 +107,7 @@ public:
     void Flush() override {
         auto& link = s_->links[id_];
         for (auto& [channel, frame] : link.outgoing) {
+            link.receivedBytes += frame.size();
             if (channel == Channel::Unreliable && s_->dropUnreliable) continue;
             s_->toServer.push_back({TransportEvent::Kind::Received, id_, channel, std::move(frame)});
         }
@@ -130,9 +143,9 @@ std::unique_ptr<ServerTransport> LoopbackNetwork::CreateServer() {
     return std::make_unique<LoopbackServer>(state_);
 }
 
-std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() {
+std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient(const std::string& address) {
     PeerId id = state_->nextId++;
-    state_->links[id];
+    state_->links[id].address = address;
     return std::make_unique<LoopbackClient>(state_, id);
 }
 

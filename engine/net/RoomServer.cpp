@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "engine/core/Debug.h"
@@ -19,6 +20,12 @@ uint64_t RandomToken() {
     uint64_t t = 0;
     while (t == 0) t = (static_cast<uint64_t>(rd()) << 32) ^ rd();
     return t;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 bool ActorOwnsViewNumber(uint16_t actor, uint32_t view) {
@@ -45,6 +52,11 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     EnetServerOptions o;
     o.bindAddress = bindAddress;
     o.port = port;
+    // Room to say no: connections over the limits are seen, refused and logged
+    // here rather than dropped unseen by ENet.
+    o.maxPeers = options.maxPeers + 64;
+    o.maxPeersPerAddress = options.maxConnectionsPerAddress + 8;
+    o.peerIncomingBytesPerSecond = static_cast<uint32_t>(std::min(options.bytesPerSecond, 4.0e9));
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
     return std::make_unique<RoomServer>(std::move(transport), std::move(options));
@@ -74,6 +86,8 @@ RoomServer::Stats RoomServer::stats() const {
     s.refused = stats_.refused;
     s.rateLimited = stats_.rateLimited;
     s.disconnectedForAbuse = stats_.disconnectedForAbuse;
+    s.connectionsRefused = stats_.connectionsRefused;
+    s.helloTimeouts = stats_.helloTimeouts;
     return s;
 }
 
@@ -89,22 +103,23 @@ void RoomServer::Service(int timeoutMs) {
     events_.clear();
     transport_->Poll(events_, timeoutMs);
     for (auto& e : events_) HandleEvent(e);
+    CloseSilentPeers();
+    CheckWireRates();
     FlushLobbies();
     transport_->Flush();
 }
 
 void RoomServer::HandleEvent(TransportEvent& e) {
     switch (e.kind) {
-    case TransportEvent::Kind::Connected: {
-        Peer p;
-        p.id = e.peer;
-        peers_[e.peer] = std::move(p);
+    case TransportEvent::Kind::Connected:
+        Accept(e.peer);
         break;
-    }
     case TransportEvent::Kind::Disconnected: {
         auto it = peers_.find(e.peer);
         if (it == peers_.end()) break;
         LeaveCurrentRoom(it->second);
+        auto count = connectionsPerAddress_.find(it->second.address);
+        if (count != connectionsPerAddress_.end() && --count->second == 0) connectionsPerAddress_.erase(count);
         peers_.erase(it);
         break;
     }
@@ -118,30 +133,137 @@ void RoomServer::HandleEvent(TransportEvent& e) {
     }
 }
 
+// ---- connections ----
+
+void RoomServer::Accept(PeerId id) {
+    Peer& p = peers_[id];
+    p.id = id;
+    p.address = transport_->AddressOf(id);
+    p.connectedAt = Now();
+    // Counted before the checks: a refused connection holds its slot until it is gone.
+    size_t fromAddress = connectionsPerAddress_[p.address]++;
+    if (peers_.size() > options_.maxPeers) {
+        RefuseConnection(p, "the server has its " + std::to_string(options_.maxPeers) + " connections");
+        return;
+    }
+    if (fromAddress >= options_.maxConnectionsPerAddress) {
+        RefuseConnection(p,
+                         "that address has its " + std::to_string(options_.maxConnectionsPerAddress) + " connections");
+        return;
+    }
+    awaitingHello_.emplace_back(p.connectedAt, id);
+}
+
+void RoomServer::RefuseConnection(Peer& p, const std::string& why) {
+    ++stats_.connectionsRefused;
+    LogConnectionClosed("refused a connection from " + p.address + ": " + why);
+    SendTo(p.id, Refused{"too many connections: " + why});
+    Disconnect(p);
+}
+
+void RoomServer::LogConnectionClosed(const std::string& what) {
+    // One line a second at most: these come in floods.
+    double now = Now();
+    if (now - lastConnectionLog_ < 1.0) {
+        ++unloggedClosings_;
+        return;
+    }
+    std::string more =
+        unloggedClosings_ ? " (and " + std::to_string(unloggedClosings_) + " more since the last report)" : "";
+    Debug::LogWarning("Room server: " + what + more);
+    lastConnectionLog_ = now;
+    unloggedClosings_ = 0;
+}
+
+void RoomServer::CloseSilentPeers() {
+    double now = Now();
+    while (!awaitingHello_.empty() && now - awaitingHello_.front().first > options_.helloTimeout) {
+        auto it = peers_.find(awaitingHello_.front().second);
+        awaitingHello_.pop_front();
+        if (it == peers_.end() || it->second.welcomed || it->second.dropped) continue;
+        Peer& p = it->second;
+        ++stats_.helloTimeouts;
+        LogConnectionClosed("disconnecting peer " + std::to_string(p.id) + " from " + p.address + ": no hello within " +
+                            Number(options_.helloTimeout) + " s");
+        Disconnect(p);
+    }
+}
+
+// ---- rates ----
+
+namespace {
+
+// A bucket's tokens at `now`, refilled at `rate` up to one second's worth.
+double Refilled(double tokens, double last, double rate, double now) {
+    if (tokens < 0) return rate;
+    return std::min(rate, tokens + (now - last) * rate);
+}
+
+} // namespace
+
 bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
     double now = Now();
-    auto take = [&](Bucket& b, double rate, double amount) {
-        if (b.tokens < 0) {
-            b.tokens = rate;
-            b.last = now;
-        }
-        b.tokens = std::min(rate, b.tokens + (now - b.last) * rate);
+    auto refill = [&](Bucket& b, double rate) {
+        b.tokens = Refilled(b.tokens, b.last, rate, now);
         b.last = now;
-        if (b.tokens < amount) return false;
-        b.tokens -= amount;
-        return true;
     };
-    bool ok = take(channel == Channel::Reliable ? p.reliable : p.unreliable,
-                   channel == Channel::Reliable ? options_.reliablePerSecond : options_.unreliablePerSecond, 1.0) &&
-              take(p.bytes, options_.bytesPerSecond, static_cast<double>(bytes));
-    if (!ok) {
-        ++stats_.rateLimited;
-        if (now - p.lastRateLog >= 1.0) {
-            p.lastRateLog = now;
-            Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its message rate; dropping");
-        }
+    bool reliable = channel == Channel::Reliable;
+    Bucket& messages = reliable ? p.reliable : p.unreliable;
+    double messageRate = reliable ? options_.reliablePerSecond : options_.unreliablePerSecond;
+    refill(messages, messageRate);
+    refill(p.bytes, options_.bytesPerSecond);
+    bool overMessages = messages.tokens < 1.0;
+    if (!overMessages && p.bytes.tokens >= static_cast<double>(bytes)) {
+        messages.tokens -= 1.0;
+        p.bytes.tokens -= static_cast<double>(bytes);
+        return true;
     }
-    return ok;
+    ++stats_.rateLimited;
+    if (overMessages)
+        Over(p, reliable ? "reliable message rate" : "unreliable message rate", messageRate);
+    else
+        Over(p, "byte rate", options_.bytesPerSecond);
+    return false;
+}
+
+bool RoomServer::Over(Peer& p, const char* what, double limit) {
+    double now = Now();
+    // Over for a stretch of drops with no calm second between them.
+    if (p.overSince < 0 || now - p.lastDropped > options_.floodSeconds) p.overSince = now;
+    p.lastDropped = now;
+    bool flooding = now - p.overSince > options_.floodSeconds;
+    if (!flooding && now - p.lastRateLog < 1.0) return true;
+    std::string over = std::string(what) + " of " + Number(limit) + " a second";
+    if (flooding) {
+        Debug::LogWarning("Room server: disconnecting peer " + std::to_string(p.id) + " from " + p.address +
+                          ": over its " + over + " for more than " + Number(options_.floodSeconds) + " s");
+        ++stats_.disconnectedForAbuse;
+        Disconnect(p);
+        return false;
+    }
+    p.lastRateLog = now;
+    Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its " + over);
+    return true;
+}
+
+// A flood the transport throws away before it becomes frames still costs the
+// server its reading, so what comes in on the wire is held to a rate too.
+void RoomServer::CheckWireRates() {
+    double now = Now();
+    if (now - lastWireCheck_ < 0.1) return;
+    lastWireCheck_ = now;
+    double rate = options_.wireBytesPerSecond;
+    for (auto& [id, p] : peers_) {
+        if (p.dropped) continue;
+        uint64_t total = transport_->ReceivedBytes(id);
+        double fresh = static_cast<double>(total - std::min(total, p.wireSeen));
+        p.wireSeen = total;
+        p.wire.tokens = Refilled(p.wire.tokens, p.wire.last, rate, now) - fresh;
+        p.wire.last = now;
+        if (p.wire.tokens >= 0) continue;
+        p.wire.tokens = 0;
+        Over(p, "byte rate on the wire", rate);
+    }
 }
 
 void RoomServer::Bad(Peer& p, const std::string& why) {
@@ -258,6 +380,23 @@ void RoomServer::FlushLobbies() {
 
 // ---- rooms ----
 
+uint16_t RoomServer::FreeActorNumber(const Room& room) {
+    std::set<uint16_t> held;
+    for (const auto& [actor, peerId] : room.actors) held.insert(actor);
+    for (const auto& o : room.objects) {
+        held.insert(o.creator);
+        held.insert(o.owners.begin(), o.owners.end());
+    }
+    // Its views are numbered actor × 1000 + k, which must fit 32 bits.
+    constexpr uint32_t kLast = UINT32_MAX / kViewsPerActor - 1;
+    uint32_t actor = 1;
+    for (uint16_t h : held) {
+        if (h > actor) break;
+        if (h == actor) ++actor;
+    }
+    return actor <= std::min<uint32_t>(kLast, 65534) ? static_cast<uint16_t>(actor) : 0;
+}
+
 RoomServer::Room* RoomServer::RoomOf(const Peer& p) {
     if (p.roomKey.empty()) return nullptr;
     auto it = rooms_.find(p.roomKey);
@@ -300,12 +439,11 @@ void RoomServer::On(Peer& p, const JoinRoom& m) {
         }
     }
     Room& room = it->second;
-    // Actor numbers are never reused within a room's life.
-    if (room.nextActor == 65535) {
+    uint16_t actor = FreeActorNumber(room);
+    if (actor == 0) {
         SendTo(p.id, JoinFailed{kJoinRoomFull, "room " + m.room + " is full"});
         return;
     }
-    uint16_t actor = room.nextActor++;
     uint64_t token = RandomToken();
     std::vector<PeerId> others;
     for (auto& [a, peerId] : room.actors) others.push_back(peerId);
@@ -418,10 +556,22 @@ void RoomServer::On(Peer& p, const SetRoomFlags& m) {
         Refuse(p, "room flags while in no room");
         return;
     }
-    room->flags = m.flags;
+    uint8_t flags = m.flags;
+    // Hiding the room from lists is any member's to do; closing it to newcomers is the master's.
+    if (((flags ^ room->flags) & kRoomOpen) && p.actor != room->master) {
+        Refuse(p, std::string(flags & kRoomOpen ? "opening" : "closing") + " room " + room->name + " by actor " +
+                      std::to_string(p.actor) + ", not the master client");
+        flags = static_cast<uint8_t>((flags & ~kRoomOpen) | (room->flags & kRoomOpen));
+        if (flags == room->flags) {
+            // The sender already shows its change; put it right.
+            SendTo(p.id, RoomFlags{flags});
+            return;
+        }
+    }
+    room->flags = flags;
     std::vector<PeerId> all;
     for (auto& [a, peerId] : room->actors) all.push_back(peerId);
-    SendToMany(all, RoomFlags{m.flags});
+    SendToMany(all, RoomFlags{flags});
     MarkLobbyDirty(room->version, room->lobby);
 }
 

@@ -6,10 +6,13 @@
 //
 // It trusts no peer: each frame is decoded with bounds and caps, stream items
 // and destroy requests are taken only from a view's owner, calls on unknown
-// views are refused, each peer's message rate is capped, and a peer that keeps
-// sending malformed frames is disconnected. Nothing a peer sends stops it.
+// views are refused, only the master client opens or closes its room, each
+// peer's message rate is capped, and a peer that keeps sending malformed
+// frames, stays over its rate or never says hello is disconnected. Nothing a
+// peer sends stops it, and connections are limited per address and in all.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,10 +27,22 @@
 namespace engine {
 
 struct RoomServerOptions {
-    // Per peer and second; one second's worth may come in a burst.
+    // Per peer and second; one second's worth may come in a burst. ENet is
+    // told the byte rate as each peer's sending limit.
     double reliablePerSecond = 300;
     double unreliablePerSecond = 1200;
     double bytesPerSecond = 512 * 1024;
+    // Everything a peer's packets carry, headers and packets the transport
+    // drops before they become frames included.
+    double wireBytesPerSecond = 1024 * 1024;
+    // A peer kept over one of those rates for longer than this is disconnected.
+    double floodSeconds = 1;
+    // A connection that has not said hello within this many seconds is closed.
+    double helloTimeout = 5;
+    // Connections at once from one source address, and in all. Over ENet the
+    // total is at most 4,095, the most one ENet host can number.
+    size_t maxConnectionsPerAddress = 32;
+    size_t maxPeers = 4096;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
     // Live instantiations one actor may have in a room.
@@ -62,9 +77,11 @@ public:
         uint64_t framesIn = 0;
         uint64_t framesOut = 0; // one per receiving peer
         uint64_t malformed = 0;
-        uint64_t refused = 0;     // well-formed but not allowed
-        uint64_t rateLimited = 0; // dropped over a peer's rate
-        uint64_t disconnectedForAbuse = 0;
+        uint64_t refused = 0;              // well-formed but not allowed
+        uint64_t rateLimited = 0;          // dropped over a peer's rate
+        uint64_t disconnectedForAbuse = 0; // malformed frames or a flood
+        uint64_t connectionsRefused = 0;   // over the per-address or total limit
+        uint64_t helloTimeouts = 0;
     };
     Stats stats() const;
 
@@ -82,6 +99,8 @@ private:
     enum class PeerKind { Unknown, Room, Voice };
     struct Peer {
         net::PeerId id = 0;
+        std::string address;
+        double connectedAt = 0;
         bool welcomed = false;
         PeerKind kind = PeerKind::Unknown;
         std::string version;
@@ -91,7 +110,10 @@ private:
         uint16_t actor = 0;
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
-        Bucket reliable, unreliable, bytes;
+        Bucket reliable, unreliable, bytes, wire;
+        uint64_t wireSeen = 0; // the transport's received bytes at the last check
+        double overSince = -1; // first of the frames dropped over a rate without a calm second
+        double lastDropped = -10;
         int badFrames = 0;
         double lastRateLog = -10;
         bool dropped = false;
@@ -109,7 +131,6 @@ private:
         std::string name, lobby, version;
         uint16_t maxPlayers = 0;
         uint8_t flags = 0;
-        uint16_t nextActor = 1;
         uint16_t master = 0;
         std::map<uint16_t, net::PeerId> actors;
         std::map<uint16_t, uint64_t> tokens;
@@ -119,8 +140,16 @@ private:
 
     double Now() const;
     void HandleEvent(net::TransportEvent& event);
+    void Accept(net::PeerId id);
+    void RefuseConnection(Peer& p, const std::string& why);
+    void CloseSilentPeers();
+    void LogConnectionClosed(const std::string& what);
     void HandleFrame(Peer& peer, net::Channel channel, const std::vector<uint8_t>& frame);
     bool Admit(Peer& peer, net::Channel channel, size_t bytes);
+    void CheckWireRates();
+    // Notes a peer over one of its rates (what, at limit a second); false once
+    // it has been over for longer than it may and is disconnected.
+    bool Over(Peer& peer, const char* what, double limit);
     void Bad(Peer& peer, const std::string& why);
     void Refuse(Peer& peer, const std::string& why);
 
@@ -142,6 +171,8 @@ private:
     void On(Peer& p, const net::VoiceSend& m);
 
     Room* RoomOf(const Peer& p);
+    // The lowest actor number no member and no cached instantiation holds; 0 if none is left.
+    static uint16_t FreeActorNumber(const Room& room);
     // The object holding the view, and the view's index in it.
     CachedObject* FindView(Room& room, uint32_t view, size_t* index = nullptr);
     void LeaveCurrentRoom(Peer& p);
@@ -160,12 +191,17 @@ private:
     std::map<std::string, Room> rooms_; // version + '\n' + name
     std::set<std::pair<std::string, std::string>> dirtyLobbies_;
     std::vector<net::TransportEvent> events_;
+    std::map<std::string, size_t> connectionsPerAddress_;
+    std::deque<std::pair<double, net::PeerId>> awaitingHello_; // in connection order
+    double lastConnectionLog_ = -10;
+    double lastWireCheck_ = -10;
+    uint64_t unloggedClosings_ = 0;
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
     struct AtomicStats {
         std::atomic<uint64_t> framesIn{0}, framesOut{0}, malformed{0}, refused{0}, rateLimited{0},
-            disconnectedForAbuse{0};
+            disconnectedForAbuse{0}, connectionsRefused{0}, helloTimeouts{0};
     } stats_;
 };
 

@@ -50,6 +50,11 @@ public:
     virtual void DisconnectPeer(PeerId peer) = 0;
     // The bound port, for transports that have one.
     virtual uint16_t port() const { return 0; }
+    // Where a connected peer's frames come from (its IP address as text).
+    virtual std::string AddressOf(PeerId) const { return {}; }
+    // Every byte that has come in from a peer, headers included, whether or not
+    // it became a frame (a transport drops stale and surplus packets itself).
+    virtual uint64_t ReceivedBytes(PeerId) const { return 0; }
 };
 
 // ---- ENet over UDP ----
@@ -57,7 +62,13 @@ public:
 struct EnetServerOptions {
     std::string bindAddress = "127.0.0.1";
     uint16_t port = 0; // 0: any free port
+    // ENet's protocol numbers a host's peers in 12 bits: at most 4,095.
     size_t maxPeers = 512;
+    // Connections ENet itself accepts from one address (0: no limit of its own).
+    size_t maxPeersPerAddress = 0;
+    // Each peer is told to send at most this many bytes a second (0: no limit);
+    // ENet shares the host's incoming bandwidth among its connected peers.
+    uint32_t peerIncomingBytesPerSecond = 0;
 };
 
 // Nothing, with a logged error, when the address cannot be bound.

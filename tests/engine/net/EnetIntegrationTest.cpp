@@ -1,5 +1,6 @@
 // The real server on 127.0.0.1 over ENet, serviced on its own thread, with
 // clients polled from the test thread.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -185,6 +186,57 @@ TEST_F(EnetTest, ADisconnectWhileConnectingEndsDisconnected) {
     c.settings().port = server->port();
     ASSERT_TRUE(c.ConnectUsingSettings());
     EXPECT_TRUE(WaitUntil([&] { return c.state() == ClientState::ConnectedToGameServer; }));
+}
+
+// Over ENet too, on a clock of the test's own: a third connection from the
+// address is refused, and the two that never say hello are closed after 5 s.
+TEST_F(EnetTest, SurplusAndSilentConnectionsAreClosed) {
+    std::atomic<double> now{0};
+    RoomServerOptions options;
+    options.clock = [&now] { return now.load(); };
+    options.maxConnectionsPerAddress = 2;
+    auto limited = RoomServer::CreateEnet("127.0.0.1", 0, options);
+    ASSERT_TRUE(limited);
+    ASSERT_TRUE(limited->Start());
+
+    std::vector<std::unique_ptr<net::ClientTransport>> silent;
+    std::vector<bool> connected(2, false), gone(2, false);
+    auto pollSilent = [&] {
+        for (size_t i = 0; i < silent.size(); ++i) {
+            std::vector<net::TransportEvent> events;
+            silent[i]->Poll(events);
+            for (auto& e : events) {
+                if (e.kind == net::TransportEvent::Kind::Connected) connected[i] = true;
+                if (e.kind == net::TransportEvent::Kind::Disconnected) gone[i] = true;
+            }
+        }
+    };
+    for (int i = 0; i < 2; ++i) {
+        silent.push_back(net::CreateEnetClient("127.0.0.1", limited->port()));
+        ASSERT_TRUE(silent.back()->Connect());
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        pollSilent();
+        return connected[0] && connected[1];
+    }));
+
+    RoomClient& third = Client();
+    third.settings().port = limited->port();
+    ASSERT_TRUE(third.ConnectUsingSettings());
+    ASSERT_TRUE(WaitUntil([&] {
+        pollSilent();
+        return third.state() == ClientState::Disconnected;
+    }));
+    EXPECT_EQ(third.lastDisconnectCause(), DisconnectCause::ServerRefused);
+    EXPECT_FALSE(gone[0] || gone[1]);
+
+    now = 5.5;
+    EXPECT_TRUE(WaitUntil([&] {
+        pollSilent();
+        return gone[0] && gone[1];
+    }));
+    EXPECT_EQ(limited->stats().connectionsRefused, 1u);
+    EXPECT_EQ(limited->stats().helloTimeouts, 2u);
 }
 
 } // namespace

@@ -104,9 +104,10 @@ TEST_F(RoomTest, JoinOrCreateNumbersActorsFromOneAndPicksTheFirstAsMaster) {
     EXPECT_TRUE(b.LocalPlayer().isMasterClient);
     EXPECT_EQ(recB.events, (std::vector<std::string>{"left 1", "master 2"}));
 
-    // Numbers are not reused while the room lives.
+    // The lowest free number is taken again: the leaver's.
     auto& c = Joined("Hall");
-    EXPECT_EQ(c.LocalPlayer().actorNumber, 3);
+    EXPECT_EQ(c.LocalPlayer().actorNumber, 1);
+    EXPECT_FALSE(c.LocalPlayer().isMasterClient);
 }
 
 TEST_F(RoomTest, JoinFailuresReportTheirCodeAndReturnToState7) {
@@ -608,6 +609,9 @@ TEST_F(RoomTest, LobbyMembersSeeVisibleRoomsWithTheirPlayerCounts) {
 
 // However many rooms a lobby has, its list still fits in one frame.
 TEST_F(RoomTest, ALobbyOfManyLongNamedRoomsStillGetsAList) {
+    RoomServerOptions options;
+    options.maxConnectionsPerAddress = 256; // every client here is on one address
+    RestartServer(options);
     auto& watcher = AddClient();
     watcher.ConnectUsingSettings();
     Pump();

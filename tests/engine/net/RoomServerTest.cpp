@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "engine/core/Debug.h"
 #include "support/NetFixture.h"
 
 using namespace engine;
@@ -36,14 +37,19 @@ struct RawPeer {
         for (const auto& m : received) n += std::holds_alternative<T>(m) ? 1 : 0;
         return n;
     }
+    uint16_t actor() const {
+        for (const auto& m : received)
+            if (auto* j = std::get_if<net::Joined>(&m)) return j->actor;
+        return 0;
+    }
 };
 
 class RoomServerTest : public nettest::NetFixture {
 protected:
-    RawPeer& AddRaw(bool join) {
+    RawPeer& AddRaw(bool join, const std::string& address = "127.0.0.1") {
         raws.push_back(std::make_unique<RawPeer>());
         RawPeer& r = *raws.back();
-        r.link = network.CreateClient();
+        r.link = network.CreateClient(address);
         r.link->Connect();
         PumpAll();
         if (join) {
@@ -59,6 +65,7 @@ protected:
             for (auto& r : raws) r->Poll();
         }
     }
+
     std::vector<std::unique_ptr<RawPeer>> raws;
 };
 
@@ -141,6 +148,8 @@ TEST_F(RoomServerTest, AFloodIsCappedPerPeerAndTheCapRefills) {
     r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{2}});
     PumpAll();
     EXPECT_EQ(ProbeOf(watcher, 1001)->calls.size(), got + 1);
+    // One burst is no flood.
+    EXPECT_FALSE(r.disconnected);
     // Other peers are not held back by one peer's flood.
     owner.FindView(1001)->Rpc("RpcByte", RpcTarget::Others, uint8_t{3});
     Pump();
@@ -197,6 +206,173 @@ TEST_F(RoomServerTest, RoomsGoWhenTheLastActorLeaves) {
     Pump();
     EXPECT_EQ(server->roomCount(), 0u);
     EXPECT_EQ(server->cachedObjectCount("One"), -1);
+}
+
+TEST_F(RoomServerTest, APeerOverItsRateForMoreThanASecondIsDisconnected) {
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    struct Case {
+        const char* name;
+        int perQuarterSecond;
+        bool stream; // else a call
+        size_t bytes;
+        bool lost; // the transport drops the stream before the server sees it
+        const char* rate;
+    } cases[] = {
+        {"reliable messages", 200, false, 1, false, "reliable message rate of 300 a second"},
+        {"unreliable messages", 600, true, 1, false, "unreliable message rate of 1200 a second"},
+        {"bytes", 50, false, 4000, false, "byte rate of 524288 a second"},
+        {"bytes the transport drops", 100, true, 4000, true, "byte rate on the wire of 1048576 a second"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LogCapture log;
+        serverTime += 10;
+        RawPeer& r = AddRaw(true);
+        uint32_t own = r.actor() * kViewsPerActor + 1;
+        r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {own}});
+        PumpAll();
+        network.SetDropUnreliable(k.lost);
+        double start = serverTime, firstOver = -1;
+        while (!r.disconnected && serverTime < start + 5) {
+            for (int i = 0; i < k.perQuarterSecond; ++i) {
+                if (k.stream)
+                    r.Send(StreamRequest{own, static_cast<uint16_t>(i), {std::vector<uint8_t>(k.bytes, 7)}});
+                else
+                    r.Send(RpcRequest{1001, RpcTarget::Others, "RpcBytes", std::vector<uint8_t>(k.bytes, 7)});
+            }
+            PumpAll();
+            if (firstOver < 0 && log.Contains(LogType::Warning, " is over its ")) firstOver = serverTime;
+            if (!r.disconnected) serverTime += 0.25;
+        }
+        network.SetDropUnreliable(false);
+        ASSERT_TRUE(r.disconnected);
+        ASSERT_GE(firstOver, start);
+        EXPECT_GT(serverTime - firstOver, 1.0);
+        EXPECT_LE(serverTime - firstOver, 1.25);
+        EXPECT_TRUE(log.Contains(LogType::Warning, std::string("over its ") + k.rate + " for more than 1 s"))
+            << testing::PrintToString(log.Texts());
+        EXPECT_TRUE(owner.InRoom());
+        EXPECT_EQ(owner.CurrentRoom()->playerCount(), 1);
+    }
+}
+
+TEST_F(RoomServerTest, AConnectionWithoutHelloIsClosedAfterFiveSeconds) {
+    LogCapture log;
+    RawPeer& silent = AddRaw(false);
+    RawPeer& greeted = AddRaw(false);
+    greeted.Send(Hello{kProtocolVersion, "1"});
+    PumpAll();
+    serverTime = 3;
+    RawPeer& later = AddRaw(false);
+    serverTime = 5;
+    PumpAll();
+    EXPECT_FALSE(silent.disconnected);
+
+    serverTime = 5.01;
+    PumpAll();
+    EXPECT_TRUE(silent.disconnected);
+    EXPECT_FALSE(greeted.disconnected);
+    EXPECT_FALSE(later.disconnected);
+    EXPECT_EQ(server->stats().helloTimeouts, 1u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "from 127.0.0.1: no hello within 5 s"));
+
+    serverTime = 8.01;
+    PumpAll();
+    EXPECT_TRUE(later.disconnected);
+    EXPECT_EQ(server->peerCount(), 1u);
+}
+
+TEST_F(RoomServerTest, ConnectionsOverTheLimitsAreRefusedUntilASlotFrees) {
+    struct Case {
+        const char* name;
+        size_t maxPeers;
+        bool oneAddress;
+        int allowed;
+        const char* why;
+    } cases[] = {
+        {"from one address, by default", RoomServerOptions{}.maxPeers, true, 32, "that address has its 32 connections"},
+        {"in all", 8, false, 8, "the server has its 8 connections"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        raws.clear();
+        RoomServerOptions options;
+        options.maxPeers = k.maxPeers;
+        RestartServer(options);
+        LogCapture log;
+        auto address = [&](int i) { return k.oneAddress ? std::string("10.0.0.1") : "10.0.1." + std::to_string(i); };
+        for (int i = 0; i <= k.allowed; ++i) AddRaw(false, address(i));
+        for (int i = 0; i < k.allowed; ++i) EXPECT_FALSE(raws[i]->disconnected) << i;
+        RawPeer& over = *raws.back();
+        EXPECT_TRUE(over.disconnected);
+        EXPECT_EQ(over.Count<Refused>(), 1);
+        EXPECT_EQ(server->stats().connectionsRefused, 1u);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "refused a connection from " + address(k.allowed) + ": " + k.why))
+            << testing::PrintToString(log.Texts());
+
+        // A slot that frees is taken again.
+        raws.front()->link->Disconnect();
+        PumpAll();
+        EXPECT_FALSE(AddRaw(false, address(k.allowed + 1)).disconnected);
+        EXPECT_EQ(server->stats().connectionsRefused, 1u);
+    }
+}
+
+TEST_F(RoomServerTest, ALeaversActorNumberAndViewNumbersAreTakenAgain) {
+    auto& a = Joined();
+    auto& b = Joined();
+    auto& c = Joined();
+    ASSERT_NE(b.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
+    Pump();
+    ASSERT_NE(c.FindView(2001), nullptr);
+    b.LeaveRoom();
+    Pump();
+    EndFrame();
+
+    auto& d = Joined();
+    EXPECT_EQ(d.LocalPlayer().actorNumber, 2);
+    ASSERT_NE(d.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
+    Pump();
+    ASSERT_NE(c.FindView(2001), nullptr);
+    EXPECT_EQ(c.FindView(2001)->ownerActorNr(), 2);
+    EXPECT_EQ(server->stats().malformed, 0u);
+    EXPECT_EQ(a.CurrentRoom()->playerCount(), 3);
+    EXPECT_EQ(Joined().LocalPlayer().actorNumber, 4);
+}
+
+TEST_F(RoomServerTest, OnlyTheMasterClientOpensOrClosesTheRoomWhileAnyMemberHidesIt) {
+    LogCapture log;
+    auto& master = Joined();
+    auto& member = Joined();
+    member.SetRoomOpen(false);
+    Pump();
+    EXPECT_TRUE(master.CurrentRoom()->isOpen);
+    EXPECT_TRUE(member.CurrentRoom()->isOpen); // put right by the server
+    EXPECT_EQ(server->stats().refused, 1u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "closing room Lobby by actor 2, not the master client"))
+        << testing::PrintToString(log.Texts());
+    Joined(); // still open to newcomers
+
+    member.SetRoomVisible(false);
+    Pump();
+    EXPECT_FALSE(master.CurrentRoom()->isVisible);
+    EXPECT_TRUE(master.CurrentRoom()->isOpen);
+
+    master.SetRoomOpen(false);
+    Pump();
+    EXPECT_FALSE(member.CurrentRoom()->isOpen);
+    member.SetRoomOpen(true);
+    Pump();
+    EXPECT_FALSE(master.CurrentRoom()->isOpen);
+    EXPECT_EQ(server->stats().refused, 2u);
+    auto& late = AddClient();
+    late.ConnectUsingSettings();
+    Pump();
+    late.JoinOrCreateRoom("Lobby");
+    Pump();
+    EXPECT_FALSE(late.InRoom());
 }
 
 } // namespace

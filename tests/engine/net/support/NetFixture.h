@@ -79,6 +79,13 @@ protected:
         engine::World::Reset();
     }
 
+    // A fresh server with these options on the same network and clock.
+    void RestartServer(engine::RoomServerOptions options) {
+        server.reset();
+        options.clock = [this] { return serverTime; };
+        server = std::make_unique<engine::RoomServer>(network.CreateServer(), options);
+    }
+
     // A template with a probe on the root and `views` network views (the
     // second on a child), the root view observing the probe.
     engine::GameObject* MakeTemplate(const std::string& name, int views) {

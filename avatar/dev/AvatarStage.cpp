@@ -1,0 +1,82 @@
+#include "avatar/dev/AvatarStage.h"
+
+#include <cstdio>
+
+#include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/pawn/PawnControl.h"
+#include "avatar/pawn/PawnHand.h"
+#include "avatar/pawn/PawnHead.h"
+#include "avatar/targets/HumanoidTarget.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+namespace Kardel::Dev {
+
+VQ_DEFINE_TYPE(AvatarStage)
+
+void AvatarStage::Build(engine::Scene& scene) {
+    (void)scene;
+    engine::GameObject* floor = engine::GameObject::Create("Stage Floor");
+    floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
+
+    engine::GameObject* light = engine::GameObject::Create("Stage Light");
+    light->transform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
+    light->AddComponent<engine::Light>();
+
+    engine::GameObject* camera = engine::GameObject::Create("Stage Camera");
+    camera->transform()->SetPosition({2.5f, 1.8f, -2.5f});
+    camera->transform()->LookAt(engine::Vector3{0.0f, 1.0f, 1.0f});
+    camera->AddComponent<engine::Camera>();
+
+    engine::GameObject* pawn = engine::GameObject::Create("Stage Pawn");
+    auto* capsule = pawn->AddComponent<engine::CharacterController>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter({0.0f, 0.9f, 0.0f});
+    capsule->SetSkinWidth(0.01f);
+    pawn->AddComponent<Pawn::PawnControl>();
+
+    engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
+    director->AddComponent<AvatarStage>();
+}
+
+void AvatarStage::Awake() { loadedAt_ = engine::Time::time(); }
+
+void AvatarStage::Start() { StartCoroutine(Walk()); }
+
+engine::Routine AvatarStage::Walk() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Pawn");
+    Pawn::PawnControl* found = go ? go->GetComponent<Pawn::PawnControl>() : nullptr;
+    if (!found) {
+        engine::Debug::LogWarning("Avatar stage: no pawn on the stage");
+        co_return;
+    }
+    engine::Ref<Pawn::PawnControl> pawn(found);
+    // On the pawn, so that the walk stops with it.
+    co_yield pawn->StartCoroutine(pawn->WalkTo(walkTarget));
+    if (!pawn) co_return;
+    engine::Vector3 p = pawn->transform()->position();
+    char text[128];
+    std::snprintf(text, sizeof text, "Avatar stage: pawn reached (%.2f, %.2f, %.2f) after %.1f s", p.x, p.y, p.z,
+                  engine::Time::time() - loadedAt_);
+    engine::Debug::Log(text);
+}
+
+void RegisterAvatarContent() {
+    // Touching each type registers it by name (a static library drops unreferenced objects).
+    Pawn::PawnControl::StaticType();
+    Pawn::PawnHead::StaticType();
+    Pawn::PawnHand::StaticType();
+    Humanoid::HumanoidControl::StaticType();
+    AvatarStage::StaticType();
+    if (!engine::SceneManager::IsSceneRegistered(AvatarStage::kSceneName))
+        engine::SceneManager::RegisterScene(AvatarStage::kSceneName, &AvatarStage::Build);
+}
+
+} // namespace Kardel::Dev

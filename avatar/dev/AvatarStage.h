@@ -1,0 +1,33 @@
+#pragma once
+// The avatar stage: a development scene, "AvatarStage", loaded additively
+// (--avatar-stage) to see the avatar layer run in the application: a floor,
+// a light, a camera and a pawn with a capsule that walks 2 m ahead and
+// reports when it got there.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+
+namespace Kardel::Dev {
+
+class AvatarStage : public engine::Behaviour {
+    VQ_TYPE(AvatarStage, engine::Behaviour)
+
+public:
+    static constexpr const char* kSceneName = "AvatarStage";
+    // Where the pawn walks, metres in the stage's space.
+    engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
+
+    // Builds the stage's objects into the scene being loaded.
+    static void Build(engine::Scene& scene);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine Walk();
+    float loadedAt_ = 0.0f; // game time when the stage was built
+};
+
+// Registers the avatar layer's types and its development content (the stage scene).
+void RegisterAvatarContent();
+
+} // namespace Kardel::Dev

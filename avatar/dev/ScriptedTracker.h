@@ -1,0 +1,41 @@
+#pragma once
+// A humanoid tracker driven by a script of time in place of a headset: each
+// update it writes the scripted target poses with confidence 0.99. Poses are
+// in the avatar's tracking space (the humanoid's "Real World"), so they
+// travel with the avatar as a headset's would.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "avatar/neighbours/Tracker.h"
+#include "avatar/targets/HumanoidTarget.h"
+
+namespace Kardel::Dev {
+
+class ScriptedTracker : public Humanoid::HumanoidTracker {
+public:
+    struct Pose {
+        engine::Vector3 position;
+        engine::Quaternion rotation = engine::Quaternion::identity;
+    };
+    // The pose of one target at a time in seconds (game time); empty: leave it.
+    using Script = std::function<std::optional<Pose>(float time)>;
+
+    ScriptedTracker() { enabled = true; }
+
+    // The target half this tracker writes, and its script.
+    void Add(Humanoid::HumanoidTarget::TargetedBone* bone, Script script);
+
+    // The tracker object becomes the humanoid's "Real World".
+    void StartTracker(Humanoid::HumanoidControl* humanoid) override;
+    void UpdateTracker() override;
+
+private:
+    struct Binding {
+        Humanoid::HumanoidTarget::TargetedBone* bone;
+        Script script;
+    };
+    std::vector<Binding> bindings_;
+};
+
+} // namespace Kardel::Dev

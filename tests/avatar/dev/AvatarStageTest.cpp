@@ -1,0 +1,59 @@
+#include "avatar/dev/AvatarStage.h"
+
+#include <gtest/gtest.h>
+
+#include "avatar/dev/ScriptedTracker.h"
+#include "avatar/humanoid/HumanoidControl.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "support/WorldTest.h"
+
+namespace vqtest {
+namespace {
+
+using namespace Kardel;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+class AvatarStageTest : public WorldTest {};
+
+TEST_F(AvatarStageTest, ThePawnWalksToItsMarkAndReports) {
+    Dev::RegisterAvatarContent();
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 300 && !log.Contains("Avatar stage: pawn reached"); ++i)
+        engine::Application::RunFrame(1.0f / 60);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: pawn reached (0.00, 0.00, 2.00) after 2.4 s"))
+        << testing::PrintToString(log.Texts());
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "Avatar stage"));
+}
+
+TEST_F(AvatarStageTest, ScriptedTrackerWritesInTheTrackingSpace) {
+    auto* humanoid = GameObject::Create("Humanoid")->AddComponent<Humanoid::HumanoidControl>();
+    humanoid->useGravity = false;
+    humanoid->transform()->SetPositionAndRotation({2, 0, 0}, Quaternion::AngleAxis(90, Vector3::up));
+    Humanoid::HumanoidTarget::TargetedBone head;
+    head.target->transform = GameObject::Create("Head")->transform();
+    Dev::ScriptedTracker tracker;
+    tracker.Add(&head, [](float time) -> std::optional<Dev::ScriptedTracker::Pose> {
+        if (time > 1.0f) return std::nullopt;
+        return Dev::ScriptedTracker::Pose{{0, 1.6f, 0.5f}, Quaternion::identity};
+    });
+    tracker.StartTracker(humanoid);
+    ASSERT_EQ(tracker.trackerTransform.get(), humanoid->realWorld());
+    engine::Application::RunFrame(0.1f);
+    tracker.UpdateTracker();
+    EXPECT_LT(Vector3::Distance(head.target->transform->position(), {2.5f, 1.6f, 0}), 1e-5f);
+    EXPECT_TRUE(head.target->transform->rotation() == Quaternion::AngleAxis(90, Vector3::up));
+    EXPECT_FLOAT_EQ(head.target->confidence.position, 0.99f);
+    EXPECT_FLOAT_EQ(head.target->confidence.rotation, 0.99f);
+    // The avatar moves: the pose travels with its tracking space.
+    humanoid->transform()->SetPosition({2, 0, 3});
+    tracker.UpdateTracker();
+    EXPECT_LT(Vector3::Distance(head.target->transform->position(), {2.5f, 1.6f, 3}), 1e-5f);
+}
+
+} // namespace
+} // namespace vqtest
