@@ -1,35 +1,47 @@
-# Set-up and everyday commands. `make run` and `make test` install what the
-# build needs (Debian packages, as root) before building.
-PACKAGES := cmake g++ make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev tzdata chromium \
+# Set-up and everyday commands. `make run`, `make test` and `make bench` each
+# install (Debian packages, as root) only what they need before building.
+RUN_PACKAGES := cmake g++ make ccache pkg-config tzdata \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
 	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core \
-	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri nats-server
+	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+# The test suites, and the real browser of the host-page test.
+TEST_PACKAGES := libgtest-dev libgmock-dev chromium
+# The benchmarks, and the reference server the room-server benchmark compares with.
+BENCH_PACKAGES := libbenchmark-dev nats-server
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APT := $(if $(filter 0,$(shell id -u)),,sudo) apt-get
+# What `deps` installs and which parts `configure` builds; the targets below set them.
+NEEDED ?= $(PACKAGES)
+WITH_TESTS ?= ON
+WITH_BENCH ?= ON
 
 .PHONY: deps configure build run test bench format clean
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(NEEDED); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(APT) update -qq && DEBIAN_FRONTEND=noninteractive $(APT) install -y -qq $$missing; \
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_BUILD_TESTS=$(WITH_TESTS) -DVQ_BUILD_BENCH=$(WITH_BENCH)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run:
+	$(MAKE) build NEEDED="$(RUN_PACKAGES)" WITH_TESTS=OFF WITH_BENCH=OFF
 	./$(BUILD)/apps/virtualquandor $(ARGS)
 
-test: build
+test:
+	$(MAKE) build NEEDED="$(RUN_PACKAGES) $(TEST_PACKAGES)" WITH_TESTS=ON WITH_BENCH=OFF
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --timeout 300
 
-bench: build
+bench:
+	$(MAKE) build NEEDED="$(RUN_PACKAGES) $(BENCH_PACKAGES)" WITH_TESTS=OFF WITH_BENCH=ON
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 format:

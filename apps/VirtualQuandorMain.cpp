@@ -1,6 +1,9 @@
 // The venue application: registers the main scene, loads it and runs frames
 // headless until asked to stop.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,26 +24,47 @@
 #include "engine/io/HostLink.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
+#include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
 #include "planning/PlanningScene.h"
 
 namespace {
 
-void PrintUsage() {
-    engine::Debug::Log(
-        "usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE] [--avatar-stage]");
+struct OptionHelp {
+    const char* option;
+    const char* text;
+    bool standIn; // stands in for a person or a device this machine lacks
+};
+
+// Every option, one line each.
+const OptionHelp kOptions[] = {
+    {"--frames N", "run N frames, then stop (default: until interrupted)", false},
+    {"--fps N", "target frames per second (default 60); 0: frames back to back on a fixed 1/60 s step", false},
+    {"--server HOST:PORT", "use the room server there instead of the machine's shared one", false},
+    {"--room-port N",
+     "port of the machine's shared room server: joined when one answers there, else started there "
+     "(default 5058)",
+     false},
+    {"--host-link-port N", "port of the host-page link on 127.0.0.1 (default 0: any free port)", false},
+    {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
+    {"--help", "this list", false},
+    {"--commands FILE",
+     "the host page's batch: a command list (list or page form) run once the main scene has "
+     "started, as one undo step",
+     true},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: virtualquandor [options]\n\nOptions:\n");
+    for (const OptionHelp& o : kOptions)
+        if (!o.standIn) std::fprintf(out, "  %-22s %s\n", o.option, o.text);
+    std::fprintf(out, "\nStand-ins for a person or a device this machine lacks:\n");
+    for (const OptionHelp& o : kOptions)
+        if (o.standIn) std::fprintf(out, "  %-22s %s\n", o.option, o.text);
 }
 
 // A command list in list form or page form, run through the commander as one undo step.
-bool RunCommandFile(const std::string& path, CommLineIn& entry) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        engine::Debug::LogError("--commands: cannot read " + path);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string content = text.str();
+void RunCommandFile(const std::string& path, std::string content, CommLineIn& entry) {
     if (content.find("mCommandLineIn.") != std::string::npos)
         content = CommandListForms::ConvertWebCommandsToReadableFormat(content);
     auto param = std::make_shared<LoadFileParameter>();
@@ -49,6 +73,52 @@ bool RunCommandFile(const std::string& path, CommLineIn& entry) {
     param->fileContent = std::move(content);
     engine::Debug::Log("Running command list " + path);
     entry.commander()->ExecuteCommand(std::make_shared<LoadFileCommand>(param));
+}
+
+// The room server this instance talks to: the given one, the machine's shared
+// one when a server answers there, or one of its own (on the shared port when
+// it is free, else on any free port). Null when it uses another's server.
+bool SetUpRoomServer(const std::string& server, uint16_t sharedPort, std::unique_ptr<engine::RoomServer>& own) {
+    engine::NetworkSettings& net = engine::RoomClient::Main().settings();
+    const std::string loopback = "127.0.0.1";
+    if (!server.empty()) {
+        auto colon = server.rfind(':');
+        char* end = nullptr;
+        long port = colon == std::string::npos ? -1 : std::strtol(server.c_str() + colon + 1, &end, 10);
+        if (colon == 0 || port <= 0 || port > 65535 || !end || *end != '\0') {
+            engine::Debug::LogError("--server needs HOST:PORT, not " + server);
+            return false;
+        }
+        net.serverAddress = server.substr(0, colon);
+        net.port = static_cast<uint16_t>(port);
+        return true;
+    }
+    const std::string shared = loopback + ":" + std::to_string(sharedPort);
+    if (engine::net::IsUdpPortFree(loopback, sharedPort)) {
+        own = engine::RoomServer::CreateEnet(loopback, sharedPort);
+    } else {
+        switch (engine::net::ProbeRoomServer(loopback, sharedPort, net.gameVersion)) {
+        case engine::net::ProbeResult::Welcomed:
+            net.serverAddress = loopback;
+            net.port = sharedPort;
+            engine::Debug::Log("Room server: using the one on " + shared);
+            return true;
+        case engine::net::ProbeResult::Refused:
+            engine::Debug::LogWarning("Room server: the one on " + shared +
+                                      " refuses this version; starting one on a free port.");
+            break;
+        case engine::net::ProbeResult::Silent:
+            engine::Debug::LogWarning("Room server: " + shared +
+                                      " is taken by something that does not answer the room protocol; starting one "
+                                      "on a free port.");
+            break;
+        }
+    }
+    if (!own) own = engine::RoomServer::CreateEnet(loopback, 0);
+    if (!own || !own->Start()) return false;
+    net.serverAddress = loopback;
+    net.port = own->port();
+    engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     return true;
 }
 
@@ -57,21 +127,25 @@ bool RunCommandFile(const std::string& path, CommLineIn& entry) {
 int main(int argc, char** argv) {
     int frames = 0;
     int fps = 60;
-    std::string server; // a running room server; empty: start one in-process
-    std::string commandFile;
+    int hostLinkPort = 0;
+    int roomPort = engine::kDefaultRoomPort;
+    std::string server; // a running room server; empty: the machine's shared one, or our own
+    std::string commandFile, commandText;
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        auto number = [&](int& out) {
+        auto number = [&](int& out, long max) {
             if (i + 1 >= argc) return false;
             char* end = nullptr;
             long v = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || v < 0 || v > 1000000000) return false;
+            if (!end || *end != '\0' || v < 0 || v > max) return false;
             out = static_cast<int>(v);
             return true;
         };
-        if (arg == "--frames" && number(frames)) continue;
-        if (arg == "--fps" && number(fps)) continue; // 0: back to back on a fixed step
+        if (arg == "--frames" && number(frames, 1000000000)) continue;
+        if (arg == "--fps" && number(fps, 1000000000)) continue; // 0: back to back on a fixed step
+        if (arg == "--host-link-port" && number(hostLinkPort, 65535)) continue;
+        if (arg == "--room-port" && number(roomPort, 65535) && roomPort > 0) continue;
         if (arg == "--server" && i + 1 < argc) {
             server = argv[++i];
             continue;
@@ -85,35 +159,27 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            PrintUsage();
+            PrintUsage(stdout);
             return 0;
         }
         engine::Debug::LogError("Unknown or incomplete argument: " + std::string(arg));
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
-
-    // The room service: the given server, or one of our own on loopback.
-    std::unique_ptr<engine::RoomServer> roomServer;
-    engine::NetworkSettings& net = engine::RoomClient::Main().settings();
-    if (!server.empty()) {
-        auto colon = server.rfind(':');
-        char* end = nullptr;
-        long port = colon == std::string::npos ? -1 : std::strtol(server.c_str() + colon + 1, &end, 10);
-        if (colon == 0 || port <= 0 || port > 65535 || !end || *end != '\0') {
-            engine::Debug::LogError("--server needs HOST:PORT, not " + server);
+    if (!commandFile.empty()) {
+        // Read before anything starts: a list that cannot be read is a wrong argument.
+        std::ifstream file(commandFile, std::ios::binary);
+        std::ostringstream text;
+        if (file) text << file.rdbuf();
+        if (!file || file.bad()) {
+            engine::Debug::LogError("--commands: cannot read " + commandFile + ": " + std::strerror(errno));
             return 2;
         }
-        net.serverAddress = server.substr(0, colon);
-        net.port = static_cast<uint16_t>(port);
-    } else {
-        roomServer = engine::RoomServer::CreateEnet("127.0.0.1", engine::kDefaultRoomPort);
-        if (!roomServer) roomServer = engine::RoomServer::CreateEnet("127.0.0.1", 0);
-        if (!roomServer || !roomServer->Start()) return 1;
-        net.serverAddress = "127.0.0.1";
-        net.port = roomServer->port();
-        engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
+        commandText = text.str();
     }
+
+    std::unique_ptr<engine::RoomServer> roomServer;
+    if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;
 
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
@@ -127,7 +193,9 @@ int main(int argc, char** argv) {
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
     hostLink.AllowObject("Commander");
-    hostLink.Start();
+    engine::HostLinkSettings linkSettings;
+    linkSettings.port = hostLinkPort;
+    if (!hostLink.Start(linkSettings)) return 1;
     // Notices and scripts for the page go through the same link.
     HostPage::Connect(hostLink);
     CommandLog::SetEnabled(true);
@@ -138,7 +206,7 @@ int main(int argc, char** argv) {
         CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
         if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
         commandFileDone = true;
-        RunCommandFile(commandFile, *entry);
+        RunCommandFile(commandFile, std::move(commandText), *entry);
     });
     // The stage loads additively once the main scene's managers have started.
     bool avatarStageLoaded = !avatarStage;
@@ -158,5 +226,6 @@ int main(int argc, char** argv) {
     int ran = engine::Application::Run(frames);
     engine::Debug::Log("Stopped after " + std::to_string(ran) + " frames");
     HostPage::Disconnect();
+    hostLink.Stop(); // removes the token file
     return 0;
 }

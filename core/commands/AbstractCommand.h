@@ -23,6 +23,10 @@ public:
     virtual const AbstractParameter* Parameters() const { return mParameters.get(); }
     // The command's class name, as the keyword table names it.
     virtual std::string_view CommandClass() const = 0;
+    // The step leaves the history for good (ClearCommands, the history limit, an
+    // undo that failed): destroy what it kept for undo and redo, cancel what it
+    // waits for. Overrides call the base, which releases the nested commands.
+    virtual void Release();
 
 protected:
     std::shared_ptr<AbstractParameter> mParameters;
@@ -32,6 +36,12 @@ private:
     // Commands issued while this one executed; undone with it, last first.
     std::vector<std::shared_ptr<AbstractCommand>> mNestedCommands;
 };
+
+inline void AbstractCommand::Release() {
+    for (const auto& nested : mNestedCommands)
+        if (nested) nested->Release();
+    mNestedCommands.clear();
+}
 
 // A command's record typed as its own class; null when the record is of another class.
 template <class T>

@@ -7,6 +7,7 @@
 #include "core/commands/CommandRoutes.h"
 #include "core/services/PlanningVenueServices.h"
 #include "core/web/WebPosts.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 #include "engine/io/JsonRecord.h"
 
@@ -79,7 +80,8 @@ void CommLineIn::OnDestroy() {
 void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) {
     const CommandRoute* route = CommandRoutes::Find(keyword);
     if (!route) {
-        engine::Debug::LogError("CommLineIn: unknown keyword " + std::string(keyword));
+        engine::Debug::LogError("CommLineIn: unknown keyword " + engine::Debug::Printable(keyword));
+        engine::CallOutcome::Refuse();
         return;
     }
     switch (route->kind) {
@@ -102,19 +104,27 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
     if (!read.ok()) {
         // The reader's error ends the operation before any command is built.
         engine::Debug::LogError(std::string(keyword) + ": " + read.error);
+        engine::CallOutcome::Refuse();
         return;
     }
     if (route->kind == RouteKind::ReadOnly || !route->build) return;
 
     std::shared_ptr<AbstractCommand> command =
         route->build(std::shared_ptr<AbstractParameter>(std::move(read.record)), aParams);
-    if (!command) return;
+    if (!command) {
+        engine::Debug::LogWarning(std::string(keyword) + ": " + route->commandClass +
+                                  " is not built yet; nothing done.");
+        engine::CallOutcome::Refuse();
+        return;
+    }
     if (!mCommander && keyword == "EditObject") mCommander = Commander::Instance();
     if (!mCommander) {
         engine::Debug::LogWarning(std::string(keyword) + ": the entry object has no commander yet; " +
                                   std::string(command->CommandClass()) + " was not executed.");
+        engine::CallOutcome::Refuse();
         return;
     }
     CommandLog::Executed("page", keyword);
-    mCommander->ExecuteCommand(std::move(command));
+    // The command logged why it did not run; the page is told the same.
+    if (!mCommander->ExecuteCommand(std::move(command))) engine::CallOutcome::Refuse();
 }

@@ -10,6 +10,7 @@
 #include "core/commands/LoadFileCommand.h"
 #include "core/web/WebCallsUtil.h"
 #include "core/web/WebPosts.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/HttpRequest.h"
@@ -53,9 +54,11 @@ engine::Routine WaitForDownloads() {
 engine::Routine DoBatchExecution(engine::Ref<CommLineIn> entry, std::string decoded) {
     if (!entry || !entry->commander()) {
         engine::Debug::LogWarning("ExecuteBatch: the entry object has no commander yet; the batch was not run.");
+        engine::CallOutcome::Refuse();
         co_return;
     }
-    entry->commander()->ExecuteCommand(ListCommand("", std::move(decoded)));
+    // Runs within the page's call, so the page learns whether the list ran.
+    if (!entry->commander()->ExecuteCommand(ListCommand("", std::move(decoded)))) engine::CallOutcome::Refuse();
     co_yield WaitForDownloads();
 }
 
@@ -153,11 +156,14 @@ void CommandLists::GetCommandsFromFile(CommLineIn& entry, std::string_view aPara
     engine::JsonRead<LoadFileParameter> read = engine::JsonRecord::Read<LoadFileParameter>(aParams);
     if (!read.ok() || !read.record) {
         engine::Debug::LogError("GetCommandsFromFile: " + (read.ok() ? std::string("no record") : read.error));
+        engine::CallOutcome::Refuse();
         return;
     }
     std::shared_ptr<LoadFileParameter> param(std::move(read.record));
     if (!IsAllowedListUrl(param->URL)) {
-        engine::Debug::LogWarning("GetCommandsFromFile: refused " + param->URL + ": not an allowed list host.");
+        engine::Debug::LogWarning("GetCommandsFromFile: refused " + engine::Debug::Printable(param->URL) +
+                                  ": not an allowed list host.");
+        engine::CallOutcome::Refuse();
         return;
     }
     entry.StartCoroutine(DoFileLoading(&entry, std::move(param)));

@@ -9,4 +9,7 @@ struct CommandLog {
     static bool enabled();
     // `origin`: "page" for the entry operations, "list" for lines of a command list.
     static void Executed(std::string_view origin, std::string_view keyword);
+    // "Undo: <CommandClass>" / "Redo: <CommandClass>"; an empty class: nothing to undo or redo.
+    static void Undone(std::string_view commandClass);
+    static void Redone(std::string_view commandClass);
 };

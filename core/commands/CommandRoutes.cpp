@@ -6,6 +6,7 @@
 #include "core/commands/CoreCommands.h"
 #include "core/commands/Keywords.h"
 #include "core/commands/ParametersHelper.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -40,6 +41,7 @@ CommandRoute DirectNotBuilt(const std::string& keyword, std::string recordClass,
     route.recordClass = std::move(recordClass);
     route.act = [keyword, what](std::string_view) {
         engine::Debug::LogWarning(keyword + ": " + what + " is not built yet; nothing done.");
+        engine::CallOutcome::Refuse();
     };
     return route;
 }

@@ -1,15 +1,51 @@
 #include "core/commands/Commander.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "core/ExtensionMethods.h"
 #include "core/LastCreated.h"
+#include "core/commands/CommandLog.h"
 #include "engine/core/Debug.h"
 
 VQ_DEFINE_TYPE(Commander)
 
+namespace {
+
+// Puts a piece of the commander's state back however the scope is left, so a
+// command that throws cannot leave it claiming that something still runs.
+template <class Fn>
+class ScopeExit {
+public:
+    explicit ScopeExit(Fn fn) : fn_(std::move(fn)) {}
+    ~ScopeExit() { fn_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Fn fn_;
+};
+
+// Runs fn; false when it threw, logged with the command's class and the error.
+template <class Fn>
+bool Guarded(const AbstractCommand& command, const char* step, Fn&& fn) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(std::string(command.CommandClass()) + "." + step, e.what());
+    } catch (...) {
+        engine::Debug::LogException(std::string(command.CommandClass()) + "." + step, "unknown error");
+    }
+    return false;
+}
+
+} // namespace
+
 void Commander::Register(engine::TypeInfo& type) {
     type.Method("UndoLastCommand", &Commander::UndoLastCommand)
         .Method("RedoLastUndoneCommand", &Commander::RedoLastUndoneCommand)
-        .Method("ClearCommands", &Commander::ClearCommands);
+        .Method("ClearCommands", &Commander::ClearCommands)
+        .Field("maxUndoSteps", &Commander::maxUndoSteps);
 }
 
 Commander* Commander::Instance() { return LastCreated<Commander>::Get(); }
@@ -23,33 +59,67 @@ void Commander::Start() {
 
 bool Commander::Run(AbstractCommand& command) {
     command.mNestedCommands.clear(); // a redo issues its nested commands again
+    const size_t depth = mRunning.size();
     mRunning.push_back(&command);
-    bool ok = command.Execute();
-    mRunning.pop_back();
-    return ok;
+    ScopeExit restore([&] { mRunning.resize(depth); });
+    return Guarded(command, "Execute", [&] { return command.Execute(); });
 }
 
-void Commander::UndoWithNested(AbstractCommand& command) {
-    for (auto it = command.mNestedCommands.rbegin(); it != command.mNestedCommands.rend(); ++it) UndoWithNested(**it);
-    command.Undo();
+bool Commander::UndoWithNested(AbstractCommand& command) {
+    bool ok = true;
+    for (auto it = command.mNestedCommands.rbegin(); it != command.mNestedCommands.rend(); ++it)
+        ok = UndoWithNested(**it) && ok;
+    return Guarded(command, "Undo",
+                   [&] {
+                       command.Undo();
+                       return true;
+                   }) &&
+           ok;
 }
 
-void Commander::ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand) {
-    if (!aCommand) return;
+void Commander::ReleaseStep(const std::shared_ptr<AbstractCommand>& command) {
+    if (!command) return;
+    Guarded(*command, "Release", [&] {
+        command->Release();
+        return true;
+    });
+}
+
+void Commander::Record(std::shared_ptr<AbstractCommand> command) {
+    mExecutedCommands->push_back(std::move(command));
+    const size_t limit = static_cast<size_t>(std::max(1, maxUndoSteps));
+    if (mExecutedCommands->size() <= limit) return;
+    if (!mLoggedHistoryLimit) {
+        mLoggedHistoryLimit = true;
+        engine::Debug::LogWarning("Commander: the undo history keeps the last " + std::to_string(limit) +
+                                  " steps; older steps are dropped.");
+    }
+    const size_t excess = mExecutedCommands->size() - limit;
+    std::vector<std::shared_ptr<AbstractCommand>> dropped(mExecutedCommands->begin(),
+                                                          mExecutedCommands->begin() + excess);
+    mExecutedCommands->erase(mExecutedCommands->begin(), mExecutedCommands->begin() + excess);
+    for (const auto& step : dropped) ReleaseStep(step);
+}
+
+bool Commander::ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand) {
+    if (!aCommand) return false;
     if (!mRunning.empty() || mUndoing > 0) {
         // Nested: part of the command that is executing (or being undone) now.
         AbstractCommand* outer = mRunning.empty() ? nullptr : mRunning.back();
-        if (Run(*aCommand) && outer && mUndoing == 0) outer->mNestedCommands.push_back(std::move(aCommand));
-        return;
+        const bool ok = Run(*aCommand);
+        if (ok && outer && mUndoing == 0) outer->mNestedCommands.push_back(std::move(aCommand));
+        return ok;
     }
     if (!hasStarted()) {
         engine::Debug::LogWarning("Commander has not started yet; " + std::string(aCommand->CommandClass()) +
                                   " was not executed.");
-        return;
+        return false;
     }
-    if (!Run(*aCommand)) return; // the command logged why; history is left as it was
+    if (!Run(*aCommand)) return false; // logged; history is left as it was
+    for (const auto& step : *mUndoneCommands) ReleaseStep(step);
     mUndoneCommands->clear();
-    mExecutedCommands->push_back(std::move(aCommand));
+    Record(std::move(aCommand));
+    return true;
 }
 
 void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands) {
@@ -59,28 +129,49 @@ void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCom
 void Commander::UndoLastCommand() {
     if (!hasStarted() || !mRunning.empty()) return;
     auto command = ExtensionMethods::Pop(*mExecutedCommands);
-    if (!command) return;
-    ++mUndoing;
-    UndoWithNested(**command);
-    --mUndoing;
+    if (!command) {
+        CommandLog::Undone({});
+        return;
+    }
+    CommandLog::Undone((*command)->CommandClass());
+    bool ok;
+    {
+        ++mUndoing;
+        ScopeExit restore([&] { --mUndoing; });
+        ok = UndoWithNested(**command);
+    }
+    if (!ok) {
+        // Half undone: neither redo nor undo can trust it any more.
+        engine::Debug::LogError("Undo of " + std::string((*command)->CommandClass()) +
+                                " failed; the step is dropped from the history.");
+        ReleaseStep(*command);
+        return;
+    }
     mUndoneCommands->push_back(std::move(*command));
 }
 
 void Commander::RedoLastUndoneCommand() {
     if (!hasStarted() || !mRunning.empty()) return;
     auto command = ExtensionMethods::Pop(*mUndoneCommands);
-    if (!command) return;
+    if (!command) {
+        CommandLog::Redone({});
+        return;
+    }
+    CommandLog::Redone((*command)->CommandClass());
     if (!Run(**command)) {
         mUndoneCommands->push_back(std::move(*command));
         return;
     }
-    mExecutedCommands->push_back(std::move(*command));
+    Record(std::move(*command));
 }
 
 void Commander::ClearCommands() {
     if (!hasStarted()) return;
-    mExecutedCommands->clear();
+    std::vector<std::shared_ptr<AbstractCommand>> steps;
+    steps.swap(*mExecutedCommands);
+    steps.insert(steps.end(), mUndoneCommands->begin(), mUndoneCommands->end());
     mUndoneCommands->clear();
+    for (const auto& step : steps) ReleaseStep(step);
 }
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::ExecutedCommands() const {

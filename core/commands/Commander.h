@@ -13,6 +13,8 @@ class Commander : public engine::Behaviour {
     VQ_TYPE(Commander, engine::Behaviour)
 
 public:
+    static constexpr int kDefaultMaxUndoSteps = 1000;
+
     // The commander created last, or null.
     static Commander* Instance();
 
@@ -21,27 +23,36 @@ public:
 
     // Executes the command and keeps it as one undo step; any new step empties
     // the redo list. A command issued while another executes is kept by the
-    // outer command instead and touches neither list.
-    void ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand);
+    // outer command instead and touches neither list. False when the command
+    // did not run (it logged why, or it threw: logged here); nothing is kept then.
+    bool ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand);
     void ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands);
     void UndoLastCommand();
     // Executes the same command object again; the rest of the redo list stays.
     void RedoLastUndoneCommand();
+    // Every step of both lists is released (AbstractCommand::Release).
     void ClearCommands();
 
     bool hasStarted() const { return mExecutedCommands.has_value(); }
     std::span<const std::shared_ptr<AbstractCommand>> ExecutedCommands() const;
     std::span<const std::shared_ptr<AbstractCommand>> UndoneCommands() const;
 
+    // Steps kept for undo; past it the oldest is dropped and released as
+    // ClearCommands releases a step. At least 1.
+    int maxUndoSteps = kDefaultMaxUndoSteps;
+
     static void Register(engine::TypeInfo& type);
 
 private:
     bool Run(AbstractCommand& command);
-    static void UndoWithNested(AbstractCommand& command);
+    bool UndoWithNested(AbstractCommand& command);
+    void Record(std::shared_ptr<AbstractCommand> command);
+    static void ReleaseStep(const std::shared_ptr<AbstractCommand>& command);
 
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mExecutedCommands;
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mUndoneCommands;
     // The commands executing now, outermost first.
     std::vector<AbstractCommand*> mRunning;
     int mUndoing = 0;
+    bool mLoggedHistoryLimit = false;
 };

@@ -3,6 +3,7 @@
 #include "core/JsonUtil.h"
 #include "core/SettingsManager.h"
 #include "core/UserModeHandler.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -118,5 +119,6 @@ NotBuiltCommand::NotBuiltCommand(std::shared_ptr<AbstractParameter> aParams, std
 
 bool NotBuiltCommand::Execute() {
     engine::Debug::LogWarning(mKeyword + ": " + mCommandClass + " is not built yet; nothing done.");
+    engine::CallOutcome::Refuse();
     return true;
 }

@@ -7,9 +7,9 @@
 #include "core/IxoSceneManager.h"
 #include "core/commands/CommandLog.h"
 #include "core/commands/CoreCommands.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 #include "engine/io/JsonRecord.h"
-#include "engine/io/TextCodec.h"
 
 namespace {
 
@@ -115,14 +115,18 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
         size_t colon = piece.find(':');
         if (colon == std::string_view::npos) continue;
         Line line{std::string(piece.substr(0, colon)), {}, number};
-        // One character after the colon, then the JSON, then one cut character.
-        if (piece.size() < colon + 3 ||
-            engine::JsonRecord::IsBlank(piece.substr(colon + 2, piece.size() - colon - 3))) {
-            engine::Debug::LogWarning("Command list line " + std::to_string(number) + " (" + line.keyword +
+        // One character after the colon, then the JSON; a trailing blank or CR
+        // (the cut character) goes, anything else is part of the JSON (an
+        // editor may have stripped the blanks at line ends).
+        std::string_view json = piece.size() > colon + 2 ? piece.substr(colon + 2) : std::string_view();
+        if (!json.empty() && (json.back() == ' ' || json.back() == '\r')) json.remove_suffix(1);
+        if (engine::JsonRecord::IsBlank(json)) {
+            engine::Debug::LogWarning("Command list line " + std::to_string(number) + " (" +
+                                      engine::Debug::Printable(line.keyword) +
                                       "): too short to hold a JSON text; skipped.");
             line.keyword.clear();
         } else {
-            line.json = std::string(piece.substr(colon + 2, piece.size() - colon - 3));
+            line.json = std::string(json);
         }
         lines.push_back(std::move(line));
     }
@@ -131,7 +135,13 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
     std::vector<std::shared_ptr<AbstractParameter>> records(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        if (line.keyword.empty() || !IsListKeyword(line.keyword)) continue;
+        if (line.keyword.empty()) continue;
+        if (!IsListKeyword(line.keyword)) {
+            if (!resetOnly) // the reset pass reads the same lines again
+                engine::Debug::LogWarning("Command list line " + std::to_string(line.number) + ": unknown keyword \"" +
+                                          engine::Debug::Printable(line.keyword) + "\"; skipped.");
+            continue;
+        }
         const CommandRoute* route = ListRoute(line.keyword);
         if (!route || !route->read) continue;
         engine::JsonRead<AbstractParameter> read = route->read(line.json);
@@ -170,14 +180,27 @@ bool LoadFileCommand::Execute() {
         }
         mParsed = std::move(parsed.commands);
         mKeywords = std::move(parsed.keywords);
+        // The parsed commands are what undo and redo need; the text can be large.
+        std::string().swap(mFileParam->fileContent);
     }
     for (size_t i = 0; i < mParsed->size(); ++i) {
         const auto& command = (*mParsed)[i];
         if (!command) continue;
         CommandLog::Executed("list", mKeywords[i]);
+        // A line that does not run is logged; the list as a whole has run.
+        engine::CallOutcome line;
         if (!command->Execute()) engine::Debug::LogWarning("Command list: " + mKeywords[i] + " did not run.");
     }
     return true;
+}
+
+void LoadFileCommand::Release() {
+    if (mParsed)
+        for (const auto& command : *mParsed)
+            if (command) command->Release();
+    mParsed.reset();
+    mKeywords.clear();
+    AbstractCommand::Release();
 }
 
 void LoadFileCommand::Undo() {
@@ -189,6 +212,11 @@ void LoadFileCommand::Undo() {
 
 bool LoadFileCommand::ExecuteSceneReset() {
     if (!mFileParam) return false;
+    if (mParsed) {
+        // The full parse has run and the text is gone; the reset pass comes first.
+        engine::Debug::LogWarning("LoadFileCommand: the reset pass runs before the list, not after it.");
+        return false;
+    }
     ParsedList parsed = ParseCommandListForSceneReset(mFileParam->fileContent);
     if (!parsed.ok()) {
         engine::Debug::LogError("Command list not run: " + parsed.error);
@@ -205,59 +233,22 @@ bool LoadFileCommand::ExecuteSceneReset() {
 
 namespace {
 
-// Reads the string literal starting at text[at] == '"'; none when it is not closed.
-std::optional<std::string> ReadStringLiteral(std::string_view text, size_t& at) {
+// Reads the page's argument starting at text[at] == '"'; none when it is not
+// closed. The page puts a backslash before each double quote of the JSON and
+// escapes nothing else, so only that backslash goes: the JSON's own escapes
+// (\\, \n, \u00e9) stay for the JSON reader.
+std::optional<std::string> ReadPageArgument(std::string_view text, size_t& at) {
     std::string out;
     for (size_t i = at + 1; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '"') {
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            out += '"';
+            ++i;
+        } else if (c == '"') {
             at = i + 1;
             return out;
-        }
-        if (c != '\\' || i + 1 >= text.size()) {
+        } else {
             out += c;
-            continue;
-        }
-        char e = text[++i];
-        switch (e) {
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 'b':
-            out += '\b';
-            break;
-        case 'f':
-            out += '\f';
-            break;
-        case 'u': {
-            unsigned code = 0;
-            bool ok = i + 4 < text.size();
-            for (int k = 1; ok && k <= 4; ++k) {
-                char h = text[i + k];
-                code <<= 4;
-                if (h >= '0' && h <= '9')
-                    code |= h - '0';
-                else if (h >= 'a' && h <= 'f')
-                    code |= h - 'a' + 10;
-                else if (h >= 'A' && h <= 'F')
-                    code |= h - 'A' + 10;
-                else
-                    ok = false;
-            }
-            if (!ok) return std::nullopt;
-            i += 4;
-            engine::TextCodec::AppendUtf8(code, out);
-            break;
-        }
-        default:
-            out += e;
-            break; // \" \\ \/ \'
         }
     }
     return std::nullopt;
@@ -288,9 +279,9 @@ std::string CommandListForms::ConvertWebCommandsToReadableFormat(std::string_vie
         std::optional<std::string> json;
         size_t after = open == std::string::npos ? std::string::npos : open + 1;
         if (after != std::string::npos && after < line.size() && line[after] == '"')
-            json = ReadStringLiteral(line, after);
+            json = ReadPageArgument(line, after);
         if (keyword.empty() || !json || line.compare(after, 2, ");") != 0) {
-            engine::Debug::LogWarning("Command list: not a page call, skipped: " + line.substr(0, 80));
+            engine::Debug::LogWarning("Command list: not a page call, skipped: " + engine::Debug::Printable(line, 80));
             continue;
         }
         // The blank is the trailing character the list parser cuts.

@@ -3,9 +3,10 @@
 //
 // List form: one command per line (line feeds; empty lines dropped), the
 // keyword, a colon, one more character (normally a blank), the JSON text and
-// exactly one trailing character that is cut (a blank, or the carriage return
-// of a CR LF end). Lines without a colon are ignored; keywords the parser does
-// not know are skipped.
+// a trailing blank or carriage return (of a CR LF end) that is cut; without
+// one the line's JSON runs to its end. Lines without a colon are ignored;
+// keywords the parser does not know are skipped, logged with their line number.
+// Once parsed, a list keeps its commands, not its text.
 //
 // The whole list is parsed and every record read before any command runs, and
 // no command acts while it is built: one bad record fails the list with nothing done.
@@ -56,6 +57,8 @@ public:
     bool Execute() override;
     // Last line first.
     void Undo() override;
+    // Releases the parsed commands.
+    void Release() override;
     std::string_view CommandClass() const override { return "LoadFileCommand"; }
 
     // The reset pass of the site route: runs only the list's ResetScene lines,
@@ -91,8 +94,9 @@ private:
 // The textual forms of lists.
 struct CommandListForms {
     // Page form → list form. Each line `mCommandLineIn.Keyword("<escaped JSON>"); `
-    // is parsed as a call with one string literal and becomes `Keyword: <JSON> `;
-    // carriage returns are removed; other lines stay as they are.
+    // becomes `Keyword: <JSON> `: of the argument's backslashes only those
+    // before a double quote go (the page escapes nothing else); carriage
+    // returns are removed; other lines stay as they are.
     static std::string ConvertWebCommandsToReadableFormat(std::string_view text);
     // Batch form → list form: decimal character references decoded, "&apos;" a double quote.
     static std::string DecodeBatch(std::string_view text);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/CallOutcome.h"
+
 namespace engine {
 namespace {
 
@@ -33,6 +35,7 @@ const char* Prefix(LogType type) {
 } // namespace
 
 void Debug::Write(LogType type, std::string_view message) {
+    if (type != LogType::Log) CallOutcome::Noted(message);
     Sink sink;
     {
         std::lock_guard lock(SinkMutex());
@@ -54,6 +57,36 @@ void Debug::LogException(std::string_view where, std::string_view what) {
     text += ": ";
     text += what;
     Write(LogType::Exception, text);
+}
+
+std::string Debug::Printable(std::string_view text, size_t maxLength) {
+    bool cut = text.size() > maxLength;
+    if (cut) {
+        size_t end = maxLength;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end; // not inside a character
+        text = text.substr(0, end);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 3);
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    if (cut) out += "...";
+    return out;
 }
 
 Debug::Sink Debug::SetSink(Sink sink) {

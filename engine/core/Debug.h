@@ -17,6 +17,9 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void LogException(std::string_view where, std::string_view what);
+    // Outside text made safe to log or echo on one line: control characters
+    // escaped (\n, \xNN), cut after maxLength bytes (at a character boundary) with "...".
+    static std::string Printable(std::string_view text, size_t maxLength = 100);
 
     // Installs a sink and returns the previous one; an empty sink restores stderr.
     static Sink SetSink(Sink sink);

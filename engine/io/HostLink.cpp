@@ -1,17 +1,23 @@
 #include "engine/io/HostLink.h"
 
 #include <chrono>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <httplib.h>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/DataFolders.h"
+#include "engine/io/HostLinkConnections.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/Record.h"
 
@@ -51,6 +57,8 @@ void Reply(httplib::Response& res, int status, std::string_view message) {
     res.set_content(body, "application/json");
 }
 
+constexpr std::string_view kTokenFilePrefix = "host-link-token-";
+
 } // namespace
 
 struct HostLink::PendingCall {
@@ -86,7 +94,9 @@ bool HostLink::Start(HostLinkSettings settings) {
         stopping_ = false;
     }
     server_ = std::make_unique<httplib::Server>();
-    server_->set_payload_max_length(16 * 1024 * 1024);
+    server_->set_payload_max_length(settings_.maxBodyBytes);
+    // One request per connection: the read limit then covers a connection's whole request.
+    server_->set_keep_alive_max_count(1);
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.has_header("Origin")) {
             std::string origin = req.get_header_value("Origin");
@@ -112,7 +122,24 @@ bool HostLink::Start(HostLinkSettings settings) {
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_->Post("/call", [this](const httplib::Request& req, httplib::Response& res) { HandleCall(req, res); });
+    // The body is read here, not by the server, so every content type (curl -d
+    // sends a form type) gets the same size limit.
+    server_->Post(
+        "/call", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            std::string body;
+            bool fits = reader([&](const char* data, size_t size) {
+                if (body.size() + size > settings_.maxBodyBytes) return false;
+                body.append(data, size);
+                return true;
+            });
+            if (HostLinkConnections* queue = connectionQueue_) queue->RequestRead(req.remote_addr, req.remote_port);
+            if (!fits) {
+                Debug::LogWarning("Host link: refused a call of more than " + std::to_string(settings_.maxBodyBytes) +
+                                  " bytes (or one that was cut off).");
+                return Reply(res, 413, "the call is too large or incomplete");
+            }
+            HandleCall(req, res, body);
+        });
     server_->Get("/events", [this](const httplib::Request& req, httplib::Response& res) { HandleEvents(req, res); });
 
     port_ = settings_.port > 0 ? (server_->bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1)
@@ -124,15 +151,24 @@ bool HostLink::Start(HostLinkSettings settings) {
         port_ = 0;
         return false;
     }
+    const int boundPort = port_;
+    const HostLinkLimits limits = settings_.connections;
+    server_->new_task_queue = [this, boundPort, limits] {
+        auto* queue = new HostLinkConnections(boundPort, limits);
+        connectionQueue_ = queue;
+        return queue;
+    };
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     for (int i = 0; i < 1000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EnsureHook();
     if (generated) {
         // The token is a secret: it goes to an owner-only file, not into the log.
-        std::filesystem::path file =
-            settings_.tokenFile.empty() ? DataFolders::persistentDataPath() / "host-link-token" : settings_.tokenFile;
-        if (DataFolders::WriteAllTextAtomic(file, settings_.token + "\n"))
-            Debug::Log("Host link on " + url() + "; its token is in " + file.string());
+        std::filesystem::path file = settings_.tokenFile;
+        if (file.empty()) {
+            RemoveStaleTokenFiles(DataFolders::persistentDataPath());
+            file = DataFolders::persistentDataPath() / (std::string(kTokenFilePrefix) + std::to_string(port_));
+        }
+        if (WriteTokenFile(file)) Debug::Log("Host link on " + url() + "; its token is in " + file.string());
     } else {
         Debug::Log("Host link on " + url());
     }
@@ -151,6 +187,14 @@ void HostLink::Stop() {
     server_->stop();
     if (thread_.joinable()) thread_.join();
     server_.reset();
+    connectionQueue_ = nullptr;
+    if (!tokenFile_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(tokenFile_, ignored);
+        tokenFile_.clear();
+    }
+    if (tokenFd_ >= 0) ::close(tokenFd_);
+    tokenFd_ = -1;
     if (hookId_) Application::RemoveHook(hookId_);
     hookId_ = 0;
     port_ = 0;
@@ -171,14 +215,57 @@ void HostLink::EnsureHook() {
 }
 
 bool HostLink::Authorized(const httplib::Request& req) const {
-    std::string given =
-        req.has_header("X-Host-Token") ? req.get_header_value("X-Host-Token") : req.get_param_value("token");
+    // The query form only where a page cannot set headers: a token in a call's
+    // address would end up in histories and logs.
+    std::string given = req.has_header("X-Host-Token") ? req.get_header_value("X-Host-Token")
+                        : req.path == "/events"        ? req.get_param_value("token")
+                                                       : std::string();
     return SameText(given, settings_.token);
 }
 
-void HostLink::HandleCall(const httplib::Request& req, httplib::Response& res) {
+bool HostLink::WriteTokenFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    // Written in place, never through a link, and held locked while the link
+    // runs: a lock nobody holds marks the file of a run that was killed.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd, 0600) != 0) {
+        Debug::LogError("Host link: cannot write its token file " + file.string() + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    const std::string text = settings_.token + "\n";
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!ok) {
+        Debug::LogError("Host link: cannot write its token file " + file.string());
+        ::close(fd);
+        std::filesystem::remove(file, ignored);
+        return false;
+    }
+    tokenFd_ = fd;
+    tokenFile_ = file;
+    return true;
+}
+
+void HostLink::RemoveStaleTokenFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kTokenFilePrefix, 0) != 0 || !entry.is_regular_file(error)) continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::filesystem::remove(entry.path(), error);
+            Debug::Log("Host link: removed the token file of a run that ended without stopping: " +
+                       entry.path().string());
+        }
+        ::close(fd);
+    }
+}
+
+void HostLink::HandleCall(const httplib::Request&, httplib::Response& res, std::string_view body) {
     std::string error;
-    std::optional<Json> json = JsonRecord::Parse(req.body, &error);
+    std::optional<Json> json = JsonRecord::Parse(body, &error);
     if (!json || !json->is_object()) return Reply(res, 400, json ? "expected a JSON object" : error);
     auto text = [&](const char* key, bool required, std::string& out) {
         auto found = json->find(key);
@@ -191,7 +278,8 @@ void HostLink::HandleCall(const httplib::Request& req, httplib::Response& res) {
     if (!text("object", true, call->object) || !text("method", true, call->method) || !text("arg", false, call->arg))
         return Reply(res, 400, "expected {\"object\": text, \"method\": text, \"arg\": text}");
     for (const auto& [key, value] : json->items())
-        if (key != "object" && key != "method" && key != "arg") return Reply(res, 400, "unknown key \"" + key + "\"");
+        if (key != "object" && key != "method" && key != "arg")
+            return Reply(res, 400, "unknown key \"" + Debug::Printable(key) + "\"");
 
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_) return Reply(res, 503, "the application is stopping");
@@ -206,10 +294,17 @@ void HostLink::HandleCall(const httplib::Request& req, httplib::Response& res) {
     Reply(res, call->outcome.status, call->outcome.message);
 }
 
-void HostLink::HandleEvents(const httplib::Request&, httplib::Response& res) {
+void HostLink::HandleEvents(const httplib::Request& req, httplib::Response& res) {
+    if (HostLinkConnections* queue = connectionQueue_) queue->RequestRead(req.remote_addr, req.remote_port);
     size_t cursor;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (connections_ >= settings_.maxEventStreams) {
+            Debug::LogWarning("Host link: refused an event stream from " + req.remote_addr + ": " +
+                              std::to_string(connections_) + " are open (at most " +
+                              std::to_string(settings_.maxEventStreams) + ").");
+            return Reply(res, 503, "too many event streams");
+        }
         size_t end = firstEvent_ + events_.size();
         cursor = backlogStart_ != SIZE_MAX ? std::max(backlogStart_, firstEvent_) : end;
         backlogStart_ = SIZE_MAX;
@@ -237,6 +332,11 @@ void HostLink::HandleEvents(const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
             --connections_;
         });
+}
+
+int HostLink::openConnections() const {
+    HostLinkConnections* queue = connectionQueue_;
+    return queue ? queue->open() : 0;
 }
 
 int HostLink::connectedPages() const {
@@ -290,7 +390,9 @@ void HostLink::DispatchPending() {
             call->taken = true;
         }
         Outcome outcome = Dispatch(*call);
-        if (outcome.status >= 300) Debug::LogWarning("Host page call refused: " + outcome.message);
+        // A refusal by the operation itself (422) was logged by it.
+        if (outcome.status >= 300 && outcome.status != 422)
+            Debug::LogWarning("Host page call refused: " + outcome.message);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             call->outcome = std::move(outcome);
@@ -301,27 +403,31 @@ void HostLink::DispatchPending() {
 }
 
 HostLink::Outcome HostLink::Dispatch(const PendingCall& call) {
+    // Names come from outside: escaped and cut before they reach a reply or the log.
+    const std::string object = Debug::Printable(call.object), method = Debug::Printable(call.method);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!allowedObjects_.count(call.object)) return {404, "unknown object \"" + call.object + "\""};
+        if (!allowedObjects_.count(call.object)) return {404, "unknown object \"" + object + "\""};
     }
     GameObject* go = GameObject::Find(call.object);
-    if (!go) return {404, "unknown object \"" + call.object + "\""};
+    if (!go) return {404, "unknown object \"" + object + "\""};
     for (const auto& component : go->components()) {
         if (!component) continue;
-        const MethodInfo* method = component->GetType().FindMethod(call.method);
-        if (!method) continue;
-        if (method->argKind != ValueKind::String && method->argKind != ValueKind::None) continue;
+        const MethodInfo* found = component->GetType().FindMethod(call.method);
+        if (!found) continue;
+        if (found->argKind != ValueKind::String && found->argKind != ValueKind::None) continue;
+        CallOutcome outcome;
         try {
-            if (!method->invoke(*component, Value(call.arg)))
-                return {400, "the argument does not fit " + call.object + "." + call.method};
+            if (!found->invoke(*component, Value(call.arg)))
+                return {400, "the argument does not fit " + object + "." + method};
         } catch (const std::exception& e) {
-            Debug::LogException(call.object + "." + call.method, e.what());
-            return {500, call.object + "." + call.method + " failed"};
+            Debug::LogException(object + "." + method, e.what());
+            return {500, object + "." + method + " failed"};
         }
+        if (outcome.refused()) return {422, outcome.error()};
         return {200, ""};
     }
-    return {404, "unknown method \"" + call.method + "\" on \"" + call.object + "\""};
+    return {404, "unknown method \"" + method + "\" on \"" + object + "\""};
 }
 
 } // namespace engine

@@ -10,10 +10,14 @@
 //   GET  /events  text/event-stream: "call" events {"function":..,"args":[..]}
 //                 and "eval" events {"script":..}, in the order they were made.
 //
-// Every request carries the per-run token (header X-Host-Token, or query
-// parameter "token" for EventSource, which cannot set headers). Requests from
-// a browser origin are answered only for configured origins. The server binds
-// to 127.0.0.1 unless told otherwise.
+// Every request carries the per-run token (header X-Host-Token; on /events
+// also the query parameter "token", as EventSource cannot set headers).
+// Requests from a browser origin are answered only for configured origins. The
+// server binds to 127.0.0.1 unless told otherwise.
+//
+// A call answers {"ok":true} when the operation ran; 422 {"ok":false,"error":..}
+// when the operation refused its argument (CallOutcome), with its logged error.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -25,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/HostLinkLimits.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -33,15 +39,21 @@ struct Response;
 
 namespace engine {
 
+class HostLinkConnections;
+
 struct HostLinkSettings {
     std::string bindAddress = "127.0.0.1";
     int port = 0;      // 0: a free port chosen by the system
     std::string token; // empty: a fresh random token for this run
-    // Written (owner-only) when the token is generated, for the page launcher;
-    // empty: "host-link-token" in the persistent data folder.
+    // Written (owner-only) when the token is generated, for the page launcher,
+    // and removed when the link stops; empty: "host-link-token-<port>" in the
+    // persistent data folder, so instances side by side keep their own.
     std::filesystem::path tokenFile;
     std::vector<std::string> allowedOrigins; // exact, e.g. "http://127.0.0.1:8080"
     int callTimeoutMs = 10000;               // how long a call waits for the frame loop
+    size_t maxBodyBytes = 16 * 1024 * 1024;  // of a call, whatever its content type
+    int maxEventStreams = 8;                 // pages connected at once
+    HostLinkLimits connections;              // read limit and connections per client
 };
 
 class HostLink {
@@ -66,6 +78,12 @@ public:
     void CallPageFunction(std::string_view function, const std::vector<std::string>& args = {});
     void EvaluateScript(std::string_view script);
     int connectedPages() const;
+    // Connections the server has accepted and not closed yet.
+    int openConnections() const;
+    const std::filesystem::path& tokenFile() const { return tokenFile_; }
+
+    // Token files in `folder` left by runs that were killed (no live link holds them).
+    static void RemoveStaleTokenFiles(const std::filesystem::path& folder);
 
     // Runs the queued calls; the pre-frame hook calls it.
     void DispatchPending();
@@ -81,11 +99,15 @@ private:
     void Post(std::string event, std::string data);
     Outcome Dispatch(const PendingCall& call);
     bool Authorized(const httplib::Request& req) const;
-    void HandleCall(const httplib::Request& req, httplib::Response& res);
+    void HandleCall(const httplib::Request& req, httplib::Response& res, std::string_view body);
+    bool WriteTokenFile(const std::filesystem::path& file);
     void HandleEvents(const httplib::Request& req, httplib::Response& res);
 
     HostLinkSettings settings_;
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<HostLinkConnections*> connectionQueue_{nullptr}; // owned by the server while it listens
+    std::filesystem::path tokenFile_;                            // written by this link
+    int tokenFd_ = -1;                                           // held locked while the link runs
     std::thread thread_;
     int port_ = 0;
     int hookId_ = 0;

@@ -6,6 +6,7 @@
 
 #include "core/GameStateManager.h"
 #include "core/IxoSceneManager.h"
+#include "core/Settings.h"
 #include "core/commands/CommandLineConverter.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/support/Frames.h"
@@ -29,8 +30,8 @@ TEST(CommandListFormsTest, PageFormBecomesListForm) {
         {R"(mCommandLineIn.AddObject("{\"Type\":\"Box\",\"ID\":1}"); )", "AddObject: {\"Type\":\"Box\",\"ID\":1} \n"},
         {"mCommandLineIn.SetViewMode(\"{\\\"ViewMode\\\":1}\"); \r\n", "SetViewMode: {\"ViewMode\":1} \n"},
         // Sequences of the call syntax inside a value stay as they are.
-        {R"(mCommandLineIn.AddObject("{\"Name\":\"a(\\\"{b\\\");\"}"); )",
-         "AddObject: {\"Name\":\"a(\\\"{b\\\");\"} \n"},
+        {R"(mCommandLineIn.AddObject("{\"Name\":\"a(\\"{b\\");\"}"); )", R"(AddObject: {"Name":"a(\"{b\");"} )"
+                                                                         "\n"},
         {"AddObject: {} \n", "AddObject: {} \n"},
     };
     for (const Case& c : cases)
@@ -39,6 +40,38 @@ TEST(CommandListFormsTest, PageFormBecomesListForm) {
     engine::LogCapture log;
     EXPECT_EQ(CommandListForms::ConvertWebCommandsToReadableFormat(R"(mCommandLineIn.AddObject("{\"ID\":1})"), "");
     EXPECT_FALSE(log.entries().empty());
+}
+
+// The development tool's script-literal line, through the page form and the
+// list reader, gives the record the JSON describes.
+TEST(CommandListFormsTest, ScriptLiteralRoundTripsThroughThePageForm) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* language; // the record's Language after the read
+    };
+    const Case cases[] = {
+        {"plain", R"({"Language":"de"})", "de"},
+        {"quote inside a value", R"({"Language":"say \"hi\""})", "say \"hi\""},
+        {"backslash", R"({"Language":"a\\b\\"})", "a\\b\\"},
+        {"line feed escape", R"({"Language":"a\nb"})", "a\nb"},
+        {"unicode escape", R"({"Language":"caf\u00e9"})", "caf\xc3\xa9"},
+        {"empty object", "{}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string literal = std::string("'EditSettings:&apos;") + c.json + "&apos;\\n'+";
+        std::string page = CommandListForms::ConvertScriptLiteralLine(literal);
+        std::string list = CommandListForms::ConvertWebCommandsToReadableFormat(page);
+        EXPECT_EQ(list, std::string("EditSettings: ") + c.json + " \n") << page;
+        auto parsed = LoadFileCommand::ParseCommandList(list);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        ASSERT_EQ(parsed.commands.size(), 1u);
+        ASSERT_NE(parsed.commands[0], nullptr);
+        auto* settings = dynamic_cast<const Settings*>(parsed.commands[0]->Parameters());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->Language, c.language);
+    }
 }
 
 TEST(CommandListFormsTest, BatchReferencesAreDecoded) {
@@ -145,7 +178,7 @@ TEST_F(CommandListTest, TrailingCharacterIsCut) {
     };
     const Case cases[] = {
         {"AddObject: {\"Type\":\"Box\",\"ID\":1} \n", true, 1},
-        {"AddObject: {\"Type\":\"Box\",\"ID\":1}\n", false, 0}, // the brace is cut
+        {"AddObject: {\"Type\":\"Box\",\"ID\":1}\n", true, 1}, // an editor stripped the blank: nothing is cut
         {"AddObject: {\"ID\":1}\r\nEditObject: {\"ID\":1}\r\n", true, 2},
         {"no colon here\n\n\nAddObject: {\"ID\":2} ", true, 1},
         {"AddObject:\nAddObject: \nAddObject: {\"ID\":3} ", true, 1}, // too short: skipped
@@ -161,6 +194,32 @@ TEST_F(CommandListTest, TrailingCharacterIsCut) {
         EXPECT_EQ(built, c.ran);
         EXPECT_TRUE(journal.empty()); // parsing runs nothing
     }
+}
+
+TEST_F(CommandListTest, UnreadableAndUnknownLinesNameTheirLineNumber) {
+    engine::LogCapture log;
+    // An editor stripped the trailing blanks: the lines read, the broken one is named.
+    auto parsed = LoadFileCommand::ParseCommandList("AddObject: {\"ID\":1}\nEditObject: {\"ID\":\n");
+    EXPECT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error.find("line 2 (EditObject)"), std::string::npos) << parsed.error;
+
+    parsed = LoadFileCommand::ParseCommandList("AddObject: {} \n\nAddBoth: {} \nShowJobsite: {} \n");
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Command list line 2: unknown keyword \"AddBoth\"; skipped."));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Command list line 3: unknown keyword \"ShowJobsite\""));
+}
+
+TEST_F(CommandListTest, ListKeepsItsCommandsNotItsTextAndReleasesThem) {
+    Send("ExecuteBatch", "AddObject: {&apos;ID&apos;:1} \nEditObject: {&apos;ID&apos;:1} \n");
+    ASSERT_EQ(undoCount(), 1u);
+    auto list = std::dynamic_pointer_cast<LoadFileCommand>(commander->ExecutedCommands().back());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->mParam()->fileContent.empty());
+    ASSERT_TRUE(list->mCommands().has_value());
+    std::weak_ptr<AbstractCommand> line = list->mCommands()->front();
+    commander->ClearCommands();
+    EXPECT_FALSE(list->mCommands().has_value());
+    EXPECT_TRUE(line.expired());
 }
 
 TEST_F(CommandListTest, BatchIsOneUndoStepUndoneLastLineFirst) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include "core/FontsHandler.h"
 #include "core/GlobalSettings.h"
+#include "core/JsonUtil.h"
 #include "core/commands/CoreCommands.h"
 #include "core/support/PipelineFixture.h"
 #include "engine/core/Debug.h"
@@ -241,5 +243,116 @@ TEST_F(PipelineTest, TheMainSceneHoldsTheFiveManagers) {
     EXPECT_NE(UserModeHandler::Instance(), nullptr);
     EXPECT_NE(FontsHandler::Instance(), nullptr);
 }
+
+} // namespace
+
+// ---- merges of every field kind ----
+
+namespace {
+
+enum class MergeKind { Plain = 0, Fancy = 1, Odd = 2 };
+
+struct MergePart : AbstractParameter {
+    int Level = 0;
+    std::string Label;
+    VQ_RECORD(MergePart, AbstractParameter)
+    static void Fields(engine::RecordFields<MergePart>& f) {
+        f.Field("Level", &MergePart::Level).Field("Label", &MergePart::Label);
+    }
+};
+
+// One field of each kind a record can hold, each with a value that is not its default.
+struct MergeRecord : AbstractParameter {
+    int Count = 1;
+    float Size = 1.5f;
+    bool Shown = true;
+    std::string Name = "n";
+    MergeKind Kind = MergeKind::Fancy;
+    engine::Vector3 Where{1, 2, 3};
+    engine::Color Tint{1, 0, 0, 1};
+    std::vector<int> Levels{1, 2};
+    std::vector<MergePart> Parts{MergePart{}};
+    MergePart Inner;
+    std::shared_ptr<MergePart> Shared = std::make_shared<MergePart>();
+    VQ_RECORD(MergeRecord, AbstractParameter)
+    static void Fields(engine::RecordFields<MergeRecord>& f) {
+        f.Field("Count", &MergeRecord::Count)
+            .Field("Size", &MergeRecord::Size)
+            .Field("Shown", &MergeRecord::Shown)
+            .Field("Name", &MergeRecord::Name)
+            .Field("Kind", &MergeRecord::Kind)
+            .Field("Where", &MergeRecord::Where)
+            .Field("Tint", &MergeRecord::Tint)
+            .Field("Levels", &MergeRecord::Levels)
+            .Field("Parts", &MergeRecord::Parts)
+            .Field("Inner", &MergeRecord::Inner)
+            .Field("Shared", &MergeRecord::Shared);
+    }
+};
+
+// Every field as text, so a case can say which one changed and that the rest stayed.
+std::map<std::string, std::string> FieldTexts(const MergeRecord& r) {
+    std::map<std::string, std::string> out;
+    for (const engine::RecordField& field : MergeRecord::StaticRecordClass().fields()) {
+        std::string text;
+        field.write(r, text);
+        out[field.name] = text;
+    }
+    return out;
+}
+
+struct MergeCase {
+    const char* name;
+    const char* key;
+    const char* json;
+    const char* written; // the key's value written back after the merge
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(SettingsMergeTest, TheKeyChangesAndTheOthersStay) {
+    const MergeCase& c = GetParam();
+    MergeRecord original;
+    MergeRecord::StaticRecordClass().StampClassType(original);
+    original.Inner.Level = 4;
+    original.Shared->Label = "kept";
+    std::shared_ptr<MergeRecord> merged = EngineUtils::CloneObject(&original);
+    ASSERT_NE(merged, nullptr);
+    std::string error;
+    ASSERT_TRUE(JsonUtil::PopulateObject(*merged, c.json, &error)) << error;
+    auto before = FieldTexts(original), after = FieldTexts(*merged);
+    EXPECT_EQ(after[c.key], c.written);
+    for (const auto& [key, text] : before) {
+        if (key == c.key) continue;
+        EXPECT_EQ(after[key], text) << key;
+    }
+    EXPECT_EQ(FieldTexts(original), before); // the original is left alone
+}
+
+const MergeCase kMergeCases[] = {
+    {"Int", "Count", R"({"Count":7})", "7"},
+    {"IntFromText", "Count", R"({"Count":"8"})", "8"},
+    {"Float", "Size", R"({"Size":2.25})", "2.25"},
+    {"Bool", "Shown", R"({"Shown":false})", "false"},
+    {"Text", "Name", R"({"Name":"m"})", "\"m\""},
+    {"Enum", "Kind", R"({"Kind":2})", "2"},
+    {"EnumFromText", "Kind", R"({"Kind":"0"})", "0"},
+    {"Vector", "Where", R"({"Where":{"x":4,"y":5,"z":6}})", R"({"x":4,"y":5,"z":6})"},
+    {"Colour", "Tint", R"({"Tint":{"r":0,"g":1,"b":0,"a":1}})", R"({"r":0,"g":1,"b":0,"a":1})"},
+    {"List", "Levels", R"({"Levels":[3,4,5]})", "[3,4,5]"},
+    {"EmptyList", "Levels", R"({"Levels":[]})", "[]"},
+    {"ListOfRecords", "Parts", R"({"Parts":[{"Level":2},{"Label":"b"}]})",
+     R"([{"ClassType":"MergePart","CommandType":"","Level":2,"Label":""},{"ClassType":"MergePart","CommandType":"","Level":0,"Label":"b"}])"},
+    {"NestedRecord", "Inner", R"({"Inner":{"Label":"x"}})",
+     R"({"ClassType":"MergePart","CommandType":"","Level":0,"Label":"x"})"},
+    {"SharedRecord", "Shared", R"({"Shared":{"Level":3}})",
+     R"({"ClassType":"MergePart","CommandType":"","Level":3,"Label":""})"},
+    {"NullLeavesAlone", "Name", R"({"Name":null})", "\"n\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SettingsMergeTest, ::testing::ValuesIn(kMergeCases),
+                         [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 } // namespace

@@ -7,13 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -44,6 +48,11 @@ public:
     }
     void TakeSnapshot() { received.push_back("<snapshot>"); }
     void SetCount(int) {}
+    void Refuse(std::string json) {
+        engine::Debug::LogError("Refuse: unknown key \"Unknown\"");
+        engine::CallOutcome::Refuse();
+        (void)json;
+    }
     void SlowCommand(std::string arg) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         received.push_back(arg);
@@ -52,7 +61,8 @@ public:
         type.Method("AddObject", &PageEntry::AddObject)
             .Method("TakeSnapshot", &PageEntry::TakeSnapshot)
             .Method("SetCount", &PageEntry::SetCount)
-            .Method("SlowCommand", &PageEntry::SlowCommand);
+            .Method("SlowCommand", &PageEntry::SlowCommand)
+            .Method("Refuse", &PageEntry::Refuse);
     }
 };
 VQ_DEFINE_TYPE(PageEntry)
@@ -131,13 +141,161 @@ TEST_F(HostLinkTest, TokenIsRequired) {
     EXPECT_GE(link.token().size(), 32u);
 }
 
-TEST_F(HostLinkTest, TokenInQueryForEventSource) {
+TEST_F(HostLinkTest, TokenInTheQueryCountsOnlyOnTheEventStream) {
     auto future = std::async(std::launch::async, [&] {
         httplib::Client client("127.0.0.1", link.port());
         return client.Post(("/call?token=" + link.token()).c_str(), R"({"object":"CommLineIn","method":"AddObject"})",
                            "application/json");
     });
-    EXPECT_EQ(Await(future)->status, 200);
+    EXPECT_EQ(Await(future)->status, 401);
+    EXPECT_TRUE(entry->received.empty());
+}
+
+TEST_F(HostLinkTest, AnOperationThatRefusesItsArgumentAnswers422WithItsError) {
+    auto res = Call(R"({"object":"CommLineIn","method":"Refuse","arg":"{\"Unknown\":1}"})", WithToken());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 422);
+    EXPECT_EQ(res->body, R"({"ok":false,"error":"Refuse: unknown key \"Unknown\""})");
+    res = Call(R"({"object":"CommLineIn","method":"AddObject","arg":"{}"})", WithToken());
+    EXPECT_EQ(res->body, R"({"ok":true})");
+}
+
+TEST_F(HostLinkTest, AFormBodyHasTheSameSizeLimitAsJson) {
+    const std::string list(20000, 'x'); // past the server's own form limit
+    const std::string body = R"({"object":"CommLineIn","method":"AddObject","arg":")" + list + "\"}";
+    for (const char* type : {"application/json", "application/x-www-form-urlencoded"}) {
+        auto future = std::async(std::launch::async, [&] {
+            httplib::Client client("127.0.0.1", link.port());
+            return client.Post("/call", WithToken(), body, type);
+        });
+        auto res = Await(future);
+        ASSERT_TRUE(res) << type;
+        EXPECT_EQ(res->status, 200) << type << " " << res->body;
+    }
+    EXPECT_EQ(entry->received.size(), 2u);
+}
+
+TEST_F(HostLinkTest, NamesAreEchoedAndLoggedEscapedAndCut) {
+    engine::LogCapture log;
+    auto res = Call(R"({"object":"CommLineIn\nError: forged","method":"AddObject","arg":""})", WithToken());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_THAT(res->body, ::testing::HasSubstr(R"(unknown object \"CommLineIn\\nError: forged\")"));
+    const std::string longName(300, 'm');
+    res = Call(R"({"object":"CommLineIn","method":")" + longName + R"(","arg":""})", WithToken());
+    EXPECT_THAT(res->body, ::testing::HasSubstr(std::string(100, 'm') + "...\\\""));
+    EXPECT_THAT(res->body, ::testing::Not(::testing::HasSubstr(std::string(101, 'm'))));
+    for (const std::string& text : log.Texts()) EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+}
+
+// A raw connection that sends what it is given and keeps the socket open.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    void Send(std::string_view text) { (void)!::write(fd_, text.data(), text.size()); }
+    // What arrives until the server closes the connection or `ms` pass; closed() tells which.
+    std::string Read(int ms) {
+        std::string got;
+        char buffer[4096];
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            got.append(buffer, static_cast<size_t>(n));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return got;
+    }
+    bool closed() const { return closed_; }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+class SlowClientTest : public HostLinkTest {
+protected:
+    void Configure(engine::HostLinkSettings& settings) override {
+        settings.connections.requestReadSeconds = 2;
+        settings.connections.maxConnectionsPerClient = 24;
+    }
+};
+
+TEST_F(SlowClientTest, CallsAreAnsweredWhileSlowConnectionsAreOpenAndTheSlowOnesAreClosed) {
+    engine::LogCapture log;
+    // More half-sent requests than the server's usual thread pool holds.
+    const int slowCount = static_cast<int>(std::max(8u, std::thread::hardware_concurrency())) + 2;
+    ASSERT_LT(slowCount, 24);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < slowCount; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(link.port()));
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->Send("POST /call HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        // One at a time, so the kernel's accept queue never overflows and delays the call.
+        for (int k = 0; k < 2000 && link.openConnections() <= i; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(link.openConnections(), slowCount);
+    auto res = Call(R"({"object":"CommLineIn","method":"AddObject","arg":"still answered"})", WithToken());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_THAT(entry->received, ::testing::ElementsAre("still answered"));
+    slow.front()->Read(0);
+    EXPECT_FALSE(slow.front()->closed()); // answered while they were open
+
+    // Past the read limit the server closes them.
+    for (auto& connection : slow) {
+        connection->Read(5000);
+        EXPECT_TRUE(connection->closed());
+    }
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "its request was not read within 2 s"));
+}
+
+class ConnectionLimitTest : public HostLinkTest {
+protected:
+    void Configure(engine::HostLinkSettings& settings) override { settings.connections.maxConnectionsPerClient = 4; }
+};
+
+TEST_F(ConnectionLimitTest, AClientOverItsConnectionLimitIsRefused) {
+    engine::LogCapture log;
+    std::vector<std::unique_ptr<RawConnection>> open;
+    for (int i = 0; i < 4; ++i) open.push_back(std::make_unique<RawConnection>(link.port()));
+    RawConnection over(link.port());
+    over.Read(2000);
+    EXPECT_TRUE(over.closed());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "refused a connection from 127.0.0.1"));
+}
+
+TEST_F(HostLinkTest, AtMostEightEventStreams) {
+    engine::LogCapture log;
+    std::vector<std::unique_ptr<RawConnection>> pages;
+    const std::string request = "GET /events?token=" + link.token() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < 8; ++i) {
+        pages.push_back(std::make_unique<RawConnection>(link.port()));
+        pages.back()->Send(request);
+        for (int k = 0; k < 2000 && link.connectedPages() <= i; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(link.connectedPages(), 8);
+    RawConnection ninth(link.port());
+    ninth.Send(request);
+    EXPECT_THAT(ninth.Read(2000), ::testing::HasSubstr("503"));
+    EXPECT_EQ(link.connectedPages(), 8);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "refused an event stream"));
 }
 
 TEST_F(HostLinkTest, OnlyConfiguredOrigins) {
@@ -243,6 +401,34 @@ TEST_F(HostLinkTest, EventsReachConnectedPagesInOrder) {
                               "\\\"True\\\"}\"]}\n\n"
                               "event: eval\ndata: {\"script\":\"alert(\\\"a\\\\nb\\\")\"}\n\n"
                               "event: call\ndata: {\"function\":\"engineImageUploaded\",\"args\":[\"x\",\"y\"]}\n\n");
+}
+
+// Instances side by side each keep their token in a file named after their port.
+TEST(HostLinkTokenFileTest, OneFilePerPortRemovedOnStopAndStaleOnesRemovedAtStart) {
+    const fs::path folder = fs::temp_directory_path() / ("vq-tokens-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    engine::DataFolders::SetPersistentDataPath(folder);
+    // A killed run's file: nobody holds it.
+    engine::DataFolders::WriteAllTextAtomic(folder / "host-link-token-1", "old\n");
+    {
+        engine::HostLink first, second;
+        ASSERT_TRUE(first.Start());
+        EXPECT_FALSE(fs::exists(folder / "host-link-token-1"));
+        ASSERT_TRUE(second.Start()); // the first one's file is held: it stays
+        const fs::path firstFile = folder / ("host-link-token-" + std::to_string(first.port()));
+        const fs::path secondFile = folder / ("host-link-token-" + std::to_string(second.port()));
+        EXPECT_EQ(first.tokenFile(), firstFile);
+        EXPECT_EQ(engine::DataFolders::ReadAllText(firstFile).value_or(""), first.token() + "\n");
+        EXPECT_EQ(engine::DataFolders::ReadAllText(secondFile).value_or(""), second.token() + "\n");
+        EXPECT_NE(first.token(), second.token());
+        first.Stop();
+        EXPECT_FALSE(fs::exists(firstFile));
+        EXPECT_TRUE(fs::exists(secondFile));
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    engine::DataFolders::SetPersistentDataPath({});
+    fs::remove_all(folder);
 }
 
 TEST_F(HostLinkTest, EventsNeedTheToken) {

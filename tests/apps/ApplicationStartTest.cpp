@@ -1,0 +1,264 @@
+// The venue application started as a user starts it: the real binary, a
+// temporary data folder, frames back to back (--fps 0) and a room server of
+// the test's own, never the machine's shared port.
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/net/RoomServer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A UDP port nothing is bound to right now.
+uint16_t FreeUdpPort() {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t size = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// One run of the application; its standard output and error go to files.
+class AppRun {
+public:
+    AppRun(const fs::path& folder, const std::string& name, std::vector<std::string> args)
+        : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
+        std::vector<std::string> all{VQ_APP_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env{"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
+                                     "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~AppRun() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return started_; }
+    std::string log() const { return ReadFile(err_); }
+    std::string out() const { return ReadFile(out_); }
+
+    // The first match of `pattern` in the log and its groups, waiting for the
+    // process to write it; empty when it never does.
+    std::vector<std::string> WaitForLog(const std::string& pattern, int ms = 20000) {
+        const std::regex re(pattern);
+        for (auto end = Now() + std::chrono::milliseconds(ms);; WaitABit()) {
+            const bool last = Exited() || Now() >= end;
+            const std::string text = log();
+            std::smatch match;
+            if (std::regex_search(text, match, re)) return {match.begin(), match.end()};
+            if (last) return {};
+        }
+    }
+    // The exit status; -1 when it has not exited within `ms`.
+    int Wait(int ms = 30000) {
+        for (auto end = Now() + std::chrono::milliseconds(ms); Now() < end; WaitABit())
+            if (Exited()) break;
+        return exited_ ? status_ : -1;
+    }
+    void Stop() { ::kill(pid_, SIGTERM); }
+
+private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+    static void WaitABit() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+    bool Exited() {
+        if (exited_) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exited_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+    bool started_ = false, exited_ = false;
+    int status_ = -1;
+};
+
+class ApplicationStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vq-app-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // A room server of the test's own.
+    std::string OwnRoomServer() {
+        if (!roomServer) {
+            roomServer = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+            EXPECT_TRUE(roomServer && roomServer->Start());
+        }
+        return "127.0.0.1:" + std::to_string(roomServer->port());
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+    static httplib::Result Call(int port, const std::string& token, const std::string& body) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(20);
+        return client.Post("/call", {{"X-Host-Token", token}}, body, "application/json");
+    }
+
+    fs::path folder;
+    std::unique_ptr<engine::RoomServer> roomServer;
+};
+
+TEST_F(ApplicationStartTest, HelpListsEveryOptionOnALineAndTheStandInsApart) {
+    AppRun run(folder, "help", {"--help"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string help = run.out();
+    const size_t standIns = help.find("Stand-ins for a person or a device this machine lacks:");
+    ASSERT_NE(standIns, std::string::npos) << help;
+    for (const char* option : {"--frames N", "--fps N", "--server HOST:PORT", "--room-port N", "--host-link-port N"}) {
+        const size_t at = help.find(std::string("\n  ") + option + " ");
+        EXPECT_NE(at, std::string::npos) << option;
+        EXPECT_LT(at, standIns) << option;
+    }
+    EXPECT_THAT(help, ::testing::HasSubstr("0: frames back to back on a fixed 1/60 s step"));
+    EXPECT_GT(help.find("\n  --commands FILE "), standIns);
+}
+
+TEST_F(ApplicationStartTest, ACommandsFileThatCannotBeReadExitsWithStatus2) {
+    AppRun run(folder, "missing",
+               {"--commands", (folder / "missing.txt").string(), "--server", OwnRoomServer(), "--fps", "0"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 2);
+    EXPECT_THAT(run.log(), ::testing::HasSubstr("Error: --commands: cannot read " + (folder / "missing.txt").string() +
+                                                ": No such file or directory"));
+}
+
+TEST_F(ApplicationStartTest, AListFileWhoseTrailingBlanksWereStrippedRuns) {
+    fs::path list = Write("list.txt", "SetViewMode: {\"ViewMode\":1}\nEditSettings: {\"Units\":1}\n");
+    AppRun run(folder, "list",
+               {"--commands", list.string(), "--server", OwnRoomServer(), "--fps", "0", "--frames", "20"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string log = run.log();
+    EXPECT_THAT(log, ::testing::HasSubstr("Command (list): SetViewMode"));
+    EXPECT_THAT(log, ::testing::HasSubstr("Command (list): EditSettings"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Error:")));
+}
+
+// Two instances started one after the other: each page reaches its own with
+// its own token, and the second joins the first one's room server.
+TEST_F(ApplicationStartTest, TwoInstancesSideBySide) {
+    const std::string roomPort = std::to_string(FreeUdpPort());
+    AppRun first(folder, "first", {"--room-port", roomPort, "--fps", "0"});
+    ASSERT_TRUE(first.started());
+    const std::string linkLine = "Host link on http://127\\.0\\.0\\.1:(\\d+)/; its token is in (\\S+)";
+    std::vector<std::string> a = first.WaitForLog(linkLine);
+    ASSERT_FALSE(a.empty()) << first.log();
+    EXPECT_THAT(first.log(), ::testing::HasSubstr("Room server in-process on 127.0.0.1:" + roomPort));
+    AppRun second(folder, "second", {"--room-port", roomPort, "--fps", "0"});
+    ASSERT_TRUE(second.started());
+    std::vector<std::string> b = second.WaitForLog(linkLine);
+    ASSERT_FALSE(b.empty()) << second.log();
+    EXPECT_THAT(second.log(), ::testing::HasSubstr("Room server: using the one on 127.0.0.1:" + roomPort));
+    EXPECT_THAT(second.log(), ::testing::Not(::testing::HasSubstr("cannot bind")));
+
+    const fs::path firstToken = a[2], secondToken = b[2];
+    EXPECT_NE(firstToken, secondToken);
+    EXPECT_EQ(firstToken.filename(), "host-link-token-" + a[1]);
+    const std::string tokens[] = {ReadFile(firstToken), ReadFile(secondToken)};
+    const int ports[] = {std::stoi(a[1]), std::stoi(b[1])};
+    AppRun* runs[] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::string token = tokens[i].substr(0, tokens[i].find('\n'));
+        ASSERT_EQ(token.size(), 64u);
+        auto ok = Call(ports[i], token, R"({"object":"CommLineIn","method":"SetViewMode","arg":"{\"ViewMode\":1}"})");
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->body, R"({"ok":true})");
+        EXPECT_FALSE(runs[i]->WaitForLog("Command \\(page\\): SetViewMode").empty());
+        // The README's refused example.
+        auto refused =
+            Call(ports[i], token, R"({"object":"CommLineIn","method":"SetViewMode","arg":"{\"Unknown\":1}"})");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 422);
+        EXPECT_EQ(
+            refused->body,
+            R"x({"ok":false,"error":"SetViewMode: unknown key \"Unknown\" for UserModeParameter (at \"Unknown\")"})x");
+        EXPECT_FALSE(
+            runs[i]
+                ->WaitForLog("Error: SetViewMode: unknown key \"Unknown\" for UserModeParameter \\(at \"Unknown\"\\)")
+                .empty());
+        // The other instance's token does not open this one.
+        EXPECT_EQ(
+            Call(ports[i], tokens[1 - i].substr(0, 64), R"({"object":"Commander","method":"UndoLastCommand"})")->status,
+            401);
+    }
+    second.Stop();
+    EXPECT_EQ(second.Wait(), 0);
+    first.Stop();
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_FALSE(fs::exists(firstToken));
+    EXPECT_FALSE(fs::exists(secondToken));
+}
+
+TEST_F(ApplicationStartTest, ARoomPortHeldBySomethingElseGetsAServerOfItsOwn) {
+    int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t size = sizeof addr;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &size);
+    const std::string port = std::to_string(ntohs(addr.sin_port));
+    AppRun run(folder, "held", {"--room-port", port, "--fps", "0", "--frames", "5"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 0);
+    ::close(holder);
+    const std::string log = run.log();
+    EXPECT_THAT(log, ::testing::HasSubstr("Room server: 127.0.0.1:" + port +
+                                          " is taken by something that does not answer the room protocol"));
+    EXPECT_THAT(log, ::testing::ContainsRegex("Room server in-process on 127\\.0\\.0\\.1:[0-9]+"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Room server in-process on 127.0.0.1:" + port + "\n")));
+}
+
+} // namespace
