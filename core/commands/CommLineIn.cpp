@@ -5,6 +5,7 @@
 #include "core/commands/CommandLists.h"
 #include "core/commands/CommandLog.h"
 #include "core/commands/CommandRoutes.h"
+#include "core/commands/CommandSource.h"
 #include "core/services/PlanningVenueServices.h"
 #include "core/web/WebPosts.h"
 #include "engine/core/Debug.h"
@@ -115,6 +116,10 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
                                   std::string(command->CommandClass()) + " was not executed.");
         return;
     }
-    CommandLog::Executed("page", keyword);
-    mCommander->ExecuteCommand(std::move(command));
+    const CommandSource* source = CommandSource::Current();
+    CommandLog::Executed(source ? source->origin() : "page", keyword);
+    if (source && !source->keepsUndoStep())
+        mCommander->ExecuteCommandWithoutStep(std::move(command));
+    else
+        mCommander->ExecuteCommand(std::move(command));
 }

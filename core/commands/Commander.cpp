@@ -52,6 +52,17 @@ void Commander::ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand) {
     mExecutedCommands->push_back(std::move(aCommand));
 }
 
+void Commander::ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aCommand) {
+    if (!aCommand) return;
+    if (!mRunning.empty() || mUndoing > 0) return ExecuteCommand(std::move(aCommand));
+    if (!hasStarted()) {
+        engine::Debug::LogWarning("Commander has not started yet; " + std::string(aCommand->CommandClass()) +
+                                  " was not executed.");
+        return;
+    }
+    if (Run(*aCommand)) mKeptWithoutStep.push_back(std::move(aCommand));
+}
+
 void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands) {
     for (const auto& command : aCommands) ExecuteCommand(command);
 }
@@ -81,6 +92,7 @@ void Commander::ClearCommands() {
     if (!hasStarted()) return;
     mExecutedCommands->clear();
     mUndoneCommands->clear();
+    mKeptWithoutStep.clear();
 }
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::ExecutedCommands() const {

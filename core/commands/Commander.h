@@ -23,6 +23,10 @@ public:
     // the redo list. A command issued while another executes is kept by the
     // outer command instead and touches neither list.
     void ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand);
+    // Executes the command without an undo step (commands it issues still
+    // belong to it) and leaves both lists alone; the command is kept alive
+    // until the lists are cleared, so one that waits for a download can finish.
+    void ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aCommand);
     void ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands);
     void UndoLastCommand();
     // Executes the same command object again; the rest of the redo list stays.
@@ -41,6 +45,7 @@ private:
 
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mExecutedCommands;
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mUndoneCommands;
+    std::vector<std::shared_ptr<AbstractCommand>> mKeptWithoutStep;
     // The commands executing now, outermost first.
     std::vector<AbstractCommand*> mRunning;
     int mUndoing = 0;

@@ -51,3 +51,10 @@ struct ITransformMovements {
     // ending exactly on it; the caller starts it on one of its own components.
     virtual engine::Routine DashCoroutine(engine::Transform& transform, engine::Vector3 goal) = 0;
 };
+
+// The movement helpers of the interaction library, installed by it.
+struct TransformMovementsService {
+    static void Set(ITransformMovements* movements);
+    // Null (logged) while no interaction library is installed.
+    static ITransformMovements* Get();
+};

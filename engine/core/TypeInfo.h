@@ -20,6 +20,14 @@ struct FieldInfo {
     std::function<bool(Object&, const Value&)> set;
 };
 
+class SceneEvent;
+
+// An event that scene files bind to methods by name.
+struct EventInfo {
+    std::string name;
+    std::function<SceneEvent*(Object&)> get;
+};
+
 struct MethodInfo {
     std::string name;
     ValueKind argKind = ValueKind::None; // None: takes no argument
@@ -43,9 +51,11 @@ public:
 
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
+    const std::vector<EventInfo>& events() const { return events_; }
     // Searched from this type up through its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
+    const EventInfo* FindEvent(std::string_view name) const;
     // Components that must stay on the object while one of this type is there.
     const std::vector<const TypeInfo*>& required() const { return required_; }
 
@@ -121,6 +131,12 @@ public:
     }
 
     template <class T>
+    TypeInfo& Event(std::string name, SceneEvent T::*member) {
+        events_.push_back({std::move(name), [member](Object& o) { return &(static_cast<T&>(o).*member); }});
+        return *this;
+    }
+
+    template <class T>
     TypeInfo& Requires() {
         required_.push_back(&T::StaticType());
         return *this;
@@ -131,6 +147,7 @@ private:
     const TypeInfo* base_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
+    std::vector<EventInfo> events_;
     std::vector<const TypeInfo*> required_;
 };
 

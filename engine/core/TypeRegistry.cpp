@@ -76,6 +76,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
+const EventInfo* TypeInfo::FindEvent(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& e : t->events_)
+            if (e.name == name) return &e;
+    return nullptr;
+}
+
 const char* KindName(ValueKind kind) {
     switch (kind) {
     case ValueKind::None:

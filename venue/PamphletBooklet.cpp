@@ -1,0 +1,44 @@
+#include "venue/PamphletBooklet.h"
+
+VQ_DEFINE_TYPE(PamphletBooklet)
+
+void PamphletBooklet::Register(engine::TypeInfo& type) {
+    type.Field("currentPage", &PamphletBooklet::currentPage)
+        .Field("maxPage", &PamphletBooklet::maxPage)
+        .Field("isLocal", &PamphletBooklet::isLocal)
+        .Method("TurnPageRight", &PamphletBooklet::TurnPageRight)
+        .Method("TurnPageLeft", &PamphletBooklet::TurnPageLeft)
+        .Method("HidePamphlet", &PamphletBooklet::HidePamphlet);
+}
+
+void PamphletBooklet::Awake() {
+    // Templates list their pages as the children named "Booth_Pamphlet_Page…".
+    if (!pages.empty()) return;
+    for (engine::Transform* child : transform()->children())
+        if (child->gameObject()->name.rfind("Booth_Pamphlet_Page", 0) == 0) pages.push_back(child->gameObject());
+}
+
+void PamphletBooklet::Show(int page) {
+    if (pages.empty()) return;
+    if (pages[currentPage]) pages[currentPage]->SetActive(false);
+    currentPage = page;
+    if (pages[currentPage]) pages[currentPage]->SetActive(true);
+}
+
+void PamphletBooklet::TurnPageRight() {
+    if (pages.empty()) return;
+    Show((currentPage + 1) % static_cast<int>(pages.size()));
+}
+
+void PamphletBooklet::TurnPageLeft() {
+    if (pages.empty()) return;
+    const int n = static_cast<int>(pages.size());
+    Show((currentPage + n - 1) % n);
+}
+
+void PamphletBooklet::HidePamphlet() {
+    if (isLocal)
+        gameObject()->SetActive(false);
+    else
+        engine::Object::Destroy(gameObject());
+}
