@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/session/VenueSession.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
 #include "core/commands/CommandLog.h"
@@ -25,7 +26,13 @@
 namespace {
 
 void PrintUsage() {
-    engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE]");
+    engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE]\n"
+                       "                      [--web-api URL]   the conference web API (default: the bundled "
+                       "sample site, served on 127.0.0.1)\n"
+                       "stand-ins for a person or device this machine lacks:\n"
+                       "  --room NAME   an attendee walking from the lobby through the door to NAME once the "
+                       "booth layouts are fetched (EXPO_HALL, MEETING_ROOM, COMMITTEE_MEETING, COCKTAIL_LOUNGE, "
+                       "PRACTICE_ROOM)");
 }
 
 // A command list in list form or page form, run through the commander as one undo step.
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     int fps = 60;
     std::string server; // a running room server; empty: start one in-process
     std::string commandFile;
+    VenueSession::Options venue;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out) {
@@ -74,6 +82,14 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--web-api" && i + 1 < argc) {
+            venue.webApi = argv[++i];
+            continue;
+        }
+        if (arg == "--room" && i + 1 < argc) {
+            venue.room = argv[++i];
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -106,6 +122,11 @@ int main(int argc, char** argv) {
         net.port = roomServer->port();
         engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     }
+
+    // The venue: its commands, the web API and the session driver stand-in.
+    VenueSession session;
+    if (!session.Start(venue)) return 2;
+    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] { session.Frame(); });
 
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");

@@ -16,6 +16,12 @@ std::shared_ptr<engine::Material> MaterialOf(engine::GameObject* part) {
     return renderer ? renderer->material() : nullptr;
 }
 
+// A texture resource of that name, without a warning when there is none (a missing local picture is normal).
+std::shared_ptr<engine::Texture2D> LocalTexture(const std::string& name) {
+    if (!engine::Resources::FindFile(name, {".png", ".jpg", ".jpeg"})) return nullptr;
+    return engine::Resources::Load<engine::Texture2D>(name);
+}
+
 std::shared_ptr<engine::Shader> Unlit() {
     SettingsManager* settings = SettingsManager::Instance();
     if (settings && settings->unlitTextured) return settings->unlitTextured;
@@ -61,7 +67,7 @@ void AddBoothImageCommand::PutLocal(engine::GameObject* booth) {
         engine::Debug::LogError("AddBoothImage: refused the resource path \"" + mSettings->URL + "\"");
         return;
     }
-    if (auto texture = engine::Resources::Load<engine::Texture2D>(mSettings->URL)) {
+    if (auto texture = LocalTexture(mSettings->URL)) {
         material->SetMainTexture(texture);
         mAppliedTexture = texture;
         return;
@@ -69,7 +75,7 @@ void AddBoothImageCommand::PutLocal(engine::GameObject* booth) {
     // The second monitor falls back on the first monitor's picture; the record stays as it was.
     std::string fallback = mSettings->BoothObjectID == "Booth_Monitor 1" ? "Booth_Monitor" : mSettings->BoothObjectID;
     if (!engine::Resources::IsSafeName(fallback)) return;
-    if (auto texture = engine::Resources::Load<engine::Texture2D>(fallback)) {
+    if (auto texture = LocalTexture(fallback)) {
         material->SetMainTexture(texture);
         material->SetShader(Unlit());
         mAppliedTexture = texture;
@@ -117,7 +123,8 @@ void AddBoothImageCommand::Applied(engine::GameObject* booth, engine::GameObject
         mAppliedTexture = material->mainTexture();
         return;
     }
-    const std::string& name = part->name;
+    const std::string name = part->name;
+    std::string removed = name;
     if (name == "Booth_Stand" || name == "Booth_Stand 1") {
         engine::GameObject* first = Below(booth, "Booth_Monitor");
         engine::GameObject* second = Below(booth, "Booth_Monitor 1");
@@ -128,10 +135,17 @@ void AddBoothImageCommand::Applied(engine::GameObject* booth, engine::GameObject
             float d2 = engine::Vector3::Distance(at, second->transform()->position());
             nearer = d1 < d2 ? first : second;
         }
-        if (nearer) Utilities::DestroyObject(nearer);
+        if (nearer) {
+            removed += " and " + nearer->name;
+            Utilities::DestroyObject(nearer);
+        }
     } else if (name == "TV_Stand") {
-        if (engine::GameObject* tv = Below(booth, "TV")) Utilities::DestroyObject(tv);
+        if (engine::GameObject* tv = Below(booth, "TV")) {
+            removed += " and TV";
+            Utilities::DestroyObject(tv);
+        }
     }
+    engine::Debug::Log("AddBoothImage: " + booth->name + " has no picture for " + name + "; removed " + removed);
     Utilities::DestroyObject(part);
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/IxoSceneManager.h"
 #include "core/commands/CommLineIn.h"
+#include "core/services/PlanningVenueServices.h"
 #include "core/web/WebCallsUtil.h"
+#include "engine/core/Debug.h"
 
 VQ_DEFINE_TYPE(ConferenceServerLoader)
 
@@ -26,5 +28,12 @@ engine::Routine ConferenceServerLoader::WaitForComm() {
         co_yield nullptr;
     }
     // One fetch: it retries on its own and ends once the layouts are loaded or it gives up.
-    IxoSceneManager::Instance()->mCommandLineIn->LoadBoothLayout(boothURL);
+    engine::Ref<CommLineIn> entry = IxoSceneManager::Instance()->mCommandLineIn.get();
+    entry->LoadBoothLayout(boothURL);
+    while (entry && entry->boothLayoutCo.isRunning()) co_yield nullptr;
+    const auto& layouts = BoothLayouts::boothConfigs();
+    std::string list;
+    for (const BoothConfig& c : layouts)
+        list += (list.empty() ? "" : ", ") + std::to_string(c.Number) + ":" + std::to_string(c.Layout);
+    engine::Debug::Log("Booth layouts: " + std::to_string(layouts.size()) + (list.empty() ? "" : " (" + list + ")"));
 }

@@ -98,14 +98,19 @@ void RoomLoader::LoadNewRoom(ROOMS newRoom) {
 
 void RoomLoader::UnloadRoomScene(const std::string& scene) {
     // What the room's commands built goes with the room, so its doors never fire in the next one.
+    int removed = 0;
     auto it = mRoomContent.find(scene);
     if (it != mRoomContent.end()) {
         for (auto& content : it->second)
-            if (content) engine::Object::Destroy(content.get());
+            if (content) {
+                engine::Object::Destroy(content.get());
+                ++removed;
+            }
         mRoomContent.erase(it);
     }
     if (engine::SceneManager::GetSceneByName(scene)) {
-        engine::Debug::Log("Unloading room " + scene);
+        engine::Debug::Log("Unloading room " + scene + " and the " + std::to_string(removed) +
+                           " objects its commands built");
         engine::SceneManager::UnloadSceneAsync(scene);
     }
 }
@@ -193,6 +198,8 @@ bool RoomLoader::AllowMap() const { return Contains(Name(currentRoom), "EXPO_HAL
 void RoomLoader::CreateDoorAssignments(engine::Transform* parent) {
     if (!parent) return;
     for (ROOMS room : AllRooms()) AssignRooms(parent, Name(room));
+    int doors = static_cast<int>(parent->gameObject()->GetComponentsInChildren<DoorMessenger>(true).size());
+    engine::Debug::Log("Doors assigned in " + parent->gameObject()->name + ": " + std::to_string(doors));
 }
 
 void RoomLoader::AssignRooms(engine::Transform* parent, const std::string& room) {
@@ -235,7 +242,7 @@ void RoomLoader::AddDoorMesseger(const std::string& room) {
         door->AddComponent<DoorMessenger>()->room = *Named(room);
         ++added;
     }
-    if (added) engine::Debug::Log("Doors assigned to " + room + ": " + std::to_string(added));
+    if (added) engine::Debug::Log("Lobby doors assigned to " + room + ": " + std::to_string(added));
 }
 
 void RoomLoader::EnterRoomZone(const std::string&) { ChangeNetworkRoom(); }

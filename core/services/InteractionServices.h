@@ -20,6 +20,7 @@ struct IInteractionPointer {
     virtual int rayType() const = 0;
     virtual void SetRayType(int rayType) = 0;
     virtual float maxDistance() const = 0; // 10 at start
+    virtual void SetMaxDistance(float metres) = 0;
     virtual engine::GameObject* focusPointObj() const = 0;
     virtual void SetFocusPointObj(engine::GameObject* focusPoint) = 0;
     virtual bool active() const = 0;

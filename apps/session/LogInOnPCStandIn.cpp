@@ -1,0 +1,68 @@
+#include "apps/session/LogInOnPCStandIn.h"
+
+#include "core/DoNotDestroyData.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/net/RoomClient.h"
+#include "venue/RoomLoader.h"
+
+VQ_DEFINE_TYPE(LogInOnPCStandIn)
+
+void LogInOnPCStandIn::Register(engine::TypeInfo& type) { type.Method("ChangeRoom", &LogInOnPCStandIn::ChangeRoom); }
+
+void LogInOnPCStandIn::Start() {
+    if (DoNotDestroyData* data = DoNotDestroyData::Instance()) data->CompanyID = kCompanyID;
+    if (RoomLoader* loader = RoomLoader::Instance()) loader->LoadNewRoom(RoomLoader::ROOMS::LOBBY);
+}
+
+std::string LogInOnPCStandIn::NetworkRoomName() {
+    RoomLoader* loader = RoomLoader::Instance();
+    if (!loader) return "";
+    std::string name = RoomLoader::Name(loader->currentRoom);
+    if (loader->currentRoom == RoomLoader::ROOMS::MEETING_ROOM) name += std::to_string(loader->meetingRoomID);
+    return name;
+}
+
+void LogInOnPCStandIn::ChangeRoom() {
+    // The newest change wins: a change still under way is dropped.
+    if (mChange.isRunning()) StopCoroutine(mChange);
+    mChange = StartCoroutine(ChangeRoomCo());
+}
+
+engine::Routine LogInOnPCStandIn::ChangeRoomCo() {
+    engine::RoomClient& client = engine::RoomClient::Main();
+    auto waitFor = [](std::function<bool()> done) {
+        const float until = engine::Time::time() + kNetworkWait;
+        return engine::WaitUntil([done, until] { return done() || engine::Time::time() >= until; });
+    };
+    if (client.InRoom()) {
+        client.LeaveRoom(true);
+        co_yield waitFor([&client] { return !client.InRoom() && client.views().empty(); });
+    }
+    if (!client.IsConnected()) {
+        if (!client.ConnectUsingSettings()) {
+            engine::Debug::LogError("Network: cannot connect to the room server");
+            co_return;
+        }
+    }
+    co_yield waitFor([&client] { return client.IsConnectedAndReady(); });
+    if (!client.IsConnectedAndReady()) {
+        engine::Debug::LogError("Network: the room server did not answer");
+        co_return;
+    }
+    const std::string room = NetworkRoomName();
+    std::string lobby = kCompanyID;
+    if (DoNotDestroyData* data = DoNotDestroyData::Instance())
+        if (!data->CompanyID.empty()) lobby = data->CompanyID;
+    if (!client.JoinOrCreateRoom(room, {}, lobby)) {
+        engine::Debug::LogError("Network: cannot join room " + room);
+        co_return;
+    }
+    co_yield waitFor([&client] { return client.InRoom(); });
+    if (!client.InRoom()) {
+        engine::Debug::LogError("Network: room " + room + " was not joined");
+        co_return;
+    }
+    mJoined = room;
+    engine::Debug::Log("Joined network room " + room + " in lobby " + lobby);
+}
