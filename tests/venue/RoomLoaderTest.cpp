@@ -99,12 +99,16 @@ TEST_P(ArrivalTest, PlacesTheAvatarAndJoinsTheNetworkRoom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, ArrivalTest,
-    ::testing::Values(Arrival{"FromTheExpoHallOnItsSpawn", ROOMS::EXPO_HALL, true, {0, 0, 10}, ROOMS::LOBBY_DOORS,
-                              "LOBBY_DOORS", 0},
-                      Arrival{"FromTheExpoHallWithoutItsSpawn", ROOMS::EXPO_HALL, false, {0, 0, -5}, ROOMS::LOBBY,
-                              "LOBBY", 1},
-                      Arrival{"FromTheCommitteeRoomWithoutItsSpawn", ROOMS::COMMITTEE_MEETING, true, {0, 0, -5},
-                              ROOMS::LOBBY, "LOBBY", 1}),
+    ::testing::Values(
+        Arrival{"FromTheExpoHallOnItsSpawn", ROOMS::EXPO_HALL, true, {0, 0, 10}, ROOMS::LOBBY_DOORS, "LOBBY_DOORS", 0},
+        Arrival{"FromTheExpoHallWithoutItsSpawn", ROOMS::EXPO_HALL, false, {0, 0, -5}, ROOMS::LOBBY, "LOBBY", 1},
+        Arrival{"FromTheCommitteeRoomWithoutItsSpawn",
+                ROOMS::COMMITTEE_MEETING,
+                true,
+                {0, 0, -5},
+                ROOMS::LOBBY,
+                "LOBBY",
+                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomLoaderTest, RoomsWithAnEntrancePlaceTheAvatarTheCommitteeRoomLeavesIt) {
@@ -146,8 +150,10 @@ TEST_F(RoomLoaderTest, WhatARoomBuiltGoesWithItsScene) {
 }
 
 TEST_F(RoomLoaderTest, AllowMapOnlyInTheExpoHallAndItsAreas) {
-    for (auto [room, allowed] : std::vector<std::pair<ROOMS, bool>>{
-             {ROOMS::EXPO_HALL, true}, {ROOMS::EXPO_HALL_AREA2, true}, {ROOMS::LOBBY_DOORS, false}, {ROOMS::LOBBY, false}}) {
+    for (auto [room, allowed] : std::vector<std::pair<ROOMS, bool>>{{ROOMS::EXPO_HALL, true},
+                                                                    {ROOMS::EXPO_HALL_AREA2, true},
+                                                                    {ROOMS::LOBBY_DOORS, false},
+                                                                    {ROOMS::LOBBY, false}}) {
         loader->currentRoom = room;
         EXPECT_EQ(loader->AllowMap(), allowed) << RoomLoader::Name(room);
     }
@@ -163,7 +169,8 @@ TEST_F(RoomLoaderTest, DoorAssignmentsByName) {
     engine::GameObject* meeting = child("MEETING_ROOM_Door", room->transform());
     meeting->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 0.5f});
     engine::GameObject* entrance = child("ENTRANCE_Gate", room->transform());
-    engine::GameObject* nested = child("EXPO_HALL_Door", child("Wing", child("Block", room->transform())->transform())->transform());
+    engine::GameObject* nested =
+        child("EXPO_HALL_Door", child("Wing", child("Block", room->transform())->transform())->transform());
     engine::GameObject* placed = child("COCKTAIL_LOUNGE_Door", room->transform());
     auto* own = placed->AddComponent<DoorMessenger>();
     own->room = ROOMS::PRACTICE_ROOM;

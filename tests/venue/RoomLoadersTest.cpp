@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/commands/CommandRoutes.h"
+#include "core/support/Frames.h"
 #include "core/web/WebCallsUtil.h"
 #include "core/web/WebPosts.h"
-#include "core/support/Frames.h"
 #include "support/LocalHttpServer.h"
 #include "venue/CocktailLoungeLoader.h"
 #include "venue/ConferenceServerLoader.h"
@@ -71,7 +71,8 @@ TEST_F(RoomLoadersTest, TheExpoHallAsksForSixtyBoothsByTheirLayouts) {
         EXPECT_EQ(j["ID"], n);
         EXPECT_EQ(j["Version"], n);
         EXPECT_EQ(j["Parent"], "Jobsite");
-        // The first layout of a number wins; a number without one is the generic booth. Skipped numbers are asked for too.
+        // The first layout of a number wins; a number without one is the generic booth. Skipped numbers are asked for
+        // too.
         EXPECT_EQ(j["BoothType"], n == 1 ? 3 : n == 7 ? 5 : 0) << n;
     }
 }
@@ -123,8 +124,8 @@ TEST_P(LayoutFetchTest, TheLayoutsAreFetchedByOneBackingOffRequestRoutine) {
     WebCallsUtil::SetWebApiBase(server.Url("/"));
     auto* fetch = engine::GameObject::Create("Fetch")->AddComponent<ConferenceServerLoader>();
     EXPECT_EQ(fetch->boothURL, server.Url("/api/booths/conference/1"));
-    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return !entry->boothLayoutCo.isRunning() && entry->boothLayoutCo; }, 0.5f,
-                                       20.0));
+    ASSERT_TRUE(
+        vqtest::RunFramesUntil([&] { return !entry->boothLayoutCo.isRunning() && entry->boothLayoutCo; }, 0.5f, 20.0));
     EXPECT_EQ(server.received().size(), GetParam().expectedRequests);
     EXPECT_EQ(BoothLayouts::boothConfigs().size(), GetParam().expectedLayouts);
 }
@@ -162,7 +163,7 @@ protected:
 TEST_F(SeatingTest, TheOrderIsTheLeftBlockDownThenTheRightBlockUp) {
     std::vector<int> order;
     for (int i = 0; i < 32; ++i) order.push_back(MeetingRoomLoader::SeatOrder(i));
-    EXPECT_EQ(order, (std::vector<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+    EXPECT_EQ(order, (std::vector<int>{14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  15,
                                        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 44, 43}));
 }
 

@@ -110,7 +110,7 @@ TEST_F(VenueCommandsTest, DressingStepsByNameSubstrings) {
     RoomDressing::WallStep(room->transform(), {"Sofa"});
     engine::GameObject* seat = both->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(seat->GetComponents<IxoSitInSofa>().size(), 2u);
-    EXPECT_EQ(seat->transform()->childCount(), 2); // two markers
+    EXPECT_EQ(seat->transform()->childCount(), 2);                   // two markers
     EXPECT_EQ(boxed->GetComponent<engine::MeshCollider>(), nullptr); // has a collider: no wall
     EXPECT_EQ(plain->tag, "HumanoidCollidable");
 }
@@ -140,7 +140,12 @@ TEST_F(VenueCommandsTest, TheMeetingRoomSeatsPodiumBoardsAndVideo) {
     EXPECT_EQ(room->transform()->Find("Wall_Long_1")->gameObject()->tag, "HumanoidCollidable");
 
     auto texture = [&](const char* board) {
-        return room->transform()->Find(board)->gameObject()->GetComponent<engine::Renderer>()->material()->mainTexture();
+        return room->transform()
+            ->Find(board)
+            ->gameObject()
+            ->GetComponent<engine::Renderer>()
+            ->material()
+            ->mainTexture();
     };
     const std::string sponsor = VenueSettings::Current().sponsorNames[0];
     auto keynote = engine::Resources::Load<engine::Texture2D>("Sponsors/Education_Session/" + sponsor);
