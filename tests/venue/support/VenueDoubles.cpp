@@ -16,7 +16,8 @@ VQ_DEFINE_TYPE(FakePointer)
 void SeatReceiver::Register(engine::TypeInfo& type) {
     type.Method("TeleportToSeat", &SeatReceiver::TeleportToSeat)
         .Method("TeleportToPodium", &SeatReceiver::TeleportToPodium)
-        .Method("StartAutomatedPathWalking", &SeatReceiver::StartAutomatedPathWalking);
+        .Method("StartAutomatedPathWalking", &SeatReceiver::StartAutomatedPathWalking)
+        .Method("Selected", &SeatReceiver::Selected);
 }
 
 void RecordingDriver::ChangeRoom() {

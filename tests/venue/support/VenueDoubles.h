@@ -96,7 +96,9 @@ public:
     void TeleportToSeat(engine::GameObject* seat) { seats.push_back(seat ? seat->name : "?"), lastSeat = seat; }
     void TeleportToPodium(engine::GameObject* seat) { podiums.push_back(seat ? seat->name : "?"); }
     void StartAutomatedPathWalking(engine::GameObject* node) { walks.push_back(node ? node->name : "?"); }
-    std::vector<std::string> seats, podiums, walks;
+    // A scene binding that hands over the component that raised it.
+    void Selected(engine::Component* by) { selected.push_back(by ? by->GetTypeName() : "?"); }
+    std::vector<std::string> seats, podiums, walks, selected;
     engine::Ref<engine::GameObject> lastSeat;
     static void Register(engine::TypeInfo& type);
 };
