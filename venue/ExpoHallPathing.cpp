@@ -9,7 +9,12 @@
 VQ_DEFINE_TYPE(ExpoHallPathing)
 
 void ExpoHallPathing::Register(engine::TypeInfo& type) {
-    type.Field("nodes", &ExpoHallPathing::nodes).Method("StartWalking", &ExpoHallPathing::StartWalking);
+    type.List("row1", &ExpoHallPathing::row1)
+        .List("row2", &ExpoHallPathing::row2)
+        .List("row3", &ExpoHallPathing::row3)
+        .List("row4", &ExpoHallPathing::row4)
+        .List("boothNodes", &ExpoHallPathing::boothNodes)
+        .Method("StartWalking", &ExpoHallPathing::StartWalking);
 }
 
 namespace {
@@ -29,20 +34,7 @@ engine::GameObject* Nearest(const std::vector<Node>& list, const engine::Vector3
 }
 } // namespace
 
-void ExpoHallPathing::Awake() {
-    target = Avatar();
-    if (!nodes || !row1.empty() || !row2.empty() || !row3.empty() || !row4.empty() || !boothNodes.empty()) return;
-    for (engine::Transform* group : nodes->transform()->children()) {
-        const std::string& name = group->gameObject()->name;
-        std::vector<Node>* list = nullptr;
-        if (name.find("Booth") != std::string::npos)
-            list = &boothNodes;
-        else
-            list = RowList(RowOf(group->childCount() > 0 ? group->GetChild(0)->gameObject() : nullptr));
-        if (!list) continue;
-        for (engine::Transform* node : group->children()) list->push_back(node->gameObject());
-    }
-}
+void ExpoHallPathing::Awake() { target = Avatar(); }
 
 engine::GameObject* ExpoHallPathing::Avatar() {
     IIxoHumanoidManger* avatar = NeighbourServices::LocalAvatar();

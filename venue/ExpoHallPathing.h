@@ -3,10 +3,7 @@
 // at most three nodes (the node nearest the avatar, the nearest node of the
 // destination's row, the destination), handed one by one to the avatar's
 // automated walk. Starting a walk cancels the one under way.
-//
-// Scene data: `nodes` names an object whose children "Row1" to "Row4" hold
-// the row nodes and whose children named like "Booth" hold the booth nodes;
-// the lists are filled from it when they are empty.
+// The node lists are scene data.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -22,7 +19,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> row1, row2, row3, row4, boothNodes;
     engine::Ref<engine::GameObject> destinationNode;
     engine::Coroutine walkingCo;
-    engine::Ref<engine::GameObject> nodes;
 
     void Awake() override;
     void StartWalking(engine::GameObject* uiDestinationNode);

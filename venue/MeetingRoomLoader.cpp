@@ -15,6 +15,7 @@ void MeetingRoomLoader::Register(engine::TypeInfo& type) {
     type.Field("MeetingRoomURL", &MeetingRoomLoader::MeetingRoomURL)
         .Field("BoothURL", &MeetingRoomLoader::BoothURL)
         .Field("BoothImageURL", &MeetingRoomLoader::BoothImageURL)
+        .List("chairs", &MeetingRoomLoader::chairs)
         .Method("LoadRoom", &MeetingRoomLoader::LoadRoom)
         .Method("FindAChairToSitIn", &MeetingRoomLoader::FindAChairToSitIn);
 }

@@ -6,16 +6,10 @@ void PamphletBooklet::Register(engine::TypeInfo& type) {
     type.Field("currentPage", &PamphletBooklet::currentPage)
         .Field("maxPage", &PamphletBooklet::maxPage)
         .Field("isLocal", &PamphletBooklet::isLocal)
+        .List("pages", &PamphletBooklet::pages)
         .Method("TurnPageRight", &PamphletBooklet::TurnPageRight)
         .Method("TurnPageLeft", &PamphletBooklet::TurnPageLeft)
         .Method("HidePamphlet", &PamphletBooklet::HidePamphlet);
-}
-
-void PamphletBooklet::Awake() {
-    // Templates list their pages as the children named "Booth_Pamphlet_Page…".
-    if (!pages.empty()) return;
-    for (engine::Transform* child : transform()->children())
-        if (child->gameObject()->name.rfind("Booth_Pamphlet_Page", 0) == 0) pages.push_back(child->gameObject());
 }
 
 void PamphletBooklet::Show(int page) {

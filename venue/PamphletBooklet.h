@@ -13,7 +13,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> pages;
     bool isLocal = false;
 
-    void Awake() override;
+    void RemapReferences(const engine::ObjectRemap& remap) override {
+        for (auto& page : pages) remap(page);
+    }
     void TurnPageRight();
     // One page back, to the last from the first.
     void TurnPageLeft();

@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::GameObject> pamphletBookletPrefab;
     bool isLocal = false;
 
+    void RemapReferences(const engine::ObjectRemap& remap) override { remap(pamphletBooklet); }
     void Init(const std::string& boothParentID, int boothID);
     void ShowPamhplet();
 

@@ -5,7 +5,9 @@
 
 VQ_DEFINE_TYPE(ScheduleManager)
 
-void ScheduleManager::Register(engine::TypeInfo& type) { type.Method("CheckTimes", &ScheduleManager::CheckTimes); }
+void ScheduleManager::Register(engine::TypeInfo& type) {
+    type.List("scheduleItems", &ScheduleManager::scheduleItems).Method("CheckTimes", &ScheduleManager::CheckTimes);
+}
 
 void ScheduleManager::OnEnable() {
     CheckTimes();

@@ -172,6 +172,16 @@ private:
                 Bindings(go, component, type, key, *event, value);
                 continue;
             }
+            if (const ListInfo* list = info.FindList(key)) {
+                if (!value.is_array()) {
+                    Warn("'" + go->name + "': " + type + "." + key + " takes a list of references");
+                    continue;
+                }
+                Pending p{go, component, type, key, nullptr, nullptr, value, {}};
+                p.list = list;
+                pending_.push_back(std::move(p));
+                continue;
+            }
             const FieldInfo* field = info.FindField(key);
             if (!field) {
                 Warn("'" + go->name + "': " + type + " has no field '" + key + "'");
@@ -227,6 +237,7 @@ private:
         const EventInfo* event;
         Json value;
         std::string unused;
+        const ListInfo* list = nullptr;
     };
 
     // A path names objects from a root of this file down ("Hall/Door 1");
@@ -256,10 +267,49 @@ private:
         return at;
     }
 
+    // {"path": ...} or {"template": ...}; null (logged) when it names nothing.
+    engine::Object* Reference(const Json& value, const std::string& where) {
+        if (value.is_object() && value.value("path", Json()).is_string()) {
+            engine::Object* found = FindPath(value["path"].get<std::string>());
+            if (!found) Warn(where + ": no object at \"" + value["path"].get<std::string>() + "\"");
+            return found;
+        }
+        if (value.is_object() && value.value("template", Json()).is_string()) {
+            engine::Object* found = H().templates ? H().templates(value["template"].get<std::string>()) : nullptr;
+            if (!found) Warn(where + ": no template \"" + value["template"].get<std::string>() + "\"");
+            return found;
+        }
+        Warn(where + " takes {\"path\": ...} or {\"template\": ...}");
+        return nullptr;
+    }
+
+    void ResolveList(const Pending& p, Component& component, const std::string& where) {
+        std::vector<engine::Object*> items;
+        for (const auto& element : p.value) {
+            engine::Object* found = Reference(element, where);
+            if (!found) continue;
+            // An element of a component type takes the object's first fitting component.
+            engine::Object* chosen = p.list->set(component, {found}) ? found : nullptr;
+            if (!chosen)
+                if (auto* go = dynamic_cast<GameObject*>(found))
+                    for (const auto& c : go->components())
+                        if (p.list->set(component, {c.get()})) {
+                            chosen = c.get();
+                            break;
+                        }
+            if (chosen)
+                items.push_back(chosen);
+            else
+                Warn(where + ": an element does not fit the list");
+        }
+        p.list->set(component, items);
+    }
+
     void Resolve(const Pending& p) {
         Component* component = p.component.get();
         if (!component) return;
         const std::string where = "'" + (p.object ? p.object->name : std::string("?")) + "': " + p.type + "." + p.key;
+        if (p.list) return ResolveList(p, *component, where);
         if (p.event) {
             const std::string target = p.value["target"].get<std::string>();
             GameObject* go = FindPath(target);

@@ -94,6 +94,7 @@ TEST_F(BoothContentTest, OneSwagBagReportPerBooklet) {
     ASSERT_TRUE(rack->pamphletBooklet);
     auto* booklet = rack->pamphletBooklet->GetComponent<PamphletBooklet>();
     ASSERT_EQ(booklet->pages.size(), 2u);
+    EXPECT_EQ(booklet->pages[0]->transform()->parent(), booklet->transform()); // the copy's own pages
     // One page shown at a time; right turns wrap forward, left turns back.
     booklet->TurnPageRight();
     EXPECT_EQ(booklet->currentPage, 1);

@@ -34,8 +34,13 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Pathing");
         go->SetActive(false);
         pathing = go->AddComponent<ExpoHallPathing>();
-        pathing->nodes = nodes;
+        Fill(*pathing);
         go->SetActive(true);
+    }
+    void Fill(ExpoHallPathing& p) {
+        std::vector<engine::Ref<engine::GameObject>>* lists[] = {&p.row1, &p.row2, &p.row3, &p.boothNodes};
+        for (int g = 0; g < 4; ++g)
+            for (engine::Transform* n : nodes->transform()->GetChild(g)->children()) lists[g]->push_back(n->gameObject());
     }
     engine::GameObject* Button(const char* row, int index) {
         return map->transform()->Find(row)->GetChild(index)->gameObject();
@@ -110,7 +115,7 @@ TEST_F(GuidedWalkTest, AMissingAvatarIsFoundAgain) {
     engine::GameObject* go = engine::GameObject::Create("Late");
     go->SetActive(false);
     auto* late = go->AddComponent<ExpoHallPathing>();
-    late->nodes = nodes;
+    Fill(*late);
     go->SetActive(true);
     EXPECT_FALSE(late->target);
     avatar->humanoid = humanoid;
