@@ -118,6 +118,7 @@ bool AddBoothCommand::Execute() {
         loader->OnAssetBundleLoaded.AddListener([this](const std::string& url, std::shared_ptr<engine::AssetBundle>) {
             if (url == boothURL) Arrived(true);
         });
+    mSelf = shared_from_this();
     mFailListener = loader->OnAssetBundleFailed.AddListener([this](const std::string& url, const std::string& error) {
         if (url != boothURL) return;
         engine::Debug::LogError("AddBooth: Booth" + std::to_string(boothID) + " is not built: its bundle failed (" +
@@ -133,9 +134,12 @@ void AddBoothCommand::StopWaiting() {
         if (mFailListener) loader->OnAssetBundleFailed.RemoveListener(mFailListener);
     }
     mListener = mFailListener = 0;
+    // Last: this may be what keeps the command alive.
+    std::shared_ptr<AddBoothCommand> self = std::move(mSelf);
 }
 
 void AddBoothCommand::Arrived(bool ok) {
+    std::shared_ptr<AddBoothCommand> keep = mSelf; // alive to the end of this call
     StopWaiting();
     if (!ok) return;
     if (!mPlaceholder) {
@@ -183,8 +187,9 @@ void AddBoothCommand::RequestPictures(engine::GameObject* booth) {
         const bool local = Contains(part, "Booth_Curtains") || Contains(part, "Booth_Monitor") || part == "TV";
         if (local) {
             const std::string path = "Booth" + std::to_string(boothID) + "/" + part;
-            // Part names come from the downloaded bundle: no path may leave the resources.
-            if (!engine::Resources::IsSafeName(path)) {
+            // Part names come from the downloaded bundle: a name is one path part, inside the booth's folder.
+            if (part.find_first_of("/\\") != std::string::npos || Contains(part, "..") ||
+                !engine::Resources::IsSafeName(path)) {
                 engine::Debug::LogError("AddBooth: refused the part name \"" + part + "\" of " + boothName);
                 continue;
             }

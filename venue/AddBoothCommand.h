@@ -20,7 +20,7 @@ class Transform;
 } // namespace engine
 class AssetLoader;
 
-class AddBoothCommand : public AbstractCommand {
+class AddBoothCommand : public AbstractCommand, public std::enable_shared_from_this<AddBoothCommand> {
 public:
     // Voice groups are 100 + ID in one byte: above this they would wrap onto another booth's group.
     static constexpr int kHighestVoiceBooth = 155;
@@ -61,4 +61,6 @@ private:
     int mFailListener = 0;
     std::string mOrigin;
     bool mKeepsUndoStep = true;
+    // Held while the bundle is awaited, so a command kept by nobody else can finish.
+    std::shared_ptr<AddBoothCommand> mSelf;
 };

@@ -95,8 +95,10 @@ void AddBoothImageCommand::PutWeb(engine::GameObject* booth) {
     auto material = MaterialOf(part);
     Remember(part);
     engine::Ref<engine::GameObject> boothRef = booth, partRef = part;
-    auto callback = [this, boothRef, partRef] {
-        if (boothRef && partRef) Applied(boothRef.get(), partRef.get());
+    // The callback keeps the command alive: a room's picture commands are kept by nobody else.
+    std::shared_ptr<AddBoothImageCommand> self = shared_from_this();
+    auto callback = [self, boothRef, partRef] {
+        if (boothRef && partRef) self->Applied(boothRef.get(), partRef.get());
     };
     if (!mSettings->URL.empty() && mSettings->URL != mLastImage) {
         if (material && !material->mainTexture())

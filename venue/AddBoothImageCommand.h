@@ -17,7 +17,7 @@ class Shader;
 class Texture;
 } // namespace engine
 
-class AddBoothImageCommand : public AbstractCommand {
+class AddBoothImageCommand : public AbstractCommand, public std::enable_shared_from_this<AddBoothImageCommand> {
 public:
     explicit AddBoothImageCommand(std::shared_ptr<AbstractParameter> p);
     bool Execute() override;

@@ -60,7 +60,7 @@ void Commander::ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aComm
                                   " was not executed.");
         return;
     }
-    if (Run(*aCommand)) mKeptWithoutStep.push_back(std::move(aCommand));
+    Run(*aCommand);
 }
 
 void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands) {
@@ -92,7 +92,6 @@ void Commander::ClearCommands() {
     if (!hasStarted()) return;
     mExecutedCommands->clear();
     mUndoneCommands->clear();
-    mKeptWithoutStep.clear();
 }
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::ExecutedCommands() const {

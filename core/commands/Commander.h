@@ -24,8 +24,8 @@ public:
     // outer command instead and touches neither list.
     void ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand);
     // Executes the command without an undo step (commands it issues still
-    // belong to it) and leaves both lists alone; the command is kept alive
-    // until the lists are cleared, so one that waits for a download can finish.
+    // belong to it) and leaves both lists alone. The command is not kept: one
+    // that waits for a download holds on to itself until it is done.
     void ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aCommand);
     void ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands);
     void UndoLastCommand();
@@ -45,7 +45,6 @@ private:
 
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mExecutedCommands;
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mUndoneCommands;
-    std::vector<std::shared_ptr<AbstractCommand>> mKeptWithoutStep;
     // The commands executing now, outermost first.
     std::vector<AbstractCommand*> mRunning;
     int mUndoing = 0;
