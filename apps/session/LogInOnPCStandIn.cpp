@@ -35,15 +35,20 @@ engine::Routine LogInOnPCStandIn::ChangeRoomCo() {
         const float until = engine::Time::time() + kNetworkWait;
         return engine::WaitUntil([done, until] { return done() || engine::Time::time() >= until; });
     };
+    // A change cut off by a newer one may have left the client half-way: let that step end first.
+    co_yield waitFor([&client] {
+        const engine::ClientState st = client.state();
+        return st != engine::ClientState::Connecting && st != engine::ClientState::Authenticating &&
+               st != engine::ClientState::Joining && st != engine::ClientState::Leaving &&
+               st != engine::ClientState::Disconnecting;
+    });
     if (client.InRoom()) {
         client.LeaveRoom(true);
         co_yield waitFor([&client] { return !client.InRoom() && client.views().empty(); });
     }
-    if (!client.IsConnected()) {
-        if (!client.ConnectUsingSettings()) {
-            engine::Debug::LogError("Network: cannot connect to the room server");
-            co_return;
-        }
+    if (!client.IsConnected() && !client.ConnectUsingSettings()) {
+        engine::Debug::LogError("Network: cannot connect to the room server");
+        co_return;
     }
     co_yield waitFor([&client] { return client.IsConnectedAndReady(); });
     if (!client.IsConnectedAndReady()) {

@@ -30,8 +30,9 @@ protected:
     }
     AppRun Start(const std::string& args) {
         AppRun run;
-        const std::string command = std::string(VQ_APP_BINARY) + " --fps 0 --server 127.0.0.1:" +
-                                    std::to_string(server->port()) + " " + args + " 2>&1";
+        const std::string command = std::string(VQ_APP_BINARY) +
+                                    " --fps 0 --server 127.0.0.1:" + std::to_string(server->port()) + " " + args +
+                                    " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
         std::array<char, 4096> buffer;

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "venue/ExpoHallPathing.h"
@@ -40,7 +41,8 @@ protected:
     void Fill(ExpoHallPathing& p) {
         std::vector<engine::Ref<engine::GameObject>>* lists[] = {&p.row1, &p.row2, &p.row3, &p.boothNodes};
         for (int g = 0; g < 4; ++g)
-            for (engine::Transform* n : nodes->transform()->GetChild(g)->children()) lists[g]->push_back(n->gameObject());
+            for (engine::Transform* n : nodes->transform()->GetChild(g)->children())
+                lists[g]->push_back(n->gameObject());
     }
     engine::GameObject* Button(const char* row, int index) {
         return map->transform()->Find(row)->GetChild(index)->gameObject();
@@ -227,6 +229,22 @@ TEST_F(TeleporterTest, TheReachStepsByFiveBetweenTenAndThirty) {
     teleporter->ActivateAndClick(false);
     EXPECT_EQ(pointer->reach, 15);
     EXPECT_FALSE(pointer->active());
+}
+
+TEST_F(TeleporterTest, AddMakesATeleporterWithItsFocusPoint) {
+    engine::GameObject* rig = engine::GameObject::Create("Rig");
+    ITeleporter* ray = IxoTeleporter::Add(rig->transform(), IInteractionPointer::PointerType::Ray);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_EQ(ray->rayType(), 1);
+    engine::GameObject* destination = ray->focusPointObj();
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->name, "Destination");
+    EXPECT_EQ(destination->transform()->parent()->gameObject()->name, "Teleporter");
+    EXPECT_EQ(destination->transform()->parent()->parent(), rig->transform());
+    EXPECT_NE(destination->GetComponent<engine::LineRenderer>(), nullptr);
+    ITeleporter* point = IxoTeleporter::Add(rig->transform(), IInteractionPointer::PointerType::FocusPoint);
+    EXPECT_EQ(point->focusPointObj()->transform()->localScale(), engine::Vector3(0.1f, 0.1f, 0.1f));
+    EXPECT_EQ(point->focusPointObj()->GetComponent<engine::LineRenderer>(), nullptr);
 }
 
 } // namespace

@@ -135,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Replies, LayoutFetchTest,
                                            LayoutFetch{"ServerError", 500, WebPosts::kMaxAttempts, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RoomLoadersTest, AWebApiThatCannotBeReachedIsGivenUpOn) {
+    WebCallsUtil::SetWebApiBase("http://127.0.0.1:1/");
+    engine::LogCapture log;
+    engine::GameObject::Create("Fetch")->AddComponent<ConferenceServerLoader>();
+    ASSERT_TRUE(
+        vqtest::RunFramesUntil([&] { return !entry->boothLayoutCo.isRunning() && entry->boothLayoutCo; }, 0.5f, 20.0));
+    EXPECT_TRUE(log.Contains("Loading Booth File: no layouts after 8 attempts; giving up."));
+    EXPECT_TRUE(log.Contains("Booth layouts: 0") || (Frames(2), log.Contains("Booth layouts: 0")));
+    EXPECT_TRUE(BoothLayouts::boothConfigs().empty());
+}
+
 class SeatingTest : public vqtest::VenueTest {
 protected:
     void SetUp() override {
