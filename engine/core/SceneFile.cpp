@@ -82,8 +82,9 @@ public:
     // with the whole tree built and every reference set.
     void Finish() {
         for (const Pending& p : pending_) Resolve(p);
-        for (auto it = built_.rbegin(); it != built_.rend(); ++it)
-            if (it->object) it->object->SetActive(it->active);
+        // built_ is in post-order: each root's activation wakes its tree in pre-order.
+        for (const Built& b : built_)
+            if (b.object) b.object->SetActive(b.active);
     }
 
     GameObject* firstRoot() const { return roots_.empty() ? nullptr : roots_.front().get(); }
