@@ -26,10 +26,11 @@ std::string LogInOnPCStandIn::NetworkRoomName() {
 void LogInOnPCStandIn::ChangeRoom() {
     // The newest change wins: a change still under way is dropped.
     if (mChange.isRunning()) StopCoroutine(mChange);
-    mChange = StartCoroutine(ChangeRoomCo());
+    // The room is the one current now: a load that starts meanwhile asks again when it is done.
+    mChange = StartCoroutine(ChangeRoomCo(NetworkRoomName()));
 }
 
-engine::Routine LogInOnPCStandIn::ChangeRoomCo() {
+engine::Routine LogInOnPCStandIn::ChangeRoomCo(std::string room) {
     engine::RoomClient& client = engine::RoomClient::Main();
     auto waitFor = [](std::function<bool()> done) {
         const float until = engine::Time::time() + kNetworkWait;
@@ -55,7 +56,6 @@ engine::Routine LogInOnPCStandIn::ChangeRoomCo() {
         engine::Debug::LogError("Network: the room server did not answer");
         co_return;
     }
-    const std::string room = NetworkRoomName();
     std::string lobby = kCompanyID;
     if (DoNotDestroyData* data = DoNotDestroyData::Instance())
         if (!data->CompanyID.empty()) lobby = data->CompanyID;

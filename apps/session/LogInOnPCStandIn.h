@@ -26,7 +26,7 @@ public:
     static void Register(engine::TypeInfo& type);
 
 private:
-    engine::Routine ChangeRoomCo();
+    engine::Routine ChangeRoomCo(std::string room);
     engine::Coroutine mChange;
     std::string mJoined;
 };
