@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "venue/DoorMessenger.h"
+#include "venue/LobbyRoomLoader.h"
 #include "venue/support/VenueFixture.h"
 
 namespace {
@@ -147,6 +148,18 @@ TEST_F(RoomLoaderTest, WhatARoomBuiltGoesWithItsScene) {
     engine::Ref<engine::GameObject> ref = built;
     GoTo(ROOMS::LOBBY);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(RoomLoaderTest, ABuiltLobbysDoorsGetOneMessengerEach) {
+    RegisterRoom("LOBBY", [] {
+        Spawn("EntranceSpawn", {});
+        engine::GameObject::Create("Loader")->AddComponent<LobbyRoomLoader>();
+    });
+    GoTo(ROOMS::LOBBY);
+    engine::GameObject* lobby = Jobsite()->transform()->GetChild(0)->gameObject();
+    auto doors = lobby->GetComponentsInChildren<DoorMessenger>(true);
+    ASSERT_EQ(doors.size(), 8u);
+    for (DoorMessenger* door : doors) EXPECT_EQ(door->gameObject()->GetComponents<DoorMessenger>().size(), 1u);
 }
 
 TEST_F(RoomLoaderTest, AllowMapOnlyInTheExpoHallAndItsAreas) {
