@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/session/VenueSession.h"
 #include "avatar/dev/AvatarStage.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
@@ -47,10 +48,15 @@ const OptionHelp kOptions[] = {
      false},
     {"--host-link-port N", "port of the host-page link on 127.0.0.1 (default 0: any free port)", false},
     {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
+    {"--web-api URL", "the conference web API (default: the bundled sample site, served on 127.0.0.1)", false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
      "started, as one undo step",
+     true},
+    {"--room NAME",
+     "an attendee walking from the lobby through the door to NAME once the booth layouts are fetched "
+     "(EXPO_HALL, MEETING_ROOM, COMMITTEE_MEETING, COCKTAIL_LOUNGE, PRACTICE_ROOM)",
      true},
 };
 
@@ -132,6 +138,7 @@ int main(int argc, char** argv) {
     std::string server; // a running room server; empty: the machine's shared one, or our own
     std::string commandFile, commandText;
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
+    VenueSession::Options venue;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out, long max) {
@@ -158,6 +165,14 @@ int main(int argc, char** argv) {
             avatarStage = true;
             continue;
         }
+        if (arg == "--web-api" && i + 1 < argc) {
+            venue.webApi = argv[++i];
+            continue;
+        }
+        if (arg == "--room" && i + 1 < argc) {
+            venue.room = argv[++i];
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -180,6 +195,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::RoomServer> roomServer;
     if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;
+
+    // The venue: its commands, the web API and the session driver stand-in.
+    VenueSession session;
+    if (!session.Start(venue)) return 2;
+    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] { session.Frame(); });
 
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");

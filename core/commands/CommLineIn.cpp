@@ -5,6 +5,7 @@
 #include "core/commands/CommandLists.h"
 #include "core/commands/CommandLog.h"
 #include "core/commands/CommandRoutes.h"
+#include "core/commands/CommandSource.h"
 #include "core/services/PlanningVenueServices.h"
 #include "core/web/WebPosts.h"
 #include "engine/core/CallOutcome.h"
@@ -124,7 +125,10 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
         engine::CallOutcome::Refuse();
         return;
     }
-    CommandLog::Executed("page", keyword);
+    const CommandSource* source = CommandSource::Current();
+    CommandLog::Executed(source ? source->origin() : "page", keyword);
     // The command logged why it did not run; the page is told the same.
-    if (!mCommander->ExecuteCommand(std::move(command))) engine::CallOutcome::Refuse();
+    const bool ran = source && !source->keepsUndoStep() ? mCommander->ExecuteCommandWithoutStep(std::move(command))
+                                                        : mCommander->ExecuteCommand(std::move(command));
+    if (!ran) engine::CallOutcome::Refuse();
 }

@@ -122,6 +122,17 @@ bool Commander::ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand) {
     return true;
 }
 
+bool Commander::ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aCommand) {
+    if (!aCommand) return false;
+    if (!mRunning.empty() || mUndoing > 0) return ExecuteCommand(std::move(aCommand));
+    if (!hasStarted()) {
+        engine::Debug::LogWarning("Commander has not started yet; " + std::string(aCommand->CommandClass()) +
+                                  " was not executed.");
+        return false;
+    }
+    return Run(*aCommand);
+}
+
 void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands) {
     for (const auto& command : aCommands) ExecuteCommand(command);
 }

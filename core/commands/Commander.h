@@ -26,6 +26,10 @@ public:
     // outer command instead and touches neither list. False when the command
     // did not run (it logged why, or it threw: logged here); nothing is kept then.
     bool ExecuteCommand(std::shared_ptr<AbstractCommand> aCommand);
+    // Executes the command without an undo step (commands it issues still
+    // belong to it) and leaves both lists alone. The command is not kept: one
+    // that waits for a download holds on to itself until it is done.
+    bool ExecuteCommandWithoutStep(std::shared_ptr<AbstractCommand> aCommand);
     void ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCommand>>& aCommands);
     void UndoLastCommand();
     // Executes the same command object again; the rest of the redo list stays.

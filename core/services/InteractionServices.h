@@ -20,6 +20,7 @@ struct IInteractionPointer {
     virtual int rayType() const = 0;
     virtual void SetRayType(int rayType) = 0;
     virtual float maxDistance() const = 0; // 10 at start
+    virtual void SetMaxDistance(float metres) = 0;
     virtual engine::GameObject* focusPointObj() const = 0;
     virtual void SetFocusPointObj(engine::GameObject* focusPoint) = 0;
     virtual bool active() const = 0;
@@ -50,4 +51,11 @@ struct ITransformMovements {
     // Moves to the goal over frames, (distance - 0.5 m) / 50 m/s, at most 0.1 s,
     // ending exactly on it; the caller starts it on one of its own components.
     virtual engine::Routine DashCoroutine(engine::Transform& transform, engine::Vector3 goal) = 0;
+};
+
+// The movement helpers of the interaction library, installed by it.
+struct TransformMovementsService {
+    static void Set(ITransformMovements* movements);
+    // Null (logged) while no interaction library is installed.
+    static ITransformMovements* Get();
 };

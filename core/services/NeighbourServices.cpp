@@ -15,6 +15,11 @@ InteractionServices::TeleporterFactory& TeleporterMaker() {
     return factory;
 }
 
+ITransformMovements*& Movements() {
+    static ITransformMovements* movements = nullptr;
+    return movements;
+}
+
 std::vector<BoothConfig>& Layouts() {
     static std::vector<BoothConfig> layouts;
     return layouts;
@@ -56,4 +61,11 @@ ITeleporter* InteractionServices::AddTeleporter(engine::GameObject& object) {
         return nullptr;
     }
     return TeleporterMaker()(object);
+}
+
+void TransformMovementsService::Set(ITransformMovements* movements) { Movements() = movements; }
+
+ITransformMovements* TransformMovementsService::Get() {
+    if (!Movements()) engine::Debug::LogWarning("TransformMovements: no interaction library is installed.");
+    return Movements();
 }

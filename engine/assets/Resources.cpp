@@ -8,8 +8,11 @@
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioClip.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
 
 #ifndef VQ_ASSETS_DIR
 #define VQ_ASSETS_DIR "assets"
@@ -59,6 +62,56 @@ Registry& R() {
     }();
     return r;
 }
+
+std::optional<PrimitiveType> PrimitiveNamed(const std::string& name) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Cube,
+                            PrimitiveType::Plane, PrimitiveType::Quad})
+        if (name == Primitives::Name(t)) return t;
+    return std::nullopt;
+}
+
+// Meshes, names and poses of a model below `to`; templates get template copies.
+void CopyGeometry(const GameObject& from, GameObject& to) {
+    if (auto* filter = from.GetComponent<MeshFilter>())
+        to.AddComponent<MeshFilter>()->SetSharedMesh(filter->sharedMesh());
+    if (auto* renderer = from.GetComponent<MeshRenderer>())
+        to.AddComponent<MeshRenderer>()->SetSharedMaterials(renderer->sharedMaterials());
+    for (Transform* child : from.transform()->children()) {
+        const GameObject& src = *child->gameObject();
+        if (!to.isTemplate()) {
+            Object::Instantiate(&src, to.transform(), false);
+            continue;
+        }
+        GameObject* copy = GameObject::CreateTemplate(src.name);
+        copy->transform()->SetParent(to.transform(), false);
+        copy->transform()->SetLocalPosition(src.transform()->localPosition());
+        copy->transform()->SetLocalRotation(src.transform()->localRotation());
+        copy->transform()->SetLocalScale(src.transform()->localScale());
+        CopyGeometry(src, *copy);
+    }
+}
+
+// Geometry of scene-file objects: a primitive's mesh, or a model template's
+// mesh and children copied onto the object.
+bool BuildGeometry(GameObject& go, const std::string& primitive, const std::string& model) {
+    if (!primitive.empty()) {
+        auto type = PrimitiveNamed(primitive);
+        if (!type) return false;
+        go.AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(*type));
+        go.AddComponent<MeshRenderer>()->SetSharedMaterial(Primitives::DefaultMaterial());
+        return true;
+    }
+    GameObject* source = Resources::LoadTemplate(model);
+    if (!source) return false;
+    CopyGeometry(*source, go);
+    return true;
+}
+
+[[maybe_unused]] const bool kSceneFileHooks = [] {
+    SceneFile::SetTemplateResolver([](const std::string& name) { return Resources::LoadTemplate(name); });
+    SceneFile::SetGeometryBuilder(BuildGeometry);
+    return true;
+}();
 
 // Per world: loaded templates and assets.
 struct Cache {
@@ -233,9 +286,14 @@ GameObject* Resources::LoadTemplate(std::string_view name) {
     if (auto it = R().templates.find(name); it != R().templates.end()) {
         made = GameObject::CreateTemplate(LastPart(name));
         it->second(*made);
-    } else if (R().templateFile) {
-        if (auto file = FindFile(name, {".glb"}))
-            if (auto bytes = ReadFile(*file)) made = R().templateFile(*bytes, LastPart(name));
+    } else if (auto glb = R().templateFile ? FindFile(name, {".glb"}) : std::nullopt) {
+        if (auto bytes = ReadFile(*glb)) made = R().templateFile(*bytes, LastPart(name));
+    } else if (auto prefab = FindFile(name, {".prefab.json"})) {
+        // A data template: one object in the scene-file form, named after the resource.
+        if (auto bytes = ReadFile(*prefab)) {
+            made = SceneFile::BuildTemplate(std::string(bytes->begin(), bytes->end()), std::string(name));
+            if (made) made->name = LastPart(name);
+        }
     }
     if (!made) {
         Debug::LogWarning("Resources.Load: no object template named \"" + std::string(name) + "\"");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -62,9 +63,31 @@ std::optional<Value> ToValue(const Json& j, ValueKind kind) {
     return std::nullopt;
 }
 
+struct Hooks {
+    SceneFile::TemplateResolver templates;
+    SceneFile::GeometryBuilder geometry;
+};
+
+Hooks& H() {
+    static Hooks hooks;
+    return hooks;
+}
+
 class Builder {
 public:
-    explicit Builder(std::string scene) : scene_(std::move(scene)) {}
+    Builder(std::string scene, bool asTemplate) : scene_(std::move(scene)), asTemplate_(asTemplate) {}
+
+    // Object references and event bindings are resolved once every object is
+    // there; objects are then activated children first, so creation steps run
+    // with the whole tree built and every reference set.
+    void Finish() {
+        for (const Pending& p : pending_) Resolve(p);
+        // built_ is in post-order: each root's activation wakes its tree in pre-order.
+        for (const Built& b : built_)
+            if (b.object) b.object->SetActive(b.active);
+    }
+
+    GameObject* firstRoot() const { return roots_.empty() ? nullptr : roots_.front().get(); }
 
     void Object(const Json& j, Transform* parent, int depth) {
         if (depth > 64) {
@@ -76,7 +99,9 @@ public:
             return;
         }
         std::string name = j.value("name", std::string(GameObject::kDefaultName));
-        GameObject* go = GameObject::Create(name);
+        if (!j.value("name", Json()).is_string()) name = GameObject::kDefaultName;
+        GameObject* go = asTemplate_ ? GameObject::CreateTemplate(name) : GameObject::Create(name);
+        if (!parent) roots_.push_back(go);
         // Inactive until built, so creation steps see the whole object.
         bool active = true;
         if (j.contains("active")) {
@@ -103,6 +128,7 @@ public:
         Pose(j, "position", name, [&](const Vector3& v) { go->transform()->SetLocalPosition(v); });
         Pose(j, "rotation", name, [&](const Vector3& v) { go->transform()->SetLocalEulerAngles(v); });
         Pose(j, "scale", name, [&](const Vector3& v) { go->transform()->SetLocalScale(v); });
+        if (j.contains("geometry")) Geometry(go, j["geometry"]);
         if (j.contains("components")) {
             if (j["components"].is_array())
                 for (const auto& c : j["components"]) AddComponent(go, c);
@@ -115,7 +141,7 @@ public:
             else
                 Warn("'" + name + "': children is not a list");
         }
-        go->SetActive(active);
+        built_.push_back({go, active});
     }
 
 private:
@@ -143,9 +169,27 @@ private:
         }
         const TypeInfo& info = component->GetType();
         for (const auto& [key, value] : c["fields"].items()) {
+            if (const EventInfo* event = info.FindEvent(key)) {
+                Bindings(go, component, type, key, *event, value);
+                continue;
+            }
+            if (const ListInfo* list = info.FindList(key)) {
+                if (!value.is_array()) {
+                    Warn("'" + go->name + "': " + type + "." + key + " takes a list of references");
+                    continue;
+                }
+                Pending p{go, component, type, key, nullptr, nullptr, value, {}};
+                p.list = list;
+                pending_.push_back(std::move(p));
+                continue;
+            }
             const FieldInfo* field = info.FindField(key);
             if (!field) {
                 Warn("'" + go->name + "': " + type + " has no field '" + key + "'");
+                continue;
+            }
+            if (field->kind == ValueKind::Object) {
+                pending_.push_back({go, component, type, key, field, nullptr, value, {}});
                 continue;
             }
             auto v = ToValue(value, field->kind);
@@ -154,9 +198,169 @@ private:
         }
     }
 
+    // {"primitive": "Cube"} or {"model": "Models/Chair"}; the asset library builds it.
+    void Geometry(GameObject* go, const Json& g) {
+        if (!g.is_object() || (!g.value("primitive", Json()).is_string() && !g.value("model", Json()).is_string())) {
+            Warn("'" + go->name + "': geometry needs a primitive or a model name");
+            return;
+        }
+        if (!H().geometry) {
+            Warn("'" + go->name + "': no geometry builder is installed");
+            return;
+        }
+        std::string primitive = g.value("primitive", Json()).is_string() ? g["primitive"].get<std::string>() : "";
+        std::string model = g.value("model", Json()).is_string() ? g["model"].get<std::string>() : "";
+        if (!H().geometry(*go, primitive, model))
+            Warn("'" + go->name + "': no geometry \"" + (primitive.empty() ? model : primitive) + "\"");
+    }
+
+    // [{"target": "Path/To/Object", "method": "Name"}, ...]
+    void Bindings(GameObject* go, Component* component, const std::string& type, const std::string& key,
+                  const EventInfo& event, const Json& list) {
+        if (!list.is_array()) {
+            Warn("'" + go->name + "': " + type + "." + key + " takes a list of bindings");
+            return;
+        }
+        for (const auto& b : list) {
+            if (!b.is_object() || !b.value("target", Json()).is_string() || !b.value("method", Json()).is_string()) {
+                Warn("'" + go->name + "': a binding of " + type + "." + key + " needs a target path and a method");
+                continue;
+            }
+            pending_.push_back({go, component, type, key, nullptr, &event, b, {}});
+        }
+    }
+
+    struct Pending {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        std::string type, key;
+        const FieldInfo* field;
+        const EventInfo* event;
+        Json value;
+        std::string unused;
+        const ListInfo* list = nullptr;
+    };
+
+    // A path names objects from a root of this file down ("Hall/Door 1");
+    // a root name not in the file is looked up in the loaded scenes.
+    GameObject* FindPath(const std::string& path) const {
+        size_t slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        GameObject* at = nullptr;
+        for (const auto& root : roots_)
+            if (root && root->name == head) {
+                at = root.get();
+                break;
+            }
+        if (!at && !asTemplate_) at = GameObject::Find(head);
+        while (at && slash != std::string::npos) {
+            size_t next = path.find('/', slash + 1);
+            std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+            Transform* child = nullptr;
+            for (Transform* c : at->transform()->children())
+                if (c->gameObject()->name == part) {
+                    child = c;
+                    break;
+                }
+            at = child ? child->gameObject() : nullptr;
+            slash = next;
+        }
+        return at;
+    }
+
+    // {"path": ...} or {"template": ...}; null (logged) when it names nothing.
+    engine::Object* Reference(const Json& value, const std::string& where) {
+        if (value.is_object() && value.value("path", Json()).is_string()) {
+            engine::Object* found = FindPath(value["path"].get<std::string>());
+            if (!found) Warn(where + ": no object at \"" + value["path"].get<std::string>() + "\"");
+            return found;
+        }
+        if (value.is_object() && value.value("template", Json()).is_string()) {
+            engine::Object* found = H().templates ? H().templates(value["template"].get<std::string>()) : nullptr;
+            if (!found) Warn(where + ": no template \"" + value["template"].get<std::string>() + "\"");
+            return found;
+        }
+        Warn(where + " takes {\"path\": ...} or {\"template\": ...}");
+        return nullptr;
+    }
+
+    void ResolveList(const Pending& p, Component& component, const std::string& where) {
+        std::vector<engine::Object*> items;
+        for (const auto& element : p.value) {
+            engine::Object* found = Reference(element, where);
+            if (!found) continue;
+            // An element of a component type takes the object's first fitting component.
+            engine::Object* chosen = p.list->set(component, {found}) ? found : nullptr;
+            if (!chosen)
+                if (auto* go = dynamic_cast<GameObject*>(found))
+                    for (const auto& c : go->components())
+                        if (p.list->set(component, {c.get()})) {
+                            chosen = c.get();
+                            break;
+                        }
+            if (chosen)
+                items.push_back(chosen);
+            else
+                Warn(where + ": an element does not fit the list");
+        }
+        p.list->set(component, items);
+    }
+
+    void Resolve(const Pending& p) {
+        Component* component = p.component.get();
+        if (!component) return;
+        const std::string where = "'" + (p.object ? p.object->name : std::string("?")) + "': " + p.type + "." + p.key;
+        if (p.list) return ResolveList(p, *component, where);
+        if (p.event) {
+            const std::string target = p.value["target"].get<std::string>();
+            GameObject* go = FindPath(target);
+            if (!go) {
+                Warn(where + ": no object at \"" + target + "\"");
+                return;
+            }
+            p.event->get(*component)->AddBinding(go, p.value["method"].get<std::string>());
+            return;
+        }
+        engine::Object* found = nullptr;
+        if (p.value.is_null()) {
+            p.field->set(*component, Value(Ref<engine::Object>()));
+            return;
+        }
+        if (p.value.is_object() && p.value.value("path", Json()).is_string()) {
+            found = FindPath(p.value["path"].get<std::string>());
+            if (!found) Warn(where + ": no object at \"" + p.value["path"].get<std::string>() + "\"");
+        } else if (p.value.is_object() && p.value.value("template", Json()).is_string()) {
+            if (H().templates) found = H().templates(p.value["template"].get<std::string>());
+            if (!found) Warn(where + ": no template \"" + p.value["template"].get<std::string>() + "\"");
+        } else {
+            Warn(where + " takes {\"path\": ...} or {\"template\": ...}");
+            return;
+        }
+        if (!found) return;
+        // A component field takes the object's first component of a fitting type.
+        if (!p.field->set(*component, Value(Ref<engine::Object>(found)))) {
+            bool set = false;
+            if (auto* go = dynamic_cast<GameObject*>(found))
+                for (const auto& c : go->components())
+                    if (p.field->set(*component, Value(Ref<engine::Object>(c.get())))) {
+                        set = true;
+                        break;
+                    }
+            if (!set) Warn(where + ": the object does not fit the field");
+        }
+    }
+
     void Warn(const std::string& what) { Debug::LogWarning("Scene " + scene_ + ": " + what); }
 
     std::string scene_;
+    bool asTemplate_;
+    std::vector<Ref<GameObject>> roots_;
+    struct Built {
+        Ref<GameObject> object;
+        bool active;
+    };
+    std::vector<Built> built_;
+    std::vector<Pending> pending_;
 };
 
 } // namespace
@@ -167,10 +371,30 @@ bool SceneFile::Build(std::string_view text, const std::string& sceneName) {
         Debug::LogError("Scene " + sceneName + " is not a scene description (a JSON object with an objects list)");
         return false;
     }
-    Builder builder(sceneName);
+    Builder builder(sceneName, false);
     for (const auto& object : root["objects"]) builder.Object(object, nullptr, 0);
+    builder.Finish();
     return true;
 }
+
+GameObject* SceneFile::BuildTemplate(std::string_view text, const std::string& name) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json* object = nullptr;
+    if (!root.is_discarded() && root.is_object() && root.contains("objects") && root["objects"].is_array() &&
+        root["objects"].size() == 1)
+        object = &root["objects"][0];
+    if (!object) {
+        Debug::LogError("Template " + name + " is not a scene description with one object");
+        return nullptr;
+    }
+    Builder builder(name, true);
+    builder.Object(*object, nullptr, 0);
+    builder.Finish();
+    return builder.firstRoot();
+}
+
+void SceneFile::SetTemplateResolver(TemplateResolver resolve) { H().templates = std::move(resolve); }
+void SceneFile::SetGeometryBuilder(GeometryBuilder build) { H().geometry = std::move(build); }
 
 void SceneFile::Register(std::string name, std::filesystem::path file) {
     std::string sceneName = name;

@@ -10,15 +10,21 @@
 //                 "children": []}]}
 //
 // Vectors are [x, y, z] arrays, rotations Euler angles in degrees, colours
-// [r, g, b, a]. Anything that does not fit is logged and left out; the rest
-// of the scene is still built.
+// [r, g, b, a]. A field that holds an object takes {"path": "Root/Child"}
+// (objects of the file, or a root of the loaded scenes) or {"template":
+// "Viewers/PamphletViewer"} (a resource); an event field takes bindings
+// [{"target": "Root/Child", "method": "StartWalking"}]. An object may carry
+// "geometry": {"primitive": "Cube"} or {"model": "Models/Chair"}. Anything
+// that does not fit is logged and left out; the rest of the scene is still built.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
 class Scene;
+class GameObject;
 
 class SceneFile {
 public:
@@ -29,6 +35,15 @@ public:
     static void Register(std::string name, std::filesystem::path file);
     // Registers every "<name>.scene.json" in the folder under <name>; returns how many.
     static int RegisterFolder(const std::filesystem::path& folder);
+    // A template (outside every scene) from a description of exactly one object; null (logged) otherwise.
+    static GameObject* BuildTemplate(std::string_view text, const std::string& name);
+
+    // Set by the asset library: templates by resource name, and geometry.
+    using TemplateResolver = std::function<GameObject*(const std::string& name)>;
+    using GeometryBuilder =
+        std::function<bool(GameObject& object, const std::string& primitive, const std::string& model)>;
+    static void SetTemplateResolver(TemplateResolver resolve);
+    static void SetGeometryBuilder(GeometryBuilder build);
 };
 
 } // namespace engine

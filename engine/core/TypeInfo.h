@@ -20,6 +20,20 @@ struct FieldInfo {
     std::function<bool(Object&, const Value&)> set;
 };
 
+class SceneEvent;
+
+// An event that scene files bind to methods by name.
+struct EventInfo {
+    std::string name;
+    std::function<SceneEvent*(Object&)> get;
+};
+
+// A list of object references that scene files set as a whole; false when an element does not fit.
+struct ListInfo {
+    std::string name;
+    std::function<bool(Object&, const std::vector<Object*>&)> set;
+};
+
 struct MethodInfo {
     std::string name;
     ValueKind argKind = ValueKind::None; // None: takes no argument
@@ -43,9 +57,13 @@ public:
 
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
+    const std::vector<EventInfo>& events() const { return events_; }
+    const std::vector<ListInfo>& lists() const { return lists_; }
     // Searched from this type up through its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
+    const EventInfo* FindEvent(std::string_view name) const;
+    const ListInfo* FindList(std::string_view name) const;
     // Components that must stay on the object while one of this type is there.
     const std::vector<const TypeInfo*>& required() const { return required_; }
 
@@ -121,6 +139,28 @@ public:
     }
 
     template <class T>
+    TypeInfo& Event(std::string name, SceneEvent T::*member) {
+        events_.push_back({std::move(name), [member](Object& o) { return &(static_cast<T&>(o).*member); }});
+        return *this;
+    }
+
+    // A field of Ref<E> elements (E an object or component type).
+    template <class T, class E>
+    TypeInfo& List(std::string name, std::vector<Ref<E>> T::*member) {
+        lists_.push_back({std::move(name), [member](Object& o, const std::vector<Object*>& items) {
+                              std::vector<Ref<E>> out;
+                              for (Object* item : items) {
+                                  E* e = dynamic_cast<E*>(item);
+                                  if (!e) return false;
+                                  out.push_back(Ref<E>(e));
+                              }
+                              static_cast<T&>(o).*member = std::move(out);
+                              return true;
+                          }});
+        return *this;
+    }
+
+    template <class T>
     TypeInfo& Requires() {
         required_.push_back(&T::StaticType());
         return *this;
@@ -131,6 +171,8 @@ private:
     const TypeInfo* base_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
+    std::vector<EventInfo> events_;
+    std::vector<ListInfo> lists_;
     std::vector<const TypeInfo*> required_;
 };
 

@@ -76,6 +76,20 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
+const EventInfo* TypeInfo::FindEvent(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& e : t->events_)
+            if (e.name == name) return &e;
+    return nullptr;
+}
+
+const ListInfo* TypeInfo::FindList(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& l : t->lists_)
+            if (l.name == name) return &l;
+    return nullptr;
+}
+
 const char* KindName(ValueKind kind) {
     switch (kind) {
     case ValueKind::None:

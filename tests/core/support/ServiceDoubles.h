@@ -69,7 +69,8 @@ class FakeTeleporter : public engine::Behaviour, public ITeleporter {
 public:
     int rayType() const override { return ray; }
     void SetRayType(int r) override { ray = r; }
-    float maxDistance() const override { return 10; }
+    float maxDistance() const override { return reach; }
+    void SetMaxDistance(float m) override { reach = m; }
     engine::GameObject* focusPointObj() const override { return focus.get(); }
     void SetFocusPointObj(engine::GameObject* f) override { focus = f; }
     bool active() const override { return on; }
@@ -79,6 +80,7 @@ public:
     int transportType() const override { return transport; }
     void SetTransportType(int t) override { transport = t; }
     int ray = 0, transport = 0;
+    float reach = 10;
     bool on = false;
     engine::Ref<engine::GameObject> focus;
 };

@@ -178,4 +178,27 @@ TEST_F(ResourcesTest, AudioClipsLoadFromWavFilesByName) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Broken"));
 }
 
+TEST_F(ResourcesTest, DataTemplatesWithPrimitiveAndModelGeometry) {
+    const std::string text = R"({"objects": [{"name": "ignored", "children": [
+        {"name": "Top", "geometry": {"primitive": "Cube"}, "scale": [2, 1, 1]},
+        {"name": "Leg", "geometry": {"model": "Models/Leg"}},
+        {"name": "Odd", "geometry": {"primitive": "Teapot"}}]}]})";
+    WriteFile(dir / "assets" / "Props" / "Table.prefab.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::string leg = R"({"objects": [{"name": "Leg", "geometry": {"primitive": "Cylinder"},
+        "children": [{"name": "Foot", "geometry": {"primitive": "Sphere"}}]}]})";
+    WriteFile(dir / "assets" / "Models" / "Leg.prefab.json", std::vector<std::uint8_t>(leg.begin(), leg.end()));
+    LogCapture log;
+    GameObject* table = Resources::LoadTemplate("Props/Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->name, "Table");
+    EXPECT_EQ(Resources::LoadTemplate("Props/Table"), table); // cached
+    GameObject* copy = Object::Instantiate(table);
+    EXPECT_NE(copy->transform()->Find("Top")->gameObject()->GetComponent<MeshFilter>()->sharedMesh(), nullptr);
+    GameObject* legCopy = copy->transform()->Find("Leg")->gameObject();
+    EXPECT_NE(legCopy->GetComponent<MeshRenderer>(), nullptr);
+    ASSERT_EQ(legCopy->transform()->childCount(), 1);
+    EXPECT_EQ(legCopy->transform()->GetChild(0)->gameObject()->name, "Foot");
+    EXPECT_TRUE(log.Contains("'Odd': no geometry \"Teapot\""));
+}
+
 } // namespace

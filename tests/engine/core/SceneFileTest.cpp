@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 
@@ -36,6 +37,28 @@ public:
     }
 };
 VQ_DEFINE_TYPE(Door)
+
+// Fields that hold objects, lists of them and events, with a method to bind to.
+class Panel : public Behaviour {
+    VQ_TYPE(Panel, Behaviour)
+public:
+    Ref<GameObject> target;
+    Ref<Door> door;
+    std::vector<Ref<Door>> doors;
+    SceneEvent onClick;
+    bool targetSetAtAwake = false;
+    std::vector<std::string> clicks;
+    void Awake() override { targetSetAtAwake = target.get() != nullptr; }
+    void Clicked() { clicks.push_back("clicked"); }
+    static void Register(TypeInfo& type) {
+        type.Field("target", &Panel::target)
+            .Field("door", &Panel::door)
+            .List("doors", &Panel::doors)
+            .Event("onClick", &Panel::onClick)
+            .Method("Clicked", &Panel::Clicked);
+    }
+};
+VQ_DEFINE_TYPE(Panel)
 
 constexpr const char* kLobby = R"({"objects": [
   {"name": "EntranceSpawn", "position": [1, 2, 3], "rotation": [0, 90, 0]},
@@ -112,6 +135,68 @@ TEST_F(SceneFileTest, FolderRegistrationAndMissingFiles) {
     SceneManager::LoadScene("GONE");
     EXPECT_TRUE(log.Contains(LogType::Error, "Scene GONE could not be read"));
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFileTest, ReferencesListsAndBindingsResolveBeforeCreation) {
+    constexpr const char* text = R"({"objects": [
+      {"name": "Hud", "components": [{"type": "Panel", "fields": {
+         "target": {"path": "Doors/B"},
+         "door": {"path": "Doors/A"},
+         "doors": [{"path": "Doors/B"}, {"path": "Doors/A"}],
+         "onClick": [{"target": "Hud", "method": "Clicked"}]}}]},
+      {"name": "Doors", "children": [
+         {"name": "A", "components": [{"type": "Door"}]},
+         {"name": "B", "components": [{"type": "Door"}]}]}
+    ]})";
+    SceneManager::RegisterScene("HUD_FILE", [&](Scene&) { SceneFile::Build(text, "HUD_FILE"); });
+    SceneManager::LoadScene("HUD_FILE");
+    Panel* panel = GameObject::Find("Hud")->GetComponent<Panel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->targetSetAtAwake); // the later object was there before the creation step
+    EXPECT_EQ(panel->target->name, "B");
+    ASSERT_TRUE(panel->door);
+    EXPECT_EQ(panel->door->gameObject()->name, "A"); // a component field takes the object's component
+    ASSERT_EQ(panel->doors.size(), 2u);
+    EXPECT_EQ(panel->doors[0]->gameObject()->name, "B");
+    panel->onClick.Invoke();
+    EXPECT_EQ(panel->clicks, (std::vector<std::string>{"clicked"}));
+}
+
+TEST_F(SceneFileTest, ReferencesThatNameNothingAreLogged) {
+    constexpr const char* text = R"({"objects": [
+      {"name": "Hud", "components": [{"type": "Panel", "fields": {
+         "target": {"path": "Nowhere/X"}, "door": "A", "doors": [{"template": "NoSuchTemplate"}],
+         "onClick": [{"target": "Missing", "method": "Clicked"}, {"method": "Clicked"}]}}]}
+    ]})";
+    LogCapture log;
+    SceneManager::RegisterScene("BAD_REFS", [&](Scene&) { SceneFile::Build(text, "BAD_REFS"); });
+    SceneManager::LoadScene("BAD_REFS");
+    Panel* panel = GameObject::Find("Hud")->GetComponent<Panel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->target);
+    EXPECT_TRUE(panel->doors.empty());
+    EXPECT_TRUE(log.Contains("Scene BAD_REFS: 'Hud': Panel.target: no object at \"Nowhere/X\""));
+    EXPECT_TRUE(log.Contains("Panel.door takes {\"path\": ...} or {\"template\": ...}"));
+    EXPECT_TRUE(log.Contains("no template \"NoSuchTemplate\""));
+    EXPECT_TRUE(log.Contains("Panel.onClick: no object at \"Missing\""));
+    EXPECT_TRUE(log.Contains("a binding of Panel.onClick needs a target path and a method"));
+    panel->onClick.Invoke(); // no bindings: nothing
+    EXPECT_TRUE(panel->clicks.empty());
+}
+
+TEST_F(SceneFileTest, ATemplateFromOneObject) {
+    GameObject* made = SceneFile::BuildTemplate(
+        R"({"objects": [{"name": "Viewer", "components": [{"type": "Panel", "fields": {"target": {"path": "Viewer/Screen"}}}],
+            "children": [{"name": "Screen"}]}]})",
+        "Viewers/Viewer");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isTemplate());
+    EXPECT_TRUE(made->transform()->GetChild(0)->gameObject()->isTemplate());
+    EXPECT_EQ(made->GetComponent<Panel>()->target->name, "Screen");
+    EXPECT_EQ(GameObject::Find("Viewer"), nullptr); // outside every scene
+    LogCapture log;
+    EXPECT_EQ(SceneFile::BuildTemplate(R"({"objects": [{"name": "A"}, {"name": "B"}]})", "Two"), nullptr);
+    EXPECT_TRUE(log.Contains("Template Two is not a scene description with one object"));
 }
 
 } // namespace

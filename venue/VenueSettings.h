@@ -1,0 +1,22 @@
+#pragma once
+// Venue settings that the Parts leave to the deployment: the signed-in roles
+// for whom the executive key works, the word that marks a live-stream video
+// address, and the sponsor names in the sponsor-board texture paths. A
+// deployment (the bundled sample site among them) reads them from a JSON file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct VenueSettings {
+    // Empty: the executive key unlocks nothing.
+    std::vector<int> hostRoles;
+    std::string liveStreamMarker = "livestream";
+    // Sponsor names of the boards L1, L2, R1, R2 (L3 and R3 have none).
+    std::vector<std::string> sponsorNames{"Sponsor1", "Sponsor2", "Sponsor3", "Sponsor4"};
+
+    static VenueSettings& Current();
+    // {"hostRoles":[2],"liveStreamMarker":"...","sponsorNames":[...]}; false (logged) when unreadable.
+    static bool LoadFile(const std::filesystem::path& file);
+    // The signed-in attendee's role is a host role.
+    static bool SignedInIsHost();
+};
