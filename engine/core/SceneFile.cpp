@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLinks.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -64,7 +65,10 @@ std::optional<Value> ToValue(const Json& j, ValueKind kind) {
 
 class Builder {
 public:
-    explicit Builder(std::string scene) : scene_(std::move(scene)) {}
+    explicit Builder(std::string scene) : scene_(scene), links_(std::move(scene)) {}
+
+    // References by path, once every object of the scene exists.
+    void ResolveLinks() { links_.Resolve(); }
 
     void Object(const Json& j, Transform* parent, int depth) {
         if (depth > 64) {
@@ -143,7 +147,18 @@ private:
         }
         const TypeInfo& info = component->GetType();
         for (const auto& [key, value] : c["fields"].items()) {
+            if (value.is_object() || value.is_array()) {
+                if (const JsonFieldInfo* json = info.FindJsonField(key)) {
+                    if (!json->read(*component, value.dump(), links_))
+                        Warn("'" + go->name + "': " + type + "." + key + " could not be read");
+                    continue;
+                }
+            }
             const FieldInfo* field = info.FindField(key);
+            if (field && field->kind == ValueKind::Object && value.is_string()) {
+                LinkField(go->name, type, *component, *field, value.get<std::string>());
+                continue;
+            }
             if (!field) {
                 Warn("'" + go->name + "': " + type + " has no field '" + key + "'");
                 continue;
@@ -154,9 +169,25 @@ private:
         }
     }
 
+    // An object field named by path: the object itself, else the first of its
+    // components the field takes.
+    void LinkField(const std::string& objectName, const std::string& type, Component& component,
+                   const FieldInfo& field, std::string path) {
+        Ref<Component> owner(&component);
+        std::string where = "'" + objectName + "': " + type + "." + field.name;
+        links_.Link(std::move(path), [owner, &field, where, this](GameObject* target) {
+            if (!target || !owner) return;
+            if (field.set(*owner, Value(Ref<engine::Object>(target)))) return;
+            for (Component* c : target->GetComponents())
+                if (field.set(*owner, Value(Ref<engine::Object>(c)))) return;
+            Warn(where + " does not take " + target->name);
+        });
+    }
+
     void Warn(const std::string& what) { Debug::LogWarning("Scene " + scene_ + ": " + what); }
 
     std::string scene_;
+    SceneLinks links_;
 };
 
 } // namespace
@@ -169,6 +200,7 @@ bool SceneFile::Build(std::string_view text, const std::string& sceneName) {
     }
     Builder builder(sceneName);
     for (const auto& object : root["objects"]) builder.Object(object, nullptr, 0);
+    builder.ResolveLinks();
     return true;
 }
 
