@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "avatar/events/CollisionEventHandler.h"
+#include "avatar/events/Counter.h"
+#include "avatar/events/Script.h"
+#include "avatar/events/TriggerEventHandler.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/pawn/PawnHand.h"
@@ -12,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -41,6 +47,17 @@ void AvatarStage::Build(engine::Scene& scene) {
     capsule->SetCenter({0.0f, 0.9f, 0.0f});
     capsule->SetSkinWidth(0.01f);
     pawn->AddComponent<Pawn::PawnControl>();
+    // The pawn's capsule detects no collisions, so a kinematic trigger at its
+    // chest is what zones notice.
+    engine::GameObject* body = engine::GameObject::Create("Stage Pawn Body");
+    body->transform()->SetParent(pawn->transform(), false);
+    body->transform()->SetLocalPosition({0.0f, 0.9f, 0.0f});
+    auto* sphere = body->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.25f);
+    sphere->SetIsTrigger(true);
+    auto* rb = body->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
 
     engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
     director->AddComponent<AvatarStage>();
@@ -48,7 +65,12 @@ void AvatarStage::Build(engine::Scene& scene) {
 
 void AvatarStage::Awake() { loadedAt_ = engine::Time::time(); }
 
-void AvatarStage::Start() { StartCoroutine(Walk()); }
+void AvatarStage::Start() {
+    // The zone on the walk ships as a scene file; it binds its events by name.
+    if (engine::SceneManager::IsSceneRegistered(kZoneSceneName))
+        engine::SceneManager::LoadScene(kZoneSceneName, engine::LoadSceneMode::Additive);
+    StartCoroutine(Walk());
+}
 
 engine::Routine AvatarStage::Walk() {
     engine::GameObject* go = engine::GameObject::Find("Stage Pawn");
@@ -75,6 +97,11 @@ void RegisterAvatarContent() {
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
     AvatarStage::StaticType();
+    Script::StaticType();
+    Comment::StaticType();
+    Counter::StaticType();
+    TriggerEventHandler::StaticType();
+    CollisionEventHandler::StaticType();
     if (!engine::SceneManager::IsSceneRegistered(AvatarStage::kSceneName))
         engine::SceneManager::RegisterScene(AvatarStage::kSceneName, &AvatarStage::Build);
 }
