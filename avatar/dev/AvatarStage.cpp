@@ -11,6 +11,8 @@
 #include "avatar/pawn/PawnHand.h"
 #include "avatar/pawn/PawnHead.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "avatar/pawn/PawnNetworking.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -97,6 +99,20 @@ void RegisterAvatarContent() {
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
     AvatarStage::StaticType();
+    Pawn::PawnTarvo::StaticType();
+    // The remote pawn template: a pawn with a head and two hands.
+    engine::Resources::RegisterTemplate("RemotePawn", [](engine::GameObject& root) {
+        auto* pawn = root.AddComponent<Pawn::PawnControl>();
+        auto child = [&root](const char* name, engine::Vector3 at) {
+            engine::GameObject* go = engine::GameObject::CreateTemplate(name);
+            go->transform()->SetParent(root.transform(), false);
+            go->transform()->SetLocalPosition(at);
+            return go;
+        };
+        pawn->SetHeadTarget(child("Head Target", {0.0f, 1.6f, 0.0f})->AddComponent<Pawn::PawnHead>());
+        pawn->SetLeftHandTarget(child("Left Hand", {-0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
+        pawn->SetRightHandTarget(child("Right Hand", {0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
+    });
     Script::StaticType();
     Comment::StaticType();
     Counter::StaticType();
