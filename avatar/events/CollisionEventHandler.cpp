@@ -30,4 +30,8 @@ bool CollisionEventHandler::ReadCollisionHandlers(std::string_view json, engine:
     return EventReader::ReadEvents(json, collisionHandlers, links, this);
 }
 
+void CollisionEventHandler::RemapReferences(const engine::ObjectRemap& remap) {
+    collisionHandlers.RemapReferences(remap);
+}
+
 } // namespace Kardel

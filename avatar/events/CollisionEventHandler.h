@@ -22,6 +22,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
+
     bool ReadCollisionHandlers(std::string_view json, engine::SceneLinks& links);
 };
 

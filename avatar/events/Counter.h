@@ -28,6 +28,8 @@ public:
     void Increment();
     void Decrement();
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
+
     bool ReadCounterEvent(std::string_view json, engine::SceneLinks& links);
 };
 

@@ -41,6 +41,10 @@ public:
     std::string fromEventLabel;
     std::vector<std::shared_ptr<T>> events;
 
+    void RemapReferences(const engine::ObjectRemap& remap) {
+        for (auto& e : events) e->functionCall.RemapReferences(remap);
+    }
+
 protected:
     template <class Push>
     void PushAll(Push push) {

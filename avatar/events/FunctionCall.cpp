@@ -41,6 +41,15 @@ FunctionCall& FunctionCall::operator=(const FunctionCall& other) {
     return *this;
 }
 
+void FunctionCall::RemapReferences(const engine::ObjectRemap& remap) {
+    remap(targetGameObject);
+    for (Parameter& p : parameters) {
+        remap(p.gameObjectConstant);
+        remap(p.rigidbodyConstant);
+    }
+    binding_ = {};
+}
+
 FunctionCall::Parameter& FunctionCall::AddParameter() {
     if (parameters.empty())
         parameters.resize(1);

@@ -82,6 +82,9 @@ public:
     void ExecuteString(std::string_view s, float value);
     void ExecuteString(std::string_view s, int value);
 
+    // A copied owner points its calls into its own copied tree.
+    void RemapReferences(const engine::ObjectRemap& remap);
+
     // A new parameter as the last element (a one-element array when there was none).
     Parameter& AddParameter();
     BindingKind bindingKind() const { return binding_.kind; }

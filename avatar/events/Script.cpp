@@ -37,6 +37,14 @@ void Script::Execute() {
     }
 }
 
+void Script::RemapReferences(const engine::ObjectRemap& remap) {
+    for (Condition& c : conditions) {
+        remap(c.targetGameObject);
+        c.propertyInfo = nullptr;
+    }
+    for (FunctionCall& call : functionCalls) call.RemapReferences(remap);
+}
+
 void Comment::Register(engine::TypeInfo& type) { type.Field("text", &Comment::text); }
 
 void Comment::Start() {

@@ -28,6 +28,8 @@ public:
     void Start() override { Execute(); }
     void Execute();
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
+
     bool ReadConditions(std::string_view json, engine::SceneLinks& links);
     bool ReadFunctionCalls(std::string_view json, engine::SceneLinks& links);
 };

@@ -110,4 +110,10 @@ bool TriggerEventHandler::ReadRightInputEvents(std::string_view json, engine::Sc
     return EventReader::ReadControllerLists(json, rightInputEvents, links, this);
 }
 
+void TriggerEventHandler::RemapReferences(const engine::ObjectRemap& remap) {
+    triggerHandlers.RemapReferences(remap);
+    for (auto& l : leftInputEvents) l.RemapReferences(remap);
+    for (auto& l : rightInputEvents) l.RemapReferences(remap);
+}
+
 } // namespace Kardel

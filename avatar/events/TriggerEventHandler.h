@@ -38,6 +38,8 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
+
     bool ReadTriggerHandlers(std::string_view json, engine::SceneLinks& links);
     bool ReadLeftInputEvents(std::string_view json, engine::SceneLinks& links);
     bool ReadRightInputEvents(std::string_view json, engine::SceneLinks& links);

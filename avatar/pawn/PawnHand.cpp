@@ -9,6 +9,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/xr/XRSettings.h"
 
+namespace Kardel {
+Pawn::PawnHand* ControllerSensor::controllerTarget() const { return dynamic_cast<Pawn::PawnHand*>(target.get()); }
+} // namespace Kardel
+
 namespace Kardel::Pawn {
 
 VQ_DEFINE_TYPE(PawnHand)

@@ -75,3 +75,27 @@ TEST_F(EventSceneTest, BadEventDataIsLoggedAndLeftOut) {
 
 } // namespace
 } // namespace vqtest
+
+namespace vqtest {
+namespace {
+
+TEST_F(EventSceneTest, ACopiedOwnerCallsIntoItsOwnTree) {
+    GameObject* root = GameObject::Create("Owner");
+    GameObject* child = GameObject::Create("Sink");
+    child->transform()->SetParent(root->transform(), false);
+    auto* recorder = child->AddComponent<Recorder>();
+    auto* counter = root->AddComponent<Kardel::Counter>();
+    auto e = std::make_shared<Kardel::IntEventHandler>();
+    e->functionCall.targetGameObject = child;
+    e->functionCall.methodName = "Recorder/Ping";
+    counter->counterEvent.events.push_back(e);
+    counter->Increment();
+    GameObject* copy = engine::Object::Instantiate(root);
+    copy->GetComponent<Kardel::Counter>()->Increment();
+    EXPECT_EQ(recorder->calls.size(), 1u) << "the original's sink is not called by the copy";
+    EXPECT_EQ(copy->transform()->Find("Sink")->gameObject()->GetComponent<Recorder>()->calls.size(), 1u);
+    EXPECT_EQ(counter->counterEvent.events.size(), 1u);
+}
+
+} // namespace
+} // namespace vqtest

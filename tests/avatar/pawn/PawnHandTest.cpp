@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/xr/XRProvider.h"
 #include "engine/xr/XRSettings.h"
 #include "support/WorldTest.h"
 
@@ -141,6 +142,7 @@ protected:
             return nullptr;
         };
         InteractionParts::Install(parts);
+        engine::ScriptedXR::Install();
         engine::XRSettings::SetEnabled(true);
     }
     void TearDown() override {
