@@ -14,8 +14,9 @@ void CollisionEventHandler::Register(engine::TypeInfo& type) {
 
 CollisionEventHandler::CollisionEventHandler() {
     collisionHandlers.label = "Collision Event";
-    collisionHandlers.tooltip = "Call functions using the collider state\nParameter: the GameObject colliding with the collider";
-    collisionHandlers.eventTypeLabels = {"Never",          "On Collision Start",  "On Collision End",
+    collisionHandlers.tooltip =
+        "Call functions using the collider state\nParameter: the GameObject colliding with the collider";
+    collisionHandlers.eventTypeLabels = {"Never",           "On Collision Start",  "On Collision End",
                                          "While Colliding", "While not Colliding", "On Collision Change",
                                          "Always"};
 }

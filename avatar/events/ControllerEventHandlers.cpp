@@ -10,8 +10,8 @@ void ControllerEventHandlers::Clear() {
 }
 
 std::string ControllerEventHandlers::LayoutLabel(bool left, int id) {
-    static const char* const kNames[10] = {"Vertical",     "Horizontal",   "Stick Button", "Button 1",  "Button 2",
-                                           "Button 3",     "Button 4",     "Trigger 1",    "Trigger 2", "Option"};
+    static const char* const kNames[10] = {"Vertical", "Horizontal", "Stick Button", "Button 1",  "Button 2",
+                                           "Button 3", "Button 4",   "Trigger 1",    "Trigger 2", "Option"};
     if (id < 0 || id > 9) return {};
     return std::string(left ? "Left " : "Right ") + kNames[id];
 }

@@ -37,8 +37,6 @@ bool Counter::ReadCounterEvent(std::string_view json, engine::SceneLinks& links)
     return EventReader::ReadEvents(json, counterEvent, links, this);
 }
 
-void Counter::RemapReferences(const engine::ObjectRemap& remap) {
-    counterEvent.RemapReferences(remap);
-}
+void Counter::RemapReferences(const engine::ObjectRemap& remap) { counterEvent.RemapReferences(remap); }
 
 } // namespace Kardel

@@ -112,7 +112,8 @@ void EventHandler::UpdateVoid() {
     if (Holds(boolChanged)) functionCall.Execute(FunctionCall::Networking::No);
 }
 void EventHandler::UpdateBool() {
-    if (Holds(boolChanged)) functionCall.Execute(FromEvent() ? boolValue() : P().boolConstant, FunctionCall::Networking::No);
+    if (Holds(boolChanged))
+        functionCall.Execute(FromEvent() ? boolValue() : P().boolConstant, FunctionCall::Networking::No);
 }
 void EventHandler::UpdateInt() {
     if (Holds(NumericChanged(intChanged))) functionCall.Execute(P().intConstant);

@@ -11,7 +11,15 @@ namespace Kardel {
 
 class EventHandler {
 public:
-    enum class Type { Never = 0, OnStart = 1, OnEnd = 2, WhileActive = 3, WhileInactive = 4, OnChange = 5, Continuous = 6 };
+    enum class Type {
+        Never = 0,
+        OnStart = 1,
+        OnEnd = 2,
+        WhileActive = 3,
+        WhileInactive = 4,
+        OnChange = 5,
+        Continuous = 6
+    };
 
     virtual ~EventHandler() = default;
 

@@ -98,7 +98,8 @@ public:
     // Element `index` becomes OnStart; the given type is not used.
     template <class Action>
     void SetMethod(EventHandler::Type, Action&&, int index) {
-        if (index >= 0 && index < static_cast<int>(events.size())) events[index]->eventType = EventHandler::Type::OnStart;
+        if (index >= 0 && index < static_cast<int>(events.size()))
+            events[index]->eventType = EventHandler::Type::OnStart;
     }
 };
 

@@ -89,12 +89,14 @@ struct Reader {
     }
 
     bool Parameter(const Json& j, FunctionCall::Parameter& p) {
-        if (!Keys(j, {"fromEvent", "localProperty", "type", "floatConstant", "intConstant", "boolConstant",
-                      "stringConstant", "vector3Constant", "gameObjectConstant", "rigidbodyConstant"},
+        if (!Keys(j,
+                  {"fromEvent", "localProperty", "type", "floatConstant", "intConstant", "boolConstant",
+                   "stringConstant", "vector3Constant", "gameObjectConstant", "rigidbodyConstant"},
                   "a parameter"))
             return false;
         if (j.contains("type")) {
-            static const char* const kNames[] = {"Void", "Float", "Int", "Bool", "Vector3", "GameObject", "Rigidbody", "String"};
+            static const char* const kNames[] = {"Void",    "Float",      "Int",       "Bool",
+                                                 "Vector3", "GameObject", "Rigidbody", "String"};
             const Json& t = j["type"];
             int type = -1;
             if (t.is_number_integer()) type = t.get<int>();
@@ -136,7 +138,8 @@ struct Reader {
 
     bool Type(const Json& j, const std::array<std::string, 7>& labels, EventHandler::Type& out) {
         if (!j.contains("eventType")) return true;
-        static const char* const kNames[] = {"Never", "OnStart", "OnEnd", "WhileActive", "WhileInactive", "OnChange", "Continuous"};
+        static const char* const kNames[] = {"Never",         "OnStart",  "OnEnd",     "WhileActive",
+                                             "WhileInactive", "OnChange", "Continuous"};
         const Json& t = j["eventType"];
         int type = -1;
         if (t.is_number_integer()) type = t.get<int>();
@@ -156,29 +159,34 @@ struct Reader {
     }
 
     bool Event(const Json& j, BoolEvent& e, const std::array<std::string, 7>& labels) {
-        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") && Base(j, e, labels);
+        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") &&
+               Base(j, e, labels);
     }
     bool Event(const Json& j, IntEventHandler& e, const std::array<std::string, 7>& labels) {
-        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall", "minValue", "maxValue",
-                        "intTriggerLow", "intTriggerHigh", "multiplicationFactor"},
+        return Keys(j,
+                    {"eventType", "boolInverse", "eventNetworking", "functionCall", "minValue", "maxValue",
+                     "intTriggerLow", "intTriggerHigh", "multiplicationFactor"},
                     "an event") &&
                Base(j, e, labels) && Number(j, "minValue", e.minValue) && Number(j, "maxValue", e.maxValue) &&
                Number(j, "intTriggerLow", e.intTriggerLow) && Number(j, "intTriggerHigh", e.intTriggerHigh) &&
                Number(j, "multiplicationFactor", e.multiplicationFactor);
     }
     bool Event(const Json& j, FloatEvent& e, const std::array<std::string, 7>& labels) {
-        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall", "floatTriggerLow",
-                        "floatTriggerHigh", "multiplicationFactor", "label"},
+        return Keys(j,
+                    {"eventType", "boolInverse", "eventNetworking", "functionCall", "floatTriggerLow",
+                     "floatTriggerHigh", "multiplicationFactor", "label"},
                     "an event") &&
                Base(j, e, labels) && Number(j, "floatTriggerLow", e.floatTriggerLow) &&
                Number(j, "floatTriggerHigh", e.floatTriggerHigh) &&
                Number(j, "multiplicationFactor", e.multiplicationFactor);
     }
     bool Event(const Json& j, Vector3Event& e, const std::array<std::string, 7>& labels) {
-        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") && Base(j, e, labels);
+        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") &&
+               Base(j, e, labels);
     }
     bool Event(const Json& j, GameObjectEvent& e, const std::array<std::string, 7>& labels) {
-        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") && Base(j, e, labels);
+        return Keys(j, {"eventType", "boolInverse", "eventNetworking", "functionCall"}, "an event") &&
+               Base(j, e, labels);
     }
 
     template <class T>
@@ -195,7 +203,9 @@ struct Reader {
     }
 
     bool Condition(const Json& j, Kardel::Condition& c) {
-        if (!Keys(j, {"targetGameObject", "fullPropertyName", "propertyType", "operandIndex", "intConstant", "floatConstant"},
+        if (!Keys(j,
+                  {"targetGameObject", "fullPropertyName", "propertyType", "operandIndex", "intConstant",
+                   "floatConstant"},
                   "a condition"))
             return false;
         if (j.contains("propertyType")) {
@@ -219,8 +229,10 @@ template <class Fn>
 bool Parse(std::string_view text, engine::SceneLinks& links, engine::Component* owner, Fn read) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     Reader reader{links, owner, {}, {}};
-    if (j.is_discarded()) reader.Fail("not JSON");
-    else read(reader, j);
+    if (j.is_discarded())
+        reader.Fail("not JSON");
+    else
+        read(reader, j);
     if (reader.error.empty()) {
         for (auto& [path, assign] : reader.pending) links.Link(std::move(path), std::move(assign));
         return true;

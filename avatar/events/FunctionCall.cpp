@@ -312,22 +312,26 @@ void Typed(FunctionCall::BindingKind bound, FunctionCall::BindingKind own, Fn ru
 
 void FunctionCall::Execute(bool value, Networking) {
     if (!Bound()) return;
-    Typed(binding_.kind, BindingKind::MethodBool, [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
+    Typed(binding_.kind, BindingKind::MethodBool,
+          [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
 }
 
 void FunctionCall::Execute(int value) {
     if (!Bound()) return;
-    Typed(binding_.kind, BindingKind::MethodInt, [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
+    Typed(binding_.kind, BindingKind::MethodInt,
+          [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
 }
 
 void FunctionCall::Execute(float value) {
     if (!Bound()) return;
-    Typed(binding_.kind, BindingKind::MethodFloat, [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
+    Typed(binding_.kind, BindingKind::MethodFloat,
+          [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
 }
 
 void FunctionCall::Execute(const engine::Vector3& value) {
     if (!Bound()) return;
-    Typed(binding_.kind, BindingKind::MethodVector3, [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
+    Typed(binding_.kind, BindingKind::MethodVector3,
+          [&](bool with) { Invoke(with ? engine::Value(value) : engine::Value{}); });
 }
 
 void FunctionCall::Execute(engine::GameObject* value) {
@@ -399,8 +403,7 @@ void FunctionCall::Execute(engine::GameObject* target, std::string_view methodNa
 void FunctionCall::Execute(engine::GameObject* target, std::string_view methodName, std::string_view stringValue) {
     std::string method;
     engine::Component* component = GetComponent(target, methodName, method);
-    const engine::MethodInfo* m =
-        component ? component->GetType().FindMethod(method, ValueKind::String) : nullptr;
+    const engine::MethodInfo* m = component ? component->GetType().FindMethod(method, ValueKind::String) : nullptr;
     if (!m || !m->returnsVoid) {
         engine::Debug::LogWarning("Could not find Method " + std::string(methodName) + " for " +
                                   (component ? component->ToString() : std::string()));

@@ -19,7 +19,16 @@ namespace Kardel {
 
 class FunctionCall {
 public:
-    enum class ParameterType { Void = 0, Float = 1, Int = 2, Bool = 3, Vector3 = 4, GameObject = 5, Rigidbody = 6, String = 7 };
+    enum class ParameterType {
+        Void = 0,
+        Float = 1,
+        Int = 2,
+        Bool = 3,
+        Vector3 = 4,
+        GameObject = 5,
+        Rigidbody = 6,
+        String = 7
+    };
     enum class Networking { No = 0, Yes = 1 };
     enum class BindingKind {
         None,

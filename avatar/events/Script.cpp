@@ -29,7 +29,8 @@ void Script::Execute() {
         if (!condition.Check()) return;
     try {
         for (FunctionCall& call : functionCalls) {
-            if (call.methodName == "Kardel.InteractionPointer/LaunchPrefab") engine::Debug::Log("Call " + call.methodName);
+            if (call.methodName == "Kardel.InteractionPointer/LaunchPrefab")
+                engine::Debug::Log("Call " + call.methodName);
             call.Execute(FunctionCall::Networking::No);
         }
     } catch (const FunctionCall::Failed&) {

@@ -25,9 +25,11 @@ void TriggerEventHandler::Register(engine::TypeInfo& type) {
 TriggerEventHandler::TriggerEventHandler()
     : leftInputEvents(ControllerEventHandlers::Layout(true)), rightInputEvents(ControllerEventHandlers::Layout(false)) {
     triggerHandlers.label = "Trigger Event";
-    triggerHandlers.tooltip = "Call functions using the trigger collider state\nParameter: the GameObject entering the trigger";
-    triggerHandlers.eventTypeLabels = {"Never",            "On Trigger Enter",  "On Trigger Exit", "On Trigger Stay",
-                                       "On Trigger Empty", "On Trigger Change", "Always"};
+    triggerHandlers.tooltip =
+        "Call functions using the trigger collider state\nParameter: the GameObject entering the trigger";
+    triggerHandlers.eventTypeLabels = {"Never",           "On Trigger Enter", "On Trigger Exit",
+                                       "On Trigger Stay", "On Trigger Empty", "On Trigger Change",
+                                       "Always"};
 }
 
 TriggerEventHandler::TriggerEventHandler(const TriggerEventHandler& other)
@@ -42,7 +44,8 @@ void TriggerEventHandler::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* obj = other->gameObject();
     PruneOccupants();
-    auto it = std::find_if(occupants_.begin(), occupants_.end(), [obj](const Occupant& o) { return o.object.get() == obj; });
+    auto it =
+        std::find_if(occupants_.begin(), occupants_.end(), [obj](const Occupant& o) { return o.object.get() == obj; });
     if (it == occupants_.end())
         occupants_.push_back({obj, 1});
     else
@@ -64,7 +67,8 @@ void TriggerEventHandler::OnTriggerEnter(engine::Collider* other) {
 void TriggerEventHandler::OnTriggerExit(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* obj = other->gameObject();
-    auto it = std::find_if(occupants_.begin(), occupants_.end(), [obj](const Occupant& o) { return o.object.get() == obj; });
+    auto it =
+        std::find_if(occupants_.begin(), occupants_.end(), [obj](const Occupant& o) { return o.object.get() == obj; });
     if (it != occupants_.end() && --it->colliders <= 0) occupants_.erase(it);
     PruneOccupants();
     triggerHandlers.SetValue(occupants_.empty() ? nullptr : occupants_.front().object.get());

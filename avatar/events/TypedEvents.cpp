@@ -73,7 +73,8 @@ void FloatEvent::UpdateFloat() {
 }
 
 void FloatEvent::UpdateStringFloat(std::string_view s) {
-    if (Holds(NumericChanged(floatChanged))) functionCall.ExecuteString(s, FromEvent() ? _floatValue : P().floatConstant);
+    if (Holds(NumericChanged(floatChanged)))
+        functionCall.ExecuteString(s, FromEvent() ? _floatValue : P().floatConstant);
 }
 
 void FloatEvent::UpdateStringInt(std::string_view s) {

@@ -21,7 +21,9 @@ public:
     std::array<ControllerEventHandlers, 10> leftInputEvents = ControllerEventHandlers::Layout(true);
     std::array<ControllerEventHandlers, 10> rightInputEvents = ControllerEventHandlers::Layout(false);
 
-    std::array<ControllerEventHandlers, 10>& InputEvents(bool left) { return left ? leftInputEvents : rightInputEvents; }
+    std::array<ControllerEventHandlers, 10>& InputEvents(bool left) {
+        return left ? leftInputEvents : rightInputEvents;
+    }
 
     // The one on the object itself, else the nearest on its parents; none without.
     static ControllerInputLists* FindOn(engine::GameObject* obj);

@@ -257,7 +257,8 @@ bool PawnHand::GrabRigidbodyParenting(PawnHand* hand, engine::Rigidbody* objRigi
     engine::Debug::Log("GrabRigidbodyParenting " + objRigidbody->ToString());
     engine::GameObject* obj = objRigidbody->gameObject();
     if (!InteractionParts::ParentRigidbody(hand->controllerRigidbody.get(), objRigidbody)) {
-        engine::Debug::LogWarning(hand->ToString() + ": " + obj->ToString() + " could not be parented; nothing is held");
+        engine::Debug::LogWarning(hand->ToString() + ": " + obj->ToString() +
+                                  " could not be parented; nothing is held");
         return false;
     }
     hand->grabbedObject = obj;

@@ -194,11 +194,14 @@ PawnControl* PawnNetworking::ReceiveRecord(IPawnNetworking& networking, const st
     auto nwId = networking.ReceiveFloat();
     auto id = nwId ? networking.ReceiveInt() : std::nullopt;
     if (!nwId || !id) {
-        if (debug() <= DebugLevel::Warning) engine::Debug::LogWarning("Receive Pawn: the record has no owner or number");
+        if (debug() <= DebugLevel::Warning)
+            engine::Debug::LogWarning("Receive Pawn: the record has no owner or number");
         return nullptr;
     }
     PawnControl* pawn = FindRemotePawn(engine::FindObjectsOfType<PawnControl>(), *nwId, *id);
-    if (!pawn) pawn = StartPawn(*nwId > 0 ? static_cast<uint64_t>(*nwId) : 0, *id, name, engine::Vector3::zero, engine::Quaternion::identity);
+    if (!pawn)
+        pawn = StartPawn(*nwId > 0 ? static_cast<uint64_t>(*nwId) : 0, *id, name, engine::Vector3::zero,
+                         engine::Quaternion::identity);
     if (!pawn) return nullptr;
     ReceivePawn(networking, *pawn, 0.0f);
     return pawn;

@@ -171,8 +171,8 @@ private:
 
     // An object field named by path: the object itself, else the first of its
     // components the field takes.
-    void LinkField(const std::string& objectName, const std::string& type, Component& component,
-                   const FieldInfo& field, std::string path) {
+    void LinkField(const std::string& objectName, const std::string& type, Component& component, const FieldInfo& field,
+                   std::string path) {
         Ref<Component> owner(&component);
         std::string where = "'" + objectName + "': " + type + "." + field.name;
         links_.Link(std::move(path), [owner, &field, where, this](GameObject* target) {

@@ -104,43 +104,47 @@ public:
 
     template <class T, class R>
     TypeInfo& Method(std::string name, R (T::*fn)()) {
-        methods_.push_back({std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
-                                (static_cast<T&>(o).*fn)();
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
+                 (static_cast<T&>(o).*fn)();
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R, class A>
     TypeInfo& Method(std::string name, R (T::*fn)(A)) {
         using Traits = ValueTraits<std::remove_cvref_t<A>>;
-        methods_.push_back({std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
-                                auto arg = Traits::From(v);
-                                if (!arg) return false;
-                                (static_cast<T&>(o).*fn)(*arg);
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
+                 auto arg = Traits::From(v);
+                 if (!arg) return false;
+                 (static_cast<T&>(o).*fn)(*arg);
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R>
     TypeInfo& Method(std::string name, R (T::*fn)() const) {
-        methods_.push_back({std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
-                                (static_cast<const T&>(o).*fn)();
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
+                 (static_cast<const T&>(o).*fn)();
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R, class A>
     TypeInfo& Method(std::string name, R (T::*fn)(A) const) {
         using Traits = ValueTraits<std::remove_cvref_t<A>>;
-        methods_.push_back({std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
-                                auto arg = Traits::From(v);
-                                if (!arg) return false;
-                                (static_cast<const T&>(o).*fn)(*arg);
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
+                 auto arg = Traits::From(v);
+                 if (!arg) return false;
+                 (static_cast<const T&>(o).*fn)(*arg);
+                 return true;
+             }});
         return *this;
     }
 
@@ -166,10 +170,12 @@ private:
         using P = std::remove_cvref_t<A>;
         if constexpr (std::is_pointer_v<P>) {
             using T = std::remove_cv_t<std::remove_pointer_t<P>>;
-            if constexpr (requires { T::StaticType(); }) return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
+            if constexpr (requires { T::StaticType(); })
+                return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
         } else if constexpr (requires { typename P::element_type; }) {
             using T = typename P::element_type;
-            if constexpr (requires { T::StaticType(); }) return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
+            if constexpr (requires { T::StaticType(); })
+                return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
         }
         return nullptr;
     }

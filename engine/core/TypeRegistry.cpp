@@ -50,8 +50,8 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
         Debug::LogWarning("Type name registered twice: " + ref.qualifiedName());
     // A short name two types share would find one of them by chance: neither keeps it.
     if (auto shared = sharedShortNames_.find(ref.name()); shared != sharedShortNames_.end()) {
-        Debug::LogError("Type name " + ref.name() + " is shared by " + shared->second + " and " +
-                        ref.qualifiedName() + "; use the qualified name");
+        Debug::LogError("Type name " + ref.name() + " is shared by " + shared->second + " and " + ref.qualifiedName() +
+                        "; use the qualified name");
     } else if (auto [it, inserted] = byName_.emplace(ref.name(), &ref); !inserted) {
         Debug::LogError("Type name " + ref.name() + " is shared by " + it->second->qualifiedName() + " and " +
                         ref.qualifiedName() + "; use the qualified name");

@@ -5,13 +5,13 @@
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/TriggerEventHandler.h"
+#include "avatar/humanoid/HumanoidControl.h"
 #include "core/MainScene.h"
 #include "core/commands/CommandLog.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/SceneFile.h"
-#include "avatar/humanoid/HumanoidControl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 
@@ -60,7 +60,6 @@ TEST_F(AvatarStageTest, ScriptedTrackerWritesInTheTrackingSpace) {
     tracker.UpdateTracker();
     EXPECT_LT(Vector3::Distance(head.target->transform->position(), {2.5f, 1.6f, 3}), 1e-5f);
 }
-
 
 TEST_F(AvatarStageTest, TheWalkingPawnEntersTheZoneOnce) {
     Dev::RegisterAvatarContent();

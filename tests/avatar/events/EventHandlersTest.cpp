@@ -230,7 +230,8 @@ TEST_F(EventTest, ListReadsItsFirstEvent) {
 TEST_F(EventTest, SetMethodKeepsOnlyTheType) {
     GameObjectEventHandlers list;
     list.events.push_back(std::make_shared<GameObjectEvent>(Type::Never));
-    list.SetMethod(Type::WhileActive, [] {}, 0);
+    list.SetMethod(
+        Type::WhileActive, [] {}, 0);
     EXPECT_EQ(list.events[0]->eventType, Type::OnStart);
     BoolEvent b;
     b.SetMethod(Type::OnEnd, [](bool) {});

@@ -35,7 +35,8 @@ protected:
         recorder = sink->AddComponent<Recorder>();
     }
     template <class E>
-    std::shared_ptr<E> Event(Type type, const char* method, std::optional<PT> param = std::nullopt, bool fromEvent = true) {
+    std::shared_ptr<E> Event(Type type, const char* method, std::optional<PT> param = std::nullopt,
+                             bool fromEvent = true) {
         auto e = std::make_shared<E>();
         e->eventType = type;
         e->functionCall.targetGameObject = sink;
@@ -77,14 +78,15 @@ TEST_P(ControllerTrace, PressAndReleaseWithHysteresis) {
     EXPECT_EQ(runs, GetParam().runsAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ControllerTrace,
-                         ::testing::Values(TraceCase{"OnPressOnce", Type::OnStart, false, {0, 0.95f, 0.5f, 0.05f}, {1}},
-                                           TraceCase{"WhileDown", Type::WhileActive, false, {0, 0.95f, 0.5f, 0.05f}, {1, 2}},
-                                           TraceCase{"OnRelease", Type::OnEnd, false, {0, 0.95f, 0.5f, 0.05f}, {3}},
-                                           TraceCase{"OnChangeAtPressAndRelease", Type::OnChange, false, {0, 0.95f, 0.5f, 0.05f}, {1, 3}},
-                                           TraceCase{"InverseRestingTriggerPresses", Type::OnStart, true, {0, 0.95f, 0.05f}, {0, 2}},
-                                           TraceCase{"InverseReleasesAtFull", Type::OnEnd, true, {0, 0.95f, 0.05f}, {1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControllerTrace,
+    ::testing::Values(TraceCase{"OnPressOnce", Type::OnStart, false, {0, 0.95f, 0.5f, 0.05f}, {1}},
+                      TraceCase{"WhileDown", Type::WhileActive, false, {0, 0.95f, 0.5f, 0.05f}, {1, 2}},
+                      TraceCase{"OnRelease", Type::OnEnd, false, {0, 0.95f, 0.5f, 0.05f}, {3}},
+                      TraceCase{"OnChangeAtPressAndRelease", Type::OnChange, false, {0, 0.95f, 0.5f, 0.05f}, {1, 3}},
+                      TraceCase{"InverseRestingTriggerPresses", Type::OnStart, true, {0, 0.95f, 0.05f}, {0, 2}},
+                      TraceCase{"InverseReleasesAtFull", Type::OnEnd, true, {0, 0.95f, 0.05f}, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventSourcesTest, ControllerFormsAndListHelpers) {
     ControllerEventHandlers list;
@@ -141,7 +143,8 @@ protected:
         box->SetSize({2, 2, 2});
         box->SetIsTrigger(true);
         zone = zoneObject->AddComponent<TriggerEventHandler>();
-        zone->triggerHandlers.events.push_back(Event<GameObjectEvent>(Type::Continuous, "Recorder/Value", PT::GameObject));
+        zone->triggerHandlers.events.push_back(
+            Event<GameObjectEvent>(Type::Continuous, "Recorder/Value", PT::GameObject));
     }
     static GameObject* Probe(const char* name, engine::Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
@@ -222,7 +225,8 @@ TEST_F(ZoneTest, ALendingDuringAPushTakesEffectAtTheNext) {
     auto* lender = sink->AddComponent<Lender>();
     lender->zone = zone;
     lender->hand = hand->GetComponent<engine::Collider>();
-    zone->rightInputEvents[0].events.push_back(Event<ControllerEventHandler>(Type::Continuous, "Recorder/Value", PT::Float));
+    zone->rightInputEvents[0].events.push_back(
+        Event<ControllerEventHandler>(Type::Continuous, "Recorder/Value", PT::Float));
     input->rightInputEvents[0].events.push_back(Event<ControllerEventHandler>(Type::OnStart, "Lender/Lend"));
     input->rightInputEvents[0].events.push_back(Event<ControllerEventHandler>(Type::Continuous, "Recorder/Ping"));
     recorder->calls.clear();
@@ -238,7 +242,8 @@ TEST_F(EventSourcesTest, ACollisionZonePushesWhatHitsIt) {
     GameObject* wall = GameObject::Create("Wall");
     wall->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
     auto* handler = wall->AddComponent<CollisionEventHandler>();
-    handler->collisionHandlers.events.push_back(Event<GameObjectEvent>(Type::OnChange, "Recorder/Value", PT::GameObject));
+    handler->collisionHandlers.events.push_back(
+        Event<GameObjectEvent>(Type::OnChange, "Recorder/Value", PT::GameObject));
     GameObject* ball = GameObject::Create("Ball");
     ball->transform()->SetPosition({0, 1.0f, 0});
     ball->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);

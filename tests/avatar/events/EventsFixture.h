@@ -26,11 +26,13 @@ public:
     void Value(int v) { calls.push_back("int " + std::to_string(v)); }
     void Value(bool v) { calls.push_back(v ? "bool true" : "bool false"); }
     void Value(engine::GameObject* go) { calls.push_back("object " + (go ? go->name : std::string("none"))); }
-    void Value(engine::Rigidbody* rb) { calls.push_back("body " + (rb ? rb->gameObject()->name : std::string("none"))); }
+    void Value(engine::Rigidbody* rb) {
+        calls.push_back("body " + (rb ? rb->gameObject()->name : std::string("none")));
+    }
     void Value(std::string s) { calls.push_back("text " + s); }
     void Value(engine::Vector3 v);
     void Throw() { throw std::runtime_error("door jammed"); }
-    int Count() { return 1; } // returns a value: never bound
+    int Count() { return 1; }                    // returns a value: never bound
     void Hidden() { calls.push_back("Hidden"); } // not registered
 };
 

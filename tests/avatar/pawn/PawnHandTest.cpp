@@ -124,7 +124,9 @@ protected:
         Calls().clear();
         previous = InteractionParts::installed();
         InteractionParts parts;
-        parts.addControllerSocket = [](GameObject* go, PawnHand*) -> ISocket* { return go->AddComponent<SocketDouble>(); };
+        parts.addControllerSocket = [](GameObject* go, PawnHand*) -> ISocket* {
+            return go->AddComponent<SocketDouble>();
+        };
         parts.addControllerPhysics = [](PawnHand* hand) -> IHybridPhysics* {
             return hand->gameObject()->AddComponent<PhysicsDouble>();
         };
@@ -245,8 +247,8 @@ TEST_F(PawnHandTest, AnnouncementsOnceAfterTheGrabAndTheNetworkForALocalPawn) {
     GameObject* cup = Body("Cup", 1);
     cup->AddComponent<GrabListener>();
     right->Grab(cup);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"ParentRigidbody", "network Grab Cup", "OnGrabbing Cup",
-                                                 "OnHandGrabbed"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"ParentRigidbody", "network Grab Cup", "OnGrabbing Cup", "OnHandGrabbed"}));
     Calls().clear();
     right->LetGo();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"network LetGo", "EnableRigidbody"}));

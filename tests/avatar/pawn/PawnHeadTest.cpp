@@ -35,7 +35,9 @@ protected:
                 t->device = EngineTracker::XRDeviceType::Oculus;
                 return std::unique_ptr<EngineTracker>(std::move(t));
             };
-            scripted.engineCamera = [] { return std::unique_ptr<EngineCamera>(std::make_unique<Dev::ScriptedEngineCamera>()); };
+            scripted.engineCamera = [] {
+                return std::unique_ptr<EngineCamera>(std::make_unique<Dev::ScriptedEngineCamera>());
+            };
             TrackingFactories::Install(scripted);
         }
         GameObject* go = GameObject::Create("Pawn");

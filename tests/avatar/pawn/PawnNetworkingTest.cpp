@@ -167,10 +167,10 @@ TEST_F(PawnNetworkingTest, AWrongKindMidRecordStopsTheRead) {
     remote->headTarget()->transform()->SetPosition({9, 9, 9});
     remote->rightHandTarget()->transform()->SetPosition({8, 8, 8});
     StreamNetworking in;
-    in.stream = engine::SerializationStream({engine::StreamItem(1.5f), engine::StreamItem(uint8_t{10}),
-                                             engine::StreamItem(Vector3{1, 0, 0}), engine::StreamItem(Quaternion::identity),
-                                             engine::StreamItem(Vector3{2, 2, 2}), engine::StreamItem(int32_t{4}),
-                                             engine::StreamItem(Vector3{3, 3, 3})});
+    in.stream = engine::SerializationStream(
+        {engine::StreamItem(1.5f), engine::StreamItem(uint8_t{10}), engine::StreamItem(Vector3{1, 0, 0}),
+         engine::StreamItem(Quaternion::identity), engine::StreamItem(Vector3{2, 2, 2}), engine::StreamItem(int32_t{4}),
+         engine::StreamItem(Vector3{3, 3, 3})});
     PawnNetworking::SetDebug(PawnNetworking::DebugLevel::Warning);
     engine::LogCapture log;
     EXPECT_EQ(PawnNetworking::ReceivePawn(in, *remote, 0), 0.0f);
