@@ -3,6 +3,7 @@
 // of the list, so lending or removing during a push takes effect at the next
 // push; a call that throws ends the push at its event. An event may stand in
 // two lists at once (a zone lends it to a controller), so events are shared.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -48,9 +49,24 @@ public:
 protected:
     template <class Push>
     void PushAll(Push push) {
-        const std::vector<std::shared_ptr<T>> snapshot = events;
+        // Owners push every frame: short lists take their snapshot on the stack.
+        constexpr size_t kInline = 8;
+        if (events.size() <= kInline) {
+            std::array<std::shared_ptr<T>, kInline> snapshot;
+            const size_t n = events.size();
+            std::copy(events.begin(), events.end(), snapshot.begin());
+            Run(push, snapshot.data(), n);
+        } else {
+            const std::vector<std::shared_ptr<T>> snapshot = events;
+            Run(push, snapshot.data(), snapshot.size());
+        }
+    }
+
+private:
+    template <class Push>
+    static void Run(Push& push, const std::shared_ptr<T>* snapshot, size_t n) {
         try {
-            for (const auto& e : snapshot) push(*e);
+            for (size_t i = 0; i < n; ++i) push(*snapshot[i]);
         } catch (const FunctionCall::Failed&) {
             // Logged by the call; the later events do not receive this value.
         }
