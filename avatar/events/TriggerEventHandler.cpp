@@ -65,13 +65,14 @@ void TriggerEventHandler::OnTriggerEnter(engine::Collider* other) {
 }
 
 void TriggerEventHandler::OnTriggerExit(engine::Collider* other) {
-    if (!other) return;
-    engine::GameObject* obj = other->gameObject();
+    // A collider that is gone: only its destroyed object can be dropped.
+    engine::GameObject* obj = other ? other->gameObject() : nullptr;
     auto it =
         std::find_if(occupants_.begin(), occupants_.end(), [obj](const Occupant& o) { return o.object.get() == obj; });
-    if (it != occupants_.end() && --it->colliders <= 0) occupants_.erase(it);
+    if (obj && it != occupants_.end() && --it->colliders <= 0) occupants_.erase(it);
     PruneOccupants();
     triggerHandlers.SetValue(occupants_.empty() ? nullptr : occupants_.front().object.get());
+    if (!obj) return;
 
     ControllerInputLists* input = ControllerInputLists::FindInParents(obj);
     if (!input || !lentTo_ || lentTo_.get() != InputComponent(input)) return;

@@ -175,6 +175,16 @@ TEST_F(ZoneTest, AnExitPushesNoneOnlyWhenTheZoneIsEmpty) {
     EXPECT_EQ(recorder->calls, std::vector<std::string>{"object none"});
 }
 
+TEST_F(ZoneTest, ADestroyedOccupantLeavesTheZoneEmpty) {
+    GameObject* a = Probe("A");
+    Step();
+    Move(a, {0, 0, 0});
+    recorder->calls.clear();
+    engine::Object::Destroy(a);
+    Step(2);
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"object none"});
+}
+
 TEST_F(ZoneTest, TheLendingBelongsToTheInputThatReceivedIt) {
     auto lent = Event<ControllerEventHandler>(Type::OnStart, "Recorder/Ping");
     zone->rightInputEvents[7].events.push_back(lent);
