@@ -2,16 +2,24 @@
 
 #include <cstdio>
 
+#include "avatar/events/CollisionEventHandler.h"
+#include "avatar/events/Counter.h"
+#include "avatar/events/Script.h"
+#include "avatar/events/TriggerEventHandler.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/pawn/PawnHand.h"
 #include "avatar/pawn/PawnHead.h"
+#include "avatar/pawn/PawnNetworking.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -41,6 +49,17 @@ void AvatarStage::Build(engine::Scene& scene) {
     capsule->SetCenter({0.0f, 0.9f, 0.0f});
     capsule->SetSkinWidth(0.01f);
     pawn->AddComponent<Pawn::PawnControl>();
+    // The pawn's capsule detects no collisions, so a kinematic trigger at its
+    // chest is what zones notice.
+    engine::GameObject* body = engine::GameObject::Create("Stage Pawn Body");
+    body->transform()->SetParent(pawn->transform(), false);
+    body->transform()->SetLocalPosition({0.0f, 0.9f, 0.0f});
+    auto* sphere = body->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.25f);
+    sphere->SetIsTrigger(true);
+    auto* rb = body->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
 
     engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
     director->AddComponent<AvatarStage>();
@@ -48,7 +67,12 @@ void AvatarStage::Build(engine::Scene& scene) {
 
 void AvatarStage::Awake() { loadedAt_ = engine::Time::time(); }
 
-void AvatarStage::Start() { StartCoroutine(Walk()); }
+void AvatarStage::Start() {
+    // The zone on the walk ships as a scene file; it binds its events by name.
+    if (engine::SceneManager::IsSceneRegistered(kZoneSceneName))
+        engine::SceneManager::LoadScene(kZoneSceneName, engine::LoadSceneMode::Additive);
+    StartCoroutine(Walk());
+}
 
 engine::Routine AvatarStage::Walk() {
     engine::GameObject* go = engine::GameObject::Find("Stage Pawn");
@@ -75,6 +99,25 @@ void RegisterAvatarContent() {
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
     AvatarStage::StaticType();
+    Pawn::PawnTarvo::StaticType();
+    // The remote pawn template: a pawn with a head and two hands.
+    engine::Resources::RegisterTemplate("RemotePawn", [](engine::GameObject& root) {
+        auto* pawn = root.AddComponent<Pawn::PawnControl>();
+        auto child = [&root](const char* name, engine::Vector3 at) {
+            engine::GameObject* go = engine::GameObject::CreateTemplate(name);
+            go->transform()->SetParent(root.transform(), false);
+            go->transform()->SetLocalPosition(at);
+            return go;
+        };
+        pawn->SetHeadTarget(child("Head Target", {0.0f, 1.6f, 0.0f})->AddComponent<Pawn::PawnHead>());
+        pawn->SetLeftHandTarget(child("Left Hand", {-0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
+        pawn->SetRightHandTarget(child("Right Hand", {0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
+    });
+    Script::StaticType();
+    Comment::StaticType();
+    Counter::StaticType();
+    TriggerEventHandler::StaticType();
+    CollisionEventHandler::StaticType();
     if (!engine::SceneManager::IsSceneRegistered(AvatarStage::kSceneName))
         engine::SceneManager::RegisterScene(AvatarStage::kSceneName, &AvatarStage::Build);
 }

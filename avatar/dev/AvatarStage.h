@@ -2,7 +2,9 @@
 // The avatar stage: a development scene, "AvatarStage", loaded additively
 // (--avatar-stage) to see the avatar layer run in the application: a floor,
 // a light, a camera and a pawn with a capsule that walks 2 m ahead and
-// reports when it got there.
+// reports when it got there. On the way it crosses the zone of the scene
+// file "AvatarStageZone" (loaded beside the stage when it is registered),
+// whose events count the entry and issue a view-mode command.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 
@@ -13,6 +15,7 @@ class AvatarStage : public engine::Behaviour {
 
 public:
     static constexpr const char* kSceneName = "AvatarStage";
+    static constexpr const char* kZoneSceneName = "AvatarStageZone";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "avatar/pawn/PawnNetworking.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -18,17 +19,6 @@ namespace Kardel::Pawn {
 
 class PawnControl;
 class PawnHand;
-
-// The settings the interface reports; the pawn record toolkit joins them here.
-struct PawnNetworking {
-    // A log line of the pawn records is written at Debug and Info.
-    enum class DebugLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
-    enum class Smoothing { None = 0, Interpolation = 1, Extrapolation = 2 };
-
-    // The networking log level, Error at start; per-world state.
-    static DebugLevel debug();
-    static void SetDebug(DebugLevel level);
-};
 
 class IPawnNetworking {
 public:

@@ -36,8 +36,16 @@ private:
     Tracker::Status status_ = Tracker::Status::Unavailable;
 };
 
+namespace Pawn {
+class PawnHand;
+}
+
 // The pawn hand's controller sensor base.
-class ControllerSensor : public Sensor {};
+class ControllerSensor : public Sensor {
+public:
+    // The sensor's target as a pawn hand.
+    Pawn::PawnHand* controllerTarget() const;
+};
 
 class EngineTracker;
 

@@ -106,7 +106,7 @@ bool GameObject::Deliver(std::string_view method, const Value& arg) {
     for (const auto& ref : targets) {
         Component* c = ref.get();
         if (!c) continue;
-        const MethodInfo* m = c->GetType().FindMethod(method);
+        const MethodInfo* m = c->GetType().FindMethodFor(method, arg);
         if (!m) continue;
         received = true;
         try {

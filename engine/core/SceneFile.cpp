@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/core/SceneLinks.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -75,12 +76,13 @@ Hooks& H() {
 
 class Builder {
 public:
-    Builder(std::string scene, bool asTemplate) : scene_(std::move(scene)), asTemplate_(asTemplate) {}
+    Builder(std::string scene, bool asTemplate) : scene_(scene), asTemplate_(asTemplate), links_(std::move(scene)) {}
 
     // Object references and event bindings are resolved once every object is
     // there; objects are then activated children first, so creation steps run
     // with the whole tree built and every reference set.
     void Finish() {
+        links_.Resolve();
         for (const Pending& p : pending_) Resolve(p);
         // built_ is in post-order: each root's activation wakes its tree in pre-order.
         for (const Built& b : built_)
@@ -183,7 +185,18 @@ private:
                 pending_.push_back(std::move(p));
                 continue;
             }
+            if (value.is_object() || value.is_array()) {
+                if (const JsonFieldInfo* json = info.FindJsonField(key)) {
+                    if (!json->read(*component, value.dump(), links_))
+                        Warn("'" + go->name + "': " + type + "." + key + " could not be read");
+                    continue;
+                }
+            }
             const FieldInfo* field = info.FindField(key);
+            if (field && field->kind == ValueKind::Object && value.is_string()) {
+                LinkField(go->name, type, *component, *field, value.get<std::string>());
+                continue;
+            }
             if (!field) {
                 Warn("'" + go->name + "': " + type + " has no field '" + key + "'");
                 continue;
@@ -350,6 +363,21 @@ private:
         }
     }
 
+    // An object field named by path: the object itself, else the first of its
+    // components the field takes.
+    void LinkField(const std::string& objectName, const std::string& type, Component& component, const FieldInfo& field,
+                   std::string path) {
+        Ref<Component> owner(&component);
+        std::string where = "'" + objectName + "': " + type + "." + field.name;
+        links_.Link(std::move(path), [owner, &field, where, this](GameObject* target) {
+            if (!target || !owner) return;
+            if (field.set(*owner, Value(Ref<engine::Object>(target)))) return;
+            for (Component* c : target->GetComponents())
+                if (field.set(*owner, Value(Ref<engine::Object>(c)))) return;
+            Warn(where + " does not take " + target->name);
+        });
+    }
+
     void Warn(const std::string& what) { Debug::LogWarning("Scene " + scene_ + ": " + what); }
 
     std::string scene_;
@@ -361,6 +389,7 @@ private:
     };
     std::vector<Built> built_;
     std::vector<Pending> pending_;
+    SceneLinks links_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -37,17 +38,34 @@ struct ListInfo {
 struct MethodInfo {
     std::string name;
     ValueKind argKind = ValueKind::None; // None: takes no argument
+    // For an object argument, its registered type (scene object, rigid body,
+    // a component type); asked lazily so a type may take itself.
+    const TypeInfo* (*argType)() = nullptr;
+    bool returnsVoid = true;
     // False when the argument does not fit the parameter.
     std::function<bool(Object&, const Value&)> invoke;
 };
 
+class SceneLinks;
+
+// A field whose scene data is a JSON object or array: the type's reader gets
+// the JSON text, and queues object references by path on the links.
+struct JsonFieldInfo {
+    std::string name;
+    std::function<bool(Object&, std::string_view json, SceneLinks& links)> read;
+};
+
 class TypeInfo {
 public:
-    TypeInfo(std::string name, const TypeInfo* base) : name_(std::move(name)), base_(base) {}
+    TypeInfo(std::string name, const TypeInfo* base, std::string qualifiedName = {})
+        : name_(std::move(name)), qualifiedName_(qualifiedName.empty() ? name_ : std::move(qualifiedName)),
+          base_(base) {}
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
     const std::string& name() const { return name_; }
+    // Namespaces joined by dots: "Kardel.Humanoid.ArmSensor".
+    const std::string& qualifiedName() const { return qualifiedName_; }
     const TypeInfo* base() const { return base_; }
     bool IsA(const TypeInfo& other) const;
     bool IsA(std::string_view typeName) const;
@@ -59,11 +77,17 @@ public:
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<EventInfo>& events() const { return events_; }
     const std::vector<ListInfo>& lists() const { return lists_; }
+    const JsonFieldInfo* FindJsonField(std::string_view name) const;
     // Searched from this type up through its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
     const EventInfo* FindEvent(std::string_view name) const;
     const ListInfo* FindList(std::string_view name) const;
+    // The overload with exactly that argument kind (and, for an object
+    // argument, exactly that registered type; null accepts any object type).
+    const MethodInfo* FindMethod(std::string_view name, ValueKind argKind, const TypeInfo* argType = nullptr) const;
+    // The overload that fits the argument, else the first of that name.
+    const MethodInfo* FindMethodFor(std::string_view name, const Value& arg) const;
     // Components that must stay on the object while one of this type is there.
     const std::vector<const TypeInfo*>& required() const { return required_; }
 
@@ -98,43 +122,56 @@ public:
 
     template <class T, class R>
     TypeInfo& Method(std::string name, R (T::*fn)()) {
-        methods_.push_back({std::move(name), ValueKind::None, [fn](Object& o, const Value&) {
-                                (static_cast<T&>(o).*fn)();
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
+                 (static_cast<T&>(o).*fn)();
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R, class A>
     TypeInfo& Method(std::string name, R (T::*fn)(A)) {
         using Traits = ValueTraits<std::remove_cvref_t<A>>;
-        methods_.push_back({std::move(name), Traits::kind, [fn](Object& o, const Value& v) {
-                                auto arg = Traits::From(v);
-                                if (!arg) return false;
-                                (static_cast<T&>(o).*fn)(*arg);
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
+                 auto arg = Traits::From(v);
+                 if (!arg) return false;
+                 (static_cast<T&>(o).*fn)(*arg);
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R>
     TypeInfo& Method(std::string name, R (T::*fn)() const) {
-        methods_.push_back({std::move(name), ValueKind::None, [fn](Object& o, const Value&) {
-                                (static_cast<const T&>(o).*fn)();
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), ValueKind::None, nullptr, std::is_void_v<R>, [fn](Object& o, const Value&) {
+                 (static_cast<const T&>(o).*fn)();
+                 return true;
+             }});
         return *this;
     }
 
     template <class T, class R, class A>
     TypeInfo& Method(std::string name, R (T::*fn)(A) const) {
         using Traits = ValueTraits<std::remove_cvref_t<A>>;
-        methods_.push_back({std::move(name), Traits::kind, [fn](Object& o, const Value& v) {
-                                auto arg = Traits::From(v);
-                                if (!arg) return false;
-                                (static_cast<const T&>(o).*fn)(*arg);
-                                return true;
-                            }});
+        methods_.push_back(
+            {std::move(name), Traits::kind, ArgTypeOf<A>(), std::is_void_v<R>, [fn](Object& o, const Value& v) {
+                 auto arg = Traits::From(v);
+                 if (!arg) return false;
+                 (static_cast<const T&>(o).*fn)(*arg);
+                 return true;
+             }});
+        return *this;
+    }
+
+    // reader(json, links): false when the text does not fit (logged by the reader).
+    template <class T>
+    TypeInfo& JsonField(std::string name, bool (T::*reader)(std::string_view, SceneLinks&)) {
+        jsonFields_.push_back({std::move(name), [reader](Object& o, std::string_view json, SceneLinks& links) {
+                                   return (static_cast<T&>(o).*reader)(json, links);
+                               }});
         return *this;
     }
 
@@ -167,12 +204,30 @@ public:
     }
 
 private:
+    using ArgTypeFn = const TypeInfo* (*)();
+    template <class A>
+    static constexpr ArgTypeFn ArgTypeOf() {
+        using P = std::remove_cvref_t<A>;
+        if constexpr (std::is_pointer_v<P>) {
+            using T = std::remove_cv_t<std::remove_pointer_t<P>>;
+            if constexpr (requires { T::StaticType(); })
+                return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
+        } else if constexpr (requires { typename P::element_type; }) {
+            using T = typename P::element_type;
+            if constexpr (requires { T::StaticType(); })
+                return [] { return static_cast<const TypeInfo*>(&T::StaticType()); };
+        }
+        return nullptr;
+    }
+
     std::string name_;
+    std::string qualifiedName_;
     const TypeInfo* base_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<EventInfo> events_;
     std::vector<ListInfo> lists_;
+    std::vector<JsonFieldInfo> jsonFields_;
     std::vector<const TypeInfo*> required_;
 };
 

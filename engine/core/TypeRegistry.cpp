@@ -31,17 +31,41 @@ std::string TypeRegistry::ShortName(std::string_view qualifiedName) {
     return std::string(qualifiedName);
 }
 
+std::string TypeRegistry::Dotted(std::string_view qualifiedName) {
+    std::string out;
+    for (size_t i = 0; i < qualifiedName.size(); ++i) {
+        if (qualifiedName.compare(i, 2, "::") == 0) {
+            out += '.';
+            ++i;
+        } else {
+            out += qualifiedName[i];
+        }
+    }
+    return out;
+}
+
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
     TypeInfo& ref = *type;
-    auto [it, inserted] = byName_.emplace(ref.name(), &ref);
-    if (!inserted) Debug::LogWarning("Type name registered twice: " + ref.name());
+    if (!byQualifiedName_.emplace(ref.qualifiedName(), &ref).second)
+        Debug::LogWarning("Type name registered twice: " + ref.qualifiedName());
+    // A short name two types share would find one of them by chance: neither keeps it.
+    if (auto shared = sharedShortNames_.find(ref.name()); shared != sharedShortNames_.end()) {
+        Debug::LogError("Type name " + ref.name() + " is shared by " + shared->second + " and " + ref.qualifiedName() +
+                        "; use the qualified name");
+    } else if (auto [it, inserted] = byName_.emplace(ref.name(), &ref); !inserted) {
+        Debug::LogError("Type name " + ref.name() + " is shared by " + it->second->qualifiedName() + " and " +
+                        ref.qualifiedName() + "; use the qualified name");
+        sharedShortNames_.emplace(ref.name(), it->second->qualifiedName());
+        byName_.erase(it);
+    }
     types_.push_back(std::move(type));
     return ref;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+    auto it = byQualifiedName_.find(name);
+    return it == byQualifiedName_.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
@@ -57,8 +81,10 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 bool TypeInfo::IsA(std::string_view typeName) const {
+    // The short name counts only while it names one type.
+    const TypeInfo* named = TypeRegistry::Instance().Find(typeName);
     for (const TypeInfo* t = this; t; t = t->base_)
-        if (t->name_ == typeName) return true;
+        if (t == named || t->qualifiedName_ == typeName) return true;
     return false;
 }
 
@@ -87,6 +113,28 @@ const ListInfo* TypeInfo::FindList(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const auto& l : t->lists_)
             if (l.name == name) return &l;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name, ValueKind argKind, const TypeInfo* argType) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& m : t->methods_) {
+            if (m.name != name || m.argKind != argKind) continue;
+            if (argKind == ValueKind::Object && argType && (!m.argType || m.argType() != argType)) continue;
+            return &m;
+        }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethodFor(std::string_view name, const Value& arg) const {
+    if (const MethodInfo* exact = FindMethod(name, KindOf(arg))) return exact;
+    return FindMethod(name);
+}
+
+const JsonFieldInfo* TypeInfo::FindJsonField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& f : t->jsonFields_)
+            if (f.name == name) return &f;
     return nullptr;
 }
 

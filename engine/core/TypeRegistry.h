@@ -18,6 +18,8 @@ class TypeRegistry {
 public:
     static TypeRegistry& Instance();
 
+    // By short name ("ArmSensor") or dotted qualified name
+    // ("Kardel.Humanoid.ArmSensor"); a short name two types share finds neither.
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
@@ -27,12 +29,26 @@ public:
 private:
     TypeInfo& Add(std::unique_ptr<TypeInfo> type);
     static std::string ShortName(std::string_view qualifiedName);
+    // "a::b::C" as "a.b.C".
+    static std::string Dotted(std::string_view qualifiedName);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
+    std::map<std::string, TypeInfo*, std::less<>> byQualifiedName_;
+    std::map<std::string, std::string, std::less<>> sharedShortNames_; // short name -> first owner
 };
 
 namespace detail {
+// The compiler's spelling of T with its namespaces, "a::b::C".
+template <class T>
+constexpr std::string_view QualifiedTypeName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    auto start = f.find("T = ");
+    if (start == std::string_view::npos) return {};
+    start += 4;
+    auto end = f.find_first_of(";]", start);
+    return f.substr(start, end - start);
+}
 using CloneFn = std::unique_ptr<Component> (*)(const Component&);
 void SetClone(TypeInfo& type, CloneFn fn);
 } // namespace detail
@@ -41,7 +57,9 @@ template <class T>
 TypeInfo& TypeRegistry::Define(std::string_view qualifiedName) {
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<T, Object>) base = &T::Super::StaticType();
-    TypeInfo& type = Add(std::make_unique<TypeInfo>(ShortName(qualifiedName), base));
+    std::string_view full = detail::QualifiedTypeName<T>();
+    if (full.empty()) full = qualifiedName;
+    TypeInfo& type = Add(std::make_unique<TypeInfo>(ShortName(qualifiedName), base, Dotted(full)));
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
         if constexpr (std::is_default_constructible_v<T>)
             type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

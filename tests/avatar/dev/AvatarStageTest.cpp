@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "avatar/dev/ScriptedTracker.h"
+#include "avatar/events/Counter.h"
+#include "avatar/events/TriggerEventHandler.h"
 #include "avatar/humanoid/HumanoidControl.h"
+#include "core/MainScene.h"
+#include "core/commands/CommandLog.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 
@@ -53,6 +59,28 @@ TEST_F(AvatarStageTest, ScriptedTrackerWritesInTheTrackingSpace) {
     humanoid->transform()->SetPosition({2, 0, 3});
     tracker.UpdateTracker();
     EXPECT_LT(Vector3::Distance(head.target->transform->position(), {2.5f, 1.6f, 3}), 1e-5f);
+}
+
+TEST_F(AvatarStageTest, TheWalkingPawnEntersTheZoneOnce) {
+    Dev::RegisterAvatarContent();
+    engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
+    MainScene::BuildManagers(*engine::SceneManager::GetActiveScene());
+    CommandLog::SetEnabled(true);
+    engine::Application::RunFrame(1.0f / 60);
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 300 && !log.Contains("Avatar stage: pawn reached"); ++i)
+        engine::Application::RunFrame(1.0f / 60);
+    CommandLog::SetEnabled(false);
+    auto* counter = GameObject::Find("Counter");
+    ASSERT_NE(counter, nullptr) << testing::PrintToString(log.Texts());
+    auto* zone = GameObject::Find("Stage Zone")->GetComponent<TriggerEventHandler>();
+    ASSERT_EQ(zone->triggerHandlers.events.size(), 1u);
+    EXPECT_EQ(zone->triggerHandlers.events[0]->functionCall.targetGameObject.get(), counter);
+    EXPECT_EQ(counter->GetComponent<Counter>()->value(), 1);
+    int executed = 0;
+    for (const auto& text : log.Texts()) executed += text.find("SetViewMode") != std::string::npos;
+    EXPECT_EQ(executed, 1) << testing::PrintToString(log.Texts());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/core/SceneLinks.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 
@@ -165,7 +166,7 @@ TEST_F(SceneFileTest, ReferencesListsAndBindingsResolveBeforeCreation) {
 TEST_F(SceneFileTest, ReferencesThatNameNothingAreLogged) {
     constexpr const char* text = R"({"objects": [
       {"name": "Hud", "components": [{"type": "Panel", "fields": {
-         "target": {"path": "Nowhere/X"}, "door": "A", "doors": [{"template": "NoSuchTemplate"}],
+         "target": {"path": "Nowhere/X"}, "door": 5, "doors": [{"template": "NoSuchTemplate"}],
          "onClick": [{"target": "Missing", "method": "Clicked"}, {"method": "Clicked"}]}}]}
     ]})";
     LogCapture log;
@@ -200,3 +201,100 @@ TEST_F(SceneFileTest, ATemplateFromOneObject) {
 }
 
 } // namespace
+
+namespace {
+
+// An object reference and a JSON-valued field, as event owners have them.
+class Wire : public Behaviour {
+    VQ_TYPE(Wire, Behaviour)
+public:
+    Ref<GameObject> target;
+    Ref<Behaviour> end;
+    std::string listText;
+    std::string linkedName;
+    bool ReadList(std::string_view json, SceneLinks& links) {
+        if (json.front() != '[') return false;
+        listText = std::string(json);
+        links.Link("Stage/Zone", [this](GameObject* go) { linkedName = go ? go->name : "none"; });
+        return true;
+    }
+    static void Register(TypeInfo& type) {
+        type.Field("target", &Wire::target).Field("end", &Wire::end).JsonField("list", &Wire::ReadList);
+    }
+};
+VQ_DEFINE_TYPE(Wire)
+
+constexpr const char* kStage = R"({"objects": [
+  {"name": "Stage", "children": [{"name": "Zone", "children": [{"name": "Counter",
+     "components": [{"type": "Door"}]}]}]}
+]})";
+
+constexpr const char* kWiring = R"({"objects": [
+  {"name": "Wiring", "components": [
+    {"type": "Wire", "fields": {"target": "Stage/Zone/Counter", "end": "Stage/Zone/Counter",
+                                "list": [{"eventType": 1}]}},
+    {"type": "Wire", "fields": {"target": "Stage/Nowhere", "list": {"not": "a list"}}}]}
+]})";
+
+} // namespace
+
+TEST_F(SceneFileTest, ObjectPathsResolveAcrossLoadedScenesOnceBuilt) {
+    SceneManager::RegisterScene("STAGE_FILE", [](Scene&) { SceneFile::Build(kStage, "STAGE_FILE"); });
+    SceneManager::RegisterScene("WIRING_FILE", [](Scene&) { SceneFile::Build(kWiring, "WIRING_FILE"); });
+    SceneManager::LoadScene("STAGE_FILE");
+    LogCapture log;
+    SceneManager::LoadScene("WIRING_FILE", LoadSceneMode::Additive);
+    auto wires = GameObject::Find("Wiring")->GetComponents<Wire>();
+    ASSERT_EQ(wires.size(), 2u);
+    GameObject* counter = GameObject::Find("Counter");
+    EXPECT_EQ(wires[0]->target.get(), counter);
+    EXPECT_EQ(wires[0]->end.get(), counter->GetComponent<Door>()) << "a component field takes the object's component";
+    EXPECT_EQ(wires[0]->listText, R"([{"eventType":1}])");
+    EXPECT_EQ(wires[0]->linkedName, "Zone");
+    EXPECT_EQ(wires[1]->target.get(), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no object at 'Stage/Nowhere'"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Wire.list could not be read"));
+}
+
+TEST(TypeRegistryNames, QualifiedNamesAndExactOverloads) {
+    const TypeInfo* wire = TypeRegistry::Instance().Find("Wire");
+    ASSERT_NE(wire, nullptr);
+    EXPECT_EQ(TypeRegistry::Instance().Find(wire->qualifiedName()), wire);
+    EXPECT_EQ(TypeRegistry::Instance().Find("engine.Transform"), &Transform::StaticType());
+    EXPECT_TRUE(Transform::StaticType().IsA("engine.Component"));
+    auto* go = GameObject::Create("Go");
+    EXPECT_NE(go->GetComponent("engine.Transform"), nullptr);
+    Object::DestroyImmediate(go);
+}
+
+namespace twin_a {
+class Twin : public Component {
+    VQ_TYPE(Twin, Component)
+};
+// Registered on first use, so the test sees the clash.
+TypeInfo& Twin::StaticType() {
+    static TypeInfo& type = TypeRegistry::Instance().Define<Twin>("Twin");
+    return type;
+}
+} // namespace twin_a
+namespace twin_b {
+class Twin : public Component {
+    VQ_TYPE(Twin, Component)
+};
+TypeInfo& Twin::StaticType() {
+    static TypeInfo& type = TypeRegistry::Instance().Define<Twin>("Twin");
+    return type;
+}
+} // namespace twin_b
+
+TEST(TypeRegistryNames, AShortNameTwoTypesShareIsRefused) {
+    LogCapture log;
+    const TypeInfo& a = twin_a::Twin::StaticType();
+    const TypeInfo& b = twin_b::Twin::StaticType();
+    EXPECT_EQ(a.qualifiedName(), "twin_a.Twin");
+    EXPECT_TRUE(log.Contains(LogType::Error, "Type name Twin is shared by twin_a.Twin and twin_b.Twin"));
+    EXPECT_EQ(TypeRegistry::Instance().Find("Twin"), nullptr);
+    EXPECT_EQ(TypeRegistry::Instance().Find("twin_b.Twin"), &b);
+    EXPECT_FALSE(b.IsA("Twin"));
+    EXPECT_TRUE(b.IsA("twin_b.Twin"));
+}
