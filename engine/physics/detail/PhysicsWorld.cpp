@@ -1341,8 +1341,8 @@ void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, floa
         const PointRec& head = points_[first];
         size_t last = first;
         bool persisted = false;
-        while (last < points_.size() && points_[last].key == head.key)
-            persisted = persisted || points_[last++].persisted;
+        for (; last < points_.size() && points_[last].key == head.key; ++last)
+            if (points_[last].persisted) persisted = true;
         while (q < pairs_.size() && pairs_[q].key < head.key) ++q;
         bool known = q < pairs_.size() && pairs_[q].key == head.key && pairs_[q].trigger == head.trigger;
         // Just began to be heard while Bullet already had the contact: it goes on.
