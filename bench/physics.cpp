@@ -132,8 +132,10 @@ struct BareWorld {
 
 // Runs both sides interleaved (or one of them) and reports CPU times per
 // iteration and their ratio.
+// Kept out of line so that a profile can collect just the measured frames
+// (valgrind --tool=callgrind --toggle-collect='*Measure*').
 template <class EngineFn, class BareFn>
-void Measure(benchmark::State& state, Side side, EngineFn&& engineFn, BareFn&& bareFn) {
+[[gnu::noinline]] void Measure(benchmark::State& state, Side side, EngineFn&& engineFn, BareFn&& bareFn) {
     double engineTime = 0, bareTime = 0;
     for (auto _ : state) {
         const double t0 = Now();
