@@ -90,6 +90,18 @@ Behaviour* ListenerOf(Component* c) {
 
 btTransform Frame(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// A transform's world pose; a root's is its local one, read without
+// recomputing its matrix (bodies are written back every step).
+void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
+    if (t.parent()) {
+        p = t.position();
+        q = t.rotation();
+    } else {
+        p = t.localPosition();
+        q = t.localRotation();
+    }
+}
+
 Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 
 Vector3 CenterOf(const ColliderRec& c) {
@@ -490,6 +502,12 @@ void PhysicsWorld::RemoveProxy(ColliderRec& c) {
         world_->removeCollisionObject(c.proxy.get());
     }
     c.inWorld = false;
+    if (c.proxy) {
+        ownObjects_[c.ownIndex] = ownObjects_.back();
+        ownObjects_[c.ownIndex]->ownIndex = c.ownIndex;
+        ownObjects_.pop_back();
+        c.ownIndex = -1;
+    }
     c.proxy.reset();
 }
 
@@ -526,6 +544,8 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         return; // Move still collides; nothing collides with it
     c.proxy = std::make_unique<btCollisionObject>();
     c.proxy->setCollisionShape(c.shape.get());
+    c.ownIndex = static_cast<int>(ownObjects_.size());
+    ownObjects_.push_back(&c);
     c.proxy->setUserPointer(&c);
     c.proxy->setUserIndex(kProxySingle);
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -809,7 +829,10 @@ void PhysicsWorld::Sync() {
     dirty_ = false;
     syncedFrame_ = Time::frameCount();
 
+    listening_ = 0;
     for (BodyRec* b : bodies_) {
+        b->listen.Refresh(b->object);
+        b->hears = false;
         bool active = b->object->activeInHierarchy();
         if (active == b->active) continue;
         b->active = active;
@@ -827,18 +850,24 @@ void PhysicsWorld::Sync() {
         const Vector3 scale = t->lossyScale();
         const int layer = c->object->layer();
         const bool trigger = c->collider->isTrigger();
-        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : FindBody(c->object);
+        // Adding, removing, activating or deactivating a body resets every
+        // attachment; until then a root object's holds.
+        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr
+                        : c->attached && !t->parent()    ? c->body
+                                                         : FindBody(c->object);
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
-        if (c->attached && !reshape && want == c->body && trigger == c->trigger && layer == c->layer) continue;
-        Detach(*c);
-        if (reshape) {
-            c->scale = scale;
-            c->shapeDirty = false;
-            BuildShape(*c);
+        if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
+            Detach(*c);
+            if (reshape) {
+                c->scale = scale;
+                c->shapeDirty = false;
+                BuildShape(*c);
+            }
+            c->trigger = trigger;
+            c->layer = layer;
+            Attach(*c, want);
         }
-        c->trigger = trigger;
-        c->layer = layer;
-        Attach(*c, want);
+        Hear(*c);
     }
 
     for (BodyRec* b : bodies_) {
@@ -846,9 +875,8 @@ void PhysicsWorld::Sync() {
         if (b->structureDirty) RebuildBody(*b);
         SyncBodyPose(*b);
     }
-    for (ColliderRec* c : colliders_) SyncColliderPose(*c);
+    for (ColliderRec* c : ownObjects_) SyncColliderPose(*c);
     Refilter();
-    RefreshListeners();
     for (JointRec* j : joints_) SyncJoint(*j);
     // Trees grown one insertion at a time make slow queries: rebalance after
     // a batch of additions (scene loads, spawns).
@@ -860,13 +888,14 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     Transform* t = b.object->transform();
-    const Vector3 p = t->position();
-    const Quaternion q = t->rotation();
+    Vector3 p;
+    Quaternion q;
+    WorldPose(*t, p, q);
     btRigidBody& body = *b.body;
     bool moved = !b.hasWritten || !Same(p, b.writtenPos) || !Same(q, b.writtenRot);
 
     // Colliders on child objects may have moved relative to the body.
-    const Quaternion inv = Quaternion::Inverse(q);
+    const Quaternion inv = b.single && b.triggers.empty() ? Quaternion::identity : Quaternion::Inverse(q);
     for (ColliderRec* c : b.solids) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->object->transform();
@@ -1145,8 +1174,7 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
     Vector3 p = FromBt(frame.getOrigin()) - q * b.com;
     if (b.hasWritten && Same(p, b.writtenPos) && Same(q, b.writtenRot)) return; // at rest
     t->SetPositionAndRotation(p, q);
-    b.writtenPos = t->position();
-    b.writtenRot = t->rotation();
+    WorldPose(*t, b.writtenPos, b.writtenRot);
     b.hasWritten = true;
 }
 
@@ -1186,8 +1214,8 @@ void PhysicsWorld::Step(float dt) {
             broken.emplace_back(joint, force);
         }
     }
-    for (ColliderRec* c : colliders_)
-        if (c->body && c->proxy) SyncColliderPose(*c);
+    for (ColliderRec* c : ownObjects_)
+        if (c->body) SyncColliderPose(*c);
     syncedFrame_ = Time::frameCount();
     GatherAndDeliver(broken);
 }
@@ -1231,21 +1259,15 @@ bool ListenCache::Refresh(const GameObject* go) {
     return true;
 }
 
-void PhysicsWorld::RefreshListeners() {
-    for (BodyRec* b : bodies_) {
-        b->listen.Refresh(b->object);
-        b->hears = false;
-    }
-    listening_ = 0;
-    for (ColliderRec* c : colliders_) {
-        c->listen.Refresh(c->object);
-        const bool hears = c->listen.listens || (c->body && c->body->listen.listens);
-        if (hears && !c->hears) c->heardFrom = gathers_;
-        c->hears = hears;
-        if (!hears) continue;
-        ++listening_;
-        if (c->body) c->body->hears = true;
-    }
+// After the body's own cache was refreshed (Sync does bodies first).
+void PhysicsWorld::Hear(ColliderRec& c) {
+    c.listen.Refresh(c.object);
+    const bool hears = c.listen.listens || (c.body && c.body->listen.listens);
+    if (hears && !c.hears) c.heardFrom = gathers_;
+    c.hears = hears;
+    if (!hears) return;
+    ++listening_;
+    if (c.body) c.body->hears = true;
 }
 
 void PhysicsWorld::DropRemoved() {

@@ -93,6 +93,7 @@ struct ColliderRec {
     // Own object (static collider, body trigger, character controller).
     std::unique_ptr<btCollisionObject> proxy;
     bool inWorld = false;
+    int ownIndex = -1; // in PhysicsWorld::ownObjects_
 
     ListenCache listen;
     bool hears = false; // its object or its body's object listens
@@ -280,6 +281,7 @@ private:
     btCollisionObject scratchA_, scratchB_;
 
     std::vector<ColliderRec*> colliders_;
+    std::vector<ColliderRec*> ownObjects_; // colliders with a Bullet object of their own
     std::vector<BodyRec*> bodies_;
     std::vector<JointRec*> joints_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
@@ -295,7 +297,7 @@ private:
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
 
     // ---- contacts ----
-    void RefreshListeners();
+    void Hear(ColliderRec& c);
     void DropRemoved();
     template <class Fn>
     void Notify(ColliderRec& self, const char* what, Fn&& fn);
