@@ -331,7 +331,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (!bodyByObject_.count(b->object)) bodyByObject_[b->object] = b;
     rb->rec_ = b;
     dirty_ = true;
-    for (ColliderRec* c : colliders_) c->attached = false; // a body may now own them
+    ++bodiesEpoch_; // a body may now own colliders
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -359,7 +359,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     bodies_[b->index] = bodies_.back();
     bodies_[b->index]->index = b->index;
     bodies_.pop_back();
-    for (ColliderRec* c : colliders_) c->attached = false;
+    ++bodiesEpoch_;
     delete b;
     rb->rec_ = nullptr;
     dirty_ = true;
@@ -836,7 +836,7 @@ void PhysicsWorld::Sync() {
         bool active = b->object->activeInHierarchy();
         if (active == b->active) continue;
         b->active = active;
-        for (ColliderRec* c : colliders_) c->attached = false;
+        ++bodiesEpoch_;
         for (JointRec* j : joints_)
             if (j->a == b || j->b == b) DropConstraint(*j);
         if (active)
@@ -850,11 +850,13 @@ void PhysicsWorld::Sync() {
         const Vector3 scale = t->lossyScale();
         const int layer = c->object->layer();
         const bool trigger = c->collider->isTrigger();
-        // Adding, removing, activating or deactivating a body resets every
-        // attachment; until then a root object's holds.
+        // Which body a collider belongs to changes only when a body comes,
+        // goes or changes its active state, or when a parent changes.
+        const bool settled = c->attached && c->epoch == bodiesEpoch_;
         BodyRec* want = c->kind == ShapeKind::Controller ? nullptr
-                        : c->attached && !t->parent()    ? c->body
+                        : settled && !t->parent()        ? c->body
                                                          : FindBody(c->object);
+        c->epoch = bodiesEpoch_;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
         if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
             Detach(*c);

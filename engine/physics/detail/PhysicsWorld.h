@@ -87,6 +87,7 @@ struct ColliderRec {
     BodyRec* body = nullptr; // the body it belongs to, when attached
     int child = -1;          // index in the body's compound, for a solid
     bool attached = false;   // attachment decided for the current settings
+    int epoch = 0;           // PhysicsWorld::bodiesEpoch_ it was checked against
     Vector3 localPos;        // collider frame in the object frame of its body
     Quaternion localRot;
 
@@ -294,6 +295,7 @@ private:
 
     bool dirty_ = true;
     int syncedFrame_ = -1;
+    int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
 
     // ---- contacts ----
