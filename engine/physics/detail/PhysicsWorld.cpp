@@ -344,8 +344,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             j->a = j->a == b ? nullptr : j->a;
             j->b = j->b == b ? nullptr : j->b;
         }
-    for (ColliderRec* c : colliders_)
-        if (c->body == b) Detach(*c);
+    std::vector<ColliderRec*> parts = b->solids;
+    parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRec* c : parts) Detach(*c);
     RemoveBodyFromWorld(*b);
     auto it = bodyByObject_.find(b->object);
     if (it != bodyByObject_.end() && it->second == b) {
@@ -531,9 +532,10 @@ void PhysicsWorld::Detach(ColliderRec& c) {
 }
 
 void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
-    c.body = body;
     c.attached = true;
     c.child = -1;
+    // Without a shape it is in no body's lists, so it holds no body either.
+    c.body = c.shape ? body : nullptr;
     if (!c.shape) return;
     if (body && !c.trigger) {
         body->solids.push_back(&c);
