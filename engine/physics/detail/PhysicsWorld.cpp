@@ -831,10 +831,7 @@ void PhysicsWorld::Sync() {
     dirty_ = false;
     syncedFrame_ = Time::frameCount();
 
-    listening_ = 0;
     for (BodyRec* b : bodies_) {
-        b->listen.Refresh(b->object);
-        b->hears = false;
         bool active = b->object->activeInHierarchy();
         if (active == b->active) continue;
         b->active = active;
@@ -847,11 +844,13 @@ void PhysicsWorld::Sync() {
             RemoveBodyFromWorld(*b);
     }
 
+    listening_ = 0;
     for (ColliderRec* c : colliders_) {
         Transform* t = c->object->transform();
         const Vector3 scale = t->lossyScale();
         const int layer = c->object->layer();
-        const bool trigger = c->collider->isTrigger();
+        // Switching the trigger flag marks the shape dirty.
+        const bool trigger = c->attached && !c->shapeDirty ? c->trigger : c->collider->isTrigger();
         // Which body a collider belongs to changes only when a body comes,
         // goes or changes its active state, or when a parent changes.
         const bool settled = c->attached && c->epoch == bodiesEpoch_;
@@ -871,13 +870,18 @@ void PhysicsWorld::Sync() {
             c->layer = layer;
             Attach(*c, want);
         }
-        Hear(*c);
+        if (!c->body) Hear(*c); // a body's colliders are heard with it, below
     }
 
     for (BodyRec* b : bodies_) {
-        if (!b->active) continue;
-        if (b->structureDirty) RebuildBody(*b);
-        SyncBodyPose(*b);
+        if (b->active) {
+            if (b->structureDirty) RebuildBody(*b);
+            SyncBodyPose(*b);
+        }
+        b->listen.Refresh(b->object);
+        b->hears = false;
+        for (ColliderRec* c : b->solids) Hear(*c);
+        for (ColliderRec* c : b->triggers) Hear(*c);
     }
     for (ColliderRec* c : ownObjects_) SyncColliderPose(*c);
     Refilter();
@@ -1263,9 +1267,12 @@ bool ListenCache::Refresh(const GameObject* go) {
     return true;
 }
 
-// After the body's own cache was refreshed (Sync does bodies first).
+// After the cache of the collider's body, if any, was refreshed.
 void PhysicsWorld::Hear(ColliderRec& c) {
-    c.listen.Refresh(c.object);
+    if (c.body && c.body->object == c.object)
+        c.listen = c.body->listen;
+    else
+        c.listen.Refresh(c.object);
     const bool hears = c.listen.listens || (c.body && c.body->listen.listens);
     if (hears && !c.hears) c.heardFrom = gathers_;
     c.hears = hears;
