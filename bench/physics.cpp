@@ -10,26 +10,51 @@
 //     sides go through the same part of the fall).
 //   BM_Raycast100k/<layer 9 only>/<side>: 100,000 rays among 1,000 static
 //     boxes and balls.
+//   BM_StepHeard/<bodies>: the falling scene with a contact listener on every
+//     body, engine only.
+// engine_allocs counts the engine side's heap allocations per iteration.
 // side: 0 both (interleaved), 1 engine only, 2 bare Bullet only.
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;
+
+// Heap allocations of the whole program, for the per-iteration count.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// GCC takes the free below for one of memory from new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -137,9 +162,12 @@ struct BareWorld {
 template <class EngineFn, class BareFn>
 [[gnu::noinline]] void Measure(benchmark::State& state, Side side, EngineFn&& engineFn, BareFn&& bareFn) {
     double engineTime = 0, bareTime = 0;
+    long allocations = 0;
     for (auto _ : state) {
         const double t0 = Now();
+        const long before = gAllocations;
         if (side != kBare) engineFn();
+        allocations += gAllocations - before;
         const double t1 = Now();
         if (side != kEngine) bareFn();
         const double t2 = Now();
@@ -149,6 +177,7 @@ template <class EngineFn, class BareFn>
     }
     const double n = static_cast<double>(state.iterations());
     if (side != kBare) state.counters["engine_ms"] = 1e3 * engineTime / n;
+    if (side != kBare) state.counters["engine_allocs"] = static_cast<double>(allocations) / n;
     if (side != kEngine) state.counters["bare_ms"] = 1e3 * bareTime / n;
     if (side == kBoth && bareTime > 0) state.counters["ratio"] = engineTime / bareTime;
 }
@@ -157,6 +186,24 @@ const char* SideName(int side) { return side == kBoth ? "engine and bare" : side
 
 // Boxes and balls in a lattice of 1.5 m above a 200 x 200 m floor, ten layers
 // high; even ones balls of radius 0.5, odd ones 1 m boxes, all of 1 kg.
+template <class OnBody>
+void FallingScene(int count, OnBody&& onBody) {
+    const int lattice = LatticeSide(count);
+    auto* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    for (int i = 0; i < count; ++i) {
+        auto* go = GameObject::Create("Body");
+        go->transform()->SetPosition(LatticePoint(i, lattice));
+        if (i % 2)
+            go->AddComponent<BoxCollider>();
+        else
+            go->AddComponent<SphereCollider>();
+        go->AddComponent<Rigidbody>();
+        onBody(go);
+    }
+}
+
 void BM_Step(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const auto side = static_cast<Side>(state.range(1));
@@ -164,20 +211,8 @@ void BM_Step(benchmark::State& state) {
 
     World::Reset();
     BareWorld bare;
-    if (side != kBare) {
-        auto* floor = GameObject::Create("Floor");
-        floor->transform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
-        for (int i = 0; i < count; ++i) {
-            auto* go = GameObject::Create("Body");
-            go->transform()->SetPosition(LatticePoint(i, lattice));
-            if (i % 2)
-                go->AddComponent<BoxCollider>();
-            else
-                go->AddComponent<SphereCollider>();
-            go->AddComponent<Rigidbody>();
-        }
-    }
+    std::vector<GameObject*> objects;
+    if (side != kBare) FallingScene(count, [&](GameObject* go) { objects.push_back(go); });
     if (side != kEngine) {
         btCollisionShape* floorShape = bare.Keep(BoxShape(btVector3(100, 0.5f, 100)));
         btCollisionShape* box = bare.Keep(BoxShape(btVector3(0.5f, 0.5f, 0.5f)));
@@ -187,6 +222,7 @@ void BM_Step(benchmark::State& state) {
             const Vector3 p = LatticePoint(i, lattice);
             bare.AddBody(i % 2 ? box : ball, btVector3(p.x, p.y, p.z), 1.0f);
         }
+        bare.broadphase.optimize(); // as the engine does after a batch of additions
     }
     for (int i = 0; i < kWarmFrames; ++i) {
         if (side != kBare) Application::RunFrame(kStep);
@@ -194,6 +230,16 @@ void BM_Step(benchmark::State& state) {
     }
     Measure(
         state, side, [] { Application::RunFrame(kStep); }, [&] { bare.Step(); });
+    if (side == kBoth) {
+        // Both sides simulate the same motion: the largest distance between
+        // a body and its bare twin.
+        float gap = 0;
+        for (int i = 0; i < count; ++i) {
+            const btVector3& b = bare.bodies[i]->getWorldTransform().getOrigin();
+            gap = std::max(gap, Vector3::Distance(objects[i]->transform()->position(), Vector3(b.x(), b.y(), b.z())));
+        }
+        state.counters["gap_m"] = gap;
+    }
     state.SetLabel(std::string("one frame with one fixed step, ") + SideName(static_cast<int>(side)));
     World::Reset();
 }
@@ -207,6 +253,28 @@ BENCHMARK(BM_Step)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Counts what it hears.
+class ContactCounter : public Behaviour {
+public:
+    static inline long contacts = 0;
+    void OnCollisionEnter(const Collision& c) override { contacts += c.contactCount(); }
+    void OnCollisionStay(const Collision& c) override { contacts += c.contactCount(); }
+};
+
+void BM_StepHeard(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World::Reset();
+    FallingScene(count, [](GameObject* go) { go->AddComponent<ContactCounter>(); });
+    for (int i = 0; i < kWarmFrames; ++i) Application::RunFrame(kStep);
+    ContactCounter::contacts = 0;
+    Measure(
+        state, kEngine, [] { Application::RunFrame(kStep); }, [] {});
+    state.counters["contacts"] = static_cast<double>(ContactCounter::contacts) / state.iterations();
+    state.SetLabel("one frame with one fixed step, every body listening");
+    World::Reset();
+}
+BENCHMARK(BM_StepHeard)->Arg(1000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1,000 static boxes and balls scattered in a 100 m cube, a third of them on
 // layer 9; rays from random points in random directions, 50 m long, with and
