@@ -72,32 +72,45 @@ struct ListenCache {
     bool Refresh(const GameObject* go); // true when the answer changed
 };
 
+// Fields read every step come first, so a step touches few cache lines of
+// each record.
 struct ColliderRec {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
-    int id = 0; // the collider's instance id
-    ShapeKind kind = ShapeKind::Box;
-    std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
-    bool concave = false;
-
     BodyRec* body = nullptr; // the body it belongs to, when attached
-    int child = -1;          // index in the body's compound, for a solid
-    bool attached = false;   // attachment decided for the current settings
-    int epoch = 0;           // PhysicsWorld::bodiesEpoch_ it was checked against
-    Vector3 localPos;        // collider frame in the object frame of its body
+    ShapeKind kind = ShapeKind::Box;
+    int epoch = 0;         // PhysicsWorld::bodiesEpoch_ it was checked against
+    bool attached = false; // attachment decided for the current settings
+    // What the shape and attachment were made from.
+    bool trigger = false;
+    bool shapeDirty = true;
+    int layer = 0;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    ListenCache listen;
+    bool hears = false; // its object or its body's object listens
+    int pairs = 0;      // contact pairs tracked with it
+    int heardFrom = 0;  // gathers_ when it began to be heard
+    int id = 0;         // the collider's instance id
+    int child = -1;     // index in the body's compound, for a solid
+    Vector3 localPos;   // collider frame in the object frame of its body
     Quaternion localRot;
 
     // Own object (static collider, body trigger, character controller).
     std::unique_ptr<btCollisionObject> proxy;
     bool inWorld = false;
-    int ownIndex = -1; // in PhysicsWorld::ownObjects_
+    bool refilter = false; // re-add its own object so the pair filter runs again
+    int ownIndex = -1;     // in PhysicsWorld::ownObjects_
+    Vector3 pos;           // last pose given to the own object
+    Quaternion rot;
 
-    ListenCache listen;
-    bool hears = false; // its object or its body's object listens
-    int pairs = 0;      // contact pairs tracked with it
+    std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    bool concave = false;
+    bool warned = false;
+    int index = -1; // in PhysicsWorld::colliders_
+
     // Taken out of the world while in tracked contacts: kept until the next
     // step ends them, with handles to what it was.
     bool removed = false;
@@ -105,43 +118,32 @@ struct ColliderRec {
     Ref<GameObject> objectRef;
     Ref<Rigidbody> bodyRef;
     Ref<GameObject> bodyObjectRef;
-
-    // What the shape and attachment were made from.
-    Vector3 scale{1.0f, 1.0f, 1.0f};
-    int layer = 0;
-    bool trigger = false;
-    bool shapeDirty = true;
-    bool refilter = false; // re-add its own object so the pair filter runs again
-    bool warned = false;
-    Vector3 pos; // last pose given to the own object
-    Quaternion rot;
-    int heardFrom = 0; // gathers_ when it began to be heard
-    int index = -1;    // in PhysicsWorld::colliders_
 };
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
     GameObject* object = nullptr;
-    int id = 0;
-    std::unique_ptr<btCompoundShape> compound; // the solids' layout, and the shape unless single
     std::unique_ptr<btRigidBody> body;
-    bool single = false;                // colliding with its one solid's own shape
-    std::vector<ColliderRec*> solids;   // attached solid colliders
-    std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
     bool active = false;
     bool inWorld = false;
     bool structureDirty = true;
-    bool refilter = false;
-    int serial = 0; // bumped when the Bullet frame (centre of mass) changes
-    Vector3 com;    // centre of mass in the object frame
+    bool single = false; // colliding with its one solid's own shape
     bool hasWritten = false;
+    bool hears = false; // any of its colliders is heard
+    bool refilter = false;
+    Vector3 com;        // centre of mass in the object frame
     Vector3 writtenPos; // the object pose after the last write-back or teleport
     Quaternion writtenRot;
+    ListenCache listen;
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
+    std::vector<ColliderRec*> solids;   // attached solid colliders
+    std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
+
+    std::unique_ptr<btCompoundShape> compound; // the solids' layout, and the shape unless single
+    int id = 0;
+    int serial = 0; // bumped when the Bullet frame (centre of mass) changes
     btVector3 velocityBefore{0, 0, 0};
-    ListenCache listen;
-    bool hears = false; // any of its colliders is heard
     int index = -1;
 };
 
