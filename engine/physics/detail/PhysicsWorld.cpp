@@ -316,6 +316,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->rb = rb;
     b->object = rb->gameObject();
     b->id = rb->GetInstanceID();
+    b->drag = rb->drag();
+    b->angularDrag = rb->angularDrag();
+    b->maxAngularVelocity = rb->maxAngularVelocity();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, b->compound.get(), btVector3(0.1f, 0.1f, 0.1f));
     info.m_friction = 0.6f;
@@ -922,7 +925,9 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         c->localRot = inv * ct->rotation();
     }
 
-    if (b.rb->isKinematic()) {
+    // Bullet's flag follows the component's once the body is rebuilt, which
+    // Sync does before this.
+    if (body.isKinematicObject()) {
         Vector3 tp = b.movePos.value_or(p);
         Quaternion tq = b.moveRot.value_or(q);
         // Bullet turns the move into a velocity for this step.
@@ -1168,7 +1173,7 @@ void PhysicsWorld::ProjectJoint(JointRec& j) {
 void PhysicsWorld::WriteBack(BodyRec& b) {
     btRigidBody& body = *b.body;
     Transform* t = b.object->transform();
-    if (b.rb->isKinematic()) {
+    if (body.isKinematicObject()) {
         if (b.movePos || b.moveRot) {
             t->SetPositionAndRotation(b.movePos.value_or(t->position()), b.moveRot.value_or(t->rotation()));
             b.movePos.reset();
@@ -1200,11 +1205,10 @@ void PhysicsWorld::Step(float dt) {
     for (BodyRec* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
-        if (!b->rb->isKinematic() && body.isActive()) {
-            const Rigidbody& rb = *b->rb;
-            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * std::max(0.0f, rb.drag()))));
-            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * std::max(0.0f, rb.angularDrag())));
-            float maxW = std::max(0.0f, rb.maxAngularVelocity());
+        if (!body.isKinematicObject() && body.isActive()) {
+            if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->drag)));
+            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * b->angularDrag));
+            float maxW = b->maxAngularVelocity;
             if (w.length() > maxW) w *= maxW / w.length();
             body.setAngularVelocity(w);
         }

@@ -135,6 +135,7 @@ struct BodyRec {
     Vector3 writtenPos; // the object pose after the last write-back or teleport
     Quaternion writtenRot;
     ListenCache listen;
+    float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
     std::vector<ColliderRec*> solids;   // attached solid colliders
