@@ -855,11 +855,11 @@ void PhysicsWorld::Sync() {
         // Switching the trigger flag marks the shape dirty.
         const bool trigger = c->attached && !c->shapeDirty ? c->trigger : c->collider->isTrigger();
         // Which body a collider belongs to changes only when a body comes,
-        // goes or changes its active state, or when a parent changes.
-        const bool settled = c->attached && c->epoch == bodiesEpoch_;
-        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr
-                        : settled && !t->parent()        ? c->body
-                                                         : FindBody(c->object);
+        // goes or changes its active state, or with the hierarchy: a root
+        // object's collider settled on its own body, or on none, stays so.
+        const bool settled =
+            c->attached && c->epoch == bodiesEpoch_ && !t->parent() && (!c->body || c->body->object == c->object);
+        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : settled ? c->body : FindBody(c->object);
         c->epoch = bodiesEpoch_;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
         if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {

@@ -170,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
                           {"OnCollisionExit Floor", "OnTriggerExit Zone"}}),
     CaseName);
 
+class ShapeFormTest : public PhysicsTest {};
+
+TEST_F(ShapeFormTest, ChildColliderTakenOutOfItsBodyStaysBehind) {
+    auto* body = Box("Body", {0, 0, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    auto* part = Box("Part", {0, 0, 2});
+    part->transform()->SetParent(body->transform());
+    Step();
+    EXPECT_FALSE(FormIsSingle(rb));
+    part->transform()->SetParent(nullptr);
+    rb->SetVelocity({0, 5, 0});
+    Step(20);
+    EXPECT_TRUE(FormIsSingle(rb)) << "one collider again";
+    EXPECT_GT(body->transform()->position().y, 1.5f);
+    EXPECT_NEAR(part->transform()->position().y, 0.0f, 1e-4f) << "the part no longer rides with the body";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 2}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject(), part);
+    EXPECT_NEAR(hit.point.y, 0.5f, 0.01f);
+}
+
 class ListenerTest : public PhysicsTest {};
 
 TEST_F(ListenerTest, ListenerAddedToAndRemovedFromARunningScene) {
