@@ -67,6 +67,8 @@ bool RemoveObjectCommand::Execute() {
         mRemovedObject.reset();
         return true;
     }
+    // A slab goes with its pivot holder.
+    if (auto* logic = object->GetComponent<AbstractObjectLogic>()) object = logic->RemovalRoot();
     // Every logic of the tree, hidden ones too.
     for (AbstractObjectLogic* logic : object->GetComponentsInChildren<AbstractObjectLogic>(true)) {
         logic->ObjectDestroyed();
