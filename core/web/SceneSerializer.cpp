@@ -20,7 +20,9 @@ VQ_DEFINE_TYPE(SceneSerializer)
 namespace {
 
 bool IsLoopbackHost(std::string_view host) {
-    return host == "localhost" || host.starts_with("127.") || host == "[::1]";
+    if (host == "localhost" || host == "[::1]") return true;
+    if (!host.starts_with("127.")) return false;
+    return host.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
 // The host of an "http://host[:port]/…" address; empty for any other scheme.
@@ -68,10 +70,14 @@ IPlanningSceneStore* SceneSerializer::Store() const {
     return root ? root->GetComponent<IPlanningSceneStore>() : nullptr;
 }
 
+bool SceneSerializer::IsUnencryptedRemote(std::string_view url) {
+    const std::string host = PlainHttpHost(url);
+    return !host.empty() && !IsLoopbackHost(host);
+}
+
 std::string SceneSerializer::Address(const char* path) {
     if (sceneServerUrl.empty()) return {};
-    const std::string host = PlainHttpHost(sceneServerUrl);
-    if (!host.empty() && !IsLoopbackHost(host) && !mWarnedPlain) {
+    if (IsUnencryptedRemote(sceneServerUrl) && !mWarnedPlain) {
         mWarnedPlain = true;
         engine::Debug::LogWarning("Scene server " + sceneServerUrl +
                                   " is plain http: stored scenes travel unencrypted.");

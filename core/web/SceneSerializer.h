@@ -47,6 +47,9 @@ public:
     std::vector<CustomAssetInfos> BuildAssetBatch(const std::vector<std::shared_ptr<AbstractParameter>>& aCommandList);
     void DestroyCurrentJobsite();
 
+    // A plain-http address whose host is not loopback (warned once: scenes would travel unencrypted).
+    static bool IsUnencryptedRemote(std::string_view url);
+
     // The scene server's base address; the two paths are added to it.
     std::string sceneServerUrl;
     // True while a load waits for its bundles.
