@@ -13,6 +13,7 @@
 #include "core/commands/CommandLog.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/web/HostPage.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -27,8 +28,8 @@
 namespace {
 
 void PrintUsage() {
-    engine::Debug::Log(
-        "usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE] [--avatar-stage]");
+    engine::Debug::Log("usage: virtualquandor [--frames N] [--fps N] [--server HOST:PORT] [--commands FILE] "
+                       "[--scene-server URL] [--avatar-stage]");
 }
 
 // A command list in list form or page form, run through the commander as one undo step.
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     int fps = 60;
     std::string server; // a running room server; empty: start one in-process
     std::string commandFile;
+    std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--scene-server" && i + 1 < argc) {
+            sceneServer = argv[++i];
             continue;
         }
         if (arg == "--avatar-stage") {
@@ -118,9 +124,10 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     PlanningScene::Install();
-    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene& scene) {
+    engine::SceneManager::RegisterScene("VirtualQuandor", [&sceneServer](engine::Scene& scene) {
         MainScene::BuildManagers(scene);
         PlanningScene::Build(scene);
+        if (SceneSerializer* serializer = SceneSerializer::Instance()) serializer->sceneServerUrl = sceneServer;
     });
     Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.

@@ -149,7 +149,9 @@ engine::Routine SceneSerializer::LoadOnServer(std::string aSceneName) {
         engine::Debug::LogError("LoadScene: the reply for " + aSceneName + " is not base64; nothing changed.");
         co_return;
     }
+    mLoadName = aSceneName;
     DoDeserialization(*text);
+    mLoadName.clear();
 }
 
 bool SceneSerializer::DoDeserialization(std::string_view aData) {
@@ -186,6 +188,7 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     }
 
     const int generation = ++mGeneration; // a load still waiting for bundles stops here
+    const std::string name = mLoadName.empty() ? std::string("(text)") : mLoadName;
     DestroyCurrentJobsite();
     std::shared_ptr<Settings> current(settings.record.release());
     if (SettingsManager* manager = SettingsManager::Instance()) manager->ChangeSettings(current);
@@ -193,18 +196,19 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     std::vector<CustomAssetInfos> batch = BuildAssetBatch(records);
     AssetLoader* loader = AssetLoader::Instance();
     if (!loader) {
-        Rebuild(generation, std::move(records));
+        Rebuild(generation, name, std::move(records));
         return true;
     }
     mWaiting = true;
     engine::Ref<SceneSerializer> self(this);
-    loader->LoadAssetBatch(batch, [self, generation, records = std::move(records)]() mutable {
-        if (SceneSerializer* serializer = self.get()) serializer->Rebuild(generation, std::move(records));
+    loader->LoadAssetBatch(batch, [self, generation, name, records = std::move(records)]() mutable {
+        if (SceneSerializer* serializer = self.get()) serializer->Rebuild(generation, name, std::move(records));
     });
     return true;
 }
 
-void SceneSerializer::Rebuild(int generation, std::vector<std::shared_ptr<AbstractParameter>> records) {
+void SceneSerializer::Rebuild(int generation, const std::string& name,
+                              std::vector<std::shared_ptr<AbstractParameter>> records) {
     if (generation != mGeneration) return; // superseded by a later load
     mWaiting = false;
     IPlanningSceneStore* store = Store();
@@ -229,6 +233,7 @@ void SceneSerializer::Rebuild(int generation, std::vector<std::shared_ptr<Abstra
     }
     commander->ExecuteCommandList(commands);
     commander->ClearCommands();
+    engine::Debug::Log("Scene loaded: " + name + " (" + std::to_string(commands.size()) + " records)");
 }
 
 std::vector<CustomAssetInfos>

@@ -61,10 +61,11 @@ private:
     engine::Routine SendToServer(std::string aSceneName, std::string aText);
     engine::Routine LoadOnServer(std::string aSceneName);
     std::string Address(const char* path);
-    void Rebuild(int generation, std::vector<std::shared_ptr<AbstractParameter>> records);
+    void Rebuild(int generation, const std::string& name, std::vector<std::shared_ptr<AbstractParameter>> records);
     IPlanningSceneStore* Store() const;
 
     int mGeneration = 0; // the latest load; older ones stop
     bool mWaiting = false;
     bool mWarnedPlain = false;
+    std::string mLoadName; // the scene being read, for the log
 };
