@@ -166,7 +166,7 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     for (const engine::Json& element : *json)
         if (!element.is_string()) return fail("the scene is not a JSON array of texts");
 
-    engine::JsonRead<Settings> settings = engine::JsonRecord::Read<Settings>((*json)[0].get<std::string>());
+    engine::JsonRead<Settings> settings = engine::JsonRecord::Read<Settings>((*json)[0].get_ref<const std::string&>());
     if (!settings.record) return fail("element 0 is no settings record: " + settings.error);
     IPlanningSceneStore* store = Store();
     if (!store) return fail("no jobsite in the scene");
@@ -174,7 +174,7 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     // Everything is read before anything changes.
     std::vector<std::shared_ptr<AbstractParameter>> records;
     for (size_t i = 1; i < json->size(); ++i) {
-        IPlanningSceneStore::StoredRecord stored = store->ReadStoredRecord((*json)[i].get<std::string>());
+        IPlanningSceneStore::StoredRecord stored = store->ReadStoredRecord((*json)[i].get_ref<const std::string&>());
         if (!stored.error.empty())
             return fail("element " + std::to_string(i) +
                         (stored.className.empty() ? "" : " (" + stored.className + ")") +
