@@ -190,6 +190,8 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     const int generation = ++mGeneration; // a load still waiting for bundles stops here
     const std::string name = mLoadName.empty() ? std::string("(text)") : mLoadName;
     DestroyCurrentJobsite();
+    // The old plan's steps refer to what is gone; an undo while the bundles arrive must not bring it back.
+    if (Commander* commander = Commander::Instance()) commander->ClearCommands();
     std::shared_ptr<Settings> current(settings.record.release());
     if (SettingsManager* manager = SettingsManager::Instance()) manager->ChangeSettings(current);
 
