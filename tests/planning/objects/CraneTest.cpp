@@ -105,12 +105,6 @@ TEST_F(CraneTest, SetCurrentCraneDoesNothing) {
     EXPECT_EQ(Named("C1")->transform()->childCount(), 1);
 }
 
-TEST_F(CraneTest, ACraneModelIsRenamedButStaysRegisteredUnderItsID) {
-    Send("AddObject", R"({"ID":5,"Type":"Crane","Parent":"C1_L4","CraneType":"M","URL":"file:///none"})");
-    // No bundle here: the command waits, nothing is made.
-    EXPECT_EQ(Object(5), nullptr);
-}
-
 TEST_F(CraneTest, HiddenCranesLeaveTheRiggingLevelAndItsLoadVisible) {
     Send("AddCraneLevel", R"({"ID":"C1_L2","Parent":"C1","Level":2})");
     Send("AddCraneLevel", R"({"ID":"C1_L16","Parent":"C1_L2","Level":16,"X":3.28084})");

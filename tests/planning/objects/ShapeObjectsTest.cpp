@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "planning/objects/CraneObjectLogic.h"
 #include "planning/objects/CylinderObjectLogic.h"
 #include "planning/objects/GroundObjectLogic.h"
 #include "planning/objects/LineObjectLogic.h"
@@ -224,6 +225,22 @@ TEST_F(ShapeObjectsTest, TheSlabsPivotHolderGoesWithIt) {
     commander->UndoLastCommand();
     Frame(2);
     EXPECT_EQ(holder.get(), nullptr);
+}
+
+// ---- crane model ----
+
+TEST_F(ShapeObjectsTest, ACraneModelIsRenamedButStaysRegisteredUnderItsID) {
+    Send("AddCrane", R"({"ID":"C1"})");
+    Send("AddCraneLevel", R"({"ID":"C1_L2","Parent":"C1","Level":2})");
+    Send("AddObject", R"({"ID":5,"Type":"Crane","Parent":"C1_L2","CraneType":"M","URL":")" +
+                          Url("/models/crane.engine3d") + R"("})");
+    ASSERT_TRUE(FramesUntil([&] { return Object(5) != nullptr; }));
+    EXPECT_EQ(Object(5)->name, "M5");
+    EXPECT_NE(Object(5)->GetComponent<CraneObjectLogic>(), nullptr);
+    EXPECT_EQ(Object(5)->transform()->parent()->gameObject(), jobsite->FindGameObjectInJobSite("C1_L2"));
+    // Hidden cranes hide the model with them.
+    Send("EditSettings", R"({"ShowCranes":false})");
+    EXPECT_FALSE(Object(5)->activeInHierarchy());
 }
 
 // ---- line ----
