@@ -31,27 +31,6 @@ void CylinderObjectLogic::ApplySettings() {
 }
 
 void CylinderObjectLogic::AdjustScale(float diameter, float height, const engine::Vector3& position, bool top) {
-    std::shared_ptr<CylinderSettingsParameter> record = cylinderSettings();
-    if (!record || mOriginalSize.sqrMagnitude() == 0) return;
-    lockSides = true;
-    engine::Vector3 scale;
-    if (diameter != 0 && height == 0 && top) {
-        scale = {diameter / mOriginalSize.x, record->Size / mOriginalSize.y, diameter / mOriginalSize.z};
-        record->Radius = diameter / 2;
-    } else {
-        if (diameter == 0) diameter = 2 * record->Radius;
-        if (height == 0) height = record->Size;
-        scale = {diameter / mOriginalSize.x, height / mOriginalSize.y, diameter / mOriginalSize.z};
-        record->Radius = diameter / 2;
-        record->Size = height;
-        const engine::Vector3 own = record->PositionInMeters();
-        transform()->SetLocalPosition({position.x == 0 ? own.x : position.x, position.y == 0 ? own.y : position.y,
-                                       position.z == 0 ? own.z : position.z});
-    }
-    transform()->SetLocalScale(scale);
-    const engine::Vector3 p = transform()->localPosition();
-    record->X = UnitConversion::MetersToFeet(p.x);
-    record->Y = UnitConversion::MetersToFeet(p.y);
-    record->Z = -UnitConversion::MetersToFeet(p.z);
-    mObjectBounds = ExtensionMethods::ComputeBounds(gameObject());
+    if (std::shared_ptr<CylinderSettingsParameter> record = cylinderSettings())
+        ResizeCylinder(*record, record->Radius, record->Size, diameter, height, position, top);
 }

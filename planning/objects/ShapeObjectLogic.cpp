@@ -1,6 +1,7 @@
 #include "planning/objects/ShapeObjectLogic.h"
 
 #include "core/AssetLoader.h"
+#include "core/ExtensionMethods.h"
 #include "core/UnitConversion.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Mesh.h"
@@ -102,6 +103,33 @@ void ShapeObjectLogic::RemapUVS() {
         uvs[10 + i].x = uvs[30 + i].x = 0.05f * static_cast<float>(i + 2) + 0.45f;
     }
     filter->mesh()->SetUVs(std::move(uvs));
+}
+
+void ShapeObjectLogic::ResizeCylinder(BaseObjectSettingsParameter& record, float& radius, float& size, float diameter,
+                                      float height, const engine::Vector3& position, bool keepHeight) {
+    if (mOriginalSize.sqrMagnitude() == 0) return;
+    lockSides = true;
+    engine::Vector3 scale;
+    if (diameter != 0 && height == 0 && keepHeight) {
+        scale = {diameter / mOriginalSize.x, size / mOriginalSize.y, diameter / mOriginalSize.z};
+        radius = diameter / 2;
+    } else {
+        if (diameter == 0) diameter = 2 * radius;
+        if (height == 0) height = size;
+        scale = {diameter / mOriginalSize.x, height / mOriginalSize.y, diameter / mOriginalSize.z};
+        radius = diameter / 2;
+        size = height;
+        const engine::Vector3 own = record.PositionInMeters();
+        transform()->SetLocalPosition({position.x == 0 ? own.x : position.x, position.y == 0 ? own.y : position.y,
+                                       position.z == 0 ? own.z : position.z});
+    }
+    transform()->SetLocalScale(scale);
+    const engine::Vector3 p = transform()->localPosition();
+    record.X = UnitConversion::MetersToFeet(p.x);
+    record.Y = UnitConversion::MetersToFeet(p.y);
+    record.Z = -UnitConversion::MetersToFeet(p.z);
+    // Measured as it stands, not turned.
+    mObjectBounds = ExtensionMethods::ComputeBounds(gameObject());
 }
 
 void ShapeObjectLogic::ReleaseImage() {

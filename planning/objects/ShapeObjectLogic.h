@@ -35,6 +35,10 @@ protected:
     void ApplyImage(const std::string& url, bool transparent, const char* shaderName, ImageDone done);
     // The cylinders' completion: u of the side entries 0 to 39 spread over the image.
     void RemapUVS();
+    // The cylinders' hand resize (diameter and height in feet, position in metres) on the record's
+    // radius and size; `keepHeight` is the top (or left-or-right) flag.
+    void ResizeCylinder(BaseObjectSettingsParameter& record, float& radius, float& size, float diameter, float height,
+                        const engine::Vector3& position, bool keepHeight);
 
     engine::Vector3 mOriginalSize = engine::Vector3::zero;
     std::string mLastImage;

@@ -38,3 +38,31 @@ void SphereObjectLogic::AdjustScale(float diameter) {
     record->Z = -UnitConversion::MetersToFeet(p.z);
     mObjectBounds = ExtensionMethods::ComputeBounds(gameObject());
 }
+
+void SphereObjectLogic::Position(const engine::Vector3& position) {
+    lockSides = true;
+    const engine::Vector3 now = transform()->localPosition();
+    const engine::Vector3 p{position.x == 0 ? now.x : position.x, position.y == 0 ? now.y : position.y,
+                            position.z == 0 ? now.z : position.z};
+    transform()->SetLocalPosition(p);
+    if (std::shared_ptr<SphereSettingsParameter> record = sphereSettings()) {
+        record->X = UnitConversion::MetersToFeet(p.x);
+        record->Y = UnitConversion::MetersToFeet(p.y);
+        record->Z = -UnitConversion::MetersToFeet(p.z);
+    }
+}
+
+engine::Vector3 SphereObjectLogic::GetClosestPoint(const engine::Vector3& a, const engine::Vector3& b,
+                                                   const engine::Vector3& c, const engine::Vector3& d) const {
+    const engine::Vector3 eye = StartCameraPosition();
+    engine::Vector3 best = a;
+    float nearest = (a - eye).magnitude();
+    for (const engine::Vector3* p : {&b, &c, &d}) {
+        const float distance = (*p - eye).magnitude();
+        if (distance < nearest) {
+            nearest = distance;
+            best = *p;
+        }
+    }
+    return best;
+}

@@ -50,3 +50,16 @@ void ZCylinderObjectLogic::AdjustRotation(const engine::Vector3& angles) {
     mDefaultRotation = engine::Quaternion::Euler(GetRotation(e.x), GetRotation(angles.y), GetRotation(e.z));
     transform()->SetLocalRotation(engine::Quaternion::Euler(e.x, angles.y, e.z));
 }
+
+void ZCylinderObjectLogic::AdjustScale(float diameter, float height, const engine::Vector3& position,
+                                       bool leftOrRight) {
+    if (std::shared_ptr<ZCylinderSettingsParameter> record = zCylSettings())
+        ResizeCylinder(*record, record->Radius, record->Size, diameter, height, position, leftOrRight);
+}
+
+void ZCylinderObjectLogic::FlipText(engine::Transform* text) {
+    if (!text) return;
+    engine::Vector3 scale = text->localScale();
+    scale.y = -scale.y;
+    text->SetLocalScale(scale);
+}

@@ -3,6 +3,7 @@
 // the record gives its size and its turn about the vertical axis.
 #include <memory>
 
+#include "engine/core/Transform.h"
 #include "planning/objects/ShapeObjectLogic.h"
 #include "planning/records/ShapeSettingsParameters.h"
 
@@ -16,6 +17,10 @@ public:
     // Measured turned to the lying rotation, not to identity.
     void RecomputeBounds() override;
     void AdjustRotation(const engine::Vector3& angles) override;
+    // Hand resizing: diameter and length in feet, position in metres.
+    void AdjustScale(float diameter, float height, const engine::Vector3& position, bool leftOrRight);
+    // Mirrors a label: its local y scale is negated.
+    static void FlipText(engine::Transform* text);
 
     bool ShowDiameter() const { return zCylSettings() && zCylSettings()->ShowDiameter; }
     bool ShowSize() const { return zCylSettings() && zCylSettings()->ShowSize; }

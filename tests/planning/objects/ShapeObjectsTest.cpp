@@ -73,6 +73,22 @@ TEST_F(ShapeObjectsTest, RotationXTurnsTheCylinderButNotItsDefaultRotation) {
     EXPECT_NEAR(engine::Quaternion::Angle(logic->DefaultRotation(), engine::Quaternion::identity), 0, 0.01f);
 }
 
+TEST_F(ShapeObjectsTest, AHandResizeKeepsTheRecordInStep) {
+    Send("AddObject", R"({"ID":1,"Type":"Cylinder","Parent":"Jobsite","X":3.28084})");
+    auto* cylinder = Object(1)->GetComponent<CylinderObjectLogic>();
+    cylinder->AdjustScale(6.56168f, 0, engine::Vector3::zero, false);
+    ExpectNear(Object(1)->transform()->localScale(), {2, 1, 2});
+    EXPECT_NEAR(cylinder->cylinderSettings()->Radius, 3.28084f, kTol);
+    EXPECT_NEAR(cylinder->cylinderSettings()->X, 3.28084f, kTol); // a zero position keeps the record's
+    EXPECT_TRUE(cylinder->lockSides);
+    Send("AddObject", R"({"ID":2,"Type":"Sphere","Parent":"Jobsite"})");
+    auto* sphere = Object(2)->GetComponent<SphereObjectLogic>();
+    sphere->AdjustScale(6.56168f);
+    ExpectNear(Object(2)->transform()->localScale(), {2, 2, 2});
+    sphere->Position({0, 1, 0});
+    EXPECT_NEAR(sphere->sphereSettings()->Y, 3.28084f, kTol);
+}
+
 TEST_F(ShapeObjectsTest, AnImageIsRequestedOnceAndAgainAfterClearing) {
     const std::string url = Url("/img/c.png");
     const std::string add = R"({"ID":1,"Type":"Cylinder","Parent":"Jobsite","ImageURL":")" + url + R"("})";
