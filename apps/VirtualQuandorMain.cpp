@@ -17,6 +17,7 @@
 #include "core/commands/CommandLog.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/web/HostPage.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -49,6 +50,7 @@ const OptionHelp kOptions[] = {
     {"--host-link-port N", "port of the host-page link on 127.0.0.1 (default 0: any free port)", false},
     {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
     {"--web-api URL", "the conference web API (default: the bundled sample site, served on 127.0.0.1)", false},
+    {"--scene-server URL", "base address of the scene server that stored scenes are saved to and loaded from", false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     int roomPort = engine::kDefaultRoomPort;
     std::string server; // a running room server; empty: the machine's shared one, or our own
     std::string commandFile, commandText;
+    std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
     for (int i = 1; i < argc; ++i) {
@@ -159,6 +162,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--scene-server" && i + 1 < argc) {
+            sceneServer = argv[++i];
             continue;
         }
         if (arg == "--avatar-stage") {
@@ -204,9 +211,10 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     PlanningScene::Install();
-    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene& scene) {
+    engine::SceneManager::RegisterScene("VirtualQuandor", [&sceneServer](engine::Scene& scene) {
         MainScene::BuildManagers(scene);
         PlanningScene::Build(scene);
+        if (SceneSerializer* serializer = SceneSerializer::Instance()) serializer->sceneServerUrl = sceneServer;
     });
     Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
