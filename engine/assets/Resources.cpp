@@ -9,6 +9,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/media/AudioClip.h"
 
 #ifndef VQ_ASSETS_DIR
@@ -115,11 +116,13 @@ std::shared_ptr<Material> LoadMaterialFile(std::string_view name) {
     auto file = Resources::FindFile(name, {".mat.json"});
     if (!file) return nullptr;
     auto bytes = ReadFile(*file);
-    nlohmann::json j = nlohmann::json::parse(bytes ? std::string(bytes->begin(), bytes->end()) : "", nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed =
+        JsonRecord::Parse(bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "");
+    if (!parsed || !parsed->is_object()) {
         Debug::LogError("Resources: material file " + file->string() + " is not a JSON object");
         return nullptr;
     }
+    const nlohmann::json& j = *parsed;
     if (j.contains("shader") && !j["shader"].is_string()) {
         Debug::LogError("Resources: material file " + file->string() + ": \"shader\" is not a name");
         return nullptr;
