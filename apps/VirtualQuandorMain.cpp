@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
 #include "engine/io/SceneFile.h"
 #include "engine/net/RoomClient.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
         engine::Debug::Log("Room server in-process on 127.0.0.1:" + std::to_string(net.port));
     }
 
+    // Writes that a killed run left half done are not wanted by anyone.
+    engine::DataFolders::RemoveStaleTemporaryFiles(engine::DataFolders::persistentDataPath());
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene("VirtualQuandor", MainScene::BuildManagers);
