@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ struct HostLinkSettings {
     std::filesystem::path tokenFile;
     std::vector<std::string> allowedOrigins; // exact, e.g. "http://127.0.0.1:8080"
     int callTimeoutMs = 10000;               // how long a call waits for the frame loop
+};
+
+// The envelope of one call from the page.
+struct HostLinkCall {
+    std::string object, method, arg;
 };
 
 class HostLink {
@@ -69,6 +75,10 @@ public:
 
     // Runs the queued calls; the pre-frame hook calls it.
     void DispatchPending();
+
+    // A call's body: {"object": text, "method": text, "arg": text (may be absent or null)},
+    // no other keys; none with the reason for anything else.
+    static std::optional<HostLinkCall> ReadCall(std::string_view body, std::string* error = nullptr);
 
 private:
     struct PendingCall;
