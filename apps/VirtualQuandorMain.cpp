@@ -21,9 +21,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
+#include "engine/io/SceneFile.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
@@ -199,6 +200,9 @@ int main(int argc, char** argv) {
         }
         commandText = text.str();
     }
+
+    // Writes that a killed run left half done are not wanted by anyone.
+    engine::DataFolders::RemoveStaleTemporaryFiles(engine::DataFolders::persistentDataPath());
 
     std::unique_ptr<engine::RoomServer> roomServer;
     if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;
