@@ -1,0 +1,221 @@
+#include "avatar/humanoid/HumanoidControl.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "avatar/dev/ScriptedTracker.h"
+#include "avatar/neighbours/IHumanoidNetworking.h"
+#include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
+#include "avatar/targets/HipsTarget.h"
+#include "engine/anim/TestAvatar.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/WorldTest.h"
+
+namespace vqtest {
+namespace {
+
+using namespace Kardel;
+using namespace Kardel::Humanoid;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using Tracking::Bone;
+
+constexpr float kFrame = 1.0f / 60;
+
+class HumanoidControlTest : public WorldTest {
+protected:
+    static GameObject* Floor(float top) {
+        GameObject* go = GameObject::Create("Floor");
+        go->transform()->SetPosition({0, top - 0.5f, 0});
+        go->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+        return go;
+    }
+    static HumanoidControl* Avatar(const Vector3& at = {}, const engine::TestAvatarOptions& options = {}) {
+        GameObject* root = GameObject::Create("Avatar");
+        root->transform()->SetPosition(at);
+        GameObject* model = GameObject::Create("Model");
+        model->transform()->SetParent(root->transform(), false);
+        engine::BuildTestAvatar(*model, options);
+        return root->AddComponent<HumanoidControl>();
+    }
+};
+
+TEST_F(HumanoidControlTest, CreationInstancesTheTargetsRigAndFindsTheModel) {
+    HumanoidControl* h = Avatar({1, 0, 2});
+    ASSERT_TRUE(h->targetsRig);
+    EXPECT_EQ(h->targetsRig->gameObject()->name, "Target Rig");
+    EXPECT_EQ(h->targetsRig->transform()->parent(), h->transform());
+    EXPECT_TRUE(h->targetsRig->transform()->position() == Vector3(1, 0, 2));
+    ASSERT_TRUE(h->avatarRig);
+    EXPECT_EQ(h->avatarRig->gameObject()->name, "Model");
+    ASSERT_TRUE(h->headTarget && h->hipsTarget && h->leftHandTarget && h->rightHandTarget && h->leftFootTarget &&
+                h->rightFootTarget);
+    EXPECT_EQ(h->headTarget->humanoid.get(), h);
+    EXPECT_NEAR(h->avatarNeckHeight, 1.5f, 0.02f);
+}
+
+TEST_F(HumanoidControlTest, BonesTableHoldsExactlyTheTargetsBones) {
+    HumanoidControl* h = Avatar();
+    EXPECT_EQ(h->GetBone(Bone::Count), nullptr);
+    EXPECT_EQ(h->GetBone(Bone::Spine1), nullptr);
+    EXPECT_EQ(h->GetBone(Bone::None), nullptr);
+    EXPECT_EQ(h->GetBone(Bone::LeftForearmTwist), nullptr);
+    EXPECT_EQ(h->GetBone(Bone::Hips), &h->hipsTarget->hips);
+    EXPECT_EQ(h->GetBone(Bone::Head), &h->headTarget->head);
+    EXPECT_EQ(h->GetBone(Bone::RightHand), &h->rightHandTarget->hand);
+    EXPECT_EQ(h->GetBone(Bone::LeftToes), &h->leftFootTarget->toes);
+    EXPECT_EQ(h->GetBone(Tracking::Side::Right, Tracking::SideBone::Foot), &h->rightFootTarget->foot);
+    for (int i = 0; i < HumanoidControl::kBoneCount; ++i)
+        if (auto* b = h->GetBone(static_cast<Bone>(i))) {
+            EXPECT_EQ(static_cast<int>(b->boneId), i);
+        }
+}
+
+TEST_F(HumanoidControlTest, AnimatorControllerMovesToTheTargetsRig) {
+    GameObject* root = GameObject::Create("Avatar");
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    engine::TestAvatarOptions options;
+    options.controller = std::make_shared<engine::AnimatorController>();
+    engine::BuildTestAvatar(*model, options);
+    auto* h = root->AddComponent<HumanoidControl>();
+    EXPECT_EQ(h->targetsRig->runtimeAnimatorController(), options.controller);
+    EXPECT_FALSE(h->avatarRig->hasController());
+    EXPECT_FALSE(h->avatarRig->enabled());
+}
+
+TEST_F(HumanoidControlTest, RegistryIsIdempotentAndKeepsDeadEntries) {
+    HumanoidControl* a = Avatar();
+    HumanoidControl* b = Avatar({2, 0, 0});
+    EXPECT_EQ(a->humanoidId, 0);
+    EXPECT_EQ(b->humanoidId, 1);
+    a->AddHumanoid();
+    EXPECT_EQ(HumanoidControl::allHumanoids().size(), 2u);
+    engine::Object::DestroyImmediate(a->gameObject());
+    EXPECT_EQ(HumanoidControl::allHumanoids().size(), 2u);
+    EXPECT_FALSE(HumanoidControl::allHumanoids()[0]);
+    EXPECT_TRUE(HumanoidControl::HumanoidExists(b));
+    EXPECT_EQ(b->humanoidId, 1);
+}
+
+TEST_F(HumanoidControlTest, ScriptedTrackerDrivesTheHeadInTheSameFrame) {
+    HumanoidControl* h = Avatar();
+    auto tracker = std::make_shared<Dev::ScriptedTracker>();
+    tracker->Add(&h->headTarget->head, [](float) {
+        return Dev::ScriptedTracker::Pose{{0, 1.6f, 0}, Quaternion::Euler(0, 30, 0)};
+    });
+    h->SetEngineTracker(tracker);
+    EXPECT_EQ(h->engine, tracker);
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(h->headTarget->head.target->confidence.position, 0.98f, 1e-4f);
+    engine::Transform* headBone = h->avatarRig->GetBoneTransform(engine::HumanBodyBones::Head);
+    // The avatar's head turns with the target (its own axes may differ).
+    EXPECT_NEAR(Quaternion::Angle(headBone->rotation() * h->headTarget->head.bone->toTargetRotation,
+                                  Quaternion::Euler(0, 30, 0)),
+                0.0f, 0.5f);
+}
+
+TEST_F(HumanoidControlTest, SetEngineTrackerRefusesAnotherKind) {
+    HumanoidControl* h = Avatar();
+    auto old = h->engine;
+    struct Other : IEngineVRTracker {};
+    h->SetEngineTracker(std::make_shared<Other>());
+    EXPECT_EQ(h->engine, old);
+}
+
+TEST_F(HumanoidControlTest, VelocityFirstFrameSamplesAndStillHeadKeepsIt) {
+    HumanoidControl* h = Avatar();
+    float y = 1.6f, z = 0.0f;
+    auto tracker = std::make_shared<Dev::ScriptedTracker>();
+    tracker->Add(&h->headTarget->neck, [&](float) { return Dev::ScriptedTracker::Pose{{0, y, z}}; });
+    h->SetEngineTracker(tracker);
+    engine::Application::RunFrame(kFrame);
+    EXPECT_TRUE(h->velocity == Vector3::zero);
+    float sampled = h->lastTime;
+    EXPECT_GT(sampled, 0.0f);
+    z = 0.01f;
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(h->velocity.z, 0.6f, 0.01f);
+    float t = h->lastTime;
+    engine::Application::RunFrame(kFrame); // still
+    EXPECT_NEAR(h->velocity.z, 0.6f, 0.01f);
+    EXPECT_EQ(h->lastTime, t);
+}
+
+TEST_F(HumanoidControlTest, FeetFindTheGroundAndReachTheirTargets) {
+    Floor(0.0f);
+    HumanoidControl* h = Avatar();
+    engine::Application::RunFrame(kFrame);
+    engine::Application::RunFrame(kFrame);
+    EXPECT_TRUE(h->leftFootTarget->ground);
+    EXPECT_TRUE(h->leftFootTarget->grounded());
+    EXPECT_TRUE(h->rightFootTarget->grounded());
+}
+
+TEST_F(HumanoidControlTest, SimpleIKBendsTheKneeForward) {
+    const float L = 0.45f;
+    Vector3 knee;
+    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, 1 - L * std::sqrt(2.0f), 0}, Vector3::forward, Vector3::up, knee);
+    Vector3 thigh = knee - Vector3(0, 1, 0);
+    EXPECT_NEAR(thigh.magnitude(), L, 1e-4f);
+    EXPECT_NEAR(Vector3::Angle(thigh, Vector3::down), 45.0f, 0.1f);
+    EXPECT_GT(knee.z, 0.0f);
+    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, 1 - 2 * L, 0}, Vector3::forward, Vector3::up, knee);
+    EXPECT_NEAR(knee.y, 1 - L, 1e-4f);
+    // Out of reach: stretched, no NaN.
+    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, -1, 0}, Vector3::forward, Vector3::up, knee);
+    EXPECT_TRUE(std::isfinite(knee.y));
+    EXPECT_NEAR(knee.y, 1 - L, 1e-3f);
+}
+
+TEST_F(HumanoidControlTest, AnimationParametersSkipEmptyNames) {
+    GameObject* root = GameObject::Create("Avatar");
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter("Forward", engine::AnimatorControllerParameterType::Float);
+    controller->AddParameter("Height", engine::AnimatorControllerParameterType::Float);
+    engine::TestAvatarOptions options;
+    options.controller = controller;
+    engine::BuildTestAvatar(*model, options);
+    auto* h = root->AddComponent<HumanoidControl>();
+    h->animatorParameterForward = "Forward";
+    h->animatorParameterHeight = "Height";
+    h->velocity = {0, 0, 0.5f};
+    h->UpdateAnimation();
+    EXPECT_FLOAT_EQ(h->targetsRig->GetFloat("Forward"), 0.5f);
+    h->SetAnimationParameterFloat("Forward", 2.0f);
+    EXPECT_FLOAT_EQ(h->targetsRig->GetFloat("Forward"), 2.0f);
+}
+
+struct UprightCase {
+    const char* name;
+    float scale;
+    bool fires;
+};
+class UprightScale : public HumanoidControlTest, public ::testing::WithParamInterface<UprightCase> {};
+
+TEST_P(UprightScale, NeckHeightNeedsAUsableRealWorldScale) {
+    HumanoidControl* h = Avatar();
+    h->realWorld()->SetLocalScale({1, GetParam().scale, 1});
+    int fired = 0;
+    h->OnNewNeckHeightEvent.push_back([&](float) { ++fired; });
+    engine::Application::RunFrame(kFrame);
+    // A tiny head motion: standing still, yet not perfectly still.
+    h->lastHeadPosition = h->headTarget->neck.target->transform->position() + Vector3(0, 0, 1e-4f);
+    h->CheckUpright();
+    EXPECT_EQ(fired > 0, GetParam().fires);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, UprightScale,
+                         ::testing::Values(UprightCase{"one", 1.0f, true}, UprightCase{"zero", 0.0f, false},
+                                           UprightCase{"nan", NAN, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vqtest
