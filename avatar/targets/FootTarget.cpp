@@ -1,12 +1,13 @@
 #include "avatar/targets/FootTarget.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/targets/HeadTarget.h"
+#include "avatar/targets/HipsTarget.h"
+#include "avatar/tracking_data/Rotations.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
 
 namespace Kardel::Humanoid {
 
@@ -15,13 +16,34 @@ using engine::Vector3;
 
 VQ_DEFINE_TYPE(FootTarget)
 
+namespace {
+Quaternion HipsRotation(FootTarget* f) {
+    HumanoidControl* h = f->humanoid.get();
+    HipsTarget* hips = h ? h->hipsTarget.get() : nullptr;
+    if (hips && hips->hips.bone->transform) return hips->hips.bone->targetRotation();
+    return h ? h->transform()->rotation() : Quaternion::identity;
+}
+} // namespace
+
+Quaternion FootTarget::TargetedLegBone::DetermineRotation() {
+    if (!footTarget || !bone->transform || !nextBone || !nextBone->bone->transform) return Quaternion::identity;
+    Vector3 down = nextBone->bone->transform->position() - bone->transform->position();
+    return Quaternion::LookRotation(down, HipsRotation(footTarget) * Vector3::forward) * Quaternion::Euler(-90, 0, 0);
+}
+
+Quaternion FootTarget::TargetedFootBone::DetermineRotation() {
+    if (!footTarget || !footTarget->humanoid) return Quaternion::identity;
+    HumanoidControl* h = footTarget->humanoid.get();
+    Vector3 up = h->up();
+    if (this == &footTarget->foot && bone->transform && footTarget->toes.bone->transform)
+        bone->baseRotation =
+            Quaternion::Inverse(h->transform()->rotation()) *
+            Quaternion::LookRotation(footTarget->toes.bone->transform->position() - bone->transform->position(), up);
+    return Quaternion::AngleAxis(HipsRotation(footTarget).eulerAngles().y, up);
+}
+
 FootTarget::FootTarget() {
-    upperLeg.nextBone = &lowerLeg;
-    lowerLeg.nextBone = &foot;
-    lowerLeg.parent = &upperLeg;
-    foot.nextBone = &toes;
-    foot.parent = &lowerLeg;
-    toes.parent = &foot;
+    upperLeg.footTarget = lowerLeg.footTarget = foot.footTarget = toes.footTarget = this;
     SetSide(true);
 }
 
@@ -31,7 +53,22 @@ void FootTarget::SetSide(bool left) {
     lowerLeg.boneId = left ? Bone::LeftLowerLeg : Bone::RightLowerLeg;
     foot.boneId = left ? Bone::LeftFoot : Bone::RightFoot;
     toes.boneId = left ? Bone::LeftToes : Bone::RightToes;
-    for (TargetedBone* b : {&upperLeg, &lowerLeg, &foot, &toes}) b->name = std::string(Tracking::BoneName(b->boneId));
+    for (TargetedBone* b : {static_cast<TargetedBone*>(&upperLeg), static_cast<TargetedBone*>(&lowerLeg),
+                            static_cast<TargetedBone*>(&foot), static_cast<TargetedBone*>(&toes)})
+        b->name = std::string(Tracking::BoneName(b->boneId));
+    InitSubTargets();
+}
+
+void FootTarget::InitSubTargets() {
+    HipsTarget* hips = humanoid ? humanoid->hipsTarget.get() : nullptr;
+    upperLeg.parent = hips ? &hips->hips : nullptr;
+    upperLeg.nextBone = &lowerLeg;
+    lowerLeg.parent = &upperLeg;
+    lowerLeg.nextBone = &foot;
+    foot.parent = &lowerLeg;
+    foot.nextBone = &toes;
+    toes.parent = &foot;
+    toes.nextBone = nullptr;
 }
 
 void FootTarget::DetermineTarget(HumanoidControl* humanoid, bool isLeft) {
@@ -48,6 +85,7 @@ void FootTarget::DetermineTarget(HumanoidControl* humanoid, bool isLeft) {
     }
     auto* target = bone->gameObject()->GetComponent<FootTarget>();
     if (!target) target = bone->gameObject()->AddComponent<FootTarget>();
+    target->humanoid = humanoid;
     target->SetSide(isLeft);
     field = target;
 }
@@ -58,79 +96,104 @@ engine::Transform* FootTarget::GetDefaultTarget(HumanoidControl* h) {
     return t.get();
 }
 
+FootTarget* FootTarget::otherFoot() const {
+    if (!humanoid) return nullptr;
+    return isLeft ? humanoid->rightFootTarget.get() : humanoid->leftFootTarget.get();
+}
+
 void FootTarget::RetrieveBones() { RetrieveChain({&upperLeg, &lowerLeg, &foot, &toes}); }
 
 void FootTarget::InitAvatar() {
+    InitSubTargets();
     InitChain({&upperLeg, &lowerLeg, &foot, &toes});
-    if (foot.bone->transform && humanoid)
-        soleThickness = Vector3::Dot(foot.bone->transform->position() - humanoid->transform()->position(),
-                                     humanoid->transform()->up());
 }
 
-void FootTarget::MatchTargetsToAvatar() { MatchChain({&upperLeg, &lowerLeg, &foot, &toes}); }
+void FootTarget::MatchTargetsToAvatar() {
+    MatchChain({&upperLeg, &lowerLeg, &foot});
+    if (foot.target->transform)
+        transform()->SetPositionAndRotation(foot.target->transform->position(), foot.target->transform->rotation());
+    toes.MatchTargetToAvatar();
+}
+
+void FootTarget::StartTarget() {
+    if (!humanoid) return;
+    float rootY = humanoid->transform()->position().y;
+    engine::Transform* f = foot.bone->transform ? foot.bone->transform.get() : foot.target->transform.get();
+    soleThicknessFoot = f ? f->position().y - rootY : 0.0f;
+    soleThicknessToes = toes.bone->transform && ground ? toes.bone->transform->position().y - rootY : soleThicknessFoot;
+    legMovements.Start(humanoid.get(), this);
+}
 
 void FootTarget::UpdateTarget() {
     upperLeg.target->confidence = {};
     lowerLeg.target->confidence = {};
     foot.target->confidence = {};
-    // An untracked foot stands on the ground the last solve found.
-    engine::Transform* t = foot.target->transform.get();
-    if (!t || !humanoid || !ground) return;
-    Vector3 up = humanoid->up();
-    float lift = Vector3::Dot(t->position() - humanoid->transform()->position(), up);
-    if (lift > soleThickness + 0.05f) return; // a step or a jump, not standing
-    t->SetPosition(t->position() - up * (groundDistance));
-}
-
-void FootTarget::SimpleIK(const Vector3& hip, float l1, float l2, const Vector3& footPosition,
-                          const Vector3& bendForward, const Vector3& up, Vector3& knee) {
-    Vector3 toFoot = footPosition - hip;
-    float d = toFoot.magnitude();
-    Vector3 dir = d > 1e-6f ? toFoot / d : -up;
-    d = std::clamp(d, std::fabs(l1 - l2) + 1e-6f, l1 + l2);
-    float c = (l1 * l1 + d * d - l2 * l2) / (2.0f * l1 * d);
-    // Acos outside [-1, 1] would give NaN; a NaN angle counts as a straight leg.
-    float hipAngle = std::acos(std::clamp(c, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
-    if (!std::isfinite(hipAngle)) hipAngle = 0.0f;
-    Vector3 axis = Vector3::Cross(dir, bendForward);
-    if (axis.sqrMagnitude() < 1e-10f) axis = Vector3::Cross(dir, Vector3::Cross(up, dir));
-    axis = axis.normalized();
-    // Turning dir about (dir × forward) by the hip angle swings it towards forward.
-    knee = hip + (Quaternion::AngleAxis(hipAngle, axis) * dir) * l1;
-}
-
-void FootTarget::FindGround(HumanoidControl* h) {
-    engine::Transform* b = foot.bone->transform.get();
-    if (!b) return;
-    Vector3 normal;
-    float d = h->GetDistanceToGroundAt(b->position() - h->up() * soleThickness, h->stepOffset, ground, normal);
-    // Positive: ground above the sole; the foot's height above it is the negation.
-    groundDistance = ground ? -d : 0.0f;
-    groundNormal = normal;
+    CheckGroundMovement();
+    if (slidePrevention) SlidePrevention();
+    foot.CalculateVelocity();
 }
 
 void FootTarget::UpdateMovements(HumanoidControl* h) {
-    if (!h) return;
-    if (h->calculateBodyPose) {
-        engine::Transform* hipBone = upperLeg.bone->transform.get();
-        engine::Transform* kneeBone = lowerLeg.bone->transform.get();
-        engine::Transform* footBone = foot.bone->transform.get();
-        engine::Transform* footTarget = foot.target->transform.get();
-        if (hipBone && kneeBone && footBone && footTarget) {
-            Vector3 knee;
-            SimpleIK(hipBone->position(), upperLeg.bone->length, lowerLeg.bone->length, footTarget->position(),
-                     footTarget->rotation() * Vector3::forward, h->up(), knee);
-            hipBone->SetRotation(
-                Quaternion::FromToRotation(kneeBone->position() - hipBone->position(), knee - hipBone->position()) *
-                hipBone->rotation());
-            kneeBone->SetRotation(Quaternion::FromToRotation(footBone->position() - kneeBone->position(),
-                                                             footTarget->position() - kneeBone->position()) *
-                                  kneeBone->rotation());
-            foot.SetBoneRotation(footTarget->rotation());
-        }
-        SolveForward({&toes});
+    if (h && h->calculateBodyPose) LegMovements::Update(this);
+}
+
+void FootTarget::CheckGrounded() {
+    engine::Transform* t = foot.target->transform.get();
+    if (!t || !humanoid) return;
+    Vector3 up = humanoid->up();
+    float s = humanoid->stepOffset;
+    Vector3 q = t->position() - up * (soleThicknessFoot - s);
+    float d = humanoid->GetDistanceToGroundAt(q, 1.2f * s, ground, groundNormal);
+    groundDistance = d + s;
+    if (groundDistance < -0.02f) ground = nullptr;
+}
+
+void FootTarget::CheckGroundMovement() {
+    bool lastAtZero = lastGroundPosition_.x == 0.0f && lastGroundPosition_.y == 0.0f && lastGroundPosition_.z == 0.0f;
+    if (ground && ground == lastGround_ && !lastAtZero)
+        groundTranslation = ground->position() - lastGroundPosition_;
+    else
+        groundTranslation = Vector3::zero;
+    lastGround_ = ground;
+    lastGroundPosition_ = ground ? ground->position() : Vector3::zero;
+}
+
+void FootTarget::SlidePrevention() {
+    engine::Transform* t = foot.target->transform.get();
+    if (!t || !humanoid) return;
+    Vector3 r = t->position() - humanoid->transform()->position();
+    if (!ground) {
+        lastPosition_ = r;
+        return;
     }
-    FindGround(h);
+    FootTarget* other = otherFoot();
+    bool lower = !(other && other->ground && other->foot.target->transform &&
+                   other->foot.target->transform->position().y < t->position().y);
+    Vector3 delta(r.x - lastPosition_.x, 0.0f, r.z - lastPosition_.z);
+    float slide = delta.magnitude();
+    if (slide > 0.001f && slide < 0.15f) {
+        float fp = foot.target->confidence.position;
+        HipsTarget* hips = humanoid->hipsTarget.get();
+        HeadTarget* head = humanoid->headTarget.get();
+        bool leads = fp > 0.0f && (!hips || fp >= hips->hips.target->confidence.position) &&
+                     (!head || fp >= head->head.target->confidence.position);
+        if (leads && lower)
+            humanoid->transform()->Translate(-delta, engine::Space::World);
+        else
+            t->SetPosition(t->position() - delta);
+    }
+    lastPosition_ = r;
+}
+
+bool FootTarget::IsInTPose() const {
+    engine::Transform* f = foot.bone->transform.get();
+    engine::Transform* u = upperLeg.bone->transform.get();
+    engine::Transform* l = lowerLeg.bone->transform.get();
+    if (!f || !u || !l) return false;
+    Vector3 dir = (f->position() - u->position()).normalized();
+    if (std::fabs(dir.x) > 0.1f || std::fabs(dir.z) > 0.1f) return false;
+    if (Tracking::Vectors::DistanceToRay(engine::Ray(u->position(), dir), l->position()) > 0.05f) return false;
+    return Vector3::Distance(u->position(), f->position()) >= upperLeg.bone->length - 0.05f;
 }
 
 } // namespace Kardel::Humanoid

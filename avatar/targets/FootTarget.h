@@ -1,8 +1,9 @@
 #pragma once
 // A leg target: upper leg, lower leg, foot and toes of one side. The leg
-// reaches the foot target with its knee bent to the avatar's front, and each
-// solve probes the ground below the foot; the next frame's target update
-// keeps an untracked foot on that (previous frame's) ground.
+// solver probes the ground below the foot at the start of its step, so the
+// target update, slide prevention and ground movement of a frame work with
+// the ground found in the previous frame.
+#include "avatar/solvers/LegMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
 namespace Kardel::Humanoid {
@@ -11,20 +12,36 @@ class FootTarget : public HumanoidTarget {
     VQ_TYPE(FootTarget, HumanoidTarget)
 
 public:
+    // Leg frames: up along the leg towards the hip, forward to the knee's front.
+    class TargetedLegBone : public TargetedBone {
+    public:
+        FootTarget* footTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+    // Heading of the hips about the avatar's up.
+    class TargetedFootBone : public TargetedBone {
+    public:
+        FootTarget* footTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+
     FootTarget();
 
     bool isLeft = true;
-    TargetedBone upperLeg;
-    TargetedBone lowerLeg;
-    TargetedBone foot;
-    TargetedBone toes;
+    bool slidePrevention = false;
+    bool physics = true;
+    TargetedLegBone upperLeg;
+    TargetedLegBone lowerLeg;
+    TargetedFootBone foot;
+    TargetedFootBone toes;
+    LegMovements legMovements;
 
-    // Ground found by the last solve: the object and the foot's height above it.
     engine::Ref<engine::Transform> ground;
-    float groundDistance = 0.0f;
     engine::Vector3 groundNormal = engine::Vector3::up;
-    // Height of the foot bone above its sole, measured at the rest pose.
-    float soleThickness = 0.0f;
+    engine::Vector3 groundTranslation;
+    float groundDistance = 0.0f; // ground above the sole (positive: sole sunk in)
+    float soleThicknessFoot = 0.0f;
+    float soleThicknessToes = 0.0f;
 
     // Finds the target on the targets rig's foot bone of that side or adds it
     // there; logs and leaves that side empty when the rig has no such bone.
@@ -32,9 +49,10 @@ public:
 
     TargetedBone* main() override { return &foot; }
     engine::Transform* GetDefaultTarget(HumanoidControl* humanoid) override;
+    void InitSubTargets();
     void InitAvatar() override;
     void RetrieveBones();
-    void StartTarget() override {}
+    void StartTarget() override;
     void InitSensors() override {}
     void UpdateTarget() override;
     void UpdateMovements(HumanoidControl* humanoid) override;
@@ -43,18 +61,18 @@ public:
     void CopyRigToTarget() override { CopyRigToMain(); }
     Sensor* animator() override { return nullptr; }
 
-    bool grounded() const { return ground && groundDistance <= 0.02f; }
-
-    // Upper-leg and lower-leg world rotations (in target axes) that put the
-    // foot at footPosition with the knee bent towards bendForward: the
-    // two-bone rule of cosines, the leg stretched when it is out of reach.
-    static void SimpleIK(const engine::Vector3& hipPosition, float upperLength, float lowerLength,
-                         const engine::Vector3& footPosition, const engine::Vector3& bendForward,
-                         const engine::Vector3& up, engine::Vector3& kneePosition);
+    FootTarget* otherFoot() const;
+    void CheckGrounded();
+    void CheckGroundMovement();
+    void SlidePrevention();
+    // Legs hanging straight down, stretched to at least the thigh's length less 5 cm.
+    bool IsInTPose() const;
 
 private:
     void SetSide(bool left);
-    void FindGround(HumanoidControl* humanoid);
+    engine::Ref<engine::Transform> lastGround_;
+    engine::Vector3 lastGroundPosition_;
+    engine::Vector3 lastPosition_;
 };
 
 } // namespace Kardel::Humanoid

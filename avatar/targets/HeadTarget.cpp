@@ -1,6 +1,7 @@
 #include "avatar/targets/HeadTarget.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/targets/HipsTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
@@ -8,7 +9,39 @@ namespace Kardel::Humanoid {
 
 VQ_DEFINE_TYPE(HeadTarget)
 
+namespace {
+// The body's forward as the hips carry it, else the root's.
+engine::Vector3 BodyForward(HeadTarget* t) {
+    HumanoidControl* h = t->humanoid.get();
+    HipsTarget* hips = h ? h->hipsTarget.get() : nullptr;
+    if (hips && hips->hips.bone->transform) return hips->hips.bone->targetRotation() * engine::Vector3::forward;
+    return h ? h->transform()->forward() : engine::Vector3::forward;
+}
+engine::Quaternion Frame(const engine::Vector3& dir, const engine::Vector3& forward) {
+    return engine::Quaternion::LookRotation(dir, -forward) *
+           engine::Quaternion::AngleAxis(90.0f, engine::Vector3::right);
+}
+} // namespace
+
+engine::Quaternion HeadTarget::TargetedNeckBone::DetermineRotation() {
+    if (!headTarget || !headTarget->humanoid) return engine::Quaternion::identity;
+    engine::Vector3 dir = engine::Vector3::up;
+    if (headTarget->head.bone->transform && bone->transform)
+        dir = headTarget->head.bone->transform->position() - bone->transform->position();
+    engine::Quaternion frame = Frame(dir, BodyForward(headTarget));
+    bone->baseRotation = engine::Quaternion::Inverse(headTarget->humanoid->transform()->rotation()) * frame;
+    return frame;
+}
+
+engine::Quaternion HeadTarget::TargetedHeadBone::DetermineRotation() {
+    if (!headTarget || !headTarget->humanoid) return engine::Quaternion::identity;
+    return Frame(engine::Vector3::up, BodyForward(headTarget));
+}
+
 HeadTarget::HeadTarget() {
+    neck.headTarget = this;
+    head.headTarget = this;
+    head.bone->length = 0.1f;
     neck.name = "Neck";
     neck.boneId = Bone::Neck;
     neck.nextBone = &head;
@@ -50,8 +83,8 @@ void HeadTarget::UpdateTarget() {
 }
 
 void HeadTarget::UpdateMovements(HumanoidControl* h) {
-    if (!h || !h->calculateBodyPose) return;
-    SolveForward({&neck, &head});
+    (void)h;
+    HeadMovements::Update(this);
 }
 
 } // namespace Kardel::Humanoid

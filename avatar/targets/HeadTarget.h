@@ -1,6 +1,7 @@
 #pragma once
 // The head and neck target. A remote avatar's extra head object
 // ("IxoHeadTarget") follows this target's position every frame.
+#include "avatar/solvers/HeadMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
 namespace Kardel::Humanoid {
@@ -9,10 +10,23 @@ class HeadTarget : public HumanoidTarget {
     VQ_TYPE(HeadTarget, HumanoidTarget)
 
 public:
+    // Frames with up along the neck (world up for the head) and forward to the body's front.
+    class TargetedNeckBone : public TargetedBone {
+    public:
+        HeadTarget* headTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+    class TargetedHeadBone : public TargetedBone {
+    public:
+        HeadTarget* headTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+
     HeadTarget();
 
-    TargetedBone neck;
-    TargetedBone head;
+    TargetedNeckBone neck;
+    TargetedHeadBone head;
+    HeadMovements headMovements;
 
     // Finds the target on the targets rig's head bone or adds it there; a
     // target found in place belongs to this humanoid afterwards. Logs and
@@ -25,7 +39,7 @@ public:
     void NewComponent(HumanoidControl*) override {}
     void InitAvatar() override;
     void RetrieveBones();
-    void StartTarget() override {}
+    void StartTarget() override { headMovements.Start(humanoid.get(), this); }
     void InitSensors() override {}
     void UpdateTarget() override;
     void UpdateMovements(HumanoidControl* humanoid) override;

@@ -5,6 +5,7 @@
 
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/neighbours/IHumanoidNetworking.h"
+#include "avatar/solvers/LegMovements.h"
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
@@ -145,32 +146,6 @@ TEST_F(HumanoidControlTest, VelocityFirstFrameSamplesAndStillHeadKeepsIt) {
     engine::Application::RunFrame(kFrame); // still
     EXPECT_NEAR(h->velocity.z, 0.6f, 0.01f);
     EXPECT_EQ(h->lastTime, t);
-}
-
-TEST_F(HumanoidControlTest, FeetFindTheGroundAndReachTheirTargets) {
-    Floor(0.0f);
-    HumanoidControl* h = Avatar();
-    engine::Application::RunFrame(kFrame);
-    engine::Application::RunFrame(kFrame);
-    EXPECT_TRUE(h->leftFootTarget->ground);
-    EXPECT_TRUE(h->leftFootTarget->grounded());
-    EXPECT_TRUE(h->rightFootTarget->grounded());
-}
-
-TEST_F(HumanoidControlTest, SimpleIKBendsTheKneeForward) {
-    const float L = 0.45f;
-    Vector3 knee;
-    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, 1 - L * std::sqrt(2.0f), 0}, Vector3::forward, Vector3::up, knee);
-    Vector3 thigh = knee - Vector3(0, 1, 0);
-    EXPECT_NEAR(thigh.magnitude(), L, 1e-4f);
-    EXPECT_NEAR(Vector3::Angle(thigh, Vector3::down), 45.0f, 0.1f);
-    EXPECT_GT(knee.z, 0.0f);
-    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, 1 - 2 * L, 0}, Vector3::forward, Vector3::up, knee);
-    EXPECT_NEAR(knee.y, 1 - L, 1e-4f);
-    // Out of reach: stretched, no NaN.
-    FootTarget::SimpleIK({0, 1, 0}, L, L, {0, -1, 0}, Vector3::forward, Vector3::up, knee);
-    EXPECT_TRUE(std::isfinite(knee.y));
-    EXPECT_NEAR(knee.y, 1 - L, 1e-3f);
 }
 
 TEST_F(HumanoidControlTest, AnimationParametersSkipEmptyNames) {

@@ -1,0 +1,208 @@
+// The body solvers on the test avatar: torso, head and neck, legs on the ground.
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "avatar/dev/ScriptedTracker.h"
+#include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/solvers/HeadMovements.h"
+#include "avatar/solvers/LegMovements.h"
+#include "avatar/solvers/TorsoMovements.h"
+#include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
+#include "avatar/targets/HipsTarget.h"
+#include "engine/anim/TestAvatar.h"
+#include "engine/core/Application.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/WorldTest.h"
+
+namespace vqtest {
+namespace {
+
+using namespace Kardel;
+using namespace Kardel::Humanoid;
+using engine::GameObject;
+using engine::HumanBodyBones;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kFrame = 1.0f / 60;
+
+class BodySolversTest : public WorldTest {
+protected:
+    static GameObject* Floor(float top, float slopeDegrees = 0.0f) {
+        GameObject* go = GameObject::Create("Floor");
+        go->transform()->SetPositionAndRotation({0, top - 0.5f, 0}, Quaternion::Euler(slopeDegrees, 0, 0));
+        go->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+        return go;
+    }
+    static HumanoidControl* Avatar(const Vector3& at = {}, const engine::TestAvatarOptions& options = {}) {
+        GameObject* root = GameObject::Create("Avatar");
+        root->transform()->SetPosition(at);
+        GameObject* model = GameObject::Create("Model");
+        model->transform()->SetParent(root->transform(), false);
+        engine::BuildTestAvatar(*model, options);
+        return root->AddComponent<HumanoidControl>();
+    }
+    static engine::Transform* Bone(HumanoidControl* h, HumanBodyBones b) { return h->avatarRig->GetBoneTransform(b); }
+    // The head target scripted in the avatar's tracking space.
+    static void ScriptHead(HumanoidControl* h, Vector3 position, Quaternion rotation = Quaternion::identity) {
+        auto tracker = std::make_shared<Dev::ScriptedTracker>();
+        tracker->Add(&h->headTarget->head, [=](float) { return Dev::ScriptedTracker::Pose{position, rotation}; });
+        h->SetEngineTracker(tracker);
+    }
+};
+
+struct LegCase {
+    const char* name;
+    float reach; // hip to foot, in thigh lengths
+    float knee;  // degrees
+    float hip;   // degrees off the hip-foot line
+};
+class LegReach : public BodySolversTest, public ::testing::WithParamInterface<LegCase> {};
+
+TEST_P(LegReach, RuleOfCosinesOnEqualBones) {
+    const float L = 0.45f;
+    Vector3 hip{0, 1, 0};
+    Vector3 foot = hip + Vector3::down * (GetParam().reach * L);
+    EXPECT_NEAR(LegMovements::CalculateKneeAngle(hip, foot, L, L), GetParam().knee, 0.05f);
+    Quaternion q = LegMovements::CalculateUpperLegRotation(hip, foot, Vector3::right, L, L);
+    // Leg frames point up the leg: the thigh runs along −up.
+    Vector3 thigh = q * Vector3::down;
+    EXPECT_NEAR(Vector3::Angle(thigh, Vector3::down), GetParam().hip, 0.05f);
+    if (GetParam().hip > 0) {
+        EXPECT_GT(thigh.z, 0.0f) << "the knee comes forward";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaches, LegReach,
+                         ::testing::Values(LegCase{"stretched", 2.0f, 0.0f, 0.0f},
+                                           LegCase{"outOfReach", 2.5f, 0.0f, 0.0f},
+                                           LegCase{"rightAngle", std::sqrt(2.0f), 90.0f, 45.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BodySolversTest, FeetStandOnTheFloor) {
+    Floor(0.0f);
+    HumanoidControl* h = Avatar();
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+    for (FootTarget* f : {h->leftFootTarget.get(), h->rightFootTarget.get()}) {
+        EXPECT_TRUE(f->ground);
+        EXPECT_NEAR(f->groundDistance, 0.0f, 0.01f);
+        EXPECT_NEAR(f->foot.bone->transform->position().y, f->soleThicknessFoot, 0.01f);
+    }
+}
+
+TEST_F(BodySolversTest, HoveringFootIsSolvedOntoTheFloorOnlyWithPhysics) {
+    Floor(0.0f);
+    HumanoidControl* h = Avatar();
+    engine::Application::RunFrame(kFrame);
+    FootTarget* f = h->leftFootTarget.get();
+    engine::Transform* target = f->foot.target->transform.get();
+    target->SetPosition(target->position() + Vector3(0, 0.015f, 0));
+    float goal = target->position().y;
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(f->foot.bone->transform->position().y, goal - 0.015f, 0.002f);
+    f->physics = false;
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(f->foot.bone->transform->position().y, goal, 0.002f);
+}
+
+TEST_F(BodySolversTest, NoGroundBelowLeavesTheFootUngrounded) {
+    HumanoidControl* h = Avatar();
+    engine::Application::RunFrame(kFrame);
+    EXPECT_FALSE(h->leftFootTarget->ground);
+    EXPECT_TRUE(h->leftFootTarget->groundNormal == Vector3::up);
+}
+
+TEST_F(BodySolversTest, SlopedFloorLaysTheFootFlat) {
+    Floor(0.0f, 10.0f);
+    HumanoidControl* h = Avatar();
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+    FootTarget* f = h->leftFootTarget.get();
+    ASSERT_TRUE(f->ground);
+    Vector3 footUp = f->foot.bone->targetRotation() * Vector3::up;
+    EXPECT_NEAR(Vector3::Angle(footUp, f->groundNormal), 0.0f, 0.5f);
+    EXPECT_NEAR(Vector3::Angle(f->groundNormal, Vector3::up), 10.0f, 0.1f);
+}
+
+TEST_F(BodySolversTest, HeadLedNeckHangsOneLengthBelowTheHead) {
+    HumanoidControl* h = Avatar();
+    ScriptHead(h, {0, 1.55f, 0.1f}, Quaternion::Euler(20, 15, 0));
+    engine::Application::RunFrame(kFrame);
+    engine::Transform* head = Bone(h, HumanBodyBones::Head);
+    engine::Transform* neck = Bone(h, HumanBodyBones::Neck);
+    EXPECT_LT(Vector3::Distance(head->position(), h->headTarget->transform()->position()), 1e-4f);
+    Vector3 neckUp = h->headTarget->neck.bone->targetRotation() * Vector3::up;
+    Vector3 expected = head->position() - neckUp * h->headTarget->neck.bone->length;
+    EXPECT_LT(Vector3::Distance(neck->position(), expected), 1e-4f);
+}
+
+TEST_F(BodySolversTest, TorsoMeetsTheNeckAndKeepsIt) {
+    HumanoidControl* h = Avatar();
+    float restHips = Bone(h, HumanBodyBones::Hips)->position().y;
+    ScriptHead(h, {0, 1.45f, 0.15f}, Quaternion::Euler(25, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    HipsTarget* hips = h->hipsTarget.get();
+    engine::Transform* neck = Bone(h, HumanBodyBones::Neck);
+    auto& chest = hips->chest;
+    Vector3 top = chest.bone->transform->position() + (chest.bone->targetRotation() * Vector3::up) * chest.bone->length;
+    EXPECT_LT(Vector3::Distance(top, neck->position()), 1e-3f);
+    // The hips came down with the head.
+    EXPECT_LT(Bone(h, HumanBodyBones::Hips)->position().y, restHips - 0.01f);
+}
+
+TEST_F(BodySolversTest, BendingFactorZeroGivesTheNeckFrameToSpineAndChest) {
+    HumanoidControl* h = Avatar();
+    h->hipsTarget->bendingFactor = 0.0f;
+    ScriptHead(h, {0, 1.5f, 0.1f}, Quaternion::Euler(30, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    HipsTarget* hips = h->hipsTarget.get();
+    auto& neck = h->headTarget->neck;
+    Quaternion n = neck.bone->targetRotation() * Quaternion::Inverse(neck.bone->baseRotation);
+    EXPECT_NEAR(Quaternion::Angle(hips->spine.bone->targetRotation(), n * hips->spine.bone->baseRotation), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(hips->chest.bone->targetRotation(), n * hips->chest.bone->baseRotation), 0.0f, 0.05f);
+}
+
+TEST_F(BodySolversTest, BreathingRestartsAfterItsCycle) {
+    Breathing b;
+    b.speed = 4.0f;
+    b.Update();
+    EXPECT_GE(b.phase(), 0.0f);
+    EXPECT_LE(b.phase(), 1.0f);
+}
+
+TEST_F(BodySolversTest, NeckFromHead) {
+    Vector3 p = HeadMovements::CalculateNeckPositionFromHead({0, 1.7f, 0}, Quaternion::identity, 0.1f);
+    EXPECT_TRUE(p == Vector3(0, 1.6f, 0));
+}
+
+TEST_F(BodySolversTest, BodyPoseOffLeavesTheBones) {
+    HumanoidControl* h = Avatar();
+    h->calculateBodyPose = false;
+    Quaternion before = Bone(h, HumanBodyBones::Neck)->rotation();
+    ScriptHead(h, {0, 1.5f, 0.2f}, Quaternion::Euler(30, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(Quaternion::Angle(Bone(h, HumanBodyBones::Neck)->rotation(), before), 0.0f, 1e-3f);
+}
+
+TEST_F(BodySolversTest, RandomBoneAxesSolveToThePlainPose) {
+    Floor(0.0f);
+    HumanoidControl* plain = Avatar({-2, 0, 0});
+    engine::TestAvatarOptions twisted;
+    twisted.randomAxesSeed = 7;
+    HumanoidControl* random = Avatar({2, 0, 0}, twisted);
+    for (HumanoidControl* h : {plain, random}) ScriptHead(h, {0, 1.5f, 0.1f}, Quaternion::Euler(20, 10, 0));
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+    for (int b = 0; b < engine::kHumanBoneCount; ++b) {
+        auto bone = static_cast<HumanBodyBones>(b);
+        engine::Transform* p = Bone(plain, bone);
+        engine::Transform* r = Bone(random, bone);
+        if (!p || !r) continue;
+        Vector3 pl = p->position() - plain->transform()->position();
+        Vector3 rl = r->position() - random->transform()->position();
+        EXPECT_LT(Vector3::Distance(pl, rl), 1e-4f) << engine::HumanBoneName(bone);
+    }
+}
+
+} // namespace
+} // namespace vqtest
