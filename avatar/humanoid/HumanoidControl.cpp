@@ -377,11 +377,11 @@ float HumanoidControl::GetDistanceToGroundAt(const Vector3& position, float maxD
     int mask = engine::Physics::kDefaultRaycastLayers;
     int noHumanoid = engine::LayerMask::NameToLayer("NoHumanoid");
     if (noHumanoid >= 0) mask &= ~(1 << noHumanoid);
-    auto hits = engine::Physics::RaycastAll(position + u * maxDistance, -u, 2.0f * maxDistance, mask,
-                                            engine::QueryTriggerInteraction::Ignore);
+    engine::Physics::RaycastNonAlloc(position + u * maxDistance, -u, groundHits_, 2.0f * maxDistance, mask,
+                                     engine::QueryTriggerInteraction::Ignore);
     engine::Transform* head = headTarget ? headTarget->transform() : nullptr;
     const engine::RaycastHit* nearest = nullptr;
-    for (const auto& hit : hits) {
+    for (const auto& hit : groundHits_) {
         if (head && hit.transform() == head) continue;
         if (!nearest || hit.distance <= nearest->distance) nearest = &hit;
     }

@@ -16,6 +16,7 @@
 #include "avatar/tracking_data/Bone.h"
 #include "core/services/AvatarServices.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Camera;
@@ -165,6 +166,8 @@ private:
     void BuildBonesTable();
     std::unique_ptr<std::array<TargetedBone*, kBoneCount>> _bones;
     bool uprightScaleWarned_ = false;
+    // The ground probes' hit buffer, kept so the feet allocate nothing per frame.
+    std::vector<engine::RaycastHit> groundHits_;
 };
 
 } // namespace Kardel::Humanoid
