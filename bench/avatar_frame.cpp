@@ -95,9 +95,19 @@ void BM_AvatarFrame(benchmark::State& state) {
     auto crowd = Crowd(count);
     // Settle: feet find the floor, every buffer reaches its size.
     for (int i = 0; i < 30; ++i) engine::Application::RunFrame(kFrame);
+    // The avatars' own steps on their own, so the engine's frame loop does not count.
+    long long solverBefore = allocations.load();
+    for (int frame = 0; frame < 10; ++frame)
+        for (HumanoidControl* h : crowd) {
+            h->Update();
+            h->FixedUpdate();
+            h->LateUpdate();
+        }
+    double solverAllocations = static_cast<double>(allocations.load() - solverBefore) / 10.0;
     long long before = allocations.load();
     for (auto _ : state) engine::Application::RunFrame(kFrame);
     Report(state, count, allocations.load() - before);
+    state.counters["avatar allocs/frame"] = solverAllocations;
     engine::World::Reset();
 }
 BENCHMARK(BM_AvatarFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
