@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "support/WorldTest.h"
 
 namespace vqtest {
@@ -27,6 +28,37 @@ using engine::Vector3;
 using Tracking::Bone;
 
 constexpr float kFrame = 1.0f / 60;
+
+// A networked player that records the avatars it announces and withdraws.
+class RecordingNetworking : public engine::Behaviour, public IHumanoidNetworking {
+public:
+    std::vector<HumanoidControl*> announced, withdrawn;
+    void Send(bool) override {}
+    void Send(uint8_t) override {}
+    void Send(int32_t) override {}
+    void Send(float) override {}
+    void Send(const Vector3&) override {}
+    void Send(const Quaternion&) override {}
+    std::optional<bool> ReceiveBool() override { return std::nullopt; }
+    std::optional<uint8_t> ReceiveByte() override { return std::nullopt; }
+    std::optional<int32_t> ReceiveInt() override { return std::nullopt; }
+    std::optional<float> ReceiveFloat() override { return std::nullopt; }
+    std::optional<Vector3> ReceiveVector3() override { return std::nullopt; }
+    std::optional<Quaternion> ReceiveQuaternion() override { return std::nullopt; }
+    float sendRate() const override { return 15; }
+    Pawn::PawnNetworking::DebugLevel debug() const override { return Pawn::PawnNetworking::DebugLevel::Error; }
+    Pawn::PawnNetworking::Smoothing smoothing() const override { return Pawn::PawnNetworking::Smoothing::None; }
+    bool createLocalRemotes() const override { return false; }
+    void SetCreateLocalRemotes(bool) override {}
+    bool isLocal() const override { return true; }
+    void InstantiatePawn(Pawn::PawnControl*) override {}
+    void DestroyPawn(Pawn::PawnControl*) override {}
+    void Grab(Pawn::PawnHand*, GameObject*, bool) override {}
+    void LetGo(Pawn::PawnHand*) override {}
+    void InstantiateHumanoid(HumanoidControl* h) override { announced.push_back(h); }
+    void DestroyHumanoid(HumanoidControl* h) override { withdrawn.push_back(h); }
+    void ChangeAvatar(HumanoidControl*, std::string_view) override {}
+};
 
 class HumanoidControlTest : public WorldTest {
 protected:
@@ -102,6 +134,48 @@ TEST_F(HumanoidControlTest, RegistryIsIdempotentAndKeepsDeadEntries) {
     EXPECT_FALSE(HumanoidControl::allHumanoids()[0]);
     EXPECT_TRUE(HumanoidControl::HumanoidExists(b));
     EXPECT_EQ(b->humanoidId, 1);
+}
+
+TEST_F(HumanoidControlTest, OnlyLocalAvatarsAreAnnounced) {
+    auto* net = GameObject::Create("Player")->AddComponent<RecordingNetworking>();
+    HumanoidControl* h = Avatar();
+    EXPECT_EQ(net->announced, std::vector<HumanoidControl*>{h});
+    EXPECT_EQ(h->humanoidNetworking, net);
+    h->RemoveHumanoid();
+    EXPECT_EQ(net->withdrawn, std::vector<HumanoidControl*>{h});
+    EXPECT_FALSE(HumanoidControl::HumanoidExists(h));
+    h->isRemote = true;
+    h->AddHumanoid();
+    EXPECT_TRUE(HumanoidControl::HumanoidExists(h));
+    EXPECT_EQ(net->announced.size(), 1u);
+}
+
+TEST_F(HumanoidControlTest, RemoteAvatarFindsItsExtraHeadObject) {
+    GameObject* root = GameObject::Create("Remote");
+    root->SetActive(false);
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    engine::BuildTestAvatar(*model);
+    GameObject* ixo = GameObject::Create("IxoHeadTarget");
+    ixo->transform()->SetParent(model->transform()->GetChild(0), false);
+    auto* h = root->AddComponent<HumanoidControl>();
+    h->isRemote = true;
+    root->SetActive(true);
+    ASSERT_TRUE(h->targetsRig);
+    EXPECT_EQ(h->ixoHeadHeadTarget.get(), ixo->transform());
+    engine::Application::RunFrame(kFrame);
+    EXPECT_TRUE(ixo->transform()->position() == h->headTarget->transform()->position());
+}
+
+TEST_F(HumanoidControlTest, VisibleAvatarsAreInFrontOfTheCamera) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 1.6f, 0});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    HumanoidControl* ahead = Avatar({0, 0, 3});
+    HumanoidControl* behind = Avatar({0, 0, -3});
+    EXPECT_TRUE(ahead->IsVisible(camera));
+    EXPECT_FALSE(behind->IsVisible(camera));
+    EXPECT_EQ(HumanoidControl::AllVisibleHumanoids(camera), std::vector<HumanoidControl*>{ahead});
 }
 
 TEST_F(HumanoidControlTest, ScriptedTrackerDrivesTheHeadInTheSameFrame) {
