@@ -242,6 +242,51 @@ TEST_F(HumanoidControlTest, AnimationParametersSkipEmptyNames) {
     EXPECT_FLOAT_EQ(h->targetsRig->GetFloat("Forward"), 2.0f);
 }
 
+struct NeckHeightCase {
+    const char* name;
+    float speed;  // m/s of the neck since the last sample
+    float turn;   // degrees per second
+    float tilt;   // degrees of the head off up
+    float change; // metres from the last reported height
+    bool fires;
+};
+class NeckHeightTable : public HumanoidControlTest, public ::testing::WithParamInterface<NeckHeightCase> {};
+
+TEST_P(NeckHeightTable, StandingStillAndUprightReportsANewHeight) {
+    HumanoidControl* h = Avatar();
+    std::vector<float> heights;
+    h->OnNewNeckHeightEvent.push_back([&](float v) { heights.push_back(v); });
+    // Long frames: turns of a few degrees per second must exceed the rotation equality threshold.
+    const float frame = 0.25f;
+    engine::Application::RunFrame(frame);
+    ASSERT_FLOAT_EQ(engine::Time::deltaTime(), frame);
+    const auto& c = GetParam();
+    engine::Transform* neck = h->headTarget->neck.target->transform.get();
+    engine::Transform* head = h->headTarget->transform();
+    head->SetRotation(Quaternion::AngleAxis(c.tilt, Vector3::right));
+    h->lastHeadPosition = neck->position() - Vector3(c.speed * frame, 0, 0);
+    h->lastHeadRotation = Quaternion::AngleAxis(-c.turn * frame, Vector3::up) * neck->rotation();
+    float height = head->position().y - h->transform()->position().y;
+    h->lastNeckHeight = height - c.change;
+    h->CheckUpright();
+    ASSERT_EQ(heights.size(), c.fires ? 1u : 0u);
+    if (c.fires) {
+        EXPECT_NEAR(heights[0], height, 1e-5f);
+        EXPECT_NEAR(h->lastNeckHeight, height, 1e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, NeckHeightTable,
+                         ::testing::Values(NeckHeightCase{"perfectlyStill", 0, 0, 0, 0.5f, false},
+                                           NeckHeightCase{"slowSway", 0.01f, 0, 0, 0.5f, true},
+                                           NeckHeightCase{"walking", 0.03f, 0, 0, 0.5f, false},
+                                           NeckHeightCase{"slowTurn", 0, 2.5f, 0, 0.5f, true},
+                                           NeckHeightCase{"turning", 0.01f, 3.5f, 0, 0.5f, false},
+                                           NeckHeightCase{"slightTilt", 0.01f, 0, 3, 0.5f, true},
+                                           NeckHeightCase{"tilted", 0.01f, 0, 5, 0.5f, false},
+                                           NeckHeightCase{"sameHeight", 0.01f, 0, 0, 0.005f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct UprightCase {
     const char* name;
     float scale;
