@@ -4,6 +4,9 @@
 #include "avatar/targets/HipsTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace Kardel::Humanoid {
 
@@ -73,9 +76,112 @@ engine::Transform* HeadTarget::GetDefaultTarget(HumanoidControl* h) {
 
 void HeadTarget::RetrieveBones() { RetrieveChain({&neck, &head}); }
 
-void HeadTarget::InitAvatar() { InitChain({&neck, &head}); }
+void HeadTarget::InitAvatar() {
+    InitChain({&neck, &head});
+    neck2eyes = GetNeckEyeDelta();
+    head2eyes = GetHeadEyeDelta();
+}
 
-void HeadTarget::MatchTargetsToAvatar() { MatchChain({&neck, &head}); }
+void HeadTarget::StartTarget() {
+    neck2eyes = GetNeckEyeDelta();
+    head2eyes = GetHeadEyeDelta();
+    headMovements.Start(humanoid.get(), this);
+}
+
+namespace {
+engine::Vector3 NeckPoint(HeadTarget* t) {
+    if (t->neck.bone->transform) return t->neck.bone->transform->position();
+    return t->neck.target->transform ? t->neck.target->transform->position() : t->transform()->position();
+}
+float NeckYaw(HeadTarget* t) { return t->neck.target->transform ? t->neck.target->transform->eulerAngles().y : 0.0f; }
+} // namespace
+
+engine::Vector3 HeadTarget::GetEyePosition() {
+    if (auto* camera = gameObject()->GetComponentInChildren<engine::Camera>(true))
+        return camera->transform()->position();
+    engine::Animator* rig = humanoid ? humanoid->avatarRig.get() : nullptr;
+    engine::Transform* l = rig ? rig->GetBoneTransform(engine::HumanBodyBones::LeftEye) : nullptr;
+    engine::Transform* r = rig ? rig->GetBoneTransform(engine::HumanBodyBones::RightEye) : nullptr;
+    if (l && r) return (l->position() + r->position()) * 0.5f;
+    return NeckPoint(this) +
+           engine::Quaternion::AngleAxis(NeckYaw(this), engine::Vector3::up) * engine::Vector3(0.0f, 0.13f, 0.13f);
+}
+
+engine::Vector3 HeadTarget::GetNeckEyeDelta() {
+    return engine::Quaternion::AngleAxis(-NeckYaw(this), engine::Vector3::up) * (GetEyePosition() - NeckPoint(this));
+}
+
+engine::Vector3 HeadTarget::GetHeadEyeDelta() {
+    engine::Transform* t = head.target->transform ? head.target->transform.get() : transform();
+    return engine::Quaternion::AngleAxis(-t->eulerAngles().y, engine::Vector3::up) * (GetEyePosition() - t->position());
+}
+
+engine::Vector3 HeadTarget::GetNeckHeadDelta() {
+    if (!neck.target->transform || !head.target->transform) return engine::Vector3::zero;
+    return neck.target->transform->InverseTransformDirection(head.target->transform->position() -
+                                                             neck.target->transform->position());
+}
+
+void HeadTarget::TurnTo(const engine::Vector3& position, float confidence) {
+    SetLookDirection((position - GetEyePosition()).normalized(), confidence);
+}
+
+void HeadTarget::SetLookDirection(const engine::Vector3& direction, float) {
+    lookDirection = direction;
+    HipsTarget* hips = humanoid ? humanoid->hipsTarget.get() : nullptr;
+    engine::Transform* ref = hips ? hips->hips.target->transform.get() : nullptr;
+    localLookDirection = ref ? ref->InverseTransformDirection(direction) : direction;
+}
+
+void HeadTarget::RotationX(float angle) {
+    if (!humanoid) return;
+    engine::Quaternion root = humanoid->transform()->rotation();
+    engine::Vector3 e = (engine::Quaternion::Inverse(root) * transform()->rotation()).eulerAngles();
+    transform()->SetRotation(root * engine::Quaternion::Euler(1.0f * angle, e.y, e.z));
+}
+
+void HeadTarget::RotationY(float angle) {
+    if (!humanoid) return;
+    engine::Quaternion root = humanoid->transform()->rotation();
+    engine::Vector3 e = (engine::Quaternion::Inverse(root) * transform()->rotation()).eulerAngles();
+    transform()->SetRotation(root * engine::Quaternion::Euler(e.x, 70.0f * angle, e.z));
+}
+
+void HeadTarget::RemoveFirstPersonCamara(HeadTarget* t) {
+    if (!t) return;
+    if (auto* camera = t->gameObject()->GetComponentInChildren<engine::Camera>(true)) {
+        if (camera->gameObject()->name == "First Person Camera") {
+            engine::Object::DestroyImmediate(camera->gameObject());
+            return;
+        }
+        engine::Object::DestroyImmediate(camera);
+    }
+    if (auto* listener = t->gameObject()->GetComponentInChildren<engine::AudioListener>(true))
+        engine::Object::DestroyImmediate(listener);
+}
+
+std::vector<std::string> HeadTarget::GetBlendshapes(engine::SkinnedMeshRenderer* renderer) {
+    std::vector<std::string> names;
+    if (!renderer || !renderer->sharedMesh()) return names;
+    const auto& mesh = renderer->sharedMesh();
+    for (int i = 0; i < mesh->blendShapeCount(); ++i) names.push_back(mesh->GetBlendShapeName(i));
+    names.emplace_back(" ");
+    return names;
+}
+
+void HeadTarget::FindBlendshapeWith(const std::vector<std::string>& blendshapes, std::string_view part1,
+                                    std::string_view part2, int& blendshape) {
+    for (size_t i = 0; i < blendshapes.size(); ++i)
+        if (blendshapes[i].find(part1) != std::string::npos && blendshapes[i].find(part2) != std::string::npos) {
+            blendshape = static_cast<int>(i);
+            return;
+        }
+}
+
+void HeadTarget::MatchTargetsToAvatar() {
+    MatchChain({&neck, &head});
+    CopyRigToMain();
+}
 
 void HeadTarget::UpdateTarget() {
     neck.target->confidence.Degrade();

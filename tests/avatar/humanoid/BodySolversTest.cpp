@@ -13,7 +13,10 @@
 #include "avatar/targets/HipsTarget.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Application.h"
+#include "engine/media/AudioListener.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "support/WorldTest.h"
 
 namespace vqtest {
@@ -183,6 +186,59 @@ TEST_F(BodySolversTest, BodyPoseOffLeavesTheBones) {
     ScriptHead(h, {0, 1.5f, 0.2f}, Quaternion::Euler(30, 0, 0));
     engine::Application::RunFrame(kFrame);
     EXPECT_NEAR(Quaternion::Angle(Bone(h, HumanBodyBones::Neck)->rotation(), before), 0.0f, 1e-3f);
+}
+
+TEST_F(BodySolversTest, EyePositionPrefersACameraThenTheEyeBones) {
+    engine::TestAvatarOptions noEyes;
+    noEyes.eyes = false;
+    HumanoidControl* plain = Avatar({0, 0, 0}, noEyes);
+    HeadTarget* head = plain->headTarget.get();
+    Vector3 neck = Bone(plain, HumanBodyBones::Neck)->position();
+    EXPECT_LT(Vector3::Distance(head->GetEyePosition(), neck + Vector3(0, 0.13f, 0.13f)), 1e-4f);
+    HumanoidControl* eyed = Avatar({2, 0, 0});
+    Vector3 mid =
+        (Bone(eyed, HumanBodyBones::LeftEye)->position() + Bone(eyed, HumanBodyBones::RightEye)->position()) * 0.5f;
+    EXPECT_LT(Vector3::Distance(eyed->headTarget->GetEyePosition(), mid), 1e-5f);
+    GameObject* cam = GameObject::Create("Eyes Camera");
+    cam->transform()->SetParent(eyed->headTarget->transform(), false);
+    cam->transform()->SetLocalPosition({0, 0.1f, 0.2f});
+    cam->AddComponent<engine::Camera>();
+    EXPECT_LT(Vector3::Distance(eyed->headTarget->GetEyePosition(), cam->transform()->position()), 1e-5f);
+}
+
+TEST_F(BodySolversTest, RotationYOfOneIsSeventyDegrees) {
+    HumanoidControl* h = Avatar();
+    h->headTarget->RotationY(1.0f);
+    EXPECT_NEAR(h->headTarget->transform()->rotation().eulerAngles().y, 70.0f, 1e-3f);
+}
+
+TEST_F(BodySolversTest, BlendshapesEndWithABlank) {
+    HumanoidControl* h = Avatar();
+    auto* face = GameObject::Find("Face")->GetComponent<engine::SkinnedMeshRenderer>();
+    auto names = HeadTarget::GetBlendshapes(face);
+    ASSERT_EQ(static_cast<int>(names.size()), face->sharedMesh()->blendShapeCount() + 1);
+    EXPECT_EQ(names.back(), " ");
+    int index = -1;
+    HeadTarget::FindBlendshapeWith(names, "Blink", "_R", index);
+    EXPECT_EQ(names[static_cast<size_t>(index)], "Blink_R");
+    EXPECT_TRUE(HeadTarget::GetBlendshapes(nullptr).empty());
+    (void)h;
+}
+
+TEST_F(BodySolversTest, FirstPersonCameraRemovalKeepsOtherListeners) {
+    engine::TestAvatarOptions options;
+    options.firstPersonCamera = true;
+    HumanoidControl* h = Avatar({}, options);
+    // The first-person camera sits under the model's head; give the target one.
+    GameObject* fp = GameObject::Create("First Person Camera");
+    fp->transform()->SetParent(h->headTarget->transform(), false);
+    fp->AddComponent<engine::Camera>();
+    auto* elsewhere = GameObject::Create("Room Listener")->AddComponent<engine::AudioListener>();
+    HeadTarget::RemoveFirstPersonCamara(h->headTarget.get());
+    engine::Application::RunFrame(kFrame);
+    EXPECT_EQ(GameObject::Find("First Person Camera") != nullptr, true) << "the model's own camera stays";
+    EXPECT_EQ(h->headTarget->gameObject()->GetComponentInChildren<engine::Camera>(true), nullptr);
+    EXPECT_NE(elsewhere->gameObject()->GetComponent<engine::AudioListener>(), nullptr);
 }
 
 TEST_F(BodySolversTest, RandomBoneAxesSolveToThePlainPose) {
