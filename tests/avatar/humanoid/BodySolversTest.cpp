@@ -188,6 +188,51 @@ TEST_F(BodySolversTest, BodyPoseOffLeavesTheBones) {
     EXPECT_NEAR(Quaternion::Angle(Bone(h, HumanBodyBones::Neck)->rotation(), before), 0.0f, 1e-3f);
 }
 
+TEST_F(BodySolversTest, MovingGroundReportsItsTranslation) {
+    GameObject* floor = Floor(0.0f);
+    HumanoidControl* h = Avatar();
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+    FootTarget* f = h->leftFootTarget.get();
+    ASSERT_TRUE(f->ground);
+    floor->transform()->SetPosition(floor->transform()->position() + Vector3(0.2f, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    EXPECT_TRUE(f->groundTranslation == Vector3(0.2f, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    EXPECT_TRUE(f->groundTranslation == Vector3::zero);
+}
+
+TEST_F(BodySolversTest, SlidePreventionPushesAnUntrackedFootBack) {
+    Floor(0.0f);
+    HumanoidControl* h = Avatar();
+    FootTarget* f = h->leftFootTarget.get();
+    f->slidePrevention = true;
+    for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+    engine::Transform* t = f->foot.target->transform.get();
+    Vector3 before = t->position();
+    t->SetPosition(before + Vector3(0.05f, 0, 0));
+    f->UpdateTarget();
+    EXPECT_LT(Vector3::Distance(t->position(), before), 1e-4f);
+    // Slides of 15 cm or more are not corrected.
+    t->SetPosition(before + Vector3(0.2f, 0, 0));
+    f->UpdateTarget();
+    EXPECT_LT(Vector3::Distance(t->position(), before + Vector3(0.2f, 0, 0)), 1e-4f);
+}
+
+TEST_F(BodySolversTest, StraightLegsAreInTPose) {
+    HumanoidControl* h = Avatar();
+    EXPECT_TRUE(h->leftFootTarget->IsInTPose());
+    // The knee 6 cm off the hip-foot line.
+    engine::Transform* knee = Bone(h, HumanBodyBones::LeftLowerLeg);
+    engine::Transform* foot = Bone(h, HumanBodyBones::LeftFoot);
+    Vector3 footAt = foot->position();
+    knee->SetPosition(knee->position() + Vector3(0, 0, 0.06f));
+    foot->SetPosition(footAt);
+    EXPECT_FALSE(h->leftFootTarget->IsInTPose());
+    knee->SetPosition(knee->position() - Vector3(0, 0, 0.03f));
+    foot->SetPosition(footAt);
+    EXPECT_TRUE(h->leftFootTarget->IsInTPose());
+}
+
 TEST_F(BodySolversTest, EyePositionPrefersACameraThenTheEyeBones) {
     engine::TestAvatarOptions noEyes;
     noEyes.eyes = false;
