@@ -136,6 +136,25 @@ TEST_F(HumanoidControlTest, RegistryIsIdempotentAndKeepsDeadEntries) {
     EXPECT_EQ(b->humanoidId, 1);
 }
 
+TEST_F(HumanoidControlTest, AHeadTargetFoundInPlaceJoinsItsNewAvatar) {
+    HumanoidControl* a = Avatar();
+    GameObject* root = GameObject::Create("Second");
+    root->SetActive(false);
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    engine::BuildTestAvatar(*model);
+    // A copy of the first avatar's rig: its head target still names the first avatar.
+    GameObject* rig = engine::Object::Instantiate(a->targetsRig->gameObject());
+    rig->transform()->SetParent(root->transform(), false);
+    auto* b = root->AddComponent<HumanoidControl>();
+    b->targetsRig = rig->GetComponent<engine::Animator>();
+    ASSERT_EQ(rig->GetComponentInChildren<HeadTarget>()->humanoid.get(), a);
+    root->SetActive(true);
+    EXPECT_EQ(b->headTarget->gameObject()->transform()->root(), root->transform());
+    EXPECT_EQ(b->headTarget->humanoid.get(), b);
+    EXPECT_EQ(a->headTarget->humanoid.get(), a);
+}
+
 TEST_F(HumanoidControlTest, OnlyLocalAvatarsAreAnnounced) {
     auto* net = GameObject::Create("Player")->AddComponent<RecordingNetworking>();
     HumanoidControl* h = Avatar();
