@@ -11,6 +11,7 @@
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -143,12 +144,17 @@ TEST_F(HumanoidControlTest, AHeadTargetFoundInPlaceJoinsItsNewAvatar) {
     GameObject* model = GameObject::Create("Model");
     model->transform()->SetParent(root->transform(), false);
     engine::BuildTestAvatar(*model);
-    // A copy of the first avatar's rig: its head target still names the first avatar.
-    GameObject* rig = engine::Object::Instantiate(a->targetsRig->gameObject());
+    // A rig whose head bone already carries a head target of the first avatar.
+    GameObject* rig =
+        engine::Object::Instantiate(engine::Resources::LoadTemplate(HumanoidControl::kTargetsRigResource));
     rig->transform()->SetParent(root->transform(), false);
+    auto* inPlace = rig->GetComponent<engine::Animator>()
+                        ->GetBoneTransform(engine::HumanBodyBones::Head)
+                        ->gameObject()
+                        ->AddComponent<HeadTarget>();
+    inPlace->humanoid = a;
     auto* b = root->AddComponent<HumanoidControl>();
     b->targetsRig = rig->GetComponent<engine::Animator>();
-    ASSERT_EQ(rig->GetComponentInChildren<HeadTarget>()->humanoid.get(), a);
     root->SetActive(true);
     EXPECT_EQ(b->headTarget->gameObject()->transform()->root(), root->transform());
     EXPECT_EQ(b->headTarget->humanoid.get(), b);
