@@ -161,6 +161,26 @@ TEST_F(HumanoidControlTest, AHeadTargetFoundInPlaceJoinsItsNewAvatar) {
     EXPECT_EQ(a->headTarget->humanoid.get(), a);
 }
 
+TEST_F(HumanoidControlTest, RootFollowsTheTargetsRigsRootMotion) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Walk", "walk").rootVelocity = {0, 0, 1};
+    GameObject* root = GameObject::Create("Walker");
+    root->SetActive(false);
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    engine::BuildTestAvatar(*model);
+    auto* h = root->AddComponent<HumanoidControl>();
+    h->animatorController = controller;
+    root->SetActive(true);
+    ASSERT_EQ(h->targetsRig->runtimeAnimatorController(), controller);
+    h->targetsRig->applyRootMotion = true;
+    h->targetsRig->SetEnabled(true);
+    for (int i = 0; i < 60; ++i) engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(h->transform()->position().z, 1.0f, 0.05f);
+    EXPECT_TRUE(h->targetsRig->transform()->position() == h->transform()->position());
+    EXPECT_TRUE(h->targetsRig->transform()->localPosition() == Vector3::zero);
+}
+
 TEST_F(HumanoidControlTest, OnlyLocalAvatarsAreAnnounced) {
     auto* net = GameObject::Create("Player")->AddComponent<RecordingNetworking>();
     HumanoidControl* h = Avatar();
