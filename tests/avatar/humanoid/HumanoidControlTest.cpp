@@ -10,6 +10,7 @@
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
+#include "avatar/tracking_data/Controllers.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -238,6 +239,28 @@ TEST_F(HumanoidControlTest, ScriptedTrackerDrivesTheHeadInTheSameFrame) {
     EXPECT_NEAR(Quaternion::Angle(headBone->rotation() * h->headTarget->head.bone->toTargetRotation,
                                   Quaternion::Euler(0, 30, 0)),
                 0.0f, 0.5f);
+}
+
+// A headset stand-in that presses the left trigger of controller 0 as it updates.
+struct PressingTracker : HumanoidTracker, IEngineVRTracker {
+    void UpdateTracker() override { Controllers::GetController(0)->left.trigger2 = 1.0f; }
+};
+
+TEST_F(HumanoidControlTest, OnlyTheFirstAvatarOfAFrameClearsTheControllers) {
+    HumanoidControl* first = Avatar();
+    HumanoidControl* second = Avatar({2, 0, 0});
+    Controllers::GetController(0); // the table exists before the frame
+    first->SetEngineTracker(std::make_shared<PressingTracker>());
+    engine::Application::RunFrame(kFrame);
+    // The second avatar ran after the press and left it.
+    EXPECT_FLOAT_EQ(Controllers::GetController(0)->left.trigger2, 1.0f);
+    second->SetEngineTracker(std::make_shared<PressingTracker>());
+    first->SetEngineTracker(std::make_shared<Dev::ScriptedTracker>());
+    engine::Application::RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Controllers::GetController(0)->left.trigger2, 1.0f);
+    second->SetEngineTracker(std::make_shared<Dev::ScriptedTracker>());
+    engine::Application::RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Controllers::GetController(0)->left.trigger2, 0.0f) << "the next frame's first avatar clears";
 }
 
 TEST_F(HumanoidControlTest, SetEngineTrackerRefusesAnotherKind) {
