@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avatar/neighbours/IHumanoidNetworking.h"
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
@@ -231,8 +232,23 @@ float HumanoidControl::trackingNeckHeight() const {
 void HumanoidControl::InitTrackers() { _trackers = std::vector<std::shared_ptr<Tracker>>{engine, oculus}; }
 
 void HumanoidControl::StartTrackers() {
+    if (!traditionalInput) traditionalInput = TrackingFactories::NewTraditionalDevice();
+    SetControllerID(this, 0);
     for (auto& t : trackers())
         if (auto* h = dynamic_cast<HumanoidTracker*>(t.get())) h->StartTracker(this);
+}
+
+void HumanoidControl::SetControllerID(HumanoidControl* h, int controllerID) {
+    if (!h || !h->traditionalInput) return;
+    h->controller = h->traditionalInput->SetControllerID(controllerID);
+    h->gameControllerIndex = controllerID;
+}
+
+engine::Transform* HumanoidControl::FindTrackerObject(engine::Transform* realWorld, std::string_view trackerName) {
+    if (!realWorld) return nullptr;
+    for (int i = 0; i < realWorld->childCount(); ++i)
+        if (realWorld->GetChild(i)->gameObject()->name == trackerName) return realWorld->GetChild(i);
+    return nullptr;
 }
 
 void HumanoidControl::UpdateTrackers() {

@@ -22,6 +22,11 @@ namespace engine {
 class Camera;
 }
 
+namespace Kardel {
+class TraditionalDevice;
+class Controller;
+} // namespace Kardel
+
 namespace Kardel::Humanoid {
 
 class HeadTarget;
@@ -69,6 +74,11 @@ public:
 
     std::shared_ptr<HumanoidTracker> engine;
     std::shared_ptr<HumanoidTracker> oculus;
+    // The game-pad reader, made when the trackers start, and its binding.
+    std::unique_ptr<TraditionalDevice> traditionalInput;
+    Controller* controller = nullptr;
+    int32_t gameControllerIndex = 0;
+    bool gameControllerEnabled = true;
 
     float lastNeckHeight = 0.0f;
     engine::Vector3 lastHeadPosition;
@@ -110,6 +120,10 @@ public:
     engine::Animator* GetAvatar(engine::GameObject* avatarRoot);
     float GetAvatarNeckHeight();
     void EnableTrackers(bool enabled);
+    // Binds the game-pad reader, when there is one, to that controller number.
+    static void SetControllerID(HumanoidControl* humanoid, int controllerID);
+    // The first direct child of the tracking space with that name.
+    static engine::Transform* FindTrackerObject(engine::Transform* realWorld, std::string_view trackerName);
     std::vector<std::shared_ptr<Tracker>>& humanoidTrackers() { return trackers(); }
 
     // ---- the pawn's operations ----

@@ -92,6 +92,13 @@ TEST_F(HumanoidControlTest, CreationInstancesTheTargetsRigAndFindsTheModel) {
                 h->rightFootTarget);
     EXPECT_EQ(h->headTarget->humanoid.get(), h);
     EXPECT_NEAR(h->avatarNeckHeight, 1.5f, 0.02f);
+    // The game-pad reader is bound to controller 0.
+    EXPECT_EQ(h->controller, Controllers::GetController(0));
+    EXPECT_EQ(h->gameControllerIndex, 0);
+    GameObject* tracker = GameObject::Create("Engine");
+    tracker->transform()->SetParent(h->realWorld(), false);
+    EXPECT_EQ(HumanoidControl::FindTrackerObject(h->realWorld(), "Engine"), tracker->transform());
+    EXPECT_EQ(HumanoidControl::FindTrackerObject(h->realWorld(), "Oculus"), nullptr);
 }
 
 TEST_F(HumanoidControlTest, BonesTableHoldsExactlyTheTargetsBones) {
