@@ -154,6 +154,20 @@ TEST_F(BodySolversTest, TorsoMeetsTheNeckAndKeepsIt) {
     EXPECT_LT(Bone(h, HumanBodyBones::Hips)->position().y, restHips - 0.01f);
 }
 
+TEST_F(BodySolversTest, WithoutAChestTheSpineMeetsTheNeck) {
+    engine::TestAvatarOptions options;
+    options.chest = false;
+    HumanoidControl* h = Avatar({}, options);
+    HipsTarget* hips = h->hipsTarget.get();
+    ASSERT_FALSE(hips->chest.bone->transform);
+    EXPECT_EQ(hips->spine.nextBone, &h->headTarget->neck);
+    ScriptHead(h, {0, 1.45f, 0.15f}, Quaternion::Euler(25, 0, 0));
+    engine::Application::RunFrame(kFrame);
+    auto& spine = hips->spine;
+    Vector3 top = spine.bone->transform->position() + (spine.bone->targetRotation() * Vector3::up) * spine.bone->length;
+    EXPECT_LT(Vector3::Distance(top, Bone(h, HumanBodyBones::Neck)->position()), 1e-3f);
+}
+
 TEST_F(BodySolversTest, BendingFactorZeroGivesTheNeckFrameToSpineAndChest) {
     HumanoidControl* h = Avatar();
     h->hipsTarget->bendingFactor = 0.0f;
