@@ -110,6 +110,27 @@ TEST_F(BodySolversTest, HoveringFootIsSolvedOntoTheFloorOnlyWithPhysics) {
     EXPECT_NEAR(f->foot.bone->transform->position().y, goal, 0.002f);
 }
 
+TEST_F(BodySolversTest, AnimatedRigLegsCopyTheirTargetsEvenOnTheGround) {
+    Floor(0.0f);
+    GameObject* root = GameObject::Create("Animated");
+    root->SetActive(false);
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    engine::BuildTestAvatar(*model);
+    auto* h = root->AddComponent<HumanoidControl>();
+    h->animatorController = std::make_shared<engine::AnimatorController>();
+    h->animatorController->AddState("Idle", "");
+    root->SetActive(true);
+    for (int i = 0; i < 2; ++i) engine::Application::RunFrame(kFrame);
+    FootTarget* f = h->leftFootTarget.get();
+    ASSERT_TRUE(f->ground);
+    // The animation bends the knee on the targets rig.
+    engine::Transform* knee = f->lowerLeg.target->transform.get();
+    knee->SetRotation(Quaternion::AngleAxis(40, Vector3::right) * knee->rotation());
+    engine::Application::RunFrame(kFrame);
+    EXPECT_NEAR(Quaternion::Angle(f->lowerLeg.bone->targetRotation(), knee->rotation()), 0.0f, 0.05f);
+}
+
 TEST_F(BodySolversTest, NoGroundBelowLeavesTheFootUngrounded) {
     HumanoidControl* h = Avatar();
     engine::Application::RunFrame(kFrame);
