@@ -22,6 +22,9 @@ public:
         : Component(other), enabled_(other.enabled_), frameCallbacks_(other.frameCallbacks_) {}
     ~Behaviour() override;
 
+    Behaviour* AsBehaviour() override { return this; }
+    using Component::AsBehaviour;
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -57,6 +58,11 @@ public:
     virtual void RemapReferences(const class ObjectRemap& remap) { (void)remap; }
 
     bool awoken() const { return awoken_; }
+
+    // The frame loop asks this of every component it attaches, enables and
+    // destroys; a virtual call is far cheaper than a failing cross-cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+    const Behaviour* AsBehaviour() const { return const_cast<Component*>(this)->AsBehaviour(); }
 
 private:
     friend class GameObject;

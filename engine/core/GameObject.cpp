@@ -44,7 +44,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (isTemplate_) return c;
     Ref<Component> alive(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->receivesFrameCallbacks()) World::Instance().RegisterBehaviour(b);
+    if (auto* b = c->AsBehaviour(); b && b->receivesFrameCallbacks()) World::Instance().RegisterBehaviour(b);
     if (activeInHierarchy_) World::Instance().AwakeAndEnable(c);
     return alive.get();
 }

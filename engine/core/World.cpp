@@ -248,7 +248,7 @@ void World::AwakeAndEnable(Component* c) {
         Guarded(c, "Awake", [&] { c->Awake(); });
     }
     if (!alive || c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled_) EnableBehaviour(b);
+    if (auto* b = c->AsBehaviour(); b && b->enabled_) EnableBehaviour(b);
 }
 
 void World::EnableBehaviour(Behaviour* b) {
@@ -310,7 +310,7 @@ void World::Deactivate(GameObject* root) {
         std::vector<Ref<Component>> comps;
         for (auto& c : go->components_) comps.emplace_back(c.get());
         for (auto& c : comps)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c ? c->AsBehaviour() : nullptr) {
                 StopRoutinesOf(b);
                 DisableBehaviour(b);
             }
@@ -382,14 +382,14 @@ void World::DestroyTree(GameObject* root) {
             return comps;
         };
         for (auto& ref : snapshot())
-            if (auto* b = dynamic_cast<Behaviour*>(ref.get())) {
+            if (auto* b = ref ? ref->AsBehaviour() : nullptr) {
                 StopRoutinesOf(b);
                 if (b->enableCalled_) DisableBehaviour(b);
             }
         for (auto& ref : snapshot()) {
             Component* c = ref.get();
             if (!c || !c->awoken_ || c->destroyed_) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enableCalled_) DisableBehaviour(b); // added late
+            if (auto* b = c->AsBehaviour(); b && b->enableCalled_) DisableBehaviour(b); // added late
             if (!ref) continue;
             c->destroyed_ = true;
             Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -402,7 +402,7 @@ void World::DestroyTree(GameObject* root) {
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
             c->destroyed_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 StopRoutinesOf(b);
                 UnregisterBehaviour(b);
             }
@@ -440,13 +440,13 @@ void World::DestroyComponent(Component* c) {
     }
     Ref<Component> alive(c);
     c->destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         StopRoutinesOf(b);
         if (b->enableCalled_) DisableBehaviour(b);
     }
     if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
     if (!alive) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         StopRoutinesOf(b);
         UnregisterBehaviour(b);
     }

@@ -637,9 +637,22 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         if (!g || g->vertices.empty()) break;
         for (const Vector3& v : g->vertices) c.meshVertices.push_back(ToBt(Vector3::Scale(v, c.scale)));
         if (mc->convex()) {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const btVector3& v : c.meshVertices) hull->addPoint(v, false);
-            hull->recalcLocalAabb();
+            // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
+            // shape is made from the distinct points in one go.
+            std::vector<btVector3>& points = c.meshVertices;
+            const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
+                return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+            });
+            if (finite) {
+                std::sort(points.begin(), points.end(), [](const btVector3& a, const btVector3& b) {
+                    if (a.x() != b.x()) return a.x() < b.x();
+                    if (a.y() != b.y()) return a.y() < b.y();
+                    return a.z() < b.z();
+                });
+                points.erase(std::unique(points.begin(), points.end()), points.end());
+            }
+            auto hull = std::make_unique<btConvexHullShape>(points.front().m_floats, static_cast<int>(points.size()),
+                                                            static_cast<int>(sizeof(btVector3)));
             hull->setMargin(0.004f);
             c.shape = std::move(hull);
             c.meshVertices.clear();
