@@ -1,6 +1,11 @@
 #include "planning/views/ScreenShot.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "core/commands/CommandLists.h"
 #include "core/web/HostPage.h"
@@ -15,6 +20,94 @@
 namespace vqtest {
 namespace {
 
+// The test HTTP server refuses URL-encoded forms of more than 8 kB, and a
+// capture is megabytes: this one takes any POST, answers 500 on "/broken".
+class RawPostServer {
+public:
+    struct Post {
+        std::string path, contentType, body;
+    };
+    bool Start() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        if (::listen(listener_, 8) != 0) return false;
+        thread_ = std::thread([this] { Serve(); });
+        return true;
+    }
+    void Stop() {
+        if (listener_ < 0) return;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        listener_ = -1;
+        if (thread_.joinable()) thread_.join();
+    }
+    ~RawPostServer() { Stop(); }
+    int port() const { return port_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::vector<Post> posts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return posts_;
+    }
+
+private:
+    static std::string Lower(std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+    void Serve() {
+        for (;;) {
+            int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            std::string data;
+            std::vector<char> buffer(1 << 16);
+            size_t headerEnd = std::string::npos;
+            size_t wanted = 0;
+            for (;;) {
+                ssize_t n = ::recv(client, buffer.data(), buffer.size(), 0);
+                if (n <= 0) break;
+                data.append(buffer.data(), static_cast<size_t>(n));
+                if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
+                    const std::string head = Lower(data.substr(0, headerEnd));
+                    const size_t at = head.find("content-length:");
+                    wanted = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
+                }
+                if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + wanted) break;
+            }
+            Post post;
+            const size_t pathStart = data.find(' ') + 1;
+            post.path = data.substr(pathStart, data.find(' ', pathStart) - pathStart);
+            const std::string head = Lower(data.substr(0, headerEnd));
+            const size_t type = head.find("content-type:");
+            if (type != std::string::npos) {
+                const size_t from = data.find_first_not_of(' ', type + 13);
+                post.contentType = data.substr(from, data.find("\r\n", from) - from);
+            }
+            post.body = headerEnd == std::string::npos ? "" : data.substr(headerEnd + 4);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                posts_.push_back(post);
+            }
+            const std::string reply =
+                post.path == "/broken"
+                    ? "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                    : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<Post> posts_;
+};
+
 struct RecordingPage : IHostPage {
     std::vector<std::string> calls;
     void CallPageFunction(std::string_view function, const std::vector<std::string>&) override {
@@ -26,9 +119,6 @@ struct RecordingPage : IHostPage {
 class ScreenShotTest : public PlanningTest {
 protected:
     void SetUp() override {
-        server.http().Post(
-            "/upload", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-        server.http().Post("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         ASSERT_TRUE(server.Start());
         PlanningTest::SetUp();
         CommandLists::SetAllowedListHosts({"127.0.0.1:" + std::to_string(server.port())});
@@ -44,10 +134,11 @@ protected:
         server.Stop();
     }
 
-    std::vector<LocalHttpServer::Received> Uploads() const {
-        std::vector<LocalHttpServer::Received> out;
-        for (const auto& r : server.received())
-            if (r.path == "/upload") out.push_back(r);
+    using Upload = RawPostServer::Post;
+    std::vector<Upload> Uploads() {
+        std::vector<Upload> out;
+        for (auto& p : server.posts())
+            if (p.path == "/upload") out.push_back(p);
         return out;
     }
     bool FramesUntil(const std::function<bool()>& condition) {
@@ -64,9 +155,12 @@ protected:
         const auto uploads = Uploads();
         if (uploads.empty()) return nullptr;
         EXPECT_EQ(uploads[0].contentType, "application/x-www-form-urlencoded");
-        auto field = uploads[0].params.find("imageCapture");
-        if (field == uploads[0].params.end()) return nullptr;
-        std::optional<std::string> bytes = engine::TextCodec::Base64Decode(field->second);
+        const std::string prefix = "imageCapture=";
+        EXPECT_EQ(uploads[0].body.rfind(prefix, 0), 0u);
+        std::optional<std::string> field = engine::TextCodec::FormDecode(uploads[0].body.substr(prefix.size()));
+        if (!field) return nullptr;
+        std::optional<std::string> bytes = engine::TextCodec::Base64Decode(*field);
+        EXPECT_TRUE(bytes.has_value());
         if (!bytes) return nullptr;
         auto image = std::make_shared<engine::Texture2D>(2, 2);
         if (!image->LoadImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) return nullptr;
@@ -82,7 +176,7 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02f);
     }
 
-    LocalHttpServer server;
+    RawPostServer server;
     RecordingPage page;
     ScreenShot* shot = nullptr;
 };
@@ -115,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CaptureSizes,
 
 TEST_F(ScreenShotTest, ThePictureShowsTheSkyAndARedBoxAtTheCentre) {
     engine::Screen::SetResolution(1920, 1080);
-    Send("AddObject", BoxJson(1, R"(,"Width":30,"Length":30,"Height":30,"strColor":"#FF0000")"));
+    Send("AddObject", BoxJson(1, R"(,"Width":30,"Length":30,"Depth":30,"strColor":"#FF0000")"));
     Send("AddSkybox", R"({"Sky":7})");
     WindowCapture(server.Url("/upload"), false);
     auto image = Uploaded();
@@ -143,7 +237,7 @@ TEST_F(ScreenShotTest, AnUnmarkedCameraIsNotInThePicture) {
 
 TEST_F(ScreenShotTest, TakeSnapshotPostsTheConfiguredSizeAndTellsThePage) {
     WindowCapture(server.Url("/upload"), false);
-    ASSERT_TRUE(FramesUntil([this] { return Uploads().size() == 1; }));
+    ASSERT_TRUE(FramesUntil([this] { return Uploads().size() == 1 && shot->OnSnapshotTaken.count() == 0; }));
     shot->RedirectToPrintPreview = true;
     Send("TakeSnapshot", "");
     ASSERT_TRUE(FramesUntil([this] { return Uploads().size() == 2; }));
