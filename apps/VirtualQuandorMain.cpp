@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
     hostLink.AllowObject("Commander");
+    // The scene's start button: it starts the game and sets up the planning views and the sky.
+    hostLink.AllowMethod("GameStateManager", "StartGame");
     engine::HostLinkSettings linkSettings;
     linkSettings.port = hostLinkPort;
     if (!hostLink.Start(linkSettings)) return 1;

@@ -280,6 +280,23 @@ TEST_F(ApplicationRun, CapturesTheWindowIntoARealPicture) {
     EXPECT_LT(centre.b, 0.05f);
     const engine::Color corner = image.GetPixel(2, image.height() - 3);
     EXPECT_GT(corner.b, 0.2f); // the sky, not the box or the ground
+
+    // The page starts the game by name, as the start button would; no other method of that object is open.
+    int port = 0;
+    std::string token;
+    ASSERT_TRUE(HostLink(port, token));
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(20, 0);
+    auto call = [&](const std::string& object, const std::string& method, const std::string& arg) {
+        const std::string body =
+            R"({"object":")" + object + R"(","method":")" + method + R"(","arg":")" + arg + R"("})";
+        auto res = client.Post("/call", {{"X-Host-Token", token}}, body, "application/json");
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(call("GameStateManager", "StartGame", ""), 200);
+    EXPECT_EQ(call("GameStateManager", "CreateGame", ""), 404);
+    EXPECT_EQ(call("CommLineIn", "AddSkybox", R"({\"Sky\":3})"), 200);
+    EXPECT_EQ(call("CommLineIn", "SetCameraTarget", R"({\"ID\":\"1\"})"), 200);
     EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
 }
 
