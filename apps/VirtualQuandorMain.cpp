@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/session/VenueSession.h"
 #include "avatar/dev/AvatarStage.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
+#include "core/commands/CommandLists.h"
 #include "core/commands/CommandLog.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/web/HostPage.h"
@@ -52,6 +54,10 @@ const OptionHelp kOptions[] = {
     {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
     {"--web-api URL", "the conference web API (default: the bundled sample site, served on 127.0.0.1)", false},
     {"--scene-server URL", "base address of the scene server that stored scenes are saved to and loaded from", false},
+    {"--list-hosts HOST[:PORT],...",
+     "hosts that page-named command lists may come from and captures may be posted to (default: the host "
+     "of the page's address)",
+     false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
@@ -165,6 +171,14 @@ int main(int argc, char** argv) {
             commandFile = argv[++i];
             continue;
         }
+        if (arg == "--list-hosts" && i + 1 < argc) {
+            std::vector<std::string> hosts;
+            std::stringstream list(argv[++i]);
+            for (std::string host; std::getline(list, host, ',');)
+                if (!host.empty()) hosts.push_back(host);
+            CommandLists::SetAllowedListHosts(std::move(hosts));
+            continue;
+        }
         if (arg == "--scene-server" && i + 1 < argc) {
             sceneServer = argv[++i];
             continue;
@@ -225,6 +239,8 @@ int main(int argc, char** argv) {
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
     hostLink.AllowObject("Commander");
+    // The scene's start button: it starts the game and sets up the planning views and the sky.
+    hostLink.AllowMethod("GameStateManager", "StartGame");
     engine::HostLinkSettings linkSettings;
     linkSettings.port = hostLinkPort;
     if (!hostLink.Start(linkSettings)) return 1;

@@ -10,9 +10,12 @@ class Scene;
 struct PlanningScene {
     static void Install();
     // The jobsite registry on "Jobsite", the object factory, the function
-    // delayer and the origin markers with their settings holder.
+    // delayer, the origin markers with their settings holder, the main camera
+    // with its sky box, the sun, the sky and terrain holders and the shadow holder.
     static void Build(engine::Scene& scene);
 
     static constexpr const char* kFactoryObject = "LiftObjectFactory";
     static constexpr const char* kOriginObject = "JobSiteOrigin";
+    static constexpr const char* kMainCamera = "MainCamera";
+    static constexpr const char* kTerrainObject = "BaseTerrain";
 };

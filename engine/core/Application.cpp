@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -71,5 +72,14 @@ int Application::AddHook(FramePhase phase, std::function<void()> hook, int order
 void Application::RemoveHook(int id) { World::Instance().RemoveHook(id); }
 
 bool Application::inFrame() { return World::Instance().clock.inFrame; }
+
+namespace {
+struct PlatformState {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+};
+} // namespace
+
+RuntimePlatform Application::platform() { return PerWorld<PlatformState>().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { PerWorld<PlatformState>().platform = platform; }
 
 } // namespace engine

@@ -13,6 +13,9 @@ namespace engine {
 
 enum class FramePhase { PreFrame, Physics, Input, Animation, Render, PostFrame };
 
+// The player the program runs as; a test may pose as another.
+enum class RuntimePlatform { LinuxPlayer, OSXPlayer, WindowsPlayer, WebGLPlayer };
+
 class Application {
 public:
     static bool isPlaying() { return true; }
@@ -37,6 +40,9 @@ public:
     static void RemoveHook(int id);
 
     static bool inFrame();
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
 };
 
 } // namespace engine

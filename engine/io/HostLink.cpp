@@ -209,6 +209,11 @@ void HostLink::AllowObject(std::string objectName) {
     allowedObjects_.insert(std::move(objectName));
 }
 
+void HostLink::AllowMethod(std::string objectName, std::string methodName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    allowedMethods_.emplace(std::move(objectName), std::move(methodName));
+}
+
 void HostLink::EnsureHook() {
     if (hookId_ || !server_) return;
     hookId_ = Application::AddHook(FramePhase::PreFrame, [this] { DispatchPending(); });
@@ -421,7 +426,8 @@ HostLink::Outcome HostLink::Dispatch(const PendingCall& call) {
     const std::string object = Debug::Printable(call.object), method = Debug::Printable(call.method);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!allowedObjects_.count(call.object)) return {404, "unknown object \"" + object + "\""};
+        if (!allowedObjects_.count(call.object) && !allowedMethods_.count({call.object, call.method}))
+            return {404, "unknown object \"" + object + "\""};
     }
     GameObject* go = GameObject::Find(call.object);
     if (!go) return {404, "unknown object \"" + object + "\""};

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/io/HostLinkLimits.h"
@@ -79,6 +80,8 @@ public:
 
     // Only objects named here can be called from the page.
     void AllowObject(std::string objectName);
+    // One operation of an object that is not allowed as a whole.
+    void AllowMethod(std::string objectName, std::string methodName);
 
     // System → page, in order.
     void CallPageFunction(std::string_view function, const std::vector<std::string>& args = {});
@@ -126,6 +129,7 @@ private:
     std::condition_variable changed_;
     bool stopping_ = false;
     std::set<std::string, std::less<>> allowedObjects_;
+    std::set<std::pair<std::string, std::string>> allowedMethods_;
     std::deque<std::shared_ptr<PendingCall>> calls_;
     // Event texts; index 0 of `events_` is event number `firstEvent_`.
     std::deque<std::string> events_;

@@ -19,7 +19,10 @@
 #include <unistd.h>
 
 #include "engine/assets/Resources.h"
+#include "engine/io/TextCodec.h"
 #include "engine/net/RoomServer.h"
+#include "engine/render/Texture.h"
+#include "planning/support/RawPostServer.h"
 
 extern char** environ;
 
@@ -236,6 +239,64 @@ TEST_F(ApplicationRun, SavesTheCraneSiteLoadsItBackAndSavesTheSameText) {
     ASSERT_EQ(call("SaveScene", "again"), 200);
     ASSERT_TRUE(LogUntil("Scene saved: again")) << Log();
     EXPECT_EQ(scenes.Scene("again"), first);
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
+}
+
+// A list of the test's own: a large red box, a sky, the sun, then a window
+// capture posted to a local server; the picture is kept in the test's output folder.
+TEST_F(ApplicationRun, CapturesTheWindowIntoARealPicture) {
+    vqtest::RawPostServer uploads;
+    ASSERT_TRUE(uploads.Start());
+    const fs::path list = dir / "capture.txt";
+    std::ofstream(list)
+        << R"(AddObject: {"ID":1,"Type":"Box","Parent":"Jobsite","X":0,"Y":0,"Z":0,"Length":30,"Width":30,"Depth":30,"strColor":"#FF0000"})"
+        << "\n"
+        << R"(AddSkybox: {"Sky":7})"
+        << "\n"
+        << R"(ChangeSunPosition: {"Angle":40,"PositionX":100,"PositionZ":50})"
+        << "\n"
+        << R"(RequestWindowCapture: {"PostUrl":")" << uploads.Url("/upload") << R"(","IsHighRes":false})"
+        << "\n";
+    Start(list, {"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    ASSERT_TRUE(LogUntil("Web Post: Print Sent", 60)) << Log();
+    std::vector<vqtest::RawPostServer::Post> posts = uploads.posts();
+    ASSERT_EQ(posts.size(), 1u);
+    const std::string prefix = "imageCapture=";
+    ASSERT_EQ(posts[0].body.rfind(prefix, 0), 0u);
+    std::optional<std::string> field = engine::TextCodec::FormDecode(posts[0].body.substr(prefix.size()));
+    ASSERT_TRUE(field);
+    std::optional<std::string> png = engine::TextCodec::Base64Decode(*field);
+    ASSERT_TRUE(png);
+    const fs::path out = fs::path(::testing::TempDir()) / "window-capture.png";
+    std::ofstream(out, std::ios::binary) << *png;
+
+    engine::Texture2D image(2, 2);
+    ASSERT_TRUE(image.LoadImage(std::vector<std::uint8_t>(png->begin(), png->end())));
+    EXPECT_EQ(image.width(), 1920); // a 1280 x 720 window at 1080 / 720
+    EXPECT_EQ(image.height(), 1080);
+    const engine::Color centre = image.GetPixel(image.width() / 2, image.height() / 2);
+    EXPECT_GT(centre.r, 0.1f); // red, lit from the low sun
+    EXPECT_LT(centre.g, 0.05f);
+    EXPECT_LT(centre.b, 0.05f);
+    const engine::Color corner = image.GetPixel(2, image.height() - 3);
+    EXPECT_GT(corner.b, 0.2f); // the sky, not the box or the ground
+
+    // The page starts the game by name, as the start button would; no other method of that object is open.
+    int port = 0;
+    std::string token;
+    ASSERT_TRUE(HostLink(port, token));
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(20, 0);
+    auto call = [&](const std::string& object, const std::string& method, const std::string& arg) {
+        const std::string body =
+            R"({"object":")" + object + R"(","method":")" + method + R"(","arg":")" + arg + R"("})";
+        auto res = client.Post("/call", {{"X-Host-Token", token}}, body, "application/json");
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(call("GameStateManager", "StartGame", ""), 200);
+    EXPECT_EQ(call("GameStateManager", "CreateGame", ""), 404);
+    EXPECT_EQ(call("CommLineIn", "AddSkybox", R"({\"Sky\":3})"), 200);
+    EXPECT_EQ(call("CommLineIn", "SetCameraTarget", R"({\"ID\":\"1\"})"), 200);
     EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
 }
 

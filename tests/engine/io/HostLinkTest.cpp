@@ -364,6 +364,16 @@ TEST_F(HostLinkTest, CallThatTheFrameLoopDoesNotTakeTimesOutAndIsDropped) {
     EXPECT_TRUE(entry->received.empty());
 }
 
+TEST_F(HostLinkTest, AnAllowedMethodOpensThatMethodOnly) {
+    link.AllowMethod("Other", "TakeSnapshot");
+    auto allowed = Call(R"({"object":"Other","method":"TakeSnapshot","arg":""})", WithToken());
+    ASSERT_TRUE(allowed);
+    EXPECT_EQ(allowed->status, 200) << allowed->body;
+    auto refused = Call(R"({"object":"Other","method":"AddObject","arg":"x"})", WithToken());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404);
+}
+
 TEST_F(HostLinkTest, CallTakenBeforeTheTimeoutIsAnsweredWithItsOutcome) {
     engine::HostLinkSettings quick;
     link.Stop();
