@@ -1,0 +1,35 @@
+#include "venue/ui/VenueUiLibrary.h"
+
+#include "venue/ui/ClientLogin.h"
+#include "venue/ui/CompanyID.h"
+#include "venue/ui/HandButtonTriggerZone.h"
+#include "venue/ui/HandButtonUI.h"
+#include "venue/ui/HandKeyboardButton.h"
+#include "venue/ui/HostLogin.h"
+#include "venue/ui/IxoButtonMessenger.h"
+#include "venue/ui/IxoButtonSwapButtomImage.h"
+#include "venue/ui/IxoColorMessenger.h"
+#include "venue/ui/IxoInputFieldMessenger.h"
+#include "venue/ui/IxoRichDropDownMessenger.h"
+#include "venue/ui/IxoSetActiveInactive.h"
+#include "venue/ui/IxoSliderMessenger.h"
+#include "venue/ui/IxoToggleMessenger.h"
+#include "venue/ui/MobileJoystick.h"
+#include "venue/ui/TiraloLoginMenuControl.h"
+#include "venue/ui/VRTiraloStartMenu.h"
+
+void VenueUiLibrary::Install() {
+    // Naming each type links its registration in (a static library drops unreferenced files).
+    (void)ClientLogin::StaticType(), (void)CompanyID::StaticType(), (void)HandButtonTriggerZone::StaticType();
+    (void)HandButtonUI::StaticType(), (void)HandKeyboardButton::StaticType(), (void)HostLogin::StaticType();
+    (void)TiraloLoginMenuControl::StaticType(), (void)VRTiraloStartMenu::StaticType();
+    (void)MobileJoystick::StaticType();
+    (void)IxoButtonMessenger::StaticType();
+    (void)IxoInputFieldMessenger::StaticType();
+    (void)IxoSliderMessenger::StaticType();
+    (void)IxoRichDropDownMessenger::StaticType();
+    (void)IxoToggleMessenger::StaticType();
+    (void)IxoColorMessenger::StaticType();
+    (void)IxoSetActiveInactive::StaticType();
+    (void)IxoButtonSwapButtomImage::StaticType();
+}
