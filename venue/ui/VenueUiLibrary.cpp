@@ -1,5 +1,10 @@
 #include "venue/ui/VenueUiLibrary.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/ClientLogin.h"
 #include "venue/ui/CompanyID.h"
 #include "venue/ui/HandButtonTriggerZone.h"
@@ -23,7 +28,7 @@ void VenueUiLibrary::Install() {
     (void)ClientLogin::StaticType(), (void)CompanyID::StaticType(), (void)HandButtonTriggerZone::StaticType();
     (void)HandButtonUI::StaticType(), (void)HandKeyboardButton::StaticType(), (void)HostLogin::StaticType();
     (void)TiraloLoginMenuControl::StaticType(), (void)VRTiraloStartMenu::StaticType();
-    (void)MobileJoystick::StaticType();
+    (void)MobileJoystick::StaticType(), (void)CHWorldLookAtButton::StaticType();
     (void)IxoButtonMessenger::StaticType();
     (void)IxoInputFieldMessenger::StaticType();
     (void)IxoSliderMessenger::StaticType();
@@ -32,4 +37,13 @@ void VenueUiLibrary::Install() {
     (void)IxoColorMessenger::StaticType();
     (void)IxoSetActiveInactive::StaticType();
     (void)IxoButtonSwapButtomImage::StaticType();
+    // The gaze buttons' dwell display: a filled image over the button's rectangle.
+    engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        auto* image = root.AddComponent<engine::Image>();
+        image->type = engine::ImageType::Filled;
+        image->fillMethod = engine::FillMethod::Horizontal;
+        image->raycastTarget = false;
+        image->SetFillAmount(0.0f);
+    });
 }
