@@ -19,6 +19,8 @@
 #include "venue/ui/IxoSetActiveInactive.h"
 #include "venue/ui/IxoSliderMessenger.h"
 #include "venue/ui/IxoToggleMessenger.h"
+#include "venue/ui/KeyboardManager.h"
+#include "venue/ui/Magnifier.h"
 #include "venue/ui/MobileJoystick.h"
 #include "venue/ui/TiraloLoginMenuControl.h"
 #include "venue/ui/VRTiraloStartMenu.h"
@@ -37,6 +39,7 @@ void VenueUiLibrary::Install() {
     (void)IxoColorMessenger::StaticType();
     (void)IxoSetActiveInactive::StaticType();
     (void)IxoButtonSwapButtomImage::StaticType();
+    (void)KeyboardManager::StaticType(), (void)Magnifier::StaticType();
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
         root.AddComponent<engine::RectTransform>();
