@@ -5,12 +5,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/CameraSnapper.h"
+#include "venue/ui/CardboadHudPositionManager.h"
 #include "venue/ui/ClientLogin.h"
 #include "venue/ui/CompanyID.h"
+#include "venue/ui/FaceCamera.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
 #include "venue/ui/HandKeyboardButton.h"
 #include "venue/ui/HostLogin.h"
+#include "venue/ui/HudPositionManager.h"
 #include "venue/ui/IxoButtonMessenger.h"
 #include "venue/ui/IxoButtonSwapButtomImage.h"
 #include "venue/ui/IxoColorMessenger.h"
@@ -40,6 +44,8 @@ void VenueUiLibrary::Install() {
     (void)IxoSetActiveInactive::StaticType();
     (void)IxoButtonSwapButtomImage::StaticType();
     (void)KeyboardManager::StaticType(), (void)Magnifier::StaticType();
+    (void)HudPositionManager::StaticType(), (void)CardboadHudPositionManager::StaticType();
+    (void)CameraSnapper::StaticType(), (void)FaceCamera::StaticType();
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
         root.AddComponent<engine::RectTransform>();
