@@ -7,6 +7,7 @@
 #include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/CameraSnapper.h"
 #include "venue/ui/CardboadHudPositionManager.h"
+#include "venue/ui/CardboardInputButton.h"
 #include "venue/ui/ClientLogin.h"
 #include "venue/ui/CompanyID.h"
 #include "venue/ui/FaceCamera.h"
@@ -27,6 +28,7 @@
 #include "venue/ui/Magnifier.h"
 #include "venue/ui/MobileJoystick.h"
 #include "venue/ui/TiraloLoginMenuControl.h"
+#include "venue/ui/VRLoadingBox.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 
 void VenueUiLibrary::Install() {
@@ -46,6 +48,7 @@ void VenueUiLibrary::Install() {
     (void)KeyboardManager::StaticType(), (void)Magnifier::StaticType();
     (void)HudPositionManager::StaticType(), (void)CardboadHudPositionManager::StaticType();
     (void)CameraSnapper::StaticType(), (void)FaceCamera::StaticType();
+    (void)VRLoadingBox::StaticType(), (void)CardboardInputButton::StaticType();
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
         root.AddComponent<engine::RectTransform>();
