@@ -18,7 +18,9 @@
 #include "engine/ui/Selectable.h"
 #include "support/LocalHttpServer.h"
 #include "support/WorldTest.h"
+#include "apps/session/SampleSite.h"
 #include "venue/CredentialsChecker.h"
+#include "venue/VenueSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +245,18 @@ TEST_F(SignInTest, PlainHttpOffLoopbackWarnsOnceWithoutTheCode) {
     for (const auto& e : log.entries()) warnings += e.type == engine::LogType::Warning;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(log.Contains("sign-in codes travel unencrypted"));
+}
+
+TEST_F(SignInTest, TheSampleSiteKnowsAHostAttendee) {
+    SampleSite site;
+    ASSERT_TRUE(site.Start());
+    Type("Jane@Example.org", "421");
+    ASSERT_TRUE(Validate());
+    ASSERT_TRUE(panel->userVerified);
+    EXPECT_EQ(panel->nameInputField->text(), "Jane Roe");
+    EXPECT_EQ(panel->companyInputField->text(), "ZEFA");
+    EXPECT_TRUE(VenueSettings::SignedInIsHost());
+    VenueSettings::Current() = VenueSettings();
 }
 
 } // namespace
