@@ -11,6 +11,7 @@ void IxoSetActiveInactive::Register(engine::TypeInfo& type) {
         .Field("activeText", &IxoSetActiveInactive::activeText)
         .Field("inActiveText", &IxoSetActiveInactive::inActiveText)
         .List("buttons", &IxoSetActiveInactive::buttons)
+        .List("chWorldLookAtButton", &IxoSetActiveInactive::chWorldLookAtButton)
         .Method("SetActive", &IxoSetActiveInactive::SetActive)
         .Method("ToggleActive", &IxoSetActiveInactive::ToggleActive)
         .Method("ToggleActiveText", &IxoSetActiveInactive::ToggleActiveText)
@@ -21,6 +22,7 @@ void IxoSetActiveInactive::RemapReferences(const engine::ObjectRemap& remap) {
     remap(objToToggle), remap(textObj);
     for (auto& go : objectsToToggle) remap(go);
     for (auto& button : buttons) remap(button);
+    for (auto& button : chWorldLookAtButton) remap(button);
 }
 
 void IxoSetActiveInactive::SetActive(bool value) {
@@ -43,4 +45,6 @@ void IxoSetActiveInactive::ToggleActiveText() {
 void IxoSetActiveInactive::ToggleButtonInteractableState() {
     for (auto& button : buttons)
         if (button) button->SetInteractable(!button->interactable());
+    for (auto& button : chWorldLookAtButton)
+        if (button) button->ToggleActive();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "venue/ui/CHWorldLookAtButton.h"
 
 class IxoSetActiveInactive : public engine::Behaviour {
     VQ_TYPE(IxoSetActiveInactive, engine::Behaviour)
@@ -19,6 +20,7 @@ public:
     engine::Ref<engine::Text> textObj;
     std::string activeText, inActiveText;
     std::vector<engine::Ref<engine::Button>> buttons;
+    std::vector<engine::Ref<CHWorldLookAtButton>> chWorldLookAtButton;
 
     void SetActive(bool value);
     void ToggleActive();

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "support/WorldTest.h"
+#include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/IxoButtonMessenger.h"
 #include "venue/ui/IxoButtonSwapButtomImage.h"
 #include "venue/ui/IxoColorMessenger.h"
@@ -171,6 +172,15 @@ TEST_F(MessengerTest, SetActiveInactiveFlipsEachObjectAndTheLabel) {
     EXPECT_EQ(w->textObj->GetText(), "On");
     w->ToggleActiveText();
     EXPECT_EQ(w->textObj->GetText(), "Off");
+    auto* button = engine::GameObject::Create("B1")->AddComponent<engine::Button>();
+    auto* gaze = engine::GameObject::Create("G1")->AddComponent<CHWorldLookAtButton>();
+    gaze->normalImage = gaze->gameObject()->AddComponent<engine::Image>();
+    gaze->SetActive(true);
+    w->buttons = {button};
+    w->chWorldLookAtButton = {gaze};
+    w->ToggleButtonInteractableState();
+    EXPECT_FALSE(button->interactable());
+    EXPECT_FALSE(gaze->bEnabled);
 }
 
 TEST_F(MessengerTest, ColourFromStoredTextOnlyWhenWellFormed) {
