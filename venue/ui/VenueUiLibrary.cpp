@@ -1,7 +1,10 @@
 #include "venue/ui/VenueUiLibrary.h"
 
+#include <string_view>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "venue/ui/CHWorldLookAtButton.h"
@@ -16,6 +19,7 @@
 #include "venue/ui/HandKeyboardButton.h"
 #include "venue/ui/HostLogin.h"
 #include "venue/ui/HudPositionManager.h"
+#include "venue/ui/IgnoreUiRaycastWhenInactive.h"
 #include "venue/ui/IxoButtonMessenger.h"
 #include "venue/ui/IxoButtonSwapButtomImage.h"
 #include "venue/ui/IxoColorMessenger.h"
@@ -27,9 +31,15 @@
 #include "venue/ui/KeyboardManager.h"
 #include "venue/ui/Magnifier.h"
 #include "venue/ui/MobileJoystick.h"
+#include "venue/ui/PanelSlider.h"
+#include "venue/ui/SubMenuManager.h"
 #include "venue/ui/TiraloLoginMenuControl.h"
+#include "venue/ui/ToggleMenu.h"
+#include "venue/ui/ToggleSection.h"
+#include "venue/ui/ToolTip.h"
 #include "venue/ui/VRLoadingBox.h"
 #include "venue/ui/VRTiraloStartMenu.h"
+#include "venue/ui/vrButtonToolTip.h"
 
 void VenueUiLibrary::Install() {
     // Naming each type links its registration in (a static library drops unreferenced files).
@@ -49,6 +59,14 @@ void VenueUiLibrary::Install() {
     (void)HudPositionManager::StaticType(), (void)CardboadHudPositionManager::StaticType();
     (void)CameraSnapper::StaticType(), (void)FaceCamera::StaticType();
     (void)VRLoadingBox::StaticType(), (void)CardboardInputButton::StaticType();
+    (void)SubMenuManager::StaticType();
+    (void)ToggleMenu::StaticType();
+    (void)ToggleSection::StaticType();
+    (void)PanelSlider::StaticType();
+    (void)ToolTip::StaticType();
+    (void)IgnoreUiRaycastWhenInactive::StaticType();
+    (void)vrButtonToolTip::StaticType();
+
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
         root.AddComponent<engine::RectTransform>();
@@ -57,5 +75,16 @@ void VenueUiLibrary::Install() {
         image->fillMethod = engine::FillMethod::Horizontal;
         image->raycastTarget = false;
         image->SetFillAmount(0.0f);
+    });
+    // The hover tooltip: a panel with an icon and, second, the message label.
+    engine::Resources::RegisterTemplate("ToolTipMenu", [](engine::GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        root.AddComponent<engine::Image>()->raycastTarget = false;
+        for (const char* name : {"Icon", "Message"}) {
+            engine::GameObject* child = engine::GameObject::CreateTemplate(name);
+            child->transform()->SetParent(root.transform(), false);
+            child->AddComponent<engine::RectTransform>();
+            if (std::string_view(name) == "Message") child->AddComponent<engine::Text>();
+        }
     });
 }
