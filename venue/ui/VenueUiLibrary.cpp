@@ -29,6 +29,8 @@
 #include "venue/ui/IxoSliderMessenger.h"
 #include "venue/ui/IxoToggleMessenger.h"
 #include "venue/ui/KeyboardManager.h"
+#include "venue/ui/LookAtButton.h"
+#include "venue/ui/LookAtKeyboard.h"
 #include "venue/ui/Magnifier.h"
 #include "venue/ui/MobileJoystick.h"
 #include "venue/ui/PanelSlider.h"
@@ -66,6 +68,7 @@ void VenueUiLibrary::Install() {
     (void)ToolTip::StaticType();
     (void)IgnoreUiRaycastWhenInactive::StaticType();
     (void)vrButtonToolTip::StaticType();
+    (void)LookAtButton::StaticType(), (void)LookAtKeyboard::StaticType();
 
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {
