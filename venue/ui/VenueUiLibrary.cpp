@@ -13,7 +13,10 @@
 #include "venue/ui/CardboardInputButton.h"
 #include "venue/ui/ClientLogin.h"
 #include "venue/ui/CompanyID.h"
+#include "venue/ui/ConnectFloatingMenu.h"
 #include "venue/ui/FaceCamera.h"
+#include "venue/ui/FloatingMenuManager.h"
+#include "venue/ui/FloatingScreenActions.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
 #include "venue/ui/HandKeyboardButton.h"
@@ -69,6 +72,8 @@ void VenueUiLibrary::Install() {
     (void)IgnoreUiRaycastWhenInactive::StaticType();
     (void)vrButtonToolTip::StaticType();
     (void)LookAtButton::StaticType(), (void)LookAtKeyboard::StaticType();
+    (void)FloatingMenuManager::StaticType(), (void)ConnectFloatingMenu::StaticType();
+    (void)FloatingScreenActions::StaticType();
 
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {

@@ -10,6 +10,8 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "support/WorldTest.h"
+#include "venue/ui/ConnectFloatingMenu.h"
+#include "venue/ui/FloatingMenuManager.h"
 #include "venue/ui/PanelSlider.h"
 #include "venue/ui/SubMenuManager.h"
 #include "venue/ui/ToggleMenu.h"
@@ -110,6 +112,33 @@ TEST_F(MenusTest, TooltipAppearsOnlyAfterTwoTenthsOfHovering) {
     EventTriggerUtil::InvokeEvent(*trigger, engine::EventTriggerType::PointerExit, data);
     Frames(2);
     EXPECT_EQ(go->transform()->childCount(), 1); // stays until the next enter
+}
+
+TEST_F(MenusTest, FloatingMenuTurnsAndResizesThePointedScreen) {
+    auto* manager = engine::GameObject::Create("FloatingMenuManager")->AddComponent<FloatingMenuManager>();
+    engine::GameObject* screen = engine::GameObject::Create("Screen");
+    screen->transform()->SetLocalScale({1, 1, 2});
+    engine::GameObject* anchor = engine::GameObject::Create("Anchor");
+    anchor->transform()->SetParent(screen->transform(), false);
+    anchor->transform()->SetLocalPosition({1.5f, 0, 0});
+    auto* connect = screen->AddComponent<ConnectFloatingMenu>();
+    connect->floatingMenuAnchorPoint = anchor->transform();
+    connect->floatingMenuLauncher = engine::GameObject::Create("Launcher");
+    engine::PointerEventData data;
+    EventTriggerUtil::InvokeEvent(*connect->trigger, engine::EventTriggerType::PointerEnter, data);
+    ASSERT_EQ(manager->targetScreen.get(), screen->transform());
+    engine::Vector3 anchorAt = anchor->transform()->position();
+    manager->RotateScreenLeft();
+    EXPECT_NEAR(screen->transform()->localEulerAngles().y, 359.5f, 1e-3f);
+    EXPECT_NEAR((anchor->transform()->position() - anchorAt).magnitude(), 0.0f, 1e-5f);
+    manager->ZoomOut();
+    manager->ZoomOut();
+    engine::Vector3 s = screen->transform()->localScale();
+    EXPECT_NEAR(s.x, 0.98f, 1e-5f);
+    EXPECT_NEAR(s.y, 0.98f, 1e-5f);
+    EXPECT_EQ(s.z, 1.0f);
+    EventTriggerUtil::InvokeEvent(*connect->trigger, engine::EventTriggerType::PointerExit, data);
+    EXPECT_FALSE(connect->floatingMenuLauncher->activeSelf());
 }
 
 } // namespace
