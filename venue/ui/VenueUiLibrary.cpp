@@ -20,6 +20,7 @@
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
 #include "venue/ui/HandKeyboardButton.h"
+#include "venue/ui/HighlightableOccluder.h"
 #include "venue/ui/HostLogin.h"
 #include "venue/ui/HudPositionManager.h"
 #include "venue/ui/IgnoreUiRaycastWhenInactive.h"
@@ -73,7 +74,7 @@ void VenueUiLibrary::Install() {
     (void)vrButtonToolTip::StaticType();
     (void)LookAtButton::StaticType(), (void)LookAtKeyboard::StaticType();
     (void)FloatingMenuManager::StaticType(), (void)ConnectFloatingMenu::StaticType();
-    (void)FloatingScreenActions::StaticType();
+    (void)FloatingScreenActions::StaticType(), (void)HighlightableOccluder::StaticType();
 
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {

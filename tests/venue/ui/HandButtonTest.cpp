@@ -10,12 +10,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/OutlineHighlighter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/WorldTest.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
 #include "venue/ui/HandKeyboardButton.h"
+#include "venue/ui/HighlightableOccluder.h"
 
 namespace {
 
@@ -204,6 +206,14 @@ TEST_F(HandButtonTest, ZonesTakeTheRectangleSizeOnceItHasOne) {
     EXPECT_EQ(box->size().x, 120.0f);
     EXPECT_EQ(box->size().y, 40.0f);
     EXPECT_EQ(box->size().z, 0.05f);
+}
+
+TEST_F(HandButtonTest, OccluderSwitchesItsHighlighter) {
+    engine::GameObject* go = engine::GameObject::Create("Wall");
+    auto* outline = go->AddComponent<engine::OutlineHighlighter>();
+    go->AddComponent<HighlightableOccluder>();
+    Frames(1);
+    EXPECT_TRUE(outline->occluder);
 }
 
 } // namespace
