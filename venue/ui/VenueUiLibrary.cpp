@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/CHWorldLookAtButton3D.h"
 #include "venue/ui/CameraSnapper.h"
 #include "venue/ui/CardboadHudPositionManager.h"
 #include "venue/ui/CardboardInputButton.h"
@@ -75,6 +76,7 @@ void VenueUiLibrary::Install() {
     (void)LookAtButton::StaticType(), (void)LookAtKeyboard::StaticType();
     (void)FloatingMenuManager::StaticType(), (void)ConnectFloatingMenu::StaticType();
     (void)FloatingScreenActions::StaticType(), (void)HighlightableOccluder::StaticType();
+    (void)CHWorldLookAtButton3D::StaticType();
 
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {

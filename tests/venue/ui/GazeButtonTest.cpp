@@ -7,6 +7,7 @@
 #include "engine/ui/UiTestSupport.h"
 #include "venue/VenueSettings.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/CHWorldLookAtButton3D.h"
 #include "venue/ui/VenueUiLibrary.h"
 
 namespace {
@@ -140,6 +141,31 @@ TEST_F(GazeButtonTest, ToggleActiveFlipsByTheFaceColour) {
     EXPECT_EQ(button->normalImage->color, button->inactiveColor);
     ASSERT_TRUE(button->gameObject()->SendMessage("ToggleActive"));
     EXPECT_TRUE(button->bEnabled);
+}
+
+TEST_F(GazeButtonTest, WalkHerePointGrowsThenSendsAtItsStartSize) {
+    engine::GameObject* go = engine::GameObject::Create("WalkHere");
+    go->SetActive(false);
+    auto* point = go->AddComponent<CHWorldLookAtButton3D>();
+    point->target = talk->gameObject();
+    point->functionName = "Join";
+    point->fillRate = 1.0f;
+    point->growSize = 1.2f;
+    point->bSoundEnabled = false;
+    point->highlightObjPrefab = engine::GameObject::CreateTemplate("Glow");
+    go->SetActive(true);
+    point->OnPointerEnter();
+    EXPECT_TRUE(point->StoredHighlightObj);
+    Frames(5);
+    EXPECT_GT(go->transform()->localScale().x, 1.05f);
+    point->OnPointerExit();
+    Frames(20); // shrinks back and stops at the start size
+    EXPECT_EQ(go->transform()->localScale(), engine::Vector3(1, 1, 1));
+    point->OnPointerEnter();
+    Frames(12);
+    EXPECT_EQ(talk->joins, 1);
+    EXPECT_EQ(go->transform()->localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_FALSE(point->StoredHighlightObj);
 }
 
 } // namespace
