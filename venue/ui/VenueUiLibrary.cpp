@@ -25,6 +25,7 @@
 #include "venue/ui/HostLogin.h"
 #include "venue/ui/HudPositionManager.h"
 #include "venue/ui/IgnoreUiRaycastWhenInactive.h"
+#include "venue/ui/IxoAvatarTypeMessenger.h"
 #include "venue/ui/IxoButtonMessenger.h"
 #include "venue/ui/IxoButtonSwapButtomImage.h"
 #include "venue/ui/IxoColorMessenger.h"
@@ -76,7 +77,7 @@ void VenueUiLibrary::Install() {
     (void)LookAtButton::StaticType(), (void)LookAtKeyboard::StaticType();
     (void)FloatingMenuManager::StaticType(), (void)ConnectFloatingMenu::StaticType();
     (void)FloatingScreenActions::StaticType(), (void)HighlightableOccluder::StaticType();
-    (void)CHWorldLookAtButton3D::StaticType();
+    (void)CHWorldLookAtButton3D::StaticType(), (void)IxoAvatarTypeMessenger::StaticType();
 
     // The gaze buttons' dwell display: a filled image over the button's rectangle.
     engine::Resources::RegisterTemplate(CHWorldLookAtButton::kFillTemplate, [](engine::GameObject& root) {

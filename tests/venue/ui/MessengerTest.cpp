@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "support/WorldTest.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/IxoAvatarTypeMessenger.h"
 #include "venue/ui/IxoButtonMessenger.h"
 #include "venue/ui/IxoButtonSwapButtomImage.h"
 #include "venue/ui/IxoColorMessenger.h"
@@ -216,6 +217,31 @@ TEST_F(MessengerTest, ImageSwapIgnoresClicksWhenNotActivated) {
     swap->isButtonActivated = false;
     button->Press();
     EXPECT_EQ(image->sprite, swap->toggleSprite);
+}
+
+TEST_F(MessengerTest, AvatarOptionSendsItsSpriteNameOrNumber) {
+    auto* preview = engine::GameObject::Create("Preview")->AddComponent<engine::Image>();
+    struct Case {
+        const char* sprite;
+        bool asInt;
+        const char* expected;
+    };
+    for (Case c : {Case{"Shirt_Red", false, "Text(Shirt_Red);"}, {"3", true, "Index(3);"}, {"blue", true, ""}}) {
+        engine::GameObject* go = engine::GameObject::Create("Option");
+        auto* face = go->AddComponent<engine::Image>();
+        face->sprite = std::make_shared<engine::Sprite>();
+        face->sprite->name = c.sprite;
+        go->AddComponent<engine::Button>();
+        auto* m = go->AddComponent<IxoAvatarTypeMessenger>();
+        m->target = sink->gameObject();
+        m->functionName = c.asInt ? "Index" : "Text";
+        m->bSendInt = c.asInt;
+        m->image = preview;
+        sink->got.clear();
+        go->GetComponent<engine::Button>()->Press();
+        EXPECT_EQ(sink->got, c.expected) << c.sprite;
+        EXPECT_EQ(preview->spriteName(), c.sprite); // the preview follows even when nothing is sent
+    }
 }
 
 } // namespace
