@@ -10,6 +10,11 @@ TEST_PACKAGES := libgtest-dev libgmock-dev chromium
 BENCH_PACKAGES := libbenchmark-dev nats-server
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES)
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# Executions per fuzz target for `make fuzz`; FUZZ_JOBS targets run at once.
+FUZZ_RUNS ?= 10000000
+FUZZ_JOBS ?= 4
 JOBS ?= $(shell nproc)
 APT := $(if $(filter 0,$(shell id -u)),,sudo) apt-get
 # What `deps` installs and which parts `configure` builds; the targets below set them.
@@ -17,7 +22,7 @@ NEEDED ?= $(PACKAGES)
 WITH_TESTS ?= ON
 WITH_BENCH ?= ON
 
-.PHONY: deps configure build run test bench format clean
+.PHONY: deps configure build run test test-sanitize fuzz bench format clean
 
 deps:
 	@missing=$$(for p in $(NEEDED); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -40,6 +45,26 @@ test:
 	$(MAKE) build NEEDED="$(RUN_PACKAGES) $(TEST_PACKAGES)" WITH_TESTS=ON WITH_BENCH=OFF
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --timeout 300
 
+# The libraries and tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in their own folder; any report fails the test that raised it.
+test-sanitize:
+	$(MAKE) deps NEEDED="$(RUN_PACKAGES) $(TEST_PACKAGES)"
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_SANITIZE=ON -DVQ_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure --timeout 600
+
+# libFuzzer targets (tests/fuzz), built with clang and AddressSanitizer, each run
+# for FUZZ_RUNS executions from its seed corpus; any crash, hang or leak fails.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+fuzz:
+	$(MAKE) deps NEEDED="$(RUN_PACKAGES) $(FUZZ_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON \
+		-DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_JOBS)
+
 bench:
 	$(MAKE) build NEEDED="$(RUN_PACKAGES) $(BENCH_PACKAGES)" WITH_TESTS=OFF WITH_BENCH=ON
 	for b in $(BUILD)/bench/bench_*; do $$b; done
@@ -49,4 +74,4 @@ format:
 		-name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -17,12 +17,14 @@
 #include "core/commands/CommandLog.h"
 #include "core/commands/LoadFileCommand.h"
 #include "core/web/HostPage.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
+#include "engine/io/SceneFile.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
@@ -49,6 +51,7 @@ const OptionHelp kOptions[] = {
     {"--host-link-port N", "port of the host-page link on 127.0.0.1 (default 0: any free port)", false},
     {"--avatar-stage", "load the avatar layer's development stage beside the main scene", false},
     {"--web-api URL", "the conference web API (default: the bundled sample site, served on 127.0.0.1)", false},
+    {"--scene-server URL", "base address of the scene server that stored scenes are saved to and loaded from", false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
     int roomPort = engine::kDefaultRoomPort;
     std::string server; // a running room server; empty: the machine's shared one, or our own
     std::string commandFile, commandText;
+    std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
     for (int i = 1; i < argc; ++i) {
@@ -159,6 +163,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--commands" && i + 1 < argc) {
             commandFile = argv[++i];
+            continue;
+        }
+        if (arg == "--scene-server" && i + 1 < argc) {
+            sceneServer = argv[++i];
             continue;
         }
         if (arg == "--avatar-stage") {
@@ -193,6 +201,9 @@ int main(int argc, char** argv) {
         commandText = text.str();
     }
 
+    // Writes that a killed run left half done are not wanted by anyone.
+    engine::DataFolders::RemoveStaleTemporaryFiles(engine::DataFolders::persistentDataPath());
+
     std::unique_ptr<engine::RoomServer> roomServer;
     if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;
 
@@ -204,9 +215,10 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     PlanningScene::Install();
-    engine::SceneManager::RegisterScene("VirtualQuandor", [](engine::Scene& scene) {
+    engine::SceneManager::RegisterScene("VirtualQuandor", [&sceneServer](engine::Scene& scene) {
         MainScene::BuildManagers(scene);
         PlanningScene::Build(scene);
+        if (SceneSerializer* serializer = SceneSerializer::Instance()) serializer->sceneServerUrl = sceneServer;
     });
     Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.

@@ -4,6 +4,12 @@
 // as one command list through the commander, from its text to the end of the
 // frame in which every object is registered. Reports milliseconds per load and
 // the heap bytes each object keeps.
+//
+// The mixed plan holds every kind (boxes, cylinders, lying cylinders, spheres,
+// text, ground slabs, groups, models) and 20 cranes with four levels, a crane
+// model and loads each: 10,000 objects, loaded as a command list and as a
+// stored scene (bundles cached), each to the end of the frame in which the
+// last object is registered.
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -17,6 +23,7 @@
 #include "core/MainScene.h"
 #include "core/commands/Commander.h"
 #include "core/commands/LoadFileCommand.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -141,5 +148,166 @@ void BM_PlanLoad(benchmark::State& state) {
     engine::World::Reset();
 }
 BENCHMARK(BM_PlanLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the mixed plan ----
+
+constexpr int kCranes = 20;
+constexpr int kLevelsPerCrane = 4;
+
+struct MixedPlan {
+    std::string list;
+    size_t registered = 0; // objects, crane roots and levels, and the jobsite root
+};
+
+MixedPlan Mixed(const std::string& modelUrl) {
+    MixedPlan plan;
+    int id = 1, objects = 0, cell = 0;
+    auto at = [&](int c) { return ",\"X\":" + std::to_string(c % 100 * 6) + ",\"Z\":" + std::to_string(c / 100 * 6); };
+    auto add = [&](const std::string& type, const std::string& parent, const std::string& keys) {
+        plan.list += "AddObject: {\"ID\":" + std::to_string(id++) + ",\"Type\":\"" + type + "\",\"Parent\":\"" +
+                     parent + "\"" + keys + "} \n";
+        ++objects;
+        return id - 1;
+    };
+    for (int k = 1; k <= kCranes; ++k) {
+        const std::string crane = "C" + std::to_string(k);
+        plan.list += "AddCrane: {\"ID\":\"" + crane + "\"} \n";
+        plan.list += "AddCraneLevel: {\"ID\":\"" + crane + "_L1\",\"Parent\":\"" + crane +
+                     "\",\"Level\":1,\"X\":" + std::to_string(-40 - k * 40) + "} \n";
+        plan.list += "AddCraneLevel: {\"ID\":\"" + crane + "_L4\",\"Parent\":\"" + crane +
+                     "_L1\",\"Level\":4,\"Y\":40,\"RotationY\":" + std::to_string(k * 15) + "} \n";
+        plan.list +=
+            "AddCraneLevel: {\"ID\":\"" + crane + "_L9\",\"Parent\":\"" + crane + "_L4\",\"Level\":9,\"X\":30} \n";
+        plan.list +=
+            "AddCraneLevel: {\"ID\":\"" + crane + "_L16\",\"Parent\":\"" + crane + "_L9\",\"Level\":16,\"Y\":-20} \n";
+        add("Crane", crane + "_L1", ",\"CraneType\":\"M\",\"URL\":\"" + modelUrl + "\",\"IsCrane\":true");
+        add("Box", crane + "_L1", ",\"Y\":20,\"Length\":2,\"Width\":2,\"Depth\":40");
+        add("Box", crane + "_L9", ",\"X\":15,\"Length\":30,\"Width\":1,\"Depth\":1");
+        add("Box", crane + "_L16", ",\"Y\":-1,\"Length\":4,\"Width\":4,\"Depth\":2");
+    }
+    for (int g = 0; g < 50; ++g) {
+        const int group = add("Complex", "Jobsite",
+                              ",\"Rotation\":90,\"X\":" + std::to_string(g % 10 * 30) +
+                                  ",\"Z\":" + std::to_string(-30 - g / 10 * 30));
+        const std::string parent = std::to_string(group);
+        for (int c = 0; c < 20; ++c) {
+            const std::string place = ",\"X\":" + std::to_string(c % 5 * 4) + ",\"Z\":" + std::to_string(c / 5 * 4);
+            if (c < 10)
+                add("Box", parent, place + ",\"Length\":3,\"Width\":2,\"Depth\":2.5,\"strColor\":\"#3366CC\"");
+            else if (c < 15)
+                add("Cylinder", parent, place + ",\"Radius\":1,\"Size\":3,\"strColor\":\"#808080\"");
+            else
+                add("Sphere", parent, place + ",\"Radius\":1,\"strColor\":\"#00FF00\"");
+        }
+        plan.list += "CompleteComplexObject: {\"ID\":" + parent + "} \n";
+    }
+    for (int m = 0; m < 500; ++m)
+        add("Custom", "Jobsite", at(cell++) + ",\"URL\":\"" + modelUrl + "\",\"Length\":6,\"DefaultL\":3");
+    for (int t = 0; t < 500; ++t)
+        add("Text", "Jobsite",
+            at(cell++) + ",\"TextToDisplay\":\"Bay " + std::to_string(t) + " &#38; lane\",\"Size\":12");
+    for (int n = 0; n < 500; ++n)
+        add("Ground", "Jobsite", at(cell++) + ",\"OriginX\":1,\"Rotation\":15,\"Length\":5,\"Width\":5,\"Depth\":0.5");
+    for (int n = 0; n < 1000; ++n) add("Cylinder", "Jobsite", at(cell++) + ",\"Radius\":1,\"Size\":4");
+    for (int n = 0; n < 1000; ++n)
+        add("ZCylinder", "Jobsite", at(cell++) + ",\"Radius\":0.5,\"Size\":4,\"Rotation\":30");
+    for (int n = 0; n < 1000; ++n) add("Sphere", "Jobsite", at(cell++) + ",\"Radius\":1.5");
+    for (int i = 0; objects < kObjects; ++i)
+        add("Box", "Jobsite",
+            at(cell++) + ",\"Length\":3,\"Width\":2,\"Depth\":2.5" +
+                (i % 10 == 0 ? ",\"TopOffset\":{\"X\":0,\"Y\":0.5,\"Z\":0}" : ""));
+    plan.registered = static_cast<size_t>(objects) + kCranes * (1 + kLevelsPerCrane) + 1;
+    return plan;
+}
+
+// A fresh main scene with the planning scene, its bundle cached.
+void FreshScene(const std::string& url) {
+    engine::World::Reset();
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    MainScene::BuildManagers(scene);
+    PlanningScene::Build(scene);
+    engine::Application::RunFrame(0.02f);
+    AssetLoader::Instance()->GetObject(url, 0);
+    for (int i = 0; i < 5000 && !AssetLoader::Instance()->AlreadyLoaded(url); ++i) {
+        engine::Application::RunFrame(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void RunList(const std::string& list) {
+    auto param = std::make_shared<LoadFileParameter>();
+    LoadFileParameter::StaticRecordClass().StampClassType(*param);
+    param->fileContent = list;
+    Commander::Instance()->ExecuteCommand(std::make_shared<LoadFileCommand>(std::move(param)));
+}
+
+class MixedPlanServer {
+public:
+    MixedPlanServer() : bundle_(BundleBytes()) {
+        server_.http().Get(R"(/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bundle_, "application/octet-stream");
+        });
+        ok_ = server_.Start();
+        url_ = server_.Url("/models/generator.engine3d");
+    }
+    bool ok() const { return ok_; }
+    const std::string& url() const { return url_; }
+
+private:
+    vqtest::LocalHttpServer server_;
+    std::string bundle_, url_;
+    bool ok_ = false;
+};
+
+void BM_MixedPlanList(benchmark::State& state) {
+    MixedPlanServer server;
+    if (!server.ok()) {
+        state.SkipWithError("no local server");
+        return;
+    }
+    PlanningScene::Install();
+    const MixedPlan plan = Mixed(server.url());
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshScene(server.url());
+        state.ResumeTiming();
+        RunList(plan.list);
+        engine::Application::RunFrame(0.02f);
+        state.PauseTiming();
+        if (Jobsite::Instance()->RegisteredCount() != plan.registered)
+            state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
+        state.ResumeTiming();
+    }
+    engine::World::Reset();
+}
+BENCHMARK(BM_MixedPlanList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MixedPlanStoredScene(benchmark::State& state) {
+    MixedPlanServer server;
+    if (!server.ok()) {
+        state.SkipWithError("no local server");
+        return;
+    }
+    PlanningScene::Install();
+    const MixedPlan plan = Mixed(server.url());
+    FreshScene(server.url());
+    RunList(plan.list);
+    engine::Application::RunFrame(0.02f);
+    const std::string stored = SceneSerializer::Instance()->SceneText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshScene(server.url());
+        state.ResumeTiming();
+        SceneSerializer::Instance()->DoDeserialization(stored);
+        engine::Application::RunFrame(0.02f);
+        state.PauseTiming();
+        if (Jobsite::Instance()->RegisteredCount() != plan.registered)
+            state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
+        state.ResumeTiming();
+    }
+    state.counters["stored_bytes"] = static_cast<double>(stored.size());
+    engine::World::Reset();
+}
+BENCHMARK(BM_MixedPlanStoredScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/net/RoomClient.h"

@@ -193,6 +193,7 @@ void AssetLoader::RequestImage(const std::string& url, ImageWaiter waiter) {
 
 engine::Routine AssetLoader::LoadImage(std::string aTextureURL) {
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(aTextureURL);
+    request->replyKind = engine::HttpReplyKind::Image;
     request->Send();
     co_yield request;
 

@@ -11,6 +11,7 @@
 #include "core/UserModeHandler.h"
 #include "core/commands/CommLineIn.h"
 #include "core/commands/Commander.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/core/GameObject.h"
 
 void MainScene::BuildManagers(engine::Scene&) {
@@ -30,6 +31,8 @@ void MainScene::BuildManagers(engine::Scene&) {
     engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
     auto* input = engine::GameObject::Create("GlobalInputController")->AddComponent<GlobalInputController>();
     engine::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
+    engine::GameObject::Create("SceneSerializer")->AddComponent<SceneSerializer>();
+    SceneSerializer::InstallRoutes();
     engine::GameObject::Create("AudioLibrary")->AddComponent<AudioLibrary>();
     // The profile outlives reloads of this scene: one per run.
     auto* profile = engine::FindObjectOfType<DoNotDestroyData>(true);

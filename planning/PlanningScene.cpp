@@ -14,6 +14,7 @@
 #include "planning/commands/AddObjectCommand.h"
 #include "planning/commands/ClearObjectCommand.h"
 #include "planning/commands/CompleteComplexObjectCommand.h"
+#include "planning/commands/CraneCommands.h"
 #include "planning/commands/EditObjectCommand.h"
 #include "planning/commands/RemoveObjectCommand.h"
 #include "planning/commands/SelectObjectCommand.h"
@@ -21,7 +22,9 @@
 #include "planning/jobsite/JobSiteOriginSettings.h"
 #include "planning/jobsite/Jobsite.h"
 #include "planning/records/BoxSettingsParameter.h"
+#include "planning/records/CraneParameters.h"
 #include "planning/records/CustomSettingsParameter.h"
+#include "planning/records/GroundSettingsParameter.h"
 #include "planning/records/ObjectCommandParameters.h"
 #include "planning/records/ShapeSettingsParameters.h"
 
@@ -45,6 +48,12 @@ void RegisterRecordClasses() {
     View3DObjectParameter::StaticRecordClass();
     ShowJobsiteParameter::StaticRecordClass();
     RemoveCraneParameter::StaticRecordClass();
+    GroundSettingsParameter::StaticRecordClass();
+    LineDistanceParameter::StaticRecordClass();
+    CraneSettingParameter::StaticRecordClass();
+    CraneParameters::StaticRecordClass();
+    CraneLevelParameters::StaticRecordClass();
+    SelectCraneParameter::StaticRecordClass();
 }
 
 CommandRoute::ReadFn ObjectRead() {
@@ -122,6 +131,22 @@ void SetRoutes() {
                                              CommandRoutes::StrictRead<View2DObjectParameter>(),
                                              Build("View2DObject", Make<View2DObjectCommand>)));
 
+    CommandRoutes::Set("AddCrane",
+                       Route("CraneParameters", "AddCraneCommand", CommandRoutes::StrictRead<CraneParameters>(),
+                             Build("AddCrane", Make<AddCraneCommand>)));
+    CommandRoutes::Set("AddCraneLevel",
+                       Route("CraneLevelParameters", "AddCraneLevel", CommandRoutes::StrictRead<CraneLevelParameters>(),
+                             Build("AddCraneLevel", Make<AddCraneLevel>)));
+    CommandRoutes::Set("EditCraneLevel",
+                       Route("CraneLevelParameters", "EditCraneLevelCommand",
+                             CommandRoutes::StrictRead<CraneLevelParameters>(),
+                             Build("EditCraneLevel", [](std::shared_ptr<AbstractParameter> r, std::string_view raw) {
+                                 return std::make_shared<EditCraneLevelCommand>(std::move(r), std::string(raw));
+                             })));
+    CommandRoutes::Set("SetCurrentCrane", Route("SelectCraneParameter", "SetCurrentCraneCommand",
+                                                CommandRoutes::StrictRead<SelectCraneParameter>(),
+                                                Build("SetCurrentCrane", Make<SetCurrentCraneCommand>)));
+
     // List lines of these two are read into the common record itself.
     LoadFileCommand::SetListRoute("RemoveObject", Route("BaseObjectSettingsParameter", "RemoveObjectCommand",
                                                         CommandRoutes::StrictRead<BaseObjectSettingsParameter>(),
@@ -158,7 +183,8 @@ void PlanningScene::Build(engine::Scene&) {
     engine::GameObject* root = engine::GameObject::Find(MainScene::kJobsiteObject);
     if (!root) root = engine::GameObject::Create(MainScene::kJobsiteObject);
     if (!root->GetComponent<Jobsite>()) root->AddComponent<Jobsite>();
-    engine::GameObject::Create(kFactoryObject)->AddComponent<LiftObjectFactory>();
+    auto* factory = engine::GameObject::Create(kFactoryObject)->AddComponent<LiftObjectFactory>();
+    factory->textObjectPrefab = LiftObjectFactory::MakeTextTemplate();
     if (!FunctionDelayer::Instance()) engine::GameObject::Create("FunctionDelayer")->AddComponent<FunctionDelayer>();
 
     engine::GameObject* origin = engine::GameObject::Create(kOriginObject);

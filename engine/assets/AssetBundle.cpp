@@ -401,6 +401,7 @@ std::shared_ptr<BundleRequest> BundleDownloader::Load(const std::string& url, in
     }
     auto request = HttpRequest::Get(url);
     request->timeout = timeoutSeconds;
+    request->replyKind = HttpReplyKind::Bundle;
     request->Send();
     request->OnCompleted([op, finish](AsyncOperation& done) {
         auto* request = static_cast<HttpRequest*>(&done);
@@ -424,6 +425,7 @@ std::shared_ptr<TextureRequest> ImageDownloader::Load(const std::string& url, in
     op->url = url;
     auto request = HttpRequest::Get(url);
     request->timeout = timeoutSeconds;
+    request->replyKind = HttpReplyKind::Image;
     request->Send();
     request->OnCompleted([op](AsyncOperation& done) {
         auto* request = static_cast<HttpRequest*>(&done);

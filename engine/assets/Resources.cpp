@@ -8,8 +8,9 @@
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/media/AudioClip.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
@@ -168,11 +169,13 @@ std::shared_ptr<Material> LoadMaterialFile(std::string_view name) {
     auto file = Resources::FindFile(name, {".mat.json"});
     if (!file) return nullptr;
     auto bytes = ReadFile(*file);
-    nlohmann::json j = nlohmann::json::parse(bytes ? std::string(bytes->begin(), bytes->end()) : "", nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed =
+        JsonRecord::Parse(bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "");
+    if (!parsed || !parsed->is_object()) {
         Debug::LogError("Resources: material file " + file->string() + " is not a JSON object");
         return nullptr;
     }
+    const nlohmann::json& j = *parsed;
     if (j.contains("shader") && !j["shader"].is_string()) {
         Debug::LogError("Resources: material file " + file->string() + ": \"shader\" is not a name");
         return nullptr;

@@ -126,7 +126,7 @@ struct CoroutineState {
     Ref<Behaviour> owner;
     std::vector<std::weak_ptr<CoroutineState>> waiters; // routines waiting for this one to end
     bool done = false;
-    bool running = false;
+    bool running = false; // inside its step: resumed, or waiting there for a nested routine it started
     bool stopRequested = false;
     ~CoroutineState();
 };

@@ -546,31 +546,35 @@ Coroutine World::StartRoutine(Behaviour* owner, Routine routine) {
 }
 
 void World::StepRoutine(const std::shared_ptr<CoroutineState>& state) {
-    while (!state->done) {
-        if (state->stopRequested || !state->owner) {
-            FinishRoutine(state);
-            return;
-        }
-        auto& promise = state->handle.promise();
-        state->running = true;
-        state->handle.resume();
-        state->running = false;
+    // A routine is stepped by one caller at a time: a nested routine that ends
+    // inside this step leaves its waiter to this loop, and a stop asked for
+    // during the step is carried out here once the frame is no longer read.
+    if (state->done || state->running) return;
+    std::shared_ptr<CoroutineState> self = state; // the caller's pointer may be dropped during the step
+    self->running = true;
+    bool finished = ResumeUntilWait(self);
+    self->running = false;
+    if (finished) FinishRoutine(self);
+}
+
+bool World::ResumeUntilWait(const std::shared_ptr<CoroutineState>& self) {
+    CoroutineState& state = *self;
+    for (;;) {
+        if (state.stopRequested || !state.owner) return true;
+        auto& promise = state.handle.promise();
+        state.handle.resume();
         if (promise.error) {
             try {
                 std::rethrow_exception(promise.error);
             } catch (const std::exception& e) {
-                Debug::LogException("Routine on '" + (state->owner ? state->owner->GetName() : std::string()) + "'",
+                Debug::LogException("Routine on '" + (state.owner ? state.owner->GetName() : std::string()) + "'",
                                     e.what());
             } catch (...) {
                 Debug::LogException("Routine", "unknown error");
             }
-            FinishRoutine(state);
-            return;
+            return true;
         }
-        if (state->stopRequested || state->handle.done()) {
-            FinishRoutine(state);
-            return;
-        }
+        if (state.stopRequested || state.handle.done()) return true;
         Wait& wait = promise.wait;
         wait.frame = clock.frameCount;
         switch (wait.kind) {
@@ -581,30 +585,33 @@ void World::StepRoutine(const std::shared_ptr<CoroutineState>& state) {
             wait.until += clock.realTime;
             break;
         case WaitKind::Child: {
+            std::shared_ptr<CoroutineState> child = wait.child;
             if (promise.pendingChild) {
-                auto child = std::make_shared<CoroutineState>();
+                child = std::make_shared<CoroutineState>();
                 child->handle = std::exchange(promise.pendingChild, {});
-                child->owner = state->owner;
+                child->owner = state.owner;
                 routines_.push_back(child);
                 wait.child = child;
-                child->waiters.push_back(state);
+                child->waiters.push_back(self);
                 StepRoutine(child);
-            } else if (wait.child) {
-                wait.child->waiters.push_back(state);
+            } else if (child && !child->done) {
+                child->waiters.push_back(self);
             }
-            if (!wait.child || wait.child->done) continue; // finished at once: go on now
-            return;
+            if (state.stopRequested) return true;
+            if (!child) continue;
+            if (child->done) continue; // finished at once: go on now
+            return false;
         }
         default:
             break;
         }
-        return;
+        return false;
     }
 }
 
 void World::FinishRoutine(const std::shared_ptr<CoroutineState>& state) {
     if (state->done) return;
-    if (state->running) { // StepRoutine finishes it once the step returns
+    if (state->running) { // its StepRoutine finishes it once the step returns
         state->stopRequested = true;
         return;
     }
@@ -617,8 +624,8 @@ void World::FinishRoutine(const std::shared_ptr<CoroutineState>& state) {
     for (auto& weak : waiters)
         if (auto w = weak.lock(); w && !w->done && !w->stopRequested && w->handle &&
                                   w->handle.promise().wait.kind == WaitKind::Child &&
-                                  w->handle.promise().wait.child == state && !w->running)
-            StepRoutine(w);
+                                  w->handle.promise().wait.child == state)
+            StepRoutine(w); // does nothing for a waiter in its own step: that loop goes on by itself
 }
 
 void World::StopRoutine(const Coroutine& c) {

@@ -130,6 +130,8 @@ private:
     template <class Fn>
     void ForEachBehaviour(const char* callback, Fn&& fn);
     void StepRoutine(const std::shared_ptr<CoroutineState>& state);
+    // Resumes until the routine waits (false) or is to finish (true).
+    bool ResumeUntilWait(const std::shared_ptr<CoroutineState>& self);
     void FinishRoutine(const std::shared_ptr<CoroutineState>& state);
     void ResumeRoutines(WaitKind kind);
     void ResumeFrameRoutines();

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
@@ -24,12 +27,65 @@ fs::path& ReadOnlySlot() {
     return path;
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempNameLength = 16;
+
+std::string RandomName() {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string name(kTempNameLength, '0');
+    std::uint64_t bits = generator();
+    for (char& c : name) {
+        c = kDigits[bits & 15];
+        bits >>= 4;
+    }
+    return name;
+}
+
+// A folder in the shared temporary folder is ours only when nobody else can
+// have planted it or can read what we keep there.
+std::string WhyNotPrivate(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return std::string("cannot be read: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (st.st_uid != ::getuid()) return "belongs to user " + std::to_string(st.st_uid);
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+        return std::string("is open to other users (mode ") + mode + ")";
+    }
+    return {};
+}
+
+fs::path FallbackPersistent() {
+    fs::path temp = fs::temp_directory_path();
+    fs::path folder = temp / ("VirtualQuandor-" + std::to_string(::getuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        Debug::LogError("Could not make the data folder " + folder.string() + ": " + std::strerror(errno));
+    }
+    std::string why = WhyNotPrivate(folder);
+    if (why.empty()) return folder;
+    // Someone else's folder: this run keeps its data in a fresh private one.
+    std::string pattern = (temp / ("VirtualQuandor-" + std::to_string(::getuid()) + "-XXXXXX")).string();
+    const char* made = ::mkdtemp(pattern.data());
+    Debug::LogError("Refused the data folder " + folder.string() + ": it " + why +
+                    (made ? "; this run keeps its data in " + pattern : std::string("; no data folder for this run")));
+    return made ? fs::path(pattern) : fs::path("/nonexistent/VirtualQuandor");
+}
+
 fs::path DefaultPersistent() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return fs::path(xdg) / "VirtualQuandor";
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return fs::path(home) / ".local" / "share" / "VirtualQuandor";
-    return fs::temp_directory_path() / "VirtualQuandor";
+    return FallbackPersistent();
+}
+
+bool IsTemporaryName(const std::string& name) {
+    size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0 || name.size() != mark + kTempMark.size() + kTempNameLength)
+        return false;
+    return name.find_first_not_of("0123456789abcdef", mark + kTempMark.size()) == std::string::npos;
 }
 
 fs::path DefaultReadOnly() {
@@ -114,9 +170,15 @@ bool DataFolders::WriteAllTextAtomic(const fs::path& path, std::string_view text
     std::error_code ec;
     fs::path folder = path.parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    fs::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh name that nobody can have planted a link at: never followed, never reused.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = path;
+        temp += std::string(kTempMark) + RandomName();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         Debug::LogError("Could not write " + temp.string() + ": " + std::strerror(errno));
         return false;
@@ -140,6 +202,37 @@ bool DataFolders::WriteAllTextAtomic(const fs::path& path, std::string_view text
         ::close(dir);
     }
     return true;
+}
+
+int DataFolders::RemoveStaleTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (!IsTemporaryName(file.filename().string()) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(file, removeError)) {
+            ++removed;
+            Debug::Log("Removed " + file.string() + ", left by a run that stopped while writing");
+        }
+    }
+    return removed;
+}
+
+fs::path DataFolders::SetAsideName(const fs::path& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    fs::path aside = path;
+    aside += std::string(".damaged-") + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = path;
+        aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
+    }
+    return aside;
 }
 
 } // namespace engine

@@ -263,10 +263,14 @@ void HostLink::RemoveStaleTokenFiles(const std::filesystem::path& folder) {
     }
 }
 
-void HostLink::HandleCall(const httplib::Request&, httplib::Response& res, std::string_view body) {
-    std::string error;
-    std::optional<Json> json = JsonRecord::Parse(body, &error);
-    if (!json || !json->is_object()) return Reply(res, 400, json ? "expected a JSON object" : error);
+std::optional<HostLinkCall> HostLink::ReadCall(std::string_view body, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<HostLinkCall> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::string parseError;
+    std::optional<Json> json = JsonRecord::Parse(body, &parseError);
+    if (!json || !json->is_object()) return fail(json ? "expected a JSON object" : parseError);
     auto text = [&](const char* key, bool required, std::string& out) {
         auto found = json->find(key);
         if (found == json->end() || found->is_null()) return !required;
@@ -274,12 +278,22 @@ void HostLink::HandleCall(const httplib::Request&, httplib::Response& res, std::
         out = found->get<std::string>();
         return true;
     };
-    auto call = std::make_shared<PendingCall>();
-    if (!text("object", true, call->object) || !text("method", true, call->method) || !text("arg", false, call->arg))
-        return Reply(res, 400, "expected {\"object\": text, \"method\": text, \"arg\": text}");
+    HostLinkCall call;
+    if (!text("object", true, call.object) || !text("method", true, call.method) || !text("arg", false, call.arg))
+        return fail("expected {\"object\": text, \"method\": text, \"arg\": text}");
     for (const auto& [key, value] : json->items())
-        if (key != "object" && key != "method" && key != "arg")
-            return Reply(res, 400, "unknown key \"" + Debug::Printable(key) + "\"");
+        if (key != "object" && key != "method" && key != "arg") return fail("unknown key \"" + Debug::Printable(key) + "\"");
+    return call;
+}
+
+void HostLink::HandleCall(const httplib::Request&, httplib::Response& res, std::string_view body) {
+    std::string error;
+    std::optional<HostLinkCall> envelope = ReadCall(body, &error);
+    if (!envelope) return Reply(res, 400, error);
+    auto call = std::make_shared<PendingCall>();
+    call->object = std::move(envelope->object);
+    call->method = std::move(envelope->method);
+    call->arg = std::move(envelope->arg);
 
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_) return Reply(res, 503, "the application is stopping");

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct HostLinkSettings {
     HostLinkLimits connections;              // read limit and connections per client
 };
 
+// The envelope of one call from the page.
+struct HostLinkCall {
+    std::string object, method, arg;
+};
+
 class HostLink {
 public:
     HostLink();
@@ -87,6 +93,10 @@ public:
 
     // Runs the queued calls; the pre-frame hook calls it.
     void DispatchPending();
+
+    // A call's body: {"object": text, "method": text, "arg": text (may be absent or null)},
+    // no other keys; none with the reason for anything else.
+    static std::optional<HostLinkCall> ReadCall(std::string_view body, std::string* error = nullptr);
 
 private:
     struct PendingCall;

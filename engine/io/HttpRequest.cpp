@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <curl/curl.h>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -11,11 +13,63 @@
 
 namespace engine {
 
-// Owns the multi handle and the running requests. Main thread only.
+namespace {
+
+// One transfer as the worker thread runs it. Made on the frame thread, handed
+// to the worker, and handed back once it ends; never touched by both at once.
+struct Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string requestBody;
+    std::string body;
+    size_t limit = 0;
+    bool tooLarge = false;
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    // Counted as it arrives, after decompression: a small compressed reply can be a huge one.
+    if (transfer->body.size() + bytes > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+} // namespace
+
+// Runs libcurl's multi interface on a thread of its own, so neither the
+// transfers nor their decompression hold up frames; completions are handed
+// back to the frame thread, which delivers them in its pre-frame poll.
 struct HttpDriver {
-    CURLM* multi = nullptr;
-    std::map<CURL*, std::shared_ptr<HttpRequest>> running;
+    // Frame thread only.
+    std::map<uint64_t, std::shared_ptr<HttpRequest>> running;
     bool hookInstalled = false; // per world
+    uint64_t lastId = 0;
+    HttpReplyLimits limits;
+
+    // Shared with the worker, under `mutex`.
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> toStart;
+    std::vector<uint64_t> toCancel;
+    bool cancelAll = false;
+    bool stopping = false;
+    std::vector<std::unique_ptr<Transfer>> finished;
+    std::map<uint64_t, float> progress;
+
+    CURLM* multi = nullptr; // the worker's; woken from the frame thread, replaced under `mutex`
+    std::thread worker;
 
     static HttpDriver& Instance() {
         static HttpDriver driver;
@@ -29,87 +83,181 @@ struct HttpDriver {
         World::AddResetHook([] {
             HttpDriver& d = Instance();
             d.hookInstalled = false;
+            d.limits = HttpReplyLimits{};
             auto requests = std::move(d.running);
             d.running.clear();
-            for (auto& [easy, request] : requests) d.Detach(*request);
-            // Also drops the cached connections of the old world.
-            curl_multi_cleanup(d.multi);
-            d.multi = curl_multi_init();
+            {
+                std::lock_guard<std::mutex> lock(d.mutex);
+                d.cancelAll = true;
+                d.toStart.clear();
+                d.finished.clear();
+                d.progress.clear();
+            }
+            d.Wake();
         });
     }
 
+    ~HttpDriver() {
+        if (worker.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stopping = true;
+            }
+            Wake();
+            worker.join();
+        }
+        curl_multi_cleanup(multi);
+    }
+
+    // Under the lock: the worker replaces the multi handle on a world reset.
+    void Wake() {
+        std::lock_guard<std::mutex> lock(mutex);
+        curl_multi_wakeup(multi);
+    }
+
     void EnsureHook() {
+        if (!worker.joinable()) worker = std::thread([this] { Run(); });
         if (hookInstalled) return;
         hookInstalled = true;
         Application::AddHook(FramePhase::PreFrame, [] { HttpRequest::Poll(); });
     }
 
-    void Detach(HttpRequest& request) {
-        if (request.handle_) {
-            auto* easy = static_cast<CURL*>(request.handle_);
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            request.handle_ = nullptr;
+    void Start(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            toStart.push_back(std::move(transfer));
         }
-        if (request.headerList_) {
-            curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
-            request.headerList_ = nullptr;
-        }
+        Wake();
     }
 
+    void Cancel(uint64_t id) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            toCancel.push_back(id);
+        }
+        Wake();
+    }
+
+    // ---- worker thread ----
+    void Run() {
+        std::map<uint64_t, std::unique_ptr<Transfer>> active;
+        std::map<CURL*, uint64_t> byHandle;
+        auto drop = [&](uint64_t id) {
+            auto found = active.find(id);
+            if (found == active.end()) return;
+            curl_multi_remove_handle(multi, found->second->easy);
+            byHandle.erase(found->second->easy);
+            active.erase(found);
+        };
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> starts;
+            std::vector<uint64_t> cancels;
+            bool all = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopping) break;
+                starts.swap(toStart);
+                cancels.swap(toCancel);
+                all = std::exchange(cancelAll, false);
+            }
+            if (all) {
+                while (!active.empty()) drop(active.begin()->first);
+                // Also drops the cached connections of the old world.
+                std::lock_guard<std::mutex> lock(mutex);
+                curl_multi_cleanup(multi);
+                multi = curl_multi_init();
+            }
+            for (uint64_t id : cancels) drop(id);
+            std::vector<std::unique_ptr<Transfer>> done;
+            for (auto& transfer : starts) {
+                if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+                    transfer->code = CURLE_FAILED_INIT;
+                    done.push_back(std::move(transfer));
+                    continue;
+                }
+                byHandle[transfer->easy] = transfer->id;
+                uint64_t id = transfer->id;
+                active[id] = std::move(transfer);
+            }
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                auto handle = byHandle.find(message->easy_handle);
+                if (handle == byHandle.end()) continue;
+                auto found = active.find(handle->second);
+                std::unique_ptr<Transfer> transfer = std::move(found->second);
+                active.erase(found);
+                byHandle.erase(handle);
+                transfer->code = message->data.result;
+                curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->status);
+                curl_multi_remove_handle(multi, transfer->easy);
+                done.push_back(std::move(transfer));
+            }
+            std::map<uint64_t, float> fractions;
+            for (auto& [id, transfer] : active) {
+                curl_off_t now = 0, total = 0;
+                curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
+                curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+                if (total > 0) fractions[id] = std::min(0.99f, static_cast<float>(now) / static_cast<float>(total));
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (auto& transfer : done) finished.push_back(std::move(transfer));
+                for (auto& [id, fraction] : fractions) progress[id] = fraction;
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        while (!active.empty()) drop(active.begin()->first);
+    }
+
+    // ---- frame thread ----
     void Poll() {
-        if (running.empty()) return;
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int left = 0;
-        std::vector<std::pair<std::shared_ptr<HttpRequest>, CURLcode>> done;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            auto found = running.find(message->easy_handle);
-            if (found == running.end()) continue;
-            done.emplace_back(found->second, message->data.result);
+        std::vector<std::unique_ptr<Transfer>> done;
+        std::map<uint64_t, float> fractions;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done.swap(finished);
+            fractions.swap(progress);
+        }
+        for (auto& [id, fraction] : fractions)
+            if (auto found = running.find(id); found != running.end()) found->second->SetProgress(fraction);
+        // Completion callbacks may start new requests; they see a consistent driver.
+        std::vector<std::pair<std::shared_ptr<HttpRequest>, std::unique_ptr<Transfer>>> ready;
+        for (auto& transfer : done) {
+            auto found = running.find(transfer->id);
+            if (found == running.end()) continue; // aborted meanwhile
+            ready.emplace_back(std::move(found->second), std::move(transfer));
             running.erase(found);
         }
-        for (auto& [easy, request] : running) {
-            curl_off_t now = 0, total = 0;
-            curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
-            curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-            if (total > 0) request->SetProgress(std::min(0.99f, static_cast<float>(now) / static_cast<float>(total)));
-        }
-        (void)stillRunning;
-        // Completion callbacks may start new requests; they see a consistent driver.
-        for (auto& [request, code] : done) {
+        for (auto& [request, transfer] : ready) {
             if (request->isDone()) continue; // aborted by an earlier completion of this poll
-            long status = 0;
-            curl_easy_getinfo(static_cast<CURL*>(request->handle_), CURLINFO_RESPONSE_CODE, &status);
-            std::string transportError =
-                request->errorBuffer_[0] ? std::string(request->errorBuffer_) : curl_easy_strerror(code);
-            Detach(*request);
-            if (code != CURLE_OK)
-                request->Finish(HttpResult::ConnectionError, 0, transportError);
-            else if (status >= 400)
-                request->Finish(HttpResult::ProtocolError, status,
-                                std::to_string(status) + " " + HttpRequest::ReasonPhrase(status));
-            else
-                request->Finish(HttpResult::Success, status, "");
+            request->transfer_ = 0;
+            if (transfer->tooLarge) {
+                Debug::LogError("Refused the reply to " + request->method() + " " + request->url() +
+                                ": reply too large (over " + std::to_string(transfer->limit) + " bytes)");
+                request->Finish(HttpResult::ConnectionError, 0, "reply too large");
+            } else if (transfer->code != CURLE_OK) {
+                request->Finish(HttpResult::ConnectionError, 0,
+                                transfer->errorBuffer[0] ? std::string(transfer->errorBuffer)
+                                                         : curl_easy_strerror(transfer->code));
+            } else {
+                request->body_ = std::move(transfer->body);
+                long status = transfer->status;
+                if (status >= 400)
+                    request->Finish(HttpResult::ProtocolError, status,
+                                    std::to_string(status) + " " + HttpRequest::ReasonPhrase(status));
+                else
+                    request->Finish(HttpResult::Success, status, "");
+            }
         }
     }
 };
 
-namespace {
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
-} // namespace
-
 HttpRequest::HttpRequest(Key, std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
 
-HttpRequest::~HttpRequest() {
-    if (handle_ || headerList_) HttpDriver::Instance().Detach(*this);
-}
+HttpRequest::~HttpRequest() = default;
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
     return std::make_shared<HttpRequest>(Key{}, "GET", std::move(url));
@@ -139,17 +287,35 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
     headers_.push_back(name + ": " + value);
 }
 
+HttpReplyLimits& HttpRequest::ReplyLimits() { return HttpDriver::Instance().limits; }
+
+size_t HttpReplyLimits::For(HttpReplyKind kind) const {
+    switch (kind) {
+    case HttpReplyKind::Bundle:
+        return bundleBytes;
+    case HttpReplyKind::Image:
+        return imageBytes;
+    case HttpReplyKind::Text:
+        break;
+    }
+    return textBytes;
+}
+
 std::shared_ptr<HttpRequest> HttpRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
     sent_ = true;
     HttpDriver& driver = HttpDriver::Instance();
+    auto transfer = std::make_unique<Transfer>();
     CURL* easy = curl_easy_init();
     if (!easy) {
         Finish(HttpResult::ConnectionError, 0, "Could not start the request");
         return self;
     }
-    handle_ = easy;
+    transfer->easy = easy;
+    transfer->id = ++driver.lastId;
+    transfer->limit = driver.limits.For(replyKind);
+    transfer->requestBody = requestBody_;
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     // Only web addresses: no file://, no other protocols, also after redirects.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -157,27 +323,22 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
     if (method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
     }
-    curl_slist* list = nullptr;
-    for (const auto& header : headers_) list = curl_slist_append(list, header.c_str());
-    headerList_ = list;
-    if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-    if (curl_multi_add_handle(driver.multi, easy) != CURLM_OK) {
-        driver.Detach(*this);
-        Finish(HttpResult::ConnectionError, 0, "Could not start the request");
-        return self;
-    }
-    driver.running.emplace(easy, self);
+    for (const auto& header : headers_) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    transfer_ = transfer->id;
+    driver.running.emplace(transfer_, self);
     driver.EnsureHook();
+    driver.Start(std::move(transfer));
     return self;
 }
 
@@ -185,8 +346,10 @@ void HttpRequest::Abort() {
     if (isDone() || !sent_) return;
     HttpDriver& driver = HttpDriver::Instance();
     auto self = shared_from_this();
-    if (handle_) driver.running.erase(static_cast<CURL*>(handle_));
-    driver.Detach(*this);
+    if (transfer_) {
+        driver.running.erase(transfer_);
+        driver.Cancel(std::exchange(transfer_, 0));
+    }
     Finish(HttpResult::ConnectionError, 0, "Request aborted");
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// HTTP requests driven by the frame loop: libcurl's multi interface is polled
-// once per frame in the pre-frame phase (no threads of ours), and completions
-// are delivered there, on the main thread. A request is an AsyncOperation, so
-// a routine waits for it with `co_yield request;`.
+// HTTP requests: libcurl runs the transfers (and their decompression) on a
+// thread of its own; completions are delivered in the pre-frame phase of the
+// frame loop, on the main thread. A request is an AsyncOperation, so a routine
+// waits for it with `co_yield request;`. Replies are capped by kind
+// (ReplyLimits), counted after decompression; a longer one fails the request
+// with "reply too large", logged.
 //
 //   auto request = engine::HttpRequest::Get(url);
 //   request->Send();
 //   co_yield request;
 //   if (request->result() != engine::HttpResult::Success) Debug::LogError(request->error());
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +31,16 @@ enum class HttpResult {
 
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 
+// What a reply is for decides how long it may be.
+enum class HttpReplyKind { Text, Image, Bundle };
+
+struct HttpReplyLimits {
+    size_t bundleBytes = 256u << 20;
+    size_t imageBytes = 64u << 20;
+    size_t textBytes = 16u << 20; // JSON and text
+    size_t For(HttpReplyKind kind) const;
+};
+
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
     struct Key {};
 
@@ -41,6 +54,9 @@ public:
     // Seconds for the whole request; 0 means no limit.
     static constexpr int kDefaultTimeout = 30;
     int timeout = kDefaultTimeout;
+    HttpReplyKind replyKind = HttpReplyKind::Text;
+    // The caps on reply sizes for requests sent from now on (back to the defaults with each new world).
+    static HttpReplyLimits& ReplyLimits();
     void SetRequestHeader(std::string name, std::string value);
 
     // Starts the request (once); returns this request for chaining or waiting.
@@ -87,9 +103,7 @@ private:
     long responseCode_ = 0;
     std::string error_;
     bool sent_ = false;
-    void* handle_ = nullptr; // CURL*
-    void* headerList_ = nullptr;
-    char errorBuffer_[256] = {};
+    uint64_t transfer_ = 0; // the running transfer's number; 0 when none
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/io/JsonRecord.h"
 
+#include <atomic>
+
 #include "engine/core/Debug.h"
 #include "engine/math/NumberFormat.h"
 
@@ -16,7 +18,13 @@ std::string ParserMessage(const nlohmann::detail::exception& error) {
     return std::string(text);
 }
 
-// Builds the tree like the library's own parser, but refuses duplicate keys.
+std::atomic<int> maxDepth{JsonRecord::kDefaultMaxDepth};
+
+std::string TooDeep(int limit) { return "JSON nested deeper than " + std::to_string(limit) + " levels"; }
+
+// Builds the tree like the library's own parser, but refuses duplicate keys
+// and nesting past the limit, before anything that walks the tree recursively
+// (copies, dumps, record reads) sees it.
 class TreeBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -36,6 +44,7 @@ public:
     bool string(string_t& v) { return Add(std::move(v)); }
     bool binary(binary_t& v) { return Add(Json::binary(std::move(v))); }
     bool start_object(std::size_t) {
+        if (!Deeper()) return false;
         stack_.push_back(Place(Json::value_t::object));
         return true;
     }
@@ -54,6 +63,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) {
+        if (!Deeper()) return false;
         stack_.push_back(Place(Json::value_t::array));
         return true;
     }
@@ -67,6 +77,11 @@ public:
     }
 
 private:
+    bool Deeper() {
+        if (static_cast<int>(stack_.size()) < limit_) return true;
+        error = TooDeep(limit_);
+        return false;
+    }
     template <class V>
     Json* Place(V&& v) {
         if (stack_.empty()) {
@@ -90,6 +105,7 @@ private:
 
     std::vector<Json*> stack_;
     Json* slot_ = nullptr;
+    int limit_ = maxDepth.load();
 };
 
 // Finds the value of one top-level key and stops there.
@@ -118,8 +134,7 @@ public:
     bool binary(binary_t&) { return Value(std::nullopt); }
     bool start_object(std::size_t) {
         if (armed_) return Value(std::nullopt);
-        ++depth_;
-        return true;
+        return Deeper();
     }
     bool key(string_t& k) {
         if (depth_ == 1 && k == key_) armed_ = true;
@@ -131,8 +146,7 @@ public:
     }
     bool start_array(std::size_t) {
         if (armed_) return Value(std::nullopt);
-        ++depth_;
-        return true;
+        return Deeper();
     }
     bool end_array() {
         --depth_;
@@ -144,6 +158,11 @@ public:
     }
 
 private:
+    bool Deeper() {
+        if (++depth_ <= limit_) return true;
+        error = TooDeep(limit_);
+        return false;
+    }
     bool Value(std::optional<JsonToken> token) {
         if (!armed_) return true;
         matched = true;
@@ -154,9 +173,14 @@ private:
     std::string_view key_;
     int depth_ = 0;
     bool armed_ = false;
+    int limit_ = maxDepth.load();
 };
 
 } // namespace
+
+void JsonRecord::SetMaxDepth(int levels) { maxDepth = levels > 0 ? levels : kDefaultMaxDepth; }
+
+int JsonRecord::MaxDepth() { return maxDepth.load(); }
 
 bool JsonRecord::IsBlank(std::string_view text) {
     for (char c : text)

@@ -110,9 +110,15 @@ public:
         return out;
     }
 
-    // The JSON tree of a text, with duplicate keys refused; none with the error
-    // text for malformed text.
+    // The JSON tree of a text, with duplicate keys and nesting deeper than
+    // MaxDepth() refused; none with the error text for malformed text. Every
+    // JSON text from outside is read here.
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+    // Arrays and objects inside each other, the outermost counting as one.
+    static constexpr int kDefaultMaxDepth = 256;
+    static void SetMaxDepth(int levels); // 0 or less restores the default
+    static int MaxDepth();
     // True for empty or all-blank text.
     static bool IsBlank(std::string_view text);
 

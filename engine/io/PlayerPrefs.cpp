@@ -55,8 +55,7 @@ void Load(Store& store) {
     if (json && !json->is_object()) error = "not a JSON object";
     if (!json || !json->is_object()) {
         // Kept for inspection; the next save starts a fresh store.
-        fs::path aside = path;
-        aside += ".damaged";
+        fs::path aside = DataFolders::SetAsideName(path);
         std::error_code ec;
         fs::rename(path, aside, ec);
         Debug::LogError("Preferences in " + path.string() + " are damaged (" + error + "); moved to " + aside.string() +

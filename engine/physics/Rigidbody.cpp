@@ -65,8 +65,14 @@ void Rigidbody::SetMass(float kilograms) {
     if (auto* w = PhysicsWorld::Existing(); w && rec_) w->BodyChanged(this, false);
 }
 
-void Rigidbody::SetDrag(float value) { drag_ = std::max(0.0f, value); }
-void Rigidbody::SetAngularDrag(float value) { angularDrag_ = std::max(0.0f, value); }
+void Rigidbody::SetDrag(float value) {
+    drag_ = std::max(0.0f, value);
+    if (rec_) rec_->drag = drag_;
+}
+void Rigidbody::SetAngularDrag(float value) {
+    angularDrag_ = std::max(0.0f, value);
+    if (rec_) rec_->angularDrag = angularDrag_;
+}
 
 void Rigidbody::SetUseGravity(bool value) {
     if (useGravity_ == value) return;
@@ -155,6 +161,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = std::max(0.0f, radiansPerSecond);
+    if (rec_) rec_->maxAngularVelocity = maxAngularVelocity_;
 }
 
 Vector3 Rigidbody::position() const {

@@ -68,15 +68,15 @@ void AddObjectCommand::Unsubscribe() {
 void AddObjectCommand::OnBundleLoaded(const std::string& aUrl, std::shared_ptr<engine::AssetBundle>) {
     auto record = std::dynamic_pointer_cast<CustomSettingsParameter>(mParams);
     if (!record || aUrl != record->URL) return;
-    AssetLoader* loader = mLoader.get();
     Unsubscribe();
-    engine::GameObject* model = loader ? loader->GetObject(record->URL, record->Version) : nullptr;
+    // The factory's creator again, now that the cache holds the bundle (a crane model gets its own logic).
+    LiftObjectFactory* factory = LiftObjectFactory::Instance();
+    engine::GameObject* model = factory ? factory->CreateObject(mParams) : nullptr;
     if (!model) {
         engine::Debug::LogError("AddObject: model " + record->URL +
                                 " could not be loaded: the bundle has no main object");
         return;
     }
-    model->AddComponent<CustomObjectLogic>()->Settings(mParams);
     Tag(model);
     mAddedObject = model;
 }

@@ -1,5 +1,6 @@
 #include "planning/commands/RemoveObjectCommand.h"
 
+#include "core/CraneMarkers.h"
 #include "core/Utilities.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -59,14 +60,24 @@ bool RemoveObjectCommand::HoldsTree() const {
 
 bool RemoveObjectCommand::Execute() {
     Jobsite* jobsite = Jobsite::Instance();
-    engine::GameObject* object =
-        jobsite ? jobsite->FindGameObjectInJobSite(mNameToRemove) : engine::GameObject::Find(mNameToRemove);
+    auto find = [&](const std::string& name) {
+        return jobsite ? jobsite->FindGameObjectInJobSite(name) : engine::GameObject::Find(name);
+    };
+    engine::GameObject* object = nullptr;
+    // A crane root is named "C" and its number; the number alone would name another object.
+    if (auto crane = RecordAs<RemoveCraneParameter>(mParameters)) {
+        engine::GameObject* root = find(crane->ID);
+        if (root && root->GetComponent<ICraneLogic>()) object = root;
+    }
+    if (!object) object = find(mNameToRemove);
     mUnregistered.clear();
     if (!object) {
         engine::Debug::LogWarning("RemoveObject: no object named " + mNameToRemove + "; nothing removed.");
         mRemovedObject.reset();
         return true;
     }
+    // A slab goes with its pivot holder.
+    if (auto* logic = object->GetComponent<AbstractObjectLogic>()) object = logic->RemovalRoot();
     // Every logic of the tree, hidden ones too.
     for (AbstractObjectLogic* logic : object->GetComponentsInChildren<AbstractObjectLogic>(true)) {
         logic->ObjectDestroyed();

@@ -7,11 +7,21 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "planning/objects/BoxObjectLogic.h"
 #include "planning/objects/ComplexObjectLogic.h"
+#include "planning/objects/CraneObjectLogic.h"
 #include "planning/objects/CustomObjectLogic.h"
+#include "planning/objects/CylinderObjectLogic.h"
+#include "planning/objects/GroundObjectLogic.h"
+#include "planning/objects/SphereObjectLogic.h"
+#include "planning/objects/TextObjectLogic.h"
+#include "planning/objects/ZCylinderObjectLogic.h"
 #include "planning/records/BoxSettingsParameter.h"
+#include "planning/records/CraneParameters.h"
 #include "planning/records/CustomSettingsParameter.h"
+#include "planning/records/GroundSettingsParameter.h"
+#include "planning/records/ShapeSettingsParameters.h"
 
 VQ_DEFINE_TYPE(LiftObjectFactory)
 
@@ -26,6 +36,12 @@ void LiftObjectFactory::Awake() {
     SetCreator(CustomSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateCustom(r); });
     SetCreator(WidthHeightLengthSettingsParameter::StaticRecordClass(),
                [this](const auto& r) { return CreateComplex(r); });
+    SetCreator(CylinderSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateCylinder(r); });
+    SetCreator(ZCylinderSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateZCylinder(r); });
+    SetCreator(SphereSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateSphere(r); });
+    SetCreator(TextSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateText(r); });
+    SetCreator(GroundSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateGround(r); });
+    SetCreator(CraneSettingParameter::StaticRecordClass(), [this](const auto& r) { return CreateCrane(r); });
 }
 
 bool LiftObjectFactory::IsNotBuiltYet(std::string_view recordClassName) {
@@ -98,4 +114,68 @@ engine::GameObject* LiftObjectFactory::CreateComplex(const std::shared_ptr<BaseO
     engine::GameObject* group = engine::GameObject::Create();
     group->AddComponent<ComplexObjectLogic>()->Settings(aRecord);
     return group;
+}
+
+engine::GameObject* LiftObjectFactory::CreateCylinder(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* cylinder = SwappedPrimitive(engine::PrimitiveType::Cylinder);
+    cylinder->AddComponent<CylinderObjectLogic>()->Settings(aRecord);
+    return cylinder;
+}
+
+engine::GameObject* LiftObjectFactory::CreateZCylinder(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* cylinder = SwappedPrimitive(engine::PrimitiveType::Cylinder);
+    cylinder->tag = "55555";
+    cylinder->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    cylinder->AddComponent<ZCylinderObjectLogic>()->Settings(aRecord);
+    return cylinder;
+}
+
+engine::GameObject* LiftObjectFactory::CreateSphere(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* sphere = engine::CreatePrimitive(engine::PrimitiveType::Sphere); // keeps its sphere collider
+    sphere->AddComponent<SphereObjectLogic>()->Settings(aRecord);
+    return sphere;
+}
+
+engine::GameObject* LiftObjectFactory::MakeTextTemplate() {
+    engine::GameObject* prefab = engine::GameObject::Create("TextObject");
+    prefab->SetActive(false);
+    engine::GameObject* label = engine::GameObject::Create("Text");
+    label->transform()->SetParent(prefab->transform(), false);
+    auto* text = label->AddComponent<engine::TextMesh>();
+    text->color = engine::Color::white;
+    prefab->AddComponent<TextObjectLogic>()->mText = text;
+    return prefab;
+}
+
+engine::GameObject* LiftObjectFactory::CreateText(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* prefab = textObjectPrefab.get();
+    if (!prefab) {
+        engine::Debug::LogError("AddObject: the factory has no text template; text not made.");
+        return nullptr;
+    }
+    engine::GameObject* text = engine::Object::Instantiate(prefab);
+    auto* logic = text->GetComponent<TextObjectLogic>();
+    if (!logic) logic = text->AddComponent<TextObjectLogic>();
+    logic->Settings(aRecord);
+    text->SetActive(true);
+    return text;
+}
+
+engine::GameObject* LiftObjectFactory::CreateGround(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* slab = SwappedPrimitive(engine::PrimitiveType::Cube);
+    slab->AddComponent<GroundObjectLogic>()->Settings(aRecord);
+    return slab;
+}
+
+engine::GameObject* LiftObjectFactory::CreateCrane(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    auto record = std::dynamic_pointer_cast<CraneSettingParameter>(aRecord);
+    AssetLoader* loader = AssetLoader::Instance();
+    if (!record || !loader) {
+        if (!loader) engine::Debug::LogError("AddObject: no download cache in the scene; crane model not made.");
+        return nullptr;
+    }
+    engine::GameObject* model = loader->GetObject(record->URL, record->Version);
+    if (!model) return nullptr; // the cache fetches it; the command waits for it
+    model->AddComponent<CraneObjectLogic>()->Settings(aRecord);
+    return model;
 }

@@ -38,6 +38,15 @@ public:
     engine::GameObject* CreateBox(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
     engine::GameObject* CreateCustom(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
     engine::GameObject* CreateComplex(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateCylinder(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateZCylinder(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateSphere(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateText(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateGround(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateCrane(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+
+    // The text template: an inactive object with a TextObjectLogic and its 3D text on a child.
+    static engine::GameObject* MakeTextTemplate();
 
     engine::Ref<engine::GameObject> textObjectPrefab; // the text object template, set in the scene
 

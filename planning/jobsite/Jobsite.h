@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "core/ISettingHolder.h"
+#include "core/services/PlanningVenueServices.h"
 #include "engine/core/Behaviour.h"
 
 class AbstractObjectLogic;
 
-class Jobsite : public engine::Behaviour, public ISettingHolder {
+class Jobsite : public engine::Behaviour, public ISettingHolder, public IPlanningSceneStore {
     VQ_TYPE(Jobsite, engine::Behaviour)
 
 public:
@@ -45,6 +46,13 @@ public:
     void ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) override;
     // Always reports "ShowJobsite" and "ShowCranes" as true.
     void FetchSettings(Settings& aAppSettings) override;
+
+    // The stored scene (JobsiteStore.cpp).
+    std::vector<std::shared_ptr<const AbstractParameter>> RecordsToStore() override;
+    StoredRecord ReadStoredRecord(std::string_view text) override;
+    std::string RebuildKeyword(const AbstractParameter& record) override;
+    std::optional<Bundle> BundleOf(const AbstractParameter& record) override;
+    void DestroyCurrentJobsite() override;
 
     // From the object upward while the parent is a group, crane root or crane level.
     static engine::GameObject* GetHighestComplexParent(engine::GameObject* object);

@@ -28,6 +28,8 @@ public:
     // Undoing a removal: registers the object again (the kinds take back what ObjectDestroyed gave up).
     virtual void ObjectRestored();
     virtual void MakeClone() {}
+    // The object a removal takes out of the scene with this one's tree.
+    virtual engine::GameObject* RemovalRoot() { return gameObject(); }
     // ObjectBounds measured with the object turned to no rotation.
     virtual void RecomputeBounds();
     // The angle snapped to a multiple of 90°: negatives get 360 once; a remainder above 45 rounds up.

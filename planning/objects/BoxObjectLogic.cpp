@@ -124,44 +124,54 @@ void BoxObjectLogic::ApplySettings() {
         engine::Quaternion::Euler(GetRotation(s.RotationX), GetRotation(s.Rotation), GetRotation(s.Angle));
     if (mOriginalSize.sqrMagnitude() == 0) FetchOriginalSize();
     transform()->SetRotation(engine::Quaternion::identity);
-    transform()->SetLocalScale({s.Length / mOriginalSize.x, s.Depth / mOriginalSize.y, s.Width / mOriginalSize.z});
+    transform()->SetLocalScale(SizeScale(s));
     transform()->SetLocalRotation(engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));
     ApplyBoxOffsets(s);
+    ApplyImageAndGlass(s);
+    FinishApply(s);
+}
 
-    std::shared_ptr<engine::Material> material = MaterialOf(this);
-    if (material) {
-        if (!s.ImageURL.empty() && s.ImageURL != mLastImage) {
-            ReleaseImage(); // the previous image's use
-            mFinishedLoading = false;
-            if (!material->mainTexture()) material->SetMainTexture(Standby());
-            engine::Color c = material->color();
-            c.a = s.Transparent ? kObjectAlpha : 1.0f;
-            material->SetColor(c);
-            const Completion completion = s.ImageOnSides ? Completion::SidesOnly
-                                          : mMappedUVS   ? Completion::ShaderOnly
-                                                         : Completion::Remap;
-            mHasImageAttached = true;
-            mLastImage = s.ImageURL;
-            RequestImage(s.ImageURL, completion);
-        } else if (s.ImageURL.empty()) {
-            ReleaseImage();
-            material->SetMainTexture(nullptr);
-            mLastImage.clear();
-        } else {
-            engine::Color c = material->color();
-            c.a = s.Transparent ? kObjectAlpha : 1.0f;
-            material->SetColor(c);
-            UpdateImageShader();
-        }
-        if (s.IsGlass) {
-            material->SetShader(engine::Shader::Find("VOSK/LitAlpha"));
-            material->SetColor(engine::Color(1, 1, 1, kGlassAlpha));
-        }
-    }
+Vector3 BoxObjectLogic::SizeScale(const BoxSettingsParameter& s) const {
+    return {s.Length / mOriginalSize.x, s.Depth / mOriginalSize.y, s.Width / mOriginalSize.z};
+}
+
+void BoxObjectLogic::FinishApply(const BoxSettingsParameter& s) {
     if (SettingsManager* settings = SettingsManager::Instance())
         settings->InitSingleObject(gameObject(), s.Description.empty() && !GetComponent<Description>()
                                                      ? std::nullopt
                                                      : std::optional<std::string>(s.Description));
+}
+
+void BoxObjectLogic::ApplyImageAndGlass(const BoxSettingsParameter& s) {
+    std::shared_ptr<engine::Material> material = MaterialOf(this);
+    if (!material) return;
+    if (!s.ImageURL.empty() && s.ImageURL != mLastImage) {
+        ReleaseImage(); // the previous image's use
+        mFinishedLoading = false;
+        if (!material->mainTexture()) material->SetMainTexture(Standby());
+        engine::Color c = material->color();
+        c.a = s.Transparent ? kObjectAlpha : 1.0f;
+        material->SetColor(c);
+        const Completion completion = s.ImageOnSides ? Completion::SidesOnly
+                                      : mMappedUVS   ? Completion::ShaderOnly
+                                                     : Completion::Remap;
+        mHasImageAttached = true;
+        mLastImage = s.ImageURL;
+        RequestImage(s.ImageURL, completion);
+    } else if (s.ImageURL.empty()) {
+        ReleaseImage();
+        material->SetMainTexture(nullptr);
+        mLastImage.clear();
+    } else {
+        engine::Color c = material->color();
+        c.a = s.Transparent ? kObjectAlpha : 1.0f;
+        material->SetColor(c);
+        UpdateImageShader();
+    }
+    if (s.IsGlass) {
+        material->SetShader(engine::Shader::Find("VOSK/LitAlpha"));
+        material->SetColor(engine::Color(1, 1, 1, kGlassAlpha));
+    }
 }
 
 void BoxObjectLogic::FetchOriginalSize() {

@@ -105,6 +105,14 @@ public:
 
     std::shared_ptr<BoxSettingsParameter> BoxSettings() const;
 
+protected:
+    // The local scale from the record's sizes.
+    virtual engine::Vector3 SizeScale(const BoxSettingsParameter& s) const;
+    // The last apply step: the description component.
+    virtual void FinishApply(const BoxSettingsParameter& s);
+    // The image steps (request, clear or keep) and the glass look.
+    void ApplyImageAndGlass(const BoxSettingsParameter& s);
+
 private:
     enum class Completion { SidesOnly, ShaderOnly, Remap };
     void RequestImage(const std::string& url, Completion completion);

@@ -279,6 +279,16 @@ TEST(ObjectTypeTest, TopLevelTypeDecidesTheRecordClass) {
     EXPECT_FALSE(ParametersHelper::ParseObjectParams(R"({"Type":"Box")").ok());
 }
 
+TEST(ObjectTypeTest, DeeplyNestedTypeIsRefusedWithTheDepth) {
+    std::string type(50000, '[');
+    type += std::string(50000, ']');
+    std::string text = R"({"Type":)" + type + "}";
+    EXPECT_EQ(ParametersHelper::GetObjectType(text), EObjectType::Custom);
+    auto read = ParametersHelper::ParseObjectParams(text);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error, "JSON nested deeper than 256 levels");
+}
+
 TEST_F(PipelineTest, RoutesCanBeReplacedByLaterSubsystems) {
     struct Restore {
         CommandRoute previous;

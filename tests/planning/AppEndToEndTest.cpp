@@ -9,6 +9,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -65,7 +67,7 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    void Start(const fs::path& commands) {
+    void Start(const fs::path& commands, const std::vector<std::string>& extra = {}) {
         const std::string log = (dir / "app.log").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -74,6 +76,7 @@ protected:
         const std::string serverArg = "127.0.0.1:" + std::to_string(server->port());
         std::vector<std::string> args{app.string(), "--fps",          "0", "--server", serverArg,
                                       "--commands", commands.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -89,6 +92,18 @@ protected:
     }
 
     std::string Log() const { return ReadAll(dir / "app.log"); }
+    // The host link's port and token from the log.
+    bool HostLink(int& port, std::string& token) const {
+        const std::string log = Log();
+        std::smatch link;
+        if (!std::regex_search(log, link,
+                               std::regex(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))")))
+            return false;
+        port = std::stoi(link[1]);
+        token = ReadAll(link[2].str());
+        while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
+        return true;
+    }
     bool LogUntil(const std::string& text, double seconds = 30) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (Log().find(text) == std::string::npos) {
@@ -141,6 +156,87 @@ TEST_F(ApplicationRun, BuildsTheExampleSiteAndUndoesARemovalThroughTheHostLink) 
     EXPECT_EQ(CountOf(after, missing2), 1u) << after;
     EXPECT_EQ(CountOf(after, "RemoveObject: no object named 999; nothing removed."), 1u);
     EXPECT_EQ(CountOf(after, "Command (page): RemoveObject"), 4u);
+}
+
+// A scene server of the test's own: keeps posted scenes by name and serves them back.
+class SceneServer {
+public:
+    SceneServer() {
+        auto form = [](const httplib::ContentReader& reader) {
+            std::string body;
+            reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+            httplib::Params params;
+            httplib::detail::parse_query_text(body, params);
+            return params;
+        };
+        server_.Post("/quandortest/scenesave.php",
+                     [this, form](const httplib::Request&, httplib::Response&, const httplib::ContentReader& reader) {
+                         httplib::Params params = form(reader);
+                         std::lock_guard<std::mutex> lock(mutex_);
+                         scenes_[params.find("scenename")->second] = params.find("scenedata")->second;
+                     });
+        server_.Post("/quandortest/sceneload.php", [this, form](const httplib::Request&, httplib::Response& res,
+                                                                const httplib::ContentReader& reader) {
+            httplib::Params params = form(reader);
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = scenes_.find(params.find("scenename")->second);
+            if (it == scenes_.end())
+                res.status = 404;
+            else
+                res.set_content(it->second, "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ~SceneServer() {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string Scene(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = scenes_.find(name);
+        return it == scenes_.end() ? std::string() : it->second;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::map<std::string, std::string> scenes_;
+};
+
+TEST_F(ApplicationRun, SavesTheCraneSiteLoadsItBackAndSavesTheSameText) {
+    SceneServer scenes;
+    Start(engine::Resources::root() / "commands" / "planning-cranes.txt", {"--scene-server", scenes.Url()});
+    ASSERT_TRUE(LogUntil("Command (list): EditCraneLevel")) << Log();
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
+    int port = 0;
+    std::string token;
+    ASSERT_TRUE(HostLink(port, token));
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(20, 0);
+    auto call = [&](const std::string& method, const std::string& arg) {
+        const std::string body = R"({"object":"CommLineIn","method":")" + method + R"(","arg":")" + arg + R"("})";
+        auto res = client.Post("/call", {{"X-Host-Token", token}}, body, "application/json");
+        return res ? res->status : -1;
+    };
+    ASSERT_EQ(call("SaveScene", "site"), 200);
+    ASSERT_TRUE(LogUntil("Scene saved: site")) << Log();
+    const std::string first = scenes.Scene("site");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(call("LoadScene", "site"), 200);
+    ASSERT_TRUE(LogUntil("Scene loaded: site (18 records)")) << Log();
+    ASSERT_EQ(call("SaveScene", "again"), 200);
+    ASSERT_TRUE(LogUntil("Scene saved: again")) << Log();
+    EXPECT_EQ(scenes.Scene("again"), first);
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
 }
 
 } // namespace

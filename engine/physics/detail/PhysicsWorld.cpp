@@ -45,8 +45,13 @@ uint64_t PairKey(int a, int b) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+// Marks the shapes of this engine's colliders: Bullet's global callbacks also
+// see the shapes of other worlds in the process.
+constexpr int kColliderShape = 0x56511;
+
 ColliderRec* RecOfShape(const btCollisionShape* shape) {
-    return shape ? static_cast<ColliderRec*>(shape->getUserPointer()) : nullptr;
+    return shape && shape->getUserIndex() == kColliderShape ? static_cast<ColliderRec*>(shape->getUserPointer())
+                                                            : nullptr;
 }
 
 // Per child shape pair: the layer matrix and the ignored pairs.
@@ -60,19 +65,42 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 
 // Marks each contact point with the compound child of either side, which the
 // child index alone does not give for triangle meshes.
+// Only bodies whose compound holds a triangle mesh ask for it.
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                   int, int) {
-    auto childOf = [](const btCollisionObjectWrapper* w) {
+    auto mark = [](const btCollisionObjectWrapper* w, int& index) {
         for (; w; w = w->m_parent)
-            if (ColliderRec* r = RecOfShape(w->getCollisionShape())) return r->child >= 0 ? r->child : 0;
-        return 0;
+            if (ColliderRec* r = RecOfShape(w->getCollisionShape())) {
+                index = r->child >= 0 ? r->child : 0;
+                return;
+            }
     };
-    cp.m_index0 = childOf(w0);
-    cp.m_index1 = childOf(w1);
+    mark(w0, cp.m_index0);
+    mark(w1, cp.m_index1);
     return false;
 }
 
+// The receivers of contacts: the system's behaviours. Engine components that
+// are behaviours (colliders, renderers, cameras...) do without frame
+// callbacks and never listen.
+Behaviour* ListenerOf(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    return b && b->receivesFrameCallbacks() ? b : nullptr;
+}
+
 btTransform Frame(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// A transform's world pose; a root's is its local one, read without
+// recomputing its matrix (bodies are written back every step).
+void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
+    if (t.parent()) {
+        p = t.position();
+        q = t.rotation();
+    } else {
+        p = t.localPosition();
+        q = t.localRotation();
+    }
+}
 
 Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 
@@ -100,39 +128,6 @@ float VolumeOf(const ColliderRec& c) {
     return std::max(1e-9f, e.x() * e.y() * e.z());
 }
 
-// The receivers of a contact for one side: the collider's object and, when it
-// is another one, the object of its body. Disabled behaviours are told too,
-// so that a contact can switch them on.
-template <class Fn>
-void Notify(const Ref<GameObject>& object, const Ref<GameObject>& bodyObject, const char* what, Fn&& fn) {
-    auto tell = [&](GameObject* go) {
-        if (!go || !go->activeInHierarchy()) return;
-        // Most objects hold colliders and no listener: skip them without allocating.
-        bool listeners = false;
-        for (const auto& c : go->components())
-            if (dynamic_cast<Behaviour*>(c.get()) && !dynamic_cast<Collider*>(c.get())) listeners = true;
-        if (!listeners) return;
-        std::vector<Ref<Component>> comps;
-        for (const auto& c : go->components()) comps.emplace_back(c.get());
-        for (auto& ref : comps) {
-            auto* b = dynamic_cast<Behaviour*>(ref.get());
-            if (!b || dynamic_cast<Collider*>(b) || !b->awoken() || b->isPendingDestroy() || !go->activeInHierarchy())
-                continue;
-            try {
-                fn(b);
-            } catch (const std::exception& e) {
-                Debug::LogException(b->GetTypeName() + "." + what, e.what());
-            } catch (...) {
-                Debug::LogException(b->GetTypeName() + "." + what, "unknown error");
-            }
-        }
-    };
-    GameObject* first = object.get();
-    tell(first);
-    GameObject* second = bodyObject.get();
-    if (second && second != first) tell(second);
-}
-
 } // namespace
 
 // Pair rules that need no collider pair: at least one side must move, two
@@ -140,7 +135,8 @@ void Notify(const Ref<GameObject>& object, const Ref<GameObject>& bodyObject, co
 struct Filter final : btOverlapFilterCallback {
     struct Info {
         const BodyRec* body = nullptr;
-        const ColliderRec* single = nullptr;
+        const ColliderRec* collider = nullptr; // the object's only collider
+        bool known = false;
         bool trigger = false;
         bool dynamic = false;
         bool moves = false;
@@ -151,11 +147,14 @@ struct Filter final : btOverlapFilterCallback {
             i.body = static_cast<const BodyRec*>(o->getUserPointer());
             i.dynamic = !i.body->rb->isKinematic();
             i.moves = true;
+            i.known = true;
+            if (i.body->single) i.collider = RecOfShape(o->getCollisionShape());
         } else if (o->getUserIndex() == kProxySingle) {
-            i.single = static_cast<const ColliderRec*>(o->getUserPointer());
-            i.body = i.single->body;
-            i.trigger = i.single->trigger;
-            i.moves = i.body || i.single->kind == ShapeKind::Controller;
+            i.collider = static_cast<const ColliderRec*>(o->getUserPointer());
+            i.body = i.collider->body;
+            i.trigger = i.collider->trigger;
+            i.moves = i.body || i.collider->kind == ShapeKind::Controller;
+            i.known = true;
         }
         return i;
     }
@@ -164,12 +163,12 @@ struct Filter final : btOverlapFilterCallback {
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (!o0 || !o1) return false;
         Info a = Classify(o0), b = Classify(o1);
-        if (!a.body && !a.single) return false;
-        if (!b.body && !b.single) return false;
+        if (!a.known || !b.known) return false;
         if (a.body && a.body == b.body) return false;
         if (!a.moves && !b.moves) return false;
         if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
-        if (a.single && b.single && !world->Collides(*a.single, *b.single)) return false;
+        // Compounds filter per child pair, in the callbacks.
+        if (a.collider && b.collider && !world->Collides(*a.collider, *b.collider)) return false;
         return true;
     }
     PhysicsWorld* world = nullptr;
@@ -216,6 +215,9 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
     world_->setForceUpdateAllAabbs(false);
+    previousChildPair_ = gCompoundChildShapePairCallback;
+    previousCompoundPair_ = gCompoundCompoundChildShapePairCallback;
+    previousContactAdded_ = gContactAddedCallback;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     gContactAddedCallback = &ContactAdded;
@@ -237,6 +239,10 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         delete b;
     }
+    for (ColliderRec* c : removed_) delete c;
+    gCompoundChildShapePairCallback = previousChildPair_;
+    gCompoundCompoundChildShapePairCallback = previousCompoundPair_;
+    gContactAddedCallback = previousContactAdded_;
     if (Slot() == this) Slot() = nullptr;
 }
 
@@ -267,6 +273,17 @@ void PhysicsWorld::AddCollider(Collider* c) {
 void PhysicsWorld::RemoveCollider(Collider* c) {
     ColliderRec* r = c->rec_;
     if (!r) return;
+    // Its tracked contacts end at the next step, told with what it was.
+    const bool keep = r->pairs > 0 || delivering_;
+    if (keep) {
+        r->removed = true;
+        r->colliderRef = c;
+        r->objectRef = r->object;
+        if (r->body) {
+            r->bodyRef = r->body->rb;
+            r->bodyObjectRef = r->body->object;
+        }
+    }
     Detach(*r);
     colliders_[r->index] = colliders_.back();
     colliders_[r->index]->index = r->index;
@@ -280,7 +297,10 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
             ++it;
     }
     if (mouseOver_.get() == c) mouseOver_.reset();
-    delete r;
+    if (keep)
+        removed_.push_back(r);
+    else
+        delete r;
     c->rec_ = nullptr;
     dirty_ = true;
 }
@@ -296,6 +316,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->rb = rb;
     b->object = rb->gameObject();
     b->id = rb->GetInstanceID();
+    b->drag = rb->drag();
+    b->angularDrag = rb->angularDrag();
+    b->maxAngularVelocity = rb->maxAngularVelocity();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, b->compound.get(), btVector3(0.1f, 0.1f, 0.1f));
     info.m_friction = 0.6f;
@@ -304,7 +327,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(b);
     b->body->setUserIndex(kProxyBody);
-    b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b->body->setLinearVelocity(ToBt(rb->initialVelocity_));
     b->body->setAngularVelocity(ToBt(rb->initialAngularVelocity_));
     b->index = static_cast<int>(bodies_.size());
@@ -312,7 +334,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (!bodyByObject_.count(b->object)) bodyByObject_[b->object] = b;
     rb->rec_ = b;
     dirty_ = true;
-    for (ColliderRec* c : colliders_) c->attached = false; // a body may now own them
+    ++bodiesEpoch_; // a body may now own colliders
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -325,8 +347,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             j->a = j->a == b ? nullptr : j->a;
             j->b = j->b == b ? nullptr : j->b;
         }
-    for (ColliderRec* c : colliders_)
-        if (c->body == b) Detach(*c);
+    std::vector<ColliderRec*> parts = b->solids;
+    parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRec* c : parts) Detach(*c);
     RemoveBodyFromWorld(*b);
     auto it = bodyByObject_.find(b->object);
     if (it != bodyByObject_.end() && it->second == b) {
@@ -340,7 +363,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     bodies_[b->index] = bodies_.back();
     bodies_[b->index]->index = b->index;
     bodies_.pop_back();
-    for (ColliderRec* c : colliders_) c->attached = false;
+    ++bodiesEpoch_;
     delete b;
     rb->rec_ = nullptr;
     dirty_ = true;
@@ -483,8 +506,13 @@ void PhysicsWorld::RemoveProxy(ColliderRec& c) {
         world_->removeCollisionObject(c.proxy.get());
     }
     c.inWorld = false;
+    if (c.proxy) {
+        ownObjects_[c.ownIndex] = ownObjects_.back();
+        ownObjects_[c.ownIndex]->ownIndex = c.ownIndex;
+        ownObjects_.pop_back();
+        c.ownIndex = -1;
+    }
     c.proxy.reset();
-    c.compound.reset();
 }
 
 void PhysicsWorld::Detach(ColliderRec& c) {
@@ -507,9 +535,10 @@ void PhysicsWorld::Detach(ColliderRec& c) {
 }
 
 void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
-    c.body = body;
     c.attached = true;
     c.child = -1;
+    // Without a shape it is in no body's lists, so it holds no body either.
+    c.body = c.shape ? body : nullptr;
     if (!c.shape) return;
     if (body && !c.trigger) {
         body->solids.push_back(&c);
@@ -518,10 +547,10 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     }
     if (c.kind == ShapeKind::Controller && !static_cast<const CharacterController*>(c.collider)->detectCollisions())
         return; // Move still collides; nothing collides with it
-    c.compound = std::make_unique<btCompoundShape>(true, 1);
-    c.compound->addChildShape(btTransform::getIdentity(), c.shape.get());
     c.proxy = std::make_unique<btCollisionObject>();
-    c.proxy->setCollisionShape(c.compound.get());
+    c.proxy->setCollisionShape(c.shape.get());
+    c.ownIndex = static_cast<int>(ownObjects_.size());
+    ownObjects_.push_back(&c);
     c.proxy->setUserPointer(&c);
     c.proxy->setUserIndex(kProxySingle);
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -640,7 +669,10 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         break;
     }
     }
-    if (c.shape) c.shape->setUserPointer(&c);
+    if (c.shape) {
+        c.shape->setUserPointer(&c);
+        c.shape->setUserIndex(kColliderShape);
+    }
 }
 
 btTransform PhysicsWorld::ColliderWorld(const ColliderRec& c) const {
@@ -688,15 +720,30 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
         volume += v;
         parts.push_back(c);
     }
-    b.com = b.rb->customCenterOfMass_ ? b.rb->centerOfMass_ : (volume > 0 ? weighted / volume : Vector3::zero);
+    if (b.rb->customCenterOfMass_)
+        b.com = b.rb->centerOfMass_;
+    else if (parts.size() == 1)
+        b.com = parts[0]->localPos;
+    else
+        b.com = volume > 0 ? weighted / volume : Vector3::zero;
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    bool concave = false;
     for (ColliderRec* c : parts) {
         c->child = compound->getNumChildShapes();
         compound->addChildShape(Frame(c->localPos - b.com, c->localRot), c->shape.get());
+        concave = concave || c->concave;
     }
-    b.body->setCollisionShape(compound.get());
+    // One collider on the body's own object, at the centre of mass: Bullet
+    // meets its shape directly (a compound of one is much slower to collide).
+    // The compound still gives the mass properties, so motion is the same.
+    b.single = parts.size() == 1 && parts[0]->object == b.object && Same(parts[0]->localPos, b.com);
+    b.body->setCollisionShape(b.single ? parts[0]->shape.get() : compound.get());
     b.compound = std::move(compound);
+    // Contacts with a mesh inside a compound need the child marked (ContactAdded).
+    int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (!b.single && concave) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    b.body->setCollisionFlags(flags);
     UpdateMass(b);
 
     btTransform frame = Frame(op, oq) * Frame(b.com, Quaternion::identity);
@@ -791,7 +838,7 @@ void PhysicsWorld::Sync() {
         bool active = b->object->activeInHierarchy();
         if (active == b->active) continue;
         b->active = active;
-        for (ColliderRec* c : colliders_) c->attached = false;
+        ++bodiesEpoch_;
         for (JointRec* j : joints_)
             if (j->a == b || j->b == b) DropConstraint(*j);
         if (active)
@@ -800,31 +847,46 @@ void PhysicsWorld::Sync() {
             RemoveBodyFromWorld(*b);
     }
 
+    listening_ = 0;
     for (ColliderRec* c : colliders_) {
         Transform* t = c->object->transform();
         const Vector3 scale = t->lossyScale();
         const int layer = c->object->layer();
-        const bool trigger = c->collider->isTrigger();
-        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : FindBody(c->object);
+        // Switching the trigger flag marks the shape dirty.
+        const bool trigger = c->attached && !c->shapeDirty ? c->trigger : c->collider->isTrigger();
+        // Which body a collider belongs to changes only when a body comes,
+        // goes or changes its active state, or with the hierarchy: a root
+        // object's collider settled on its own body, or on none, stays so.
+        const bool settled =
+            c->attached && c->epoch == bodiesEpoch_ && !t->parent() && (!c->body || c->body->object == c->object);
+        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : settled ? c->body : FindBody(c->object);
+        c->epoch = bodiesEpoch_;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
-        if (c->attached && !reshape && want == c->body && trigger == c->trigger && layer == c->layer) continue;
-        Detach(*c);
-        if (reshape) {
-            c->scale = scale;
-            c->shapeDirty = false;
-            BuildShape(*c);
+        if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
+            Detach(*c);
+            if (reshape) {
+                c->scale = scale;
+                c->shapeDirty = false;
+                BuildShape(*c);
+            }
+            c->trigger = trigger;
+            c->layer = layer;
+            Attach(*c, want);
         }
-        c->trigger = trigger;
-        c->layer = layer;
-        Attach(*c, want);
+        if (!c->body) Hear(*c); // a body's colliders are heard with it, below
     }
 
     for (BodyRec* b : bodies_) {
-        if (!b->active) continue;
-        if (b->structureDirty) RebuildBody(*b);
-        SyncBodyPose(*b);
+        if (b->active) {
+            if (b->structureDirty) RebuildBody(*b);
+            SyncBodyPose(*b);
+        }
+        b->listen.Refresh(b->object);
+        b->hears = false;
+        for (ColliderRec* c : b->solids) Hear(*c);
+        for (ColliderRec* c : b->triggers) Hear(*c);
     }
-    for (ColliderRec* c : colliders_) SyncColliderPose(*c);
+    for (ColliderRec* c : ownObjects_) SyncColliderPose(*c);
     Refilter();
     for (JointRec* j : joints_) SyncJoint(*j);
     // Trees grown one insertion at a time make slow queries: rebalance after
@@ -838,13 +900,14 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     Transform* t = b.object->transform();
-    const Vector3 p = t->position();
-    const Quaternion q = t->rotation();
+    Vector3 p;
+    Quaternion q;
+    WorldPose(*t, p, q);
     btRigidBody& body = *b.body;
     bool moved = !b.hasWritten || !Same(p, b.writtenPos) || !Same(q, b.writtenRot);
 
     // Colliders on child objects may have moved relative to the body.
-    const Quaternion inv = Quaternion::Inverse(q);
+    const Quaternion inv = b.single && b.triggers.empty() ? Quaternion::identity : Quaternion::Inverse(q);
     for (ColliderRec* c : b.solids) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->object->transform();
@@ -863,7 +926,9 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         c->localRot = inv * ct->rotation();
     }
 
-    if (b.rb->isKinematic()) {
+    // Bullet's flag follows the component's once the body is rebuilt, which
+    // Sync does before this.
+    if (body.isKinematicObject()) {
         Vector3 tp = b.movePos.value_or(p);
         Quaternion tq = b.moveRot.value_or(q);
         // Bullet turns the move into a velocity for this step.
@@ -1109,7 +1174,7 @@ void PhysicsWorld::ProjectJoint(JointRec& j) {
 void PhysicsWorld::WriteBack(BodyRec& b) {
     btRigidBody& body = *b.body;
     Transform* t = b.object->transform();
-    if (b.rb->isKinematic()) {
+    if (body.isKinematicObject()) {
         if (b.movePos || b.moveRot) {
             t->SetPositionAndRotation(b.movePos.value_or(t->position()), b.moveRot.value_or(t->rotation()));
             b.movePos.reset();
@@ -1121,29 +1186,30 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
     const btTransform& frame = body.getWorldTransform();
     Quaternion q = FromBt(frame.getRotation());
     Vector3 p = FromBt(frame.getOrigin()) - q * b.com;
+    if (b.hasWritten && Same(p, b.writtenPos) && Same(q, b.writtenRot)) return; // at rest
     t->SetPositionAndRotation(p, q);
-    b.writtenPos = t->position();
-    b.writtenRot = t->rotation();
+    WorldPose(*t, b.writtenPos, b.writtenRot);
     b.hasWritten = true;
 }
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     Sync();
-    for (BodyRec* b : bodies_)
-        if (b->inWorld) b->velocityBefore = b->body->getLinearVelocity();
+    if (listening_ > 0) // for the relative velocity of contacts that begin
+        for (BodyRec* b : bodies_)
+            if (b->inWorld) b->velocityBefore = b->body->getLinearVelocity();
 
     world_->stepSimulation(dt, 0, dt);
+    aabbsStale_ = true; // bodies moved after Bullet updated the bounds
 
     for (JointRec* j : joints_) ProjectJoint(*j);
     for (BodyRec* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
-        if (!b->rb->isKinematic() && body.isActive()) {
-            const Rigidbody& rb = *b->rb;
-            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * std::max(0.0f, rb.drag()))));
-            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * std::max(0.0f, rb.angularDrag())));
-            float maxW = std::max(0.0f, rb.maxAngularVelocity());
+        if (!body.isKinematicObject() && body.isActive()) {
+            if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->drag)));
+            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * b->angularDrag));
+            float maxW = b->maxAngularVelocity;
             if (w.length() > maxW) w *= maxW / w.length();
             body.setAngularVelocity(w);
         }
@@ -1161,104 +1227,178 @@ void PhysicsWorld::Step(float dt) {
             broken.emplace_back(joint, force);
         }
     }
-    for (ColliderRec* c : colliders_)
-        if (c->body && c->proxy) SyncColliderPose(*c);
-    world_->updateAabbs(); // queries until the next step see the new poses
+    for (ColliderRec* c : ownObjects_)
+        if (c->body) SyncColliderPose(*c);
     syncedFrame_ = Time::frameCount();
     GatherAndDeliver(broken);
+}
+
+// Queries until the next step see the poses of the last one; the next step
+// updates the bounds itself.
+void PhysicsWorld::EnsureAabbs() {
+    if (!aabbsStale_) return;
+    aabbsStale_ = false;
+    world_->updateAabbs();
 }
 
 ColliderRec* PhysicsWorld::ColliderAt(const btCollisionObject* obj, int index) const {
     if (obj->getUserIndex() == kProxySingle) return static_cast<ColliderRec*>(obj->getUserPointer());
     if (obj->getUserIndex() != kProxyBody) return nullptr;
-    auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape->isCompound()) return RecOfShape(shape);
+    auto* compound = static_cast<const btCompoundShape*>(shape);
     int n = compound->getNumChildShapes();
     if (n == 0) return nullptr;
     if (index < 0 || index >= n) index = 0;
     return RecOfShape(compound->getChildShape(index));
 }
 
+// ---- contacts ----
+
+bool ListenCache::Refresh(const GameObject* go) {
+    const auto& comps = go->components();
+    const int lastId = comps.empty() ? 0 : comps.back()->GetInstanceID();
+    if (comps.size() == count && lastId == last) return false;
+    count = comps.size();
+    last = lastId;
+    bool now = false;
+    for (const auto& c : comps)
+        if (ListenerOf(c.get())) {
+            now = true;
+            break;
+        }
+    if (now == listens) return false;
+    listens = now;
+    return true;
+}
+
+// After the cache of the collider's body, if any, was refreshed.
+void PhysicsWorld::Hear(ColliderRec& c) {
+    if (c.body && c.body->object == c.object)
+        c.listen = c.body->listen;
+    else
+        c.listen.Refresh(c.object);
+    const bool hears = c.listen.listens || (c.body && c.body->listen.listens);
+    if (hears && !c.hears) c.heardFrom = gathers_;
+    c.hears = hears;
+    if (!hears) return;
+    ++listening_;
+    if (c.body) c.body->hears = true;
+}
+
+void PhysicsWorld::DropRemoved() {
+    auto keep = std::remove_if(removed_.begin(), removed_.end(), [](ColliderRec* c) {
+        if (c->pairs > 0) return false;
+        delete c;
+        return true;
+    });
+    removed_.erase(keep, removed_.end());
+}
+
+namespace {
+
+bool HeardObject(const btCollisionObject* o) {
+    if (o->getUserIndex() == kProxySingle) return static_cast<const ColliderRec*>(o->getUserPointer())->hears;
+    if (o->getUserIndex() == kProxyBody) return static_cast<const BodyRec*>(o->getUserPointer())->hears;
+    return false;
+}
+
+} // namespace
+
 void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, float>>& broken) {
-    struct Touch {
-        ColliderRec* a = nullptr; // the lower instance id
-        ColliderRec* b = nullptr;
-        bool trigger = false;
-        std::vector<ContactPoint> points; // normal from b towards a
-    };
-    std::map<std::pair<int, int>, Touch> now;
-    const int manifolds = dispatcher_->getNumManifolds();
+    // Nobody hears a contact and none is tracked: nothing to gather.
+    if (listening_ == 0 && pairs_.empty()) {
+        for (auto& [joint, force] : broken) {
+            if (Joint* j = joint.get()) {
+                if (GameObject* go = j->gameObject())
+                    go->SendMessage("OnJointBreak", force, SendMessageOptions::DontRequireReceiver);
+                Object::Destroy(j);
+            }
+        }
+        ++gathers_;
+        DropRemoved();
+        return;
+    }
+
+    // The points of heard pairs, grouped by pair in gathering order.
+    points_.clear();
+    const int manifolds = listening_ > 0 ? dispatcher_->getNumManifolds() : 0;
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (m->getNumContacts() == 0 || (!HeardObject(o0) && !HeardObject(o1))) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderRec* c0 = ColliderAt(o0, pt.m_index0);
             ColliderRec* c1 = ColliderAt(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool trigger = c0->trigger || c1->trigger;
+            if (!c0 || !c1 || c0 == c1 || (!c0->hears && !c1->hears)) continue;
+            const bool trigger = c0->trigger || c1->trigger;
             if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
-            bool swap = c0->id > c1->id;
-            auto key = swap ? std::make_pair(c1->id, c0->id) : std::make_pair(c0->id, c1->id);
-            Touch& t = now[key];
-            t.a = swap ? c1 : c0;
-            t.b = swap ? c0 : c1;
-            t.trigger = trigger;
+            const bool swap = c0->id > c1->id;
+            PointRec r;
+            r.key = PairKey(c0->id, c1->id);
+            r.order = static_cast<int>(points_.size());
+            r.a = swap ? c1 : c0;
+            r.b = swap ? c0 : c1;
+            r.trigger = trigger;
+            r.persisted = pt.getLifeTime() > 1; // Bullet counts the step that made it
             if (!trigger) {
-                ContactPoint p;
-                p.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                r.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 // Bullet's normal is on body 1, towards body 0.
-                Vector3 n = FromBt(pt.m_normalWorldOnB);
-                p.normal = swap ? -n : n;
-                p.separation = pt.getDistance();
-                t.points.push_back(p);
+                const Vector3 n = FromBt(pt.m_normalWorldOnB);
+                r.point.normal = swap ? -n : n;
+                r.point.separation = pt.getDistance();
             }
+            points_.push_back(r);
         }
     }
+    std::sort(points_.begin(), points_.end(),
+              [](const PointRec& x, const PointRec& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
-    auto sideOf = [](ColliderRec* c) {
-        Side s;
-        s.collider = c->collider;
-        s.object = c->object;
-        if (c->body) {
-            s.body = c->body->rb;
-            s.bodyObject = c->body->object;
-        }
-        return s;
-    };
     auto velocityOf = [](const ColliderRec* c, bool before) {
         if (!c->body || !c->body->inWorld) return Vector3::zero;
         return FromBt(before ? c->body->velocityBefore : c->body->body->getLinearVelocity());
     };
 
-    enum class Kind { Enter, Stay, Exit };
-    struct Event {
-        Kind kind;
-        PairState pair;
-        std::vector<ContactPoint> points;
-        Vector3 relative; // b's velocity minus a's
-    };
-    std::vector<Event> events;
-    // A pair whose trigger flag changed (a collider switched to or from a
-    // trigger) ends as the old kind and starts as the new one.
-    auto same = [&](const std::pair<int, int>& key, bool trigger) {
-        auto it = pairs_.find(key);
-        return it != pairs_.end() && it->second.trigger == trigger;
-    };
-    for (auto& [key, prev] : pairs_) {
-        auto it = now.find(key);
-        if (it == now.end() || it->second.trigger != prev.trigger)
-            events.push_back({Kind::Exit, prev, {}, Vector3::zero});
+    // Exits first, then what touches now, each by pair. A pair whose trigger
+    // flag changed (a collider switched to or from a trigger) ends as the old
+    // kind and starts as the new one.
+    events_.clear();
+    nextPairs_.clear();
+    {
+        size_t p = 0;
+        for (const PairState& prev : pairs_) {
+            while (p < points_.size() && points_[p].key < prev.key) ++p;
+            if (p < points_.size() && points_[p].key == prev.key && points_[p].trigger == prev.trigger) continue;
+            events_.push_back({Kind::Exit, prev.a, prev.b, prev.trigger, 0, 0, Vector3::zero});
+        }
     }
-    std::map<std::pair<int, int>, PairState> next;
-    for (auto& [key, t] : now) {
-        PairState state{sideOf(t.a), sideOf(t.b), t.trigger};
-        bool known = same(key, t.trigger);
-        Vector3 rel = velocityOf(t.b, !known) - velocityOf(t.a, !known);
-        events.push_back({known ? Kind::Stay : Kind::Enter, state, std::move(t.points), rel});
-        next.emplace(key, state);
+    size_t q = 0;
+    for (size_t first = 0; first < points_.size();) {
+        const PointRec& head = points_[first];
+        size_t last = first;
+        bool persisted = false;
+        for (; last < points_.size() && points_[last].key == head.key; ++last)
+            if (points_[last].persisted) persisted = true;
+        while (q < pairs_.size() && pairs_[q].key < head.key) ++q;
+        bool known = q < pairs_.size() && pairs_[q].key == head.key && pairs_[q].trigger == head.trigger;
+        // Just began to be heard while Bullet already had the contact: it goes on.
+        if (!known && persisted && (head.a->heardFrom == gathers_ || head.b->heardFrom == gathers_)) known = true;
+        const Vector3 rel = velocityOf(head.b, !known) - velocityOf(head.a, !known);
+        // Triggers carry no points.
+        events_.push_back(
+            {known ? Kind::Stay : Kind::Enter, head.a, head.b, head.trigger, first, head.trigger ? first : last, rel});
+        nextPairs_.push_back({head.key, head.a, head.b, head.trigger});
+        first = last;
     }
-    pairs_ = std::move(next);
+    for (const PairState& prev : pairs_) prev.a->pairs = prev.b->pairs = 0;
+    for (const PairState& next : nextPairs_) {
+        ++next.a->pairs;
+        ++next.b->pairs;
+    }
+    pairs_.swap(nextPairs_);
+    ++gathers_;
 
     for (auto& [joint, force] : broken) {
         if (Joint* j = joint.get()) {
@@ -1268,39 +1408,19 @@ void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, floa
         }
     }
 
-    auto collisionFor = [](const Side& self, const Side& other, const std::vector<ContactPoint>& points, float sign,
-                           const Vector3& relative) {
-        Collision c;
-        c.collider = other.collider.get();
-        c.rigidbody = other.body.get();
-        if (c.rigidbody) {
-            c.gameObject = c.rigidbody->gameObject();
-        } else {
-            c.gameObject = other.object.get();
-        }
-        c.transform = c.gameObject ? c.gameObject->transform() : nullptr;
-        c.relativeVelocity = relative;
-        c.contacts.reserve(points.size());
-        for (const ContactPoint& p : points) {
-            ContactPoint q = p;
-            q.normal = p.normal * sign;
-            q.thisCollider = self.collider.get();
-            q.otherCollider = other.collider.get();
-            c.contacts.push_back(q);
-        }
-        return c;
-    };
-
-    for (const Event& e : events) {
+    const bool outer = !delivering_;
+    delivering_ = true;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event e = events_[i];
         for (int side = 0; side < 2; ++side) {
-            const Side& self = side == 0 ? e.pair.a : e.pair.b;
-            const Side& other = side == 0 ? e.pair.b : e.pair.a;
-            if (e.pair.trigger) {
+            ColliderRec& self = side == 0 ? *e.a : *e.b;
+            ColliderRec& other = side == 0 ? *e.b : *e.a;
+            if (e.trigger) {
                 const char* name = e.kind == Kind::Enter  ? "OnTriggerEnter"
                                    : e.kind == Kind::Stay ? "OnTriggerStay"
                                                           : "OnTriggerExit";
-                Notify(self.object, self.bodyObject, name, [&](Behaviour* b) {
-                    Collider* o = other.collider.get();
+                Notify(self, name, [&](Behaviour* b) {
+                    Collider* o = other.removed ? other.colliderRef.get() : other.collider;
                     if (e.kind == Kind::Enter)
                         b->OnTriggerEnter(o);
                     else if (e.kind == Kind::Stay)
@@ -1313,10 +1433,9 @@ void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, floa
                                    : e.kind == Kind::Stay ? "OnCollisionStay"
                                                           : "OnCollisionExit";
                 // Normals point towards a; side b sees them reversed.
-                float sign = side == 0 ? 1.0f : -1.0f;
-                Vector3 relative = e.relative * sign;
-                Notify(self.object, self.bodyObject, name, [&](Behaviour* b) {
-                    Collision c = collisionFor(self, other, e.points, sign, relative);
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                Notify(self, name, [&](Behaviour* b) {
+                    const Collision& c = CollisionFor(self, other, e.first, e.last, sign, e.relative * sign);
                     if (e.kind == Kind::Enter)
                         b->OnCollisionEnter(c);
                     else if (e.kind == Kind::Stay)
@@ -1327,14 +1446,88 @@ void PhysicsWorld::GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, floa
             }
         }
     }
+    if (outer) {
+        delivering_ = false;
+        DropRemoved();
+    }
+}
+
+// The receivers of a contact for one side: the collider's object and, when it
+// is another one, the object of its body. Disabled behaviours are told too,
+// so that a contact can switch them on.
+template <class Fn>
+void PhysicsWorld::Notify(ColliderRec& self, const char* what, Fn&& fn) {
+    GameObject* first = nullptr;
+    GameObject* second = nullptr;
+    if (self.removed) {
+        first = self.objectRef.get();
+        second = self.bodyObjectRef.get();
+    } else {
+        if (self.listen.listens) first = self.object;
+        if (self.body && self.body->listen.listens) second = self.body->object;
+    }
+    if (first) Tell(first, what, fn);
+    if (second && second != first) Tell(second, what, fn);
+}
+
+template <class Fn>
+void PhysicsWorld::Tell(GameObject* go, const char* what, Fn&& fn) {
+    if (!go->activeInHierarchy()) return;
+    // Handles, as a callback may destroy what comes after it.
+    const size_t base = receivers_.size();
+    for (const auto& c : go->components())
+        if (Behaviour* b = ListenerOf(c.get())) receivers_.emplace_back(b);
+    for (size_t i = base; i < receivers_.size(); ++i) {
+        auto* b = static_cast<Behaviour*>(receivers_[i].get());
+        if (!b || !b->awoken() || b->isPendingDestroy() || !go->activeInHierarchy()) continue;
+        try {
+            fn(b);
+        } catch (const std::exception& e) {
+            Debug::LogException(b->GetTypeName() + "." + what, e.what());
+        } catch (...) {
+            Debug::LogException(b->GetTypeName() + "." + what, "unknown error");
+        }
+    }
+    receivers_.resize(base);
+}
+
+const Collision& PhysicsWorld::CollisionFor(const ColliderRec& self, const ColliderRec& other, size_t first,
+                                            size_t last, float sign, const Vector3& relative) {
+    Collision& c = collision_;
+    Collider* own = self.removed ? self.colliderRef.get() : self.collider;
+    if (other.removed) {
+        c.collider = other.colliderRef.get();
+        c.rigidbody = other.bodyRef.get();
+        c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other.objectRef.get();
+    } else {
+        c.collider = other.collider;
+        c.rigidbody = other.body ? other.body->rb : nullptr;
+        c.gameObject = other.body ? other.body->object : other.object;
+    }
+    c.transform = c.gameObject ? c.gameObject->transform() : nullptr;
+    c.relativeVelocity = relative;
+    c.contacts.clear();
+    for (size_t i = first; i < last; ++i) {
+        ContactPoint q = points_[i].point;
+        q.normal = q.normal * sign;
+        q.thisCollider = own;
+        q.otherCollider = c.collider;
+        c.contacts.push_back(q);
+    }
+    return c;
 }
 
 // ---- queries ----
 
 template <class F>
 void PhysicsWorld::ForEachChild(const btCollisionObject* obj, F&& f) const {
-    auto* compound = static_cast<const btCompoundShape*>(obj->getCollisionShape());
+    const btCollisionShape* own = obj->getCollisionShape();
     const btTransform& base = obj->getWorldTransform();
+    if (!own->isCompound()) {
+        if (ColliderRec* rec = RecOfShape(own)) f(*rec, *own, base);
+        return;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(own);
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         const btCollisionShape* shape = compound->getChildShape(i);
         ColliderRec* rec = RecOfShape(shape);
@@ -1486,9 +1679,10 @@ bool RayPrimitive(const btCollisionShape& shape, const btTransform& wt, const bt
 
 } // namespace
 
-float PhysicsWorld::ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate) const {
+float PhysicsWorld::ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate) {
     float length = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestQuery) : kLongestQuery;
     if (length <= 0) return 0;
+    EnsureAabbs();
     btVector3 mn, mx;
     broadphase_->getBroadphaseAabb(mn, mx);
     if (mn.x() > mx.x()) return 0; // nothing in the scene
@@ -1540,6 +1734,7 @@ void PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, 
         });
     };
     RayProxies<decltype(visit)> cb(from, to, visit);
+    EnsureAabbs();
     broadphase_->rayTest(from, to, cb);
     if (!all && found) out.push_back(closest);
 }
@@ -1588,6 +1783,7 @@ void PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, co
         });
     };
     RayProxies<decltype(visit)> cb(from.getOrigin(), to.getOrigin(), visit);
+    EnsureAabbs();
     broadphase_->rayTest(from.getOrigin(), to.getOrigin(), cb, mn, mx);
     if (!all && found) out.push_back(closest);
 }
@@ -1612,6 +1808,7 @@ void PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& at,
         });
     };
     AabbProxies<decltype(visit)> cb(visit);
+    EnsureAabbs();
     broadphase_->aabbTest(mn, mx, cb);
     if (contacts) return; // kept in step with out
     std::sort(out.begin(), out.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });

@@ -3,17 +3,26 @@
 // world, the records tying components to Bullet objects, the fixed step and
 // the contact bookkeeping.
 //
-// Every Bullet object is a compound shape: a Rigidbody's solid colliders are
-// the children of its one btRigidBody; a static collider, a trigger of a body
-// and a character controller each have an object of their own with one child.
-// Child shapes point back at their ColliderRec, so contacts and queries always
-// know the collider, and layers are filtered per collider.
+// A static collider, a trigger of a body and a character controller each have
+// a Bullet object of their own holding the collider's shape. A Rigidbody's
+// solid colliders share its one btRigidBody: the body's compound lays them out
+// (and gives its mass properties), and the body collides with that compound,
+// or directly with the one collider's shape when it is the only one and sits
+// at the centre of mass, unturned. Shapes point back at their ColliderRec, so
+// contacts and queries always know the collider, and layers are filtered per
+// collider.
+//
+// Contacts are gathered only for colliders that someone hears: a system
+// behaviour on the collider's object or on its body's object. Each record
+// caches whether its object has one, checked against the object's component
+// list every step.
 //
 // Frames: the object frame O is the transform's world position and rotation
 // (no scale); a body's Bullet frame is O moved to the centre of mass.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +32,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -52,59 +62,88 @@ enum ProxyKind : int { kProxyBody = 1, kProxySingle = 2 };
 
 struct BodyRec;
 
+// Whether an object holds a behaviour that hears contacts, and the component
+// list it was read from: components are only ever appended, with fresh ids,
+// so the same count and the same last id mean the same list.
+struct ListenCache {
+    size_t count = 0;
+    int last = 0;
+    bool listens = false;
+    bool Refresh(const GameObject* go); // true when the answer changed
+};
+
+// Fields read every step come first, so a step touches few cache lines of
+// each record.
 struct ColliderRec {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
-    int id = 0; // the collider's instance id
+    BodyRec* body = nullptr; // the body it belongs to, when attached
     ShapeKind kind = ShapeKind::Box;
+    int epoch = 0;         // PhysicsWorld::bodiesEpoch_ it was checked against
+    bool attached = false; // attachment decided for the current settings
+    // What the shape and attachment were made from.
+    bool trigger = false;
+    bool shapeDirty = true;
+    int layer = 0;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    ListenCache listen;
+    bool hears = false; // its object or its body's object listens
+    int pairs = 0;      // contact pairs tracked with it
+    int heardFrom = 0;  // gathers_ when it began to be heard
+    int id = 0;         // the collider's instance id
+    int child = -1;     // index in the body's compound, for a solid
+    Vector3 localPos;   // collider frame in the object frame of its body
+    Quaternion localRot;
+
+    // Own object (static collider, body trigger, character controller).
+    std::unique_ptr<btCollisionObject> proxy;
+    bool inWorld = false;
+    bool refilter = false; // re-add its own object so the pair filter runs again
+    int ownIndex = -1;     // in PhysicsWorld::ownObjects_
+    Vector3 pos;           // last pose given to the own object
+    Quaternion rot;
+
     std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     bool concave = false;
-
-    BodyRec* body = nullptr; // the body it belongs to, when attached
-    int child = -1;          // index in the body's compound, for a solid
-    bool attached = false;   // attachment decided for the current settings
-    Vector3 localPos;        // collider frame in the object frame of its body
-    Quaternion localRot;
-
-    // Own object (static collider, body trigger, character controller).
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionObject> proxy;
-    bool inWorld = false;
-
-    // What the shape and attachment were made from.
-    Vector3 scale{1.0f, 1.0f, 1.0f};
-    int layer = 0;
-    bool trigger = false;
-    bool shapeDirty = true;
-    bool refilter = false; // re-add its own object so the pair filter runs again
     bool warned = false;
-    Vector3 pos; // last pose given to the own object
-    Quaternion rot;
     int index = -1; // in PhysicsWorld::colliders_
+
+    // Taken out of the world while in tracked contacts: kept until the next
+    // step ends them, with handles to what it was.
+    bool removed = false;
+    Ref<Collider> colliderRef;
+    Ref<GameObject> objectRef;
+    Ref<Rigidbody> bodyRef;
+    Ref<GameObject> bodyObjectRef;
 };
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
     GameObject* object = nullptr;
-    int id = 0;
-    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderRec*> solids;   // attached solid colliders
-    std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
     bool active = false;
     bool inWorld = false;
     bool structureDirty = true;
-    bool refilter = false;
-    int serial = 0; // bumped when the Bullet frame (centre of mass) changes
-    Vector3 com;    // centre of mass in the object frame
+    bool single = false; // colliding with its one solid's own shape
     bool hasWritten = false;
+    bool hears = false; // any of its colliders is heard
+    bool refilter = false;
+    Vector3 com;        // centre of mass in the object frame
     Vector3 writtenPos; // the object pose after the last write-back or teleport
     Quaternion writtenRot;
+    ListenCache listen;
+    float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
+    std::vector<ColliderRec*> solids;   // attached solid colliders
+    std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
+
+    std::unique_ptr<btCompoundShape> compound; // the solids' layout, and the shape unless single
+    int id = 0;
+    int serial = 0; // bumped when the Bullet frame (centre of mass) changes
     btVector3 velocityBefore{0, 0, 0};
     int index = -1;
 };
@@ -182,7 +221,7 @@ public:
     void Step(float dt);
 
     // ---- queries (directions normalised, lengths finite) ----
-    float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate) const;
+    float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate);
     void Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, bool all,
              std::vector<RaycastHit>& out);
     void Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float length,
@@ -231,6 +270,7 @@ private:
     BodyRec* FindBody(const GameObject* go) const;
     ColliderRec* ColliderAt(const btCollisionObject* obj, int index) const;
     void GatherAndDeliver(const std::vector<std::pair<Ref<Joint>, float>>& broken);
+    void EnsureAabbs();
     template <class F>
     void ForEachChild(const btCollisionObject* obj, F&& f) const;
     bool Accept(const ColliderRec& c, const QueryFilter& f) const;
@@ -244,6 +284,7 @@ private:
     btCollisionObject scratchA_, scratchB_;
 
     std::vector<ColliderRec*> colliders_;
+    std::vector<ColliderRec*> ownObjects_; // colliders with a Bullet object of their own
     std::vector<BodyRec*> bodies_;
     std::vector<JointRec*> joints_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
@@ -256,19 +297,59 @@ private:
 
     bool dirty_ = true;
     int syncedFrame_ = -1;
+    int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
 
-    struct Side {
-        Ref<Collider> collider;
-        Ref<GameObject> object;
-        Ref<Rigidbody> body;
-        Ref<GameObject> bodyObject;
+    // ---- contacts ----
+    void Hear(ColliderRec& c);
+    void DropRemoved();
+    template <class Fn>
+    void Notify(ColliderRec& self, const char* what, Fn&& fn);
+    template <class Fn>
+    void Tell(GameObject* go, const char* what, Fn&& fn);
+    const Collision& CollisionFor(const ColliderRec& self, const ColliderRec& other, size_t first, size_t last,
+                                  float sign, const Vector3& relative);
+
+    struct PointRec {   // a contact point of a heard pair
+        uint64_t key;   // the pair's collider ids, lower first
+        int order;      // gathering order, for a stable sort
+        ColliderRec* a; // the lower id
+        ColliderRec* b;
+        bool trigger;
+        bool persisted;     // Bullet had the point in the step before
+        ContactPoint point; // normal from b towards a
     };
     struct PairState {
-        Side a, b;
-        bool trigger = false;
+        uint64_t key;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
     };
-    std::map<std::pair<int, int>, PairState> pairs_;
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
+        size_t first, last; // its points in points_
+        Vector3 relative;   // b's velocity minus a's
+    };
+    // Reused from step to step.
+    std::vector<PointRec> points_;
+    std::vector<PairState> pairs_, nextPairs_; // by key
+    std::vector<Event> events_;
+    std::vector<Ref<Component>> receivers_; // a stack: nested deliveries push on top
+    Collision collision_;
+    std::vector<ColliderRec*> removed_;
+    int listening_ = 0; // colliders heard
+    int gathers_ = 0;
+    bool delivering_ = false;
+    bool aabbsStale_ = false; // Bullet's bounds lag the last step
+
+    // Bullet's global callbacks as they were before this world.
+    btShapePairCallback previousChildPair_ = nullptr;
+    btShapePairCallback previousCompoundPair_ = nullptr;
+    ContactAddedCallback previousContactAdded_ = nullptr;
 
     Ref<Collider> mouseOver_;
     Ref<Collider> mousePressed_;

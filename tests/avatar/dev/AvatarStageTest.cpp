@@ -11,7 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "support/WorldTest.h"
 

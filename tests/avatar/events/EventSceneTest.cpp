@@ -5,7 +5,7 @@
 #include "avatar/events/TriggerEventHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"

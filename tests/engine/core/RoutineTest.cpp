@@ -148,6 +148,37 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
 }
 
+// The outer routine's own step goes on after a nested routine that ends at
+// once: its next wait holds, and a stop asked for from inside the nested
+// routine ends it without its frame being read again.
+TEST_F(RoutineTest, NestedRoutineEndingAtOnceLeavesTheOuterStepInCharge) {
+    std::vector<std::string> log;
+    host->StartCoroutine([](std::vector<std::string>& out) -> Routine {
+        co_yield Inner(out, 0);
+        out.push_back("after inner");
+        co_yield nullptr;
+        out.push_back("next frame");
+    }(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "after inner"}))
+        << "the wait for the next frame was skipped";
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(log.back(), "next frame");
+
+    Coroutine outer;
+    bool resumed = false;
+    outer = host->StartCoroutine([](Host* h, Coroutine& self, bool& flag) -> Routine {
+        co_yield nullptr; // `self` is set once the start call returns
+        co_yield [](Host* h2, Coroutine& s) -> Routine {
+            h2->StopCoroutine(s);
+            co_return;
+        }(h, self);
+        flag = true;
+    }(host, outer, resumed));
+    Application::RunFrame(0.0f); // the nested routine stops the outer one inside the outer's step
+    EXPECT_FALSE(outer.isRunning());
+    EXPECT_FALSE(resumed);
+}
+
 TEST_F(RoutineTest, WaitsForARoutineRunningOnAnotherObject) {
     // Ends by itself, or is stopped with its object: either way the waiter goes on.
     for (bool destroyOther : {false, true}) {

@@ -1,9 +1,12 @@
 #include "engine/io/HttpRequest.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
+#include <zlib.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -221,6 +224,94 @@ TEST_F(HttpRequestTest, RoutineWaitsForRequest) {
     }
     EXPECT_TRUE(fetcher->finished);
     EXPECT_EQ(fetcher->got, "hello");
+}
+
+std::string Gzip(const std::string& text) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY); // 31: gzip framing
+    std::string out(deflateBound(&z, text.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// Replies are capped by what they are for, counted after decompression: a
+// small gzip reply that unpacks past the cap fails, logged.
+TEST_F(HttpRequestTest, RepliesPastTheirKindsCapFailAsTooLarge) {
+    const std::string unpacked(3000, 'a');
+    const std::string packed = Gzip(unpacked);
+    ASSERT_LT(packed.size(), 100u);
+    server.http().Get("/packed", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(packed, "application/json");
+    });
+    server.http().Get(
+        "/plain", [&](const httplib::Request&, httplib::Response& res) { res.set_content(unpacked, "text/plain"); });
+    auto& limits = HttpRequest::ReplyLimits();
+    EXPECT_EQ(limits.bundleBytes, 256u << 20);
+    EXPECT_EQ(limits.imageBytes, 64u << 20);
+    EXPECT_EQ(limits.textBytes, 16u << 20);
+    limits.textBytes = 1000;
+    limits.imageBytes = 2999;
+    limits.bundleBytes = 3000;
+    struct Case {
+        engine::HttpReplyKind kind;
+        const char* path;
+        bool fits;
+    };
+    const Case cases[] = {
+        {engine::HttpReplyKind::Text, "/packed", false},  {engine::HttpReplyKind::Text, "/plain", false},
+        {engine::HttpReplyKind::Image, "/packed", false}, {engine::HttpReplyKind::Bundle, "/packed", true},
+        {engine::HttpReplyKind::Bundle, "/plain", true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        auto request = HttpRequest::Get(server.Url(c.path));
+        request->replyKind = c.kind;
+        request->Send();
+        RunUntilDone(request);
+        ASSERT_TRUE(request->isDone()) << c.path;
+        if (c.fits) {
+            EXPECT_EQ(request->result(), HttpResult::Success) << c.path << " " << request->error();
+            EXPECT_EQ(request->text(), unpacked) << c.path;
+        } else {
+            EXPECT_EQ(request->result(), HttpResult::ConnectionError) << c.path;
+            EXPECT_EQ(request->error(), "reply too large") << c.path;
+            EXPECT_TRUE(request->text().empty()) << c.path;
+            EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                                     "Refused the reply to GET " + server.Url(c.path) + ": reply too large"))
+                << c.path;
+        }
+    }
+}
+
+// The transfer goes on while no frame runs; only its completion waits for one.
+TEST_F(HttpRequestTest, TransfersRunOffTheFrameThread) {
+    std::mutex mutex;
+    std::condition_variable seen;
+    bool reached = false;
+    server.http().Get("/reached", [&](const httplib::Request&, httplib::Response& res) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            reached = true;
+        }
+        seen.notify_all();
+        res.set_content("here", "text/plain");
+    });
+    auto request = HttpRequest::Get(server.Url("/reached"))->Send();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(seen.wait_for(lock, std::chrono::seconds(10), [&] { return reached; }))
+            << "the request was not sent without frames";
+    }
+    EXPECT_FALSE(request->isDone()); // delivered on the frame thread only
+    RunUntilDone(request);
+    EXPECT_EQ(request->text(), "here");
 }
 
 TEST(HttpReason, StandardPhrases) {

@@ -240,8 +240,64 @@ TEST(JsonRecordStrict, DeepNestingFailsCleanly) {
     for (int i = 0; i < 5000; ++i) text += "}";
     auto read = JsonRecord::Read<Node>(text);
     EXPECT_FALSE(read.ok());
-    EXPECT_THAT(read.error, ::testing::HasSubstr("nested too deeply"));
+    EXPECT_THAT(read.error, ::testing::HasSubstr("nested deeper than 256 levels"));
 }
+
+// Nesting is refused while the text is read, so nothing that walks a tree
+// recursively ever sees one deeper than the limit.
+struct NestingCase {
+    const char* name;
+    const char* open[2]; // even and odd levels
+    const char* close[2];
+};
+
+class JsonNesting : public ::testing::TestWithParam<NestingCase> {
+protected:
+    static std::string Nested(int levels, std::string inner = "1") {
+        const NestingCase& c = GetParam();
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += c.open[i % 2];
+        text += inner;
+        for (int i = levels - 1; i >= 0; --i) text += c.close[i % 2];
+        return text;
+    }
+};
+
+TEST_P(JsonNesting, RefusedPastTheLimitByEveryReader) {
+    std::string error;
+    EXPECT_TRUE(JsonRecord::Parse(Nested(256), &error)) << error;
+    EXPECT_FALSE(JsonRecord::Parse(Nested(257), &error));
+    EXPECT_EQ(error, "JSON nested deeper than 256 levels");
+    // 50,000 levels in a key's value, as a keyword's text could carry them.
+    std::string deep = R"({"Type":)" + Nested(50000) + "}";
+    EXPECT_FALSE(JsonRecord::Parse(deep, &error));
+    EXPECT_EQ(error, "JSON nested deeper than 256 levels");
+    EXPECT_FALSE(JsonRecord::Read<Node>(deep).ok());
+    EXPECT_FALSE(JsonRecord::ReadList<int>(Nested(300)));
+    Node node;
+    EXPECT_FALSE(JsonRecord::Merge(node, deep, &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("deeper than 256"));
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(JsonRecord::FindToken("Other", deep));
+    }
+}
+
+TEST_P(JsonNesting, LimitIsASetting) {
+    JsonRecord::SetMaxDepth(8);
+    std::string error;
+    EXPECT_TRUE(JsonRecord::Parse(Nested(8)));
+    EXPECT_FALSE(JsonRecord::Parse(Nested(9), &error));
+    EXPECT_EQ(error, "JSON nested deeper than 8 levels");
+    JsonRecord::SetMaxDepth(0);
+    EXPECT_EQ(JsonRecord::MaxDepth(), 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JsonNesting,
+                         ::testing::Values(NestingCase{"Arrays", {"[", "["}, {"]", "]"}},
+                                           NestingCase{"Objects", {R"({"a":)", R"({"a":)"}, {"}", "}"}},
+                                           NestingCase{"Mixed", {"[", R"({"a":)"}, {"]", "}"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- lenient read ----
 

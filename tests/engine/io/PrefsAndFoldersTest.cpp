@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -84,13 +87,14 @@ TEST_F(PrefsTest, ChangesAreWrittenAtTheEndOfTheFrame) {
 }
 
 TEST_F(PrefsTest, DamagedStoreIsReportedAndReadAsEmpty) {
-    for (const char* content : {"{\"strings\":{\"k\":", "\x01\x02garbage", "[1,2]"}) {
+    // Every damaged store is kept: a later one never replaces one set aside before.
+    std::vector<std::string> contents = {"{\"strings\":{\"k\":", "\x01\x02garbage", "[1,2]"};
+    for (const std::string& content : contents) {
         { std::ofstream(storeFile(), std::ios::binary) << content; }
         Restart();
         engine::LogCapture log;
         EXPECT_FALSE(PlayerPrefs::HasKey("k")) << content;
         EXPECT_TRUE(log.Contains(engine::LogType::Error, "damaged")) << content;
-        EXPECT_TRUE(fs::exists(folder / "prefs.json.damaged")) << content;
         PlayerPrefs::SetString("k", "fresh");
         EXPECT_TRUE(PlayerPrefs::Save());
         Restart();
@@ -98,6 +102,14 @@ TEST_F(PrefsTest, DamagedStoreIsReportedAndReadAsEmpty) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::Save();
     }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.json.damaged-")) kept.push_back(*DataFolders::ReadAllText(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(kept, contents);
 }
 
 TEST_F(PrefsTest, WrongKindsInTheStoreAreSkipped) {
@@ -164,6 +176,107 @@ TEST(DataFolders, AtomicWriteAndRead) {
     engine::LogCapture log;
     EXPECT_FALSE(DataFolders::ReadAllText(dir / "none"));
     fs::remove_all(dir);
+}
+
+TEST(DataFolders, AtomicWriteNeverFollowsAPlantedLink) {
+    fs::path dir = fs::temp_directory_path() / ("vq-planted-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path file = dir / "host-link-token";
+    fs::path victim = dir / "victim";
+    { std::ofstream(victim) << "theirs"; }
+    // Links at every name the temporary file once took.
+    fs::path planted = file;
+    planted += ".tmp" + std::to_string(::getpid());
+    fs::create_symlink(victim, planted);
+    ASSERT_TRUE(DataFolders::WriteAllTextAtomic(file, "secret\n"));
+    EXPECT_EQ(DataFolders::ReadAllText(victim), "theirs");
+    EXPECT_EQ(DataFolders::ReadAllText(file), "secret\n");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(dir);
+}
+
+TEST(DataFolders, StaleTemporaryFilesOfKilledRunsAreRemoved) {
+    fs::path dir = fs::temp_directory_path() / ("vq-stale-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"prefs.json.tmp-0123456789abcdef", "host-link-token.tmp-fedcba9876543210"})
+        std::ofstream(dir / name) << "half";
+    for (const char* name : {"prefs.json", "notes.tmp-short", "list.tmp-0123456789abcdeX"})
+        std::ofstream(dir / name) << "keep";
+    engine::LogCapture log;
+    EXPECT_EQ(DataFolders::RemoveStaleTemporaryFiles(dir), 2);
+    EXPECT_TRUE(log.Contains("left by a run that stopped while writing"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"list.tmp-0123456789abcdeX", "notes.tmp-short", "prefs.json"}));
+    fs::remove_all(dir);
+}
+
+// Without HOME the data folder is the user's own in the temporary folder, and
+// one that another user could have planted or can read is refused.
+class FallbackFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "TMPDIR"})
+            if (const char* v = std::getenv(name)) saved[name] = v;
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        temp = fs::temp_directory_path() / ("vq-fallback-" + std::to_string(::getpid()));
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        expected = temp / ("VirtualQuandor-" + std::to_string(::getuid()));
+        DataFolders::SetPersistentDataPath({});
+    }
+    void TearDown() override {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "TMPDIR"}) {
+            auto it = saved.find(name);
+            if (it != saved.end())
+                ::setenv(name, it->second.c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+        DataFolders::SetPersistentDataPath({});
+        fs::remove_all(temp);
+    }
+    std::map<std::string, std::string> saved;
+    fs::path temp, expected;
+};
+
+TEST_F(FallbackFolderTest, MadePrivateForThisUser) {
+    EXPECT_EQ(DataFolders::persistentDataPath(), expected);
+    EXPECT_EQ(fs::status(expected).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(FallbackFolderTest, ForeignOrOpenFolderIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<bool()> plant; // false: cannot be set up here
+        const char* why;
+    };
+    const Case cases[] = {
+        {"open to others", [&] { return ::mkdir(expected.c_str(), 0700) == 0 && ::chmod(expected.c_str(), 0777) == 0; },
+         "is open to other users (mode 777)"},
+        {"another owner",
+         [&] { return ::mkdir(expected.c_str(), 0700) == 0 && ::chown(expected.c_str(), ::getuid() + 4321, -1) == 0; },
+         "belongs to user"},
+        {"a link", [&] { return ::symlink(temp.c_str(), expected.c_str()) == 0; }, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(expected);
+        if (!c.plant()) continue; // another owner needs root
+        DataFolders::SetPersistentDataPath({});
+        engine::LogCapture log;
+        fs::path chosen = DataFolders::persistentDataPath();
+        EXPECT_NE(chosen, expected) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Refused the data folder " + expected.string())) << c.name;
+        EXPECT_TRUE(log.Contains(c.why)) << c.name;
+        EXPECT_EQ(fs::symlink_status(chosen).permissions() & fs::perms::all, fs::perms::owner_all) << c.name;
+        EXPECT_EQ(chosen.parent_path(), temp) << c.name;
+    }
 }
 
 TEST(DataFolders, SettableFolders) {

@@ -31,13 +31,10 @@ TEST_P(KindsBuiltLater, SayTheyAreNotBuiltAndMakeNothingButAStep) {
     EXPECT_EQ(Object(9), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, KindsBuiltLater,
-    ::testing::Values(NotBuiltCase{"Cylinder", R"({"ID":9,"Type":"Cylinder"})", "CylinderSettingsParameter"},
-                      NotBuiltCase{"Text", R"({"ID":9,"Type":"Text","Parent":"Jobsite"})", "TextSettingsParameter"},
-                      NotBuiltCase{"Ground", R"({"ID":9,"Type":"Ground","OriginX":1})", "GroundSettingsParameter"},
-                      NotBuiltCase{"Crane", R"({"ID":9,"Type":"Crane"})", "CraneSettingParameter"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, KindsBuiltLater,
+                         ::testing::Values(NotBuiltCase{"SupportLine", R"({"ID":9,"Type":"SupportLine"})",
+                                                        "SupportLinesParameter"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectCommandsTest, CreatorlessRecordsMakeNothingButAreKeptForUndo) {
     engine::LogCapture log;

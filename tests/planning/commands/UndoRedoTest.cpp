@@ -47,6 +47,9 @@ protected:
         Send("AddObject", R"({"ID":10,"Type":"Complex","Parent":"Jobsite","Rotation":90,"X":3})");
         Send("AddObject", R"({"ID":11,"Type":"Box","Parent":"10","ImageURL":")" + Url("/img/site.png") + R"("})");
         Send("AddObject", R"({"ID":12,"Type":"Box","Parent":"10","X":4,"TopOffset":{"X":0,"Y":1,"Z":0}})");
+        Send("AddCrane", R"({"ID":"C1"})");
+        Send("AddCraneLevel", R"({"ID":"C1_L4","Parent":"C1","Level":4,"Y":10})");
+        Send("AddObject", R"({"ID":14,"Type":"Ground","Parent":"Jobsite","OriginX":10,"X":5,"Rotation":90})");
         Send("AddObject", R"({"ID":13,"Type":"Box","Parent":"Jobsite","X":-4,"strColor":"#00FF00"})");
         Object(12)->SetActive(false);
         ASSERT_TRUE(FramesUntil([&] { return Box(11)->ImageFinishedLoading(); }));
@@ -94,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UndoCase{"RemoveObject", "RemoveObject", R"({"ID":10})"},
                       UndoCase{"RemoveObjectLeaf", "RemoveObject", R"({"ID":11})"},
                       UndoCase{"ClearSubObjects", "ClearSubObjects", R"({"ID":10})"},
-                      UndoCase{"CompleteComplexObject", "CompleteComplexObject", R"({"ID":10})"}),
+                      UndoCase{"CompleteComplexObject", "CompleteComplexObject", R"({"ID":10})"},
+                      UndoCase{"AddCrane", "AddCrane", R"({"ID":"C2"})"},
+                      UndoCase{"AddCraneLevel", "AddCraneLevel", R"({"ID":"C1_L9","Parent":"C1_L4","Level":9,"X":2})"},
+                      UndoCase{"EditCraneLevel", "EditCraneLevel", R"({"ID":"C1_L4","RotationY":90,"X":3})"},
+                      UndoCase{"RemoveGround", "RemoveObject", R"({"ID":14})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoRedoTest, UndoOfAWaitingModelCancelsIt) {

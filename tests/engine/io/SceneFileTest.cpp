@@ -1,4 +1,4 @@
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +105,12 @@ TEST_F(SceneFileTest, WhatDoesNotFitIsLoggedAndLeftOut) {
     EXPECT_FALSE(SceneFile::Build("[1, 2]", "Bad"));
     EXPECT_FALSE(SceneFile::Build("{not json", "Bad"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Scene Bad is not a scene description"));
+    log.Clear();
+    std::string deep =
+        R"({"objects": [{"name": "Deep", "tag": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    EXPECT_FALSE(SceneFile::Build(deep, "Deep"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scene Deep is not a scene description: JSON nested deeper than 256"));
+    EXPECT_EQ(GameObject::Find("Deep"), nullptr);
     log.Clear();
     EXPECT_TRUE(SceneFile::Build(R"({"objects": [
         {"name": "A", "layer": 40, "position": [1, 2],

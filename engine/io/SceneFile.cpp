@@ -1,7 +1,6 @@
-#include "engine/core/SceneFile.h"
+#include "engine/io/SceneFile.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Debug.h"
@@ -9,12 +8,11 @@
 #include "engine/core/SceneEvent.h"
 #include "engine/core/SceneLinks.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/JsonRecord.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 std::optional<float> Number(const Json& j) {
     if (!j.is_number()) return std::nullopt;
@@ -395,23 +393,33 @@ private:
 } // namespace
 
 bool SceneFile::Build(std::string_view text, const std::string& sceneName) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+    std::string error;
+    std::optional<Json> root = JsonRecord::Parse(text, &error);
+    if (!root) {
+        Debug::LogError("Scene " + sceneName + " is not a scene description: " + error);
+        return false;
+    }
+    if (!root->is_object() || !root->contains("objects") || !(*root)["objects"].is_array()) {
         Debug::LogError("Scene " + sceneName + " is not a scene description (a JSON object with an objects list)");
         return false;
     }
     Builder builder(sceneName, false);
-    for (const auto& object : root["objects"]) builder.Object(object, nullptr, 0);
+    for (const auto& object : (*root)["objects"]) builder.Object(object, nullptr, 0);
     builder.Finish();
     return true;
 }
 
 GameObject* SceneFile::BuildTemplate(std::string_view text, const std::string& name) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    std::string error;
+    std::optional<Json> root = JsonRecord::Parse(text, &error);
+    if (!root) {
+        Debug::LogError("Template " + name + " is not a scene description: " + error);
+        return nullptr;
+    }
     const Json* object = nullptr;
-    if (!root.is_discarded() && root.is_object() && root.contains("objects") && root["objects"].is_array() &&
-        root["objects"].size() == 1)
-        object = &root["objects"][0];
+    if (root->is_object() && root->contains("objects") && (*root)["objects"].is_array() &&
+        (*root)["objects"].size() == 1)
+        object = &(*root)["objects"][0];
     if (!object) {
         Debug::LogError("Template " + name + " is not a scene description with one object");
         return nullptr;

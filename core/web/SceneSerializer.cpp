@@ -1,0 +1,260 @@
+#include "core/web/SceneSerializer.h"
+
+#include <unordered_set>
+
+#include "core/LastCreated.h"
+#include "core/MainScene.h"
+#include "core/Settings.h"
+#include "core/SettingsManager.h"
+#include "core/commands/CommandRoutes.h"
+#include "core/commands/Commander.h"
+#include "core/services/PlanningVenueServices.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/io/TextCodec.h"
+
+VQ_DEFINE_TYPE(SceneSerializer)
+
+namespace {
+
+bool IsLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (!host.starts_with("127.")) return false;
+    return host.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// The host of an "http://host[:port]/…" address; empty for any other scheme.
+std::string PlainHttpHost(std::string_view url) {
+    constexpr std::string_view scheme = "http://";
+    if (!url.starts_with(scheme)) return {};
+    std::string_view rest = url.substr(scheme.size());
+    rest = rest.substr(0, rest.find('/'));
+    if (rest.starts_with("[")) return std::string(rest.substr(0, rest.find(']') + 1));
+    return std::string(rest.substr(0, rest.find(':')));
+}
+
+CommandRoute SceneRoute(void (SceneSerializer::*act)(std::string_view), const char* keyword) {
+    CommandRoute route;
+    route.kind = RouteKind::Direct;
+    route.recordClass = "scene name";
+    route.act = [act, keyword](std::string_view text) {
+        SceneSerializer* serializer = SceneSerializer::Instance();
+        if (!serializer) {
+            engine::Debug::LogError(std::string(keyword) + ": no scene serializer in the scene; nothing done.");
+            return;
+        }
+        (serializer->*act)(text);
+    };
+    return route;
+}
+
+} // namespace
+
+void SceneSerializer::Register(engine::TypeInfo& type) {
+    type.Field("sceneServerUrl", &SceneSerializer::sceneServerUrl);
+}
+
+SceneSerializer* SceneSerializer::Instance() { return LastCreated<SceneSerializer>::Get(); }
+
+void SceneSerializer::Awake() { LastCreated<SceneSerializer>::Set(this); }
+
+void SceneSerializer::InstallRoutes() {
+    CommandRoutes::Set("SaveScene", SceneRoute(&SceneSerializer::Serialize, "SaveScene"));
+    CommandRoutes::Set("LoadScene", SceneRoute(&SceneSerializer::Deserialize, "LoadScene"));
+}
+
+IPlanningSceneStore* SceneSerializer::Store() const {
+    engine::GameObject* root = engine::GameObject::Find(MainScene::kJobsiteObject);
+    return root ? root->GetComponent<IPlanningSceneStore>() : nullptr;
+}
+
+bool SceneSerializer::IsUnencryptedRemote(std::string_view url) {
+    const std::string host = PlainHttpHost(url);
+    return !host.empty() && !IsLoopbackHost(host);
+}
+
+std::string SceneSerializer::Address(const char* path) {
+    if (sceneServerUrl.empty()) return {};
+    if (IsUnencryptedRemote(sceneServerUrl) && !mWarnedPlain) {
+        mWarnedPlain = true;
+        engine::Debug::LogWarning("Scene server " + sceneServerUrl +
+                                  " is plain http: stored scenes travel unencrypted.");
+    }
+    std::string url = sceneServerUrl;
+    if (!url.ends_with('/')) url += '/';
+    return url + path;
+}
+
+std::string SceneSerializer::SceneText() {
+    engine::Json array = engine::Json::array();
+    SettingsManager* settings = SettingsManager::Instance();
+    if (settings && settings->CurrentSettings())
+        array.push_back(engine::JsonRecord::Write(*settings->CurrentSettings()));
+    else
+        array.push_back(engine::JsonRecord::Write(Settings{}));
+    if (IPlanningSceneStore* store = Store())
+        for (const auto& record : store->RecordsToStore()) array.push_back(engine::JsonRecord::Write(*record));
+    return array.dump();
+}
+
+void SceneSerializer::Serialize(std::string_view aSceneName) {
+    if (aSceneName.empty()) {
+        engine::Debug::LogWarning("SaveScene: no scene name; nothing saved.");
+        return;
+    }
+    StartCoroutine(SendToServer(std::string(aSceneName), SceneText()));
+}
+
+engine::Routine SceneSerializer::SendToServer(std::string aSceneName, std::string aText) {
+    const std::string url = Address(kSavePath);
+    if (url.empty()) {
+        engine::Debug::LogWarning("SaveScene: no scene server address; " + aSceneName + " not saved.");
+        co_return;
+    }
+    std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(
+        url, {{"scenedata", engine::TextCodec::Base64Encode(aText)}, {"scenename", aSceneName}});
+    request->Send();
+    co_yield request;
+    if (request->result() != engine::HttpResult::Success)
+        engine::Debug::LogError("SaveScene: " + aSceneName + " not saved: " + request->error());
+    else
+        engine::Debug::Log("Scene saved: " + aSceneName);
+}
+
+void SceneSerializer::Deserialize(std::string_view aData) {
+    if (aData.empty()) {
+        engine::Debug::LogWarning("LoadScene: no scene name; nothing loaded.");
+        return;
+    }
+    StartCoroutine(LoadOnServer(std::string(aData)));
+}
+
+engine::Routine SceneSerializer::LoadOnServer(std::string aSceneName) {
+    const std::string url = Address(kLoadPath);
+    if (url.empty()) {
+        engine::Debug::LogWarning("LoadScene: no scene server address; " + aSceneName + " not loaded.");
+        co_return;
+    }
+    std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(url, {{"scenename", aSceneName}});
+    request->Send();
+    co_yield request;
+    if (request->result() != engine::HttpResult::Success) {
+        engine::Debug::LogError("LoadScene: " + aSceneName + " not loaded: " + request->error() + "; nothing changed.");
+        co_return;
+    }
+    std::optional<std::string> text = engine::TextCodec::Base64Decode(request->text());
+    if (!text) {
+        engine::Debug::LogError("LoadScene: the reply for " + aSceneName + " is not base64; nothing changed.");
+        co_return;
+    }
+    mLoadName = aSceneName;
+    DoDeserialization(*text);
+    mLoadName.clear();
+}
+
+bool SceneSerializer::DoDeserialization(std::string_view aData) {
+    auto fail = [](const std::string& why) {
+        engine::Debug::LogError("LoadScene: " + why + "; nothing changed.");
+        return false;
+    };
+    std::string error;
+    std::optional<engine::Json> json = engine::JsonRecord::Parse(aData, &error);
+    if (!json) return fail("the scene does not read: " + error);
+    if (!json->is_array() || json->empty()) return fail("the scene is not a JSON array of texts");
+    for (const engine::Json& element : *json)
+        if (!element.is_string()) return fail("the scene is not a JSON array of texts");
+
+    engine::JsonRead<Settings> settings = engine::JsonRecord::Read<Settings>((*json)[0].get_ref<const std::string&>());
+    if (!settings.record) return fail("element 0 is no settings record: " + settings.error);
+    IPlanningSceneStore* store = Store();
+    if (!store) return fail("no jobsite in the scene");
+
+    // Everything is read before anything changes.
+    std::vector<std::shared_ptr<AbstractParameter>> records;
+    for (size_t i = 1; i < json->size(); ++i) {
+        IPlanningSceneStore::StoredRecord stored = store->ReadStoredRecord((*json)[i].get_ref<const std::string&>());
+        if (!stored.error.empty())
+            return fail("element " + std::to_string(i) +
+                        (stored.className.empty() ? "" : " (" + stored.className + ")") +
+                        " does not read: " + stored.error);
+        if (!stored.record) {
+            engine::Debug::LogWarning("LoadScene: element " + std::to_string(i) + " of class " + stored.className +
+                                      " is not a stored scene record; skipped.");
+            continue;
+        }
+        records.push_back(std::move(stored.record));
+    }
+
+    const int generation = ++mGeneration; // a load still waiting for bundles stops here
+    const std::string name = mLoadName.empty() ? std::string("(text)") : mLoadName;
+    DestroyCurrentJobsite();
+    // The old plan's steps refer to what is gone; an undo while the bundles arrive must not bring it back.
+    if (Commander* commander = Commander::Instance()) commander->ClearCommands();
+    std::shared_ptr<Settings> current(settings.record.release());
+    if (SettingsManager* manager = SettingsManager::Instance()) manager->ChangeSettings(current);
+
+    std::vector<CustomAssetInfos> batch = BuildAssetBatch(records);
+    AssetLoader* loader = AssetLoader::Instance();
+    if (!loader) {
+        Rebuild(generation, name, std::move(records));
+        return true;
+    }
+    mWaiting = true;
+    engine::Ref<SceneSerializer> self(this);
+    loader->LoadAssetBatch(batch, [self, generation, name, records = std::move(records)]() mutable {
+        if (SceneSerializer* serializer = self.get()) serializer->Rebuild(generation, name, std::move(records));
+    });
+    return true;
+}
+
+void SceneSerializer::Rebuild(int generation, const std::string& name,
+                              std::vector<std::shared_ptr<AbstractParameter>> records) {
+    if (generation != mGeneration) return; // superseded by a later load
+    mWaiting = false;
+    IPlanningSceneStore* store = Store();
+    Commander* commander = Commander::Instance();
+    if (!store || !commander) {
+        engine::Debug::LogError("LoadScene: no jobsite or commander; the stored objects are not added.");
+        return;
+    }
+    AssetLoader* loader = AssetLoader::Instance();
+    std::vector<std::shared_ptr<AbstractCommand>> commands;
+    for (const auto& record : records) {
+        if (std::optional<IPlanningSceneStore::Bundle> bundle = store->BundleOf(*record))
+            if (loader && !loader->AlreadyLoaded(bundle->url)) {
+                engine::Debug::LogError("LoadScene: the bundle " + bundle->url +
+                                        " did not load; its model is skipped.");
+                continue;
+            }
+        const std::string keyword = store->RebuildKeyword(*record);
+        const CommandRoute* route = CommandRoutes::Find(keyword);
+        if (!route || !route->build) continue;
+        if (std::shared_ptr<AbstractCommand> command = route->build(record, {})) commands.push_back(command);
+    }
+    commander->ExecuteCommandList(commands);
+    commander->ClearCommands();
+    engine::Debug::Log("Scene loaded: " + name + " (" + std::to_string(commands.size()) + " records)");
+}
+
+std::vector<CustomAssetInfos>
+SceneSerializer::BuildAssetBatch(const std::vector<std::shared_ptr<AbstractParameter>>& aCommandList) {
+    std::vector<CustomAssetInfos> batch;
+    IPlanningSceneStore* store = Store();
+    if (!store) return batch;
+    std::unordered_set<std::string> seen;
+    for (const auto& record : aCommandList)
+        if (std::optional<IPlanningSceneStore::Bundle> bundle = store->BundleOf(*record))
+            if (seen.insert(bundle->url).second) {
+                CustomAssetInfos info;
+                info.URL = bundle->url;
+                info.Version = bundle->version;
+                batch.push_back(std::move(info));
+            }
+    return batch;
+}
+
+void SceneSerializer::DestroyCurrentJobsite() {
+    if (IPlanningSceneStore* store = Store()) store->DestroyCurrentJobsite();
+}

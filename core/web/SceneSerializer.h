@@ -1,0 +1,71 @@
+#pragma once
+// Stores the planning scene under a name on the scene server and brings it
+// back: the settings record and every planning object's record as one JSON
+// array of texts, sent base64-encoded in a web form.
+//
+// A stored scene is outside input. Every element is read and checked before
+// anything changes; only then is the old plan destroyed, the settings
+// replaced and, once the batch's bundles have ended, the objects rebuilt
+// through their keyword routes in stored order. A newer load supersedes one
+// that still waits for its bundles. Saves and loads are not authenticated:
+// that is the scene server's matter.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AssetLoader.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+class AbstractParameter;
+struct IPlanningSceneStore;
+struct Settings;
+
+class SceneSerializer : public engine::Behaviour {
+    VQ_TYPE(SceneSerializer, engine::Behaviour)
+
+public:
+    static constexpr const char* TYPE = "ClassType";
+    static constexpr const char* kSavePath = "quandortest/scenesave.php";
+    static constexpr const char* kLoadPath = "quandortest/sceneload.php";
+
+    // The serializer created last, or null.
+    static SceneSerializer* Instance();
+    // The SaveScene and LoadScene keyword routes (their text is the scene name).
+    static void InstallRoutes();
+
+    void Awake() override;
+
+    void Serialize(std::string_view aSceneName);
+    void Deserialize(std::string_view aData);
+    // Rebuilds the scene from a stored scene text; false (logged, nothing changed) when it does not read.
+    bool DoDeserialization(std::string_view aData);
+    // The stored scene text of the current scene.
+    std::string SceneText();
+    // The bundles the records need, each URL once with the first record's version.
+    std::vector<CustomAssetInfos> BuildAssetBatch(const std::vector<std::shared_ptr<AbstractParameter>>& aCommandList);
+    void DestroyCurrentJobsite();
+
+    // A plain-http address whose host is not loopback (warned once: scenes would travel unencrypted).
+    static bool IsUnencryptedRemote(std::string_view url);
+
+    // The scene server's base address; the two paths are added to it.
+    std::string sceneServerUrl;
+    // True while a load waits for its bundles.
+    bool IsWaitingForBundles() const { return mWaiting; }
+
+    static void Register(engine::TypeInfo& type);
+
+private:
+    engine::Routine SendToServer(std::string aSceneName, std::string aText);
+    engine::Routine LoadOnServer(std::string aSceneName);
+    std::string Address(const char* path);
+    void Rebuild(int generation, const std::string& name, std::vector<std::shared_ptr<AbstractParameter>> records);
+    IPlanningSceneStore* Store() const;
+
+    int mGeneration = 0; // the latest load; older ones stop
+    bool mWaiting = false;
+    bool mWarnedPlain = false;
+    std::string mLoadName; // the scene being read, for the log
+};

@@ -1,0 +1,159 @@
+// The jobsite's side of the stored scene: which records are saved, in which
+// order, and which classes a stored element may name.
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/JsonRecord.h"
+#include "planning/factory/LiftObjectFactory.h"
+#include "planning/jobsite/Jobsite.h"
+#include "planning/objects/BasicObjectLogic.h"
+#include "planning/objects/ComplexObjectLogic.h"
+#include "planning/objects/CraneLogic.h"
+#include "planning/objects/CranePartLogic.h"
+#include "planning/records/BoxSettingsParameter.h"
+#include "planning/records/CraneParameters.h"
+#include "planning/records/CustomSettingsParameter.h"
+#include "planning/records/GroundSettingsParameter.h"
+#include "planning/records/ObjectCommandParameters.h"
+#include "planning/records/ShapeSettingsParameters.h"
+
+namespace {
+
+// The classes a stored element may name, with the keyword that rebuilds each.
+// Nothing else is made from server text.
+const std::unordered_map<std::string, std::string>& StoredClasses() {
+    static const std::unordered_map<std::string, std::string> classes{
+        {"BaseObjectSettingsParameter", "AddObject"},
+        {"WidthHeightLengthSettingsParameter", "AddObject"},
+        {"ComplexSettingsParameter", "AddObject"},
+        {"DimensionsSettingsParameter", "AddObject"},
+        {"BoxSettingsParameter", "AddObject"},
+        {"CustomSettingsParameter", "AddObject"},
+        {"CraneSettingParameter", "AddObject"},
+        {"CylinderSettingsParameter", "AddObject"},
+        {"ZCylinderSettingsParameter", "AddObject"},
+        {"SphereSettingsParameter", "AddObject"},
+        {"TextSettingsParameter", "AddObject"},
+        {"GroundSettingsParameter", "AddObject"},
+        {"CraneParameters", "AddCrane"},
+        {"CraneLevelParameters", "AddCraneLevel"},
+        {"CompleteComplexObjectParameter", "CompleteComplexObject"},
+    };
+    return classes;
+}
+
+bool IsUndoHolder(const engine::GameObject* root) {
+    return root->name == "MasterRemoved" || root->name == "MasterCleared";
+}
+
+bool IsTemplate(const engine::GameObject* root) {
+    LiftObjectFactory* factory = LiftObjectFactory::Instance();
+    return factory && factory->textObjectPrefab.get() == root;
+}
+
+bool HoldsPlanningObject(const engine::GameObject* root) {
+    for (AbstractObjectLogic* logic : root->GetComponentsInChildren<AbstractObjectLogic>(true))
+        if (logic->HasBeenApplied()) return true;
+    return false;
+}
+
+std::vector<engine::GameObject*> SceneRoots() {
+    std::vector<engine::GameObject*> roots;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        if (engine::Scene* scene = engine::SceneManager::GetSceneAt(i))
+            for (engine::GameObject* root : scene->GetRootGameObjects()) roots.push_back(root);
+    return roots;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<const AbstractParameter>> Jobsite::RecordsToStore() {
+    std::vector<std::shared_ptr<const AbstractParameter>> records;
+    // Rigging levels moved under the root while cranes are hidden are stored under their own parent.
+    std::unordered_map<engine::Transform*, std::vector<engine::Transform*>> detached;
+    for (engine::Transform* child : transform()->children())
+        if (auto* level = child->GetComponent<CranePartLogic>(); level && level->RememberedParent())
+            detached[level->RememberedParent()].push_back(child);
+
+    std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
+        engine::GameObject* o = t->gameObject();
+        if (auto* crane = o->GetComponent<CraneLogic>(); crane && crane->Settings())
+            records.push_back(crane->Settings());
+        else if (auto* level = o->GetComponent<CranePartLogic>(); level && level->Parameter())
+            records.push_back(level->Parameter());
+        else if (auto* logic = o->GetComponent<BasicObjectLogic>();
+                 logic && logic->Settings() && logic->HasBeenApplied())
+            records.push_back(logic->Settings());
+        for (engine::Transform* child : t->children()) {
+            auto* level = child->GetComponent<CranePartLogic>();
+            if (level && level->RememberedParent() && t == transform()) continue; // visited under its parent
+            visit(child);
+        }
+        if (auto it = detached.find(t); it != detached.end())
+            for (engine::Transform* level : it->second) visit(level);
+        if (auto* group = o->GetComponent<ComplexObjectLogic>(); group && group->Merged() && group->Settings()) {
+            auto done = std::make_shared<CompleteComplexObjectParameter>();
+            CompleteComplexObjectParameter::StaticRecordClass().StampClassType(*done);
+            done->ID = group->Settings()->ID;
+            records.push_back(std::move(done));
+        }
+    };
+    for (engine::GameObject* root : SceneRoots()) {
+        if (IsUndoHolder(root) || IsTemplate(root)) continue;
+        if (root == gameObject()) {
+            for (engine::Transform* child : transform()->children()) {
+                auto* level = child->GetComponent<CranePartLogic>();
+                if (level && level->RememberedParent()) continue;
+                visit(child);
+            }
+        } else if (HoldsPlanningObject(root)) {
+            visit(root->transform());
+        }
+    }
+    return records;
+}
+
+IPlanningSceneStore::StoredRecord Jobsite::ReadStoredRecord(std::string_view text) {
+    StoredRecord stored;
+    std::optional<std::string> className = engine::JsonRecord::TokenValue("ClassType", text);
+    if (!className) {
+        stored.error = "no \"ClassType\"";
+        return stored;
+    }
+    stored.className = *className;
+    if (!StoredClasses().count(*className)) return stored; // not a class the scene stores: skipped
+    engine::JsonRead<engine::Record> read = engine::JsonRecord::ReadAs(*className, text);
+    if (!read.record) {
+        stored.error = read.error;
+        return stored;
+    }
+    stored.record.reset(static_cast<AbstractParameter*>(read.record.release()));
+    return stored;
+}
+
+std::string Jobsite::RebuildKeyword(const AbstractParameter& record) {
+    auto it = StoredClasses().find(record.GetRecordClass().name());
+    return it == StoredClasses().end() ? std::string() : it->second;
+}
+
+std::optional<IPlanningSceneStore::Bundle> Jobsite::BundleOf(const AbstractParameter& record) {
+    auto* model = dynamic_cast<const CustomSettingsParameter*>(&record);
+    if (!model) return std::nullopt;
+    return Bundle{model->URL, model->Version};
+}
+
+void Jobsite::DestroyCurrentJobsite() {
+    auto destroy = [](engine::GameObject* object) {
+        for (AbstractObjectLogic* logic : object->GetComponentsInChildren<AbstractObjectLogic>(true))
+            logic->ObjectDestroyed();
+        engine::Object::DestroyImmediate(object);
+    };
+    std::vector<engine::Transform*> children = transform()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) destroy((*it)->gameObject());
+    for (engine::GameObject* root : SceneRoots())
+        if (root != gameObject() && !IsUndoHolder(root) && !IsTemplate(root) && HoldsPlanningObject(root))
+            destroy(root);
+}

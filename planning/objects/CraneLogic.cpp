@@ -1,0 +1,20 @@
+#include "planning/objects/CraneLogic.h"
+
+VQ_DEFINE_TYPE(CraneLogic)
+
+void CraneLogic::Start() {
+    AbstractObjectLogic::Start();
+    mIsSelectable = false;
+    mPartColors.clear();
+}
+
+void CraneLogic::Settings(std::shared_ptr<CraneParameters> aSettings) {
+    mCraneParameters = aSettings;
+    mParam = std::move(aSettings);
+    ApplySettings();
+}
+
+engine::Color CraneLogic::GetPartColor(CraneParts part) const {
+    auto it = mPartColors.find(part);
+    return it == mPartColors.end() ? engine::Color::white : it->second;
+}

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+
+#include "core/Settings.h"
+#include "core/SettingsManager.h"
+#include "core/web/SceneSerializer.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/io/TextCodec.h"
+#include "planning/objects/ComplexObjectLogic.h"
+#include "planning/objects/CranePartLogic.h"
+#include "planning/support/PlanningFixture.h"
+
+namespace vqtest {
+namespace {
+
+// The scene server: stores posted scenes by name and serves them back base64-encoded.
+class SceneSaveLoadTest : public PlanningHttpTest {
+protected:
+    void SetUp() override {
+        // Read through a content reader: a stored scene is larger than the form limit of the parsed-form path.
+        auto form = [](const httplib::ContentReader& reader) {
+            std::string body;
+            reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+            httplib::Params params;
+            httplib::detail::parse_query_text(body, params);
+            return params;
+        };
+        auto field = [](const httplib::Params& params, const std::string& key) {
+            auto it = params.find(key);
+            return it == params.end() ? std::string() : it->second;
+        };
+        server.http().Post(
+            "/quandortest/scenesave.php",
+            [this, form, field](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+                const httplib::Params params = form(reader);
+                const std::string name = field(params, "scenename");
+                if (name == "refused") {
+                    res.status = 500;
+                    return;
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                stored[name] = field(params, "scenedata");
+            });
+        server.http().Post(
+            "/quandortest/sceneload.php",
+            [this, form, field](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+                const httplib::Params params = form(reader);
+                std::lock_guard<std::mutex> lock(mutex);
+                auto it = stored.find(field(params, "scenename"));
+                if (it == stored.end()) {
+                    res.status = 404;
+                    return;
+                }
+                res.set_content(it->second, "text/plain");
+            });
+        PlanningHttpTest::SetUp();
+        serializer = SceneSerializer::Instance();
+        ASSERT_NE(serializer, nullptr);
+        serializer->sceneServerUrl = Url("/");
+    }
+
+    // Saves through the keyword and returns the stored scene text (decoded).
+    std::string Save(const std::string& name) {
+        Send("SaveScene", name);
+        EXPECT_TRUE(FramesUntil([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return stored.count(name) > 0;
+        }));
+        std::lock_guard<std::mutex> lock(mutex);
+        return engine::TextCodec::Base64Decode(stored[name]).value_or("");
+    }
+    void Store(const std::string& name, const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        stored[name] = engine::TextCodec::Base64Encode(text);
+    }
+    static std::vector<std::string> Elements(const std::string& text) {
+        auto json = engine::JsonRecord::Parse(text);
+        std::vector<std::string> out;
+        if (json && json->is_array())
+            for (const auto& e : *json) out.push_back(e.get<std::string>());
+        return out;
+    }
+    static std::string Scene(const std::vector<std::string>& elements) { return engine::Json(elements).dump(); }
+    std::string ModelJson(int id, const std::string& parent, const std::string& url, int version = 0) {
+        return R"({"ID":)" + std::to_string(id) + R"(,"Type":"Custom","Parent":")" + parent + R"(","URL":")" +
+               Url(url) + R"(","Version":)" + std::to_string(version) + "}";
+    }
+    int Requests(const std::string& part) {
+        int n = 0;
+        for (const auto& r : server.received()) n += r.path.find(part) != std::string::npos;
+        return n;
+    }
+    bool Idle() { return !serializer->IsWaitingForBundles() && loader->GetLoadingUrlCount() == 0; }
+
+    SceneSerializer* serializer = nullptr;
+    std::mutex mutex;
+    std::map<std::string, std::string> stored;
+};
+
+TEST_F(SceneSaveLoadTest, ASaveHoldsTheSettingsAndEachObjectParentsFirst) {
+    Send("AddObject", R"({"ID":10,"Type":"Complex","Parent":"Jobsite"})");
+    Send("AddObject", ModelJson(2, "10", "/models/truck.engine3d"));
+    ASSERT_TRUE(FramesUntil([&] { return Object(2) != nullptr; }));
+    Send("AddObject", BoxJson(1));
+    engine::LogCapture log;
+    const std::vector<std::string> elements = Elements(Save("site"));
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[0]), "Settings");
+    EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[1]), "WidthHeightLengthSettingsParameter");
+    EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[2]), "CustomSettingsParameter");
+    EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[3]), "BoxSettingsParameter");
+    Frame();
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Scene saved: site"));
+}
+
+TEST_F(SceneSaveLoadTest, ALoadEmptiesTheJobsiteAppliesTheSettingsAndAddsTheObjectsOnceTheBundlesAreIn) {
+    Send("AddObject", BoxJson(99));
+    Send("RemoveObject", R"({"ID":99})");
+    Send("AddObject", BoxJson(98));
+    const std::string url = "/models/shared.engine3d";
+    const std::string text =
+        Scene({R"({"ClassType":"Settings","Units":1})",
+               R"({"ClassType":"CustomSettingsParameter","ID":1,"Type":"Custom","Parent":"Jobsite","URL":")" +
+                   Url(url) + R"(","Version":3})",
+               R"({"ClassType":"CustomSettingsParameter","ID":2,"Type":"Custom","Parent":"Jobsite","URL":")" +
+                   Url(url) + R"(","Version":4})",
+               R"({"ClassType":"BoxSettingsParameter","ID":3,"Type":"Box","Parent":"Jobsite"})"});
+    std::vector<std::shared_ptr<AbstractParameter>> records;
+    ASSERT_TRUE(serializer->DoDeserialization(text));
+    // At once: the old plan is gone, the settings replaced whole; the objects wait for the bundle.
+    EXPECT_EQ(jobsite->transform()->childCount(), 0);
+    EXPECT_EQ(Object(98), nullptr);
+    const auto& settings = *SettingsManager::Instance()->CurrentSettings();
+    EXPECT_EQ(settings.Units, 1);
+    EXPECT_FALSE(settings.ShowJobsite); // missing keys are zero, false or empty
+    EXPECT_EQ(Object(3), nullptr);
+    EXPECT_TRUE(serializer->IsWaitingForBundles());
+
+    ASSERT_TRUE(FramesUntil([&] { return Idle(); }));
+    EXPECT_NE(Object(1), nullptr);
+    EXPECT_NE(Object(2), nullptr);
+    EXPECT_NE(Object(3), nullptr);
+    EXPECT_EQ(Requests("shared_android.engine3D"), 1);
+    EXPECT_TRUE(commander->ExecutedCommands().empty());
+    EXPECT_TRUE(commander->UndoneCommands().empty());
+}
+
+TEST_F(SceneSaveLoadTest, TheBatchListsEachBundleOnceWithTheFirstVersion) {
+    std::vector<std::shared_ptr<AbstractParameter>> records;
+    for (int version : {3, 4}) {
+        auto model = std::make_shared<CustomSettingsParameter>();
+        model->URL = "a";
+        model->Version = version;
+        records.push_back(model);
+    }
+    records.push_back(std::make_shared<BoxSettingsParameter>());
+    const std::vector<CustomAssetInfos> batch = serializer->BuildAssetBatch(records);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch[0].Version, 3);
+}
+
+TEST_F(SceneSaveLoadTest, ASceneSurvivesSaveLoadAndSaveWithTheSameText) {
+    Send("AddObject", BoxJson(1, R"(,"strColor":"#FF0000")"));
+    Object(1)->SetActive(false); // hidden objects are saved too
+    Send("AddCrane", R"({"ID":"C1"})");
+    Send("AddCraneLevel", R"({"ID":"C1_L4","Parent":"C1","Level":4,"Y":10})");
+    Send("AddCraneLevel", R"({"ID":"C1_L9","Parent":"C1_L4","Level":9,"X":2,"RotationY":30})");
+    Send("AddObject", ModelJson(2, "C1_L9", "/models/truck.engine3d", 2));
+    ASSERT_TRUE(FramesUntil([&] { return Object(2) != nullptr; }));
+    Send("AddObject", R"({"ID":10,"Type":"Complex","Parent":"Jobsite","Rotation":90,"X":3})");
+    Send("AddObject", R"({"ID":11,"Type":"Box","Parent":"10","X":2})");
+    Send("AddObject", R"({"ID":12,"Type":"Cylinder","Parent":"10","X":-2})");
+    Send("CompleteComplexObject", R"({"ID":10})");
+    Send("AddObject", R"({"ID":13,"Type":"Ground","Parent":"Jobsite","OriginX":4,"X":1,"Rotation":45})");
+    Send("AddObject", R"({"ID":14,"Type":"Text","Parent":"Jobsite","TextToDisplay":"North","Size":12})");
+    Send("AddObject", R"({"ID":15,"Type":"ZCylinder","Parent":"Jobsite","Rotation":30})");
+    Send("AddObject", R"({"ID":16,"Type":"Sphere","Parent":"C1_L4"})");
+    Frame();
+    const std::string first = Save("round");
+    const std::vector<std::string> elements = Elements(first);
+    ASSERT_GE(elements.size(), 13u);
+    // The completion follows the group's children.
+    auto at = [&](const std::string& what) {
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].find(what) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    const int done = at("CompleteComplexObjectParameter");
+    ASSERT_GT(done, 0);
+    EXPECT_GT(done, at(R"("ID":12)"));
+    EXPECT_GT(at(R"("ID":12)"), at(R"("ID":10)"));
+    EXPECT_LT(at(R"("ID":"C1_L9")"), at(R"("ID":2,)"));
+    Send("LoadScene", "round");
+    // The load clears the history once it has rebuilt the scene.
+    ASSERT_TRUE(FramesUntil([&] { return commander->ExecutedCommands().empty() && Object(16) != nullptr && Idle(); }));
+    Frame();
+    EXPECT_TRUE(Object(10)->GetComponent<ComplexObjectLogic>()->Merged());
+    EXPECT_EQ(Object(2)->transform()->parent()->gameObject(), jobsite->FindGameObjectInJobSite("C1_L9"));
+    EXPECT_EQ(Save("round2"), first);
+    for (const auto& c : commander->ExecutedCommands()) ADD_FAILURE() << c->CommandClass();
+}
+
+TEST_F(SceneSaveLoadTest, AHiddenRiggingLevelIsSavedUnderItsOwnParent) {
+    Send("AddCrane", R"({"ID":"C1"})");
+    Send("AddCraneLevel", R"({"ID":"C1_L2","Parent":"C1","Level":2})");
+    Send("AddCraneLevel", R"({"ID":"C1_L16","Parent":"C1_L2","Level":16})");
+    Send("AddObject", R"({"ID":5,"Type":"Box","Parent":"C1_L16"})");
+    Send("AddObject", BoxJson(6));
+    const std::string shown = Save("shown");
+    Send("EditSettings", R"({"ShowCranes":false})");
+    ASSERT_EQ(jobsite->FindGameObjectInJobSite("C1_L16")->transform()->parent(), jobsite->transform());
+    std::vector<std::string> hidden = Elements(Save("hidden"));
+    std::vector<std::string> visible = Elements(shown);
+    ASSERT_EQ(hidden.size(), visible.size());
+    for (size_t i = 1; i < hidden.size(); ++i) EXPECT_EQ(hidden[i], visible[i]) << i;
+}
+
+struct BadScene {
+    const char* name;
+    const char* text; // a stored scene text
+    const char* logged;
+};
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
+class BadScenes : public SceneSaveLoadTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadScenes, ChangeNothing) {
+    Send("AddObject", BoxJson(98));
+    Send("EditSettings", R"({"Units":1})");
+    const size_t steps = undoCount();
+    engine::LogCapture log;
+    EXPECT_FALSE(serializer->DoDeserialization(GetParam().text));
+    Frame(2);
+    EXPECT_NE(Object(98), nullptr);
+    EXPECT_EQ(SettingsManager::Instance()->CurrentSettings()->Units, 1);
+    EXPECT_EQ(undoCount(), steps);
+    bool found = false;
+    for (const auto& e : log.entries())
+        found |= e.type == engine::LogType::Error && e.text.find(GetParam().logged) != std::string::npos;
+    EXPECT_TRUE(found) << GetParam().logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadScenes,
+    ::testing::Values(
+        BadScene{"NotJson", "[\"{}\"", "LoadScene: the scene does not read"},
+        BadScene{"NotAnArray", R"({"a":1})", "LoadScene: the scene is not a JSON array of texts"},
+        BadScene{"NotTexts", R"([{"Units":1}])", "LoadScene: the scene is not a JSON array of texts"},
+        BadScene{"Empty", "[]", "LoadScene: the scene is not a JSON array of texts"},
+        BadScene{"BadSettings", R"(["{\"Units\":\"x\"}"])", "LoadScene: element 0 is no settings record"},
+        BadScene{
+            "OneBadElement",
+            R"(["{}","{\"ClassType\":\"BoxSettingsParameter\",\"ID\":1}","{\"ClassType\":\"BoxSettingsParameter\",\"Length\":\"long\"}"])",
+            "LoadScene: element 2 (BoxSettingsParameter) does not read"},
+        BadScene{"NoClassType", R"(["{}","{\"ID\":1}"])", "LoadScene: element 1 does not read: no \"ClassType\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneSaveLoadTest, ClassesTheSceneDoesNotStoreAreSkipped) {
+    engine::LogCapture log;
+    ASSERT_TRUE(serializer->DoDeserialization(
+        Scene({"{}", R"({"ClassType":"LoadFileParameter","fileContent":"x"})",
+               R"({"ClassType":"BoxSettingsParameter","ID":3,"Type":"Box","Parent":"Jobsite"})"})));
+    EXPECT_NE(Object(3), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "LoadScene: element 1 of class LoadFileParameter is not a stored scene record; skipped."));
+}
+
+TEST_F(SceneSaveLoadTest, ASecondLoadSupersedesOneWaitingForItsBundles) {
+    ASSERT_TRUE(serializer->DoDeserialization(Scene({"{}", "{\"ClassType\":\"CustomSettingsParameter\",\"ID\":1,"
+                                                           "\"Type\":\"Custom\",\"Parent\":\"Jobsite\",\"URL\":\"" +
+                                                               Url("/models/first.engine3d") + "\"}"})));
+    ASSERT_TRUE(serializer->IsWaitingForBundles());
+    ASSERT_TRUE(serializer->DoDeserialization(
+        Scene({"{}", R"({"ClassType":"BoxSettingsParameter","ID":2,"Type":"Box","Parent":"Jobsite"})"})));
+    ASSERT_TRUE(FramesUntil([&] { return loader->GetLoadingUrlCount() == 0; }));
+    Frame(2);
+    EXPECT_EQ(Object(1), nullptr);
+    EXPECT_NE(Object(2), nullptr);
+}
+
+TEST_F(SceneSaveLoadTest, AModelWhoseBundleFailedIsSkipped) {
+    engine::LogCapture log;
+    ASSERT_TRUE(serializer->DoDeserialization(
+        Scene({"{}",
+               "{\"ClassType\":\"CustomSettingsParameter\",\"ID\":1,\"Type\":\"Custom\",\"Parent\":\"Jobsite\","
+               "\"URL\":\"" +
+                   Url("/models/missing.engine3d") + "\"}",
+               R"({"ClassType":"BoxSettingsParameter","ID":2,"Type":"Box","Parent":"Jobsite"})"})));
+    ASSERT_TRUE(FramesUntil([&] { return Idle(); }));
+    EXPECT_EQ(Object(1), nullptr);
+    EXPECT_NE(Object(2), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "LoadScene: the bundle " + Url("/models/missing.engine3d") +
+                                                         " did not load; its model is skipped."));
+}
+
+TEST_F(SceneSaveLoadTest, ServerFailuresAreLoggedAndChangeNothing) {
+    Send("AddObject", BoxJson(98));
+    Store("garbage", "");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stored["garbage"] = "!!not base64!!";
+    }
+    engine::LogCapture log;
+    Send("LoadScene", "garbage");
+    Send("LoadScene", "unknown");
+    Send("SaveScene", "refused");
+    Send("SaveScene", "");
+    ASSERT_TRUE(FramesUntil([&] { return server.received().size() >= 3 && engine::HttpRequest::runningCount() == 0; }));
+    Frame(2);
+    EXPECT_NE(Object(98), nullptr);
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "LoadScene: the reply for garbage is not base64; nothing changed."));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "LoadScene: unknown not loaded: 404 Not Found; nothing changed."));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "SaveScene: refused not saved: 500 Internal Server Error"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "SaveScene: no scene name; nothing saved."));
+    EXPECT_EQ(server.received().size(), 3u);
+}
+
+TEST(SceneServerAddress, OnlyPlainHttpBeyondLoopbackIsUnencryptedRemote) {
+    EXPECT_FALSE(SceneSerializer::IsUnencryptedRemote("http://127.0.0.1:8080/"));
+    EXPECT_FALSE(SceneSerializer::IsUnencryptedRemote("http://localhost/scenes/"));
+    EXPECT_FALSE(SceneSerializer::IsUnencryptedRemote("http://[::1]:9/"));
+    EXPECT_FALSE(SceneSerializer::IsUnencryptedRemote("https://scenes.example.com/"));
+    EXPECT_TRUE(SceneSerializer::IsUnencryptedRemote("http://scenes.example.com/"));
+    EXPECT_TRUE(SceneSerializer::IsUnencryptedRemote("http://127.example.com:80/"));
+}
+
+} // namespace
+} // namespace vqtest
