@@ -1,7 +1,10 @@
 #include "avatar/dev/AvatarStage.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
+#include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/CollisionEventHandler.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/Script.h"
@@ -11,7 +14,12 @@
 #include "avatar/pawn/PawnHand.h"
 #include "avatar/pawn/PawnHead.h"
 #include "avatar/pawn/PawnNetworking.h"
+#include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
+#include "avatar/targets/HipsTarget.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "engine/anim/TestAvatar.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
@@ -61,6 +69,14 @@ void AvatarStage::Build(engine::Scene& scene) {
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
 
+    // The humanoid over the test avatar, beside the pawn's walk.
+    engine::GameObject* avatar = engine::GameObject::Create("Stage Avatar");
+    avatar->transform()->SetPosition({-1.5f, 0.0f, 0.0f});
+    engine::GameObject* model = engine::GameObject::Create("Stage Avatar Model");
+    model->transform()->SetParent(avatar->transform(), false);
+    engine::BuildTestAvatar(*model);
+    avatar->AddComponent<Humanoid::HumanoidControl>();
+
     engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
     director->AddComponent<AvatarStage>();
 }
@@ -72,6 +88,36 @@ void AvatarStage::Start() {
     if (engine::SceneManager::IsSceneRegistered(kZoneSceneName))
         engine::SceneManager::LoadScene(kZoneSceneName, engine::LoadSceneMode::Additive);
     StartCoroutine(Walk());
+    StartCoroutine(Sway());
+}
+
+engine::Routine AvatarStage::Sway() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Avatar");
+    Humanoid::HumanoidControl* found = go ? go->GetComponent<Humanoid::HumanoidControl>() : nullptr;
+    if (!found || !found->headTarget) {
+        engine::Debug::LogWarning("Avatar stage: no humanoid on the stage");
+        co_return;
+    }
+    engine::Ref<Humanoid::HumanoidControl> humanoid(found);
+    // A headset stand-in: the head sways sideways and crouches 20 cm every 8 s.
+    auto tracker = std::make_shared<ScriptedTracker>();
+    tracker->Add(&humanoid->headTarget->head, [](float t) {
+        float crouch = 0.1f * (1.0f - std::cos(t * 0.785f));
+        return ScriptedTracker::Pose{{0.06f * std::sin(t * 1.5f), 1.62f - crouch, 0.02f},
+                                     engine::Quaternion::Euler(0.0f, 15.0f * std::sin(t), 0.0f)};
+    });
+    humanoid->SetEngineTracker(tracker);
+    for (;;) {
+        co_yield engine::WaitForSeconds(1.0f);
+        if (!humanoid) co_return;
+        Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
+        Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
+        char text[160];
+        std::snprintf(text, sizeof text, "Avatar stage: humanoid feet %s/%s, head at %.2f m",
+                      l && l->ground ? "grounded" : "in the air", r && r->ground ? "grounded" : "in the air",
+                      humanoid->headTarget->transform()->position().y - humanoid->transform()->position().y);
+        engine::Debug::Log(text);
+    }
 }
 
 engine::Routine AvatarStage::Walk() {
@@ -98,6 +144,10 @@ void RegisterAvatarContent() {
     Pawn::PawnHead::StaticType();
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
+    Humanoid::HeadTarget::StaticType();
+    Humanoid::HipsTarget::StaticType();
+    Humanoid::HandTarget::StaticType();
+    Humanoid::FootTarget::StaticType();
     AvatarStage::StaticType();
     Pawn::PawnTarvo::StaticType();
     // The remote pawn template: a pawn with a head and two hands.

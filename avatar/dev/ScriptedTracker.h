@@ -9,10 +9,11 @@
 
 #include "avatar/neighbours/Tracker.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "core/services/AvatarServices.h"
 
 namespace Kardel::Dev {
 
-class ScriptedTracker : public Humanoid::HumanoidTracker {
+class ScriptedTracker : public Humanoid::HumanoidTracker, public IEngineVRTracker {
 public:
     struct Pose {
         engine::Vector3 position;

@@ -1,19 +1,187 @@
 #pragma once
-// The root component of every avatar, local or remote: a pawn with a targets
-// rig and an avatar model. This declares what the target layer reads; the
-// humanoid controller's own behaviour builds on it.
+// The root component of every avatar, local or remote: a pawn whose body is
+// six targets (hips, head, two hands, two feet) over an invisible targets
+// rig, solved onto the visible avatar model each frame in the order
+// trackers → targets → solvers → velocity → animation parameters → pose event.
+// Anything that feeds a target must write it before the solver step.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avatar/events/IAnimatorParameters.h"
 #include "avatar/pawn/PawnControl.h"
+#include "avatar/targets/HumanoidTarget.h"
+#include "avatar/tracking_data/Bone.h"
+#include "core/services/AvatarServices.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace Kardel {
+class TraditionalDevice;
+class Controller;
+} // namespace Kardel
 
 namespace Kardel::Humanoid {
 
-class HumanoidControl : public Pawn::PawnControl {
+class HeadTarget;
+class HandTarget;
+class HipsTarget;
+class FootTarget;
+class IHumanoidNetworking;
+class HumanoidTracker;
+
+class HumanoidControl : public Pawn::PawnControl, public IHumanoidControl, public IAnimatorParameters {
     VQ_TYPE(HumanoidControl, Pawn::PawnControl)
 
 public:
+    enum class ScalingType { None = 0, SetHeightToAvatar = 1, ScaleTrackingToAvatar = 2, ScaleAvatarToTracking = 3 };
+    enum class PrimaryTarget { Head = 0, Hips = 1 };
+    using TargetedBone = HumanoidTarget::TargetedBone;
+
+    // The resource the targets rig is made from.
+    static constexpr const char* kTargetsRigResource = "HumanoidTargetsRig";
+    static constexpr int kBoneCount = static_cast<int>(Tracking::Bone::Count);
+
+    HumanoidControl();
+    ~HumanoidControl() override;
+
+    engine::Ref<HeadTarget> headTarget;
+    engine::Ref<HandTarget> leftHandTarget;
+    engine::Ref<HandTarget> rightHandTarget;
+    engine::Ref<HipsTarget> hipsTarget;
+    engine::Ref<FootTarget> leftFootTarget;
+    engine::Ref<FootTarget> rightFootTarget;
+    engine::Ref<engine::Transform> ixoHeadHeadTarget;
+    PrimaryTarget primaryTarget = PrimaryTarget::Head;
+
     // The invisible rig of target transforms, and the visible model.
     engine::Ref<engine::Animator> targetsRig;
     engine::Ref<engine::Animator> avatarRig;
+    float avatarNeckHeight = 0.0f;
+    bool calculateBodyPose = true;
+    bool animatorEnabled = true;
+    std::shared_ptr<engine::AnimatorController> animatorController;
+    IHumanoidNetworking* humanoidNetworking = nullptr;
+    int32_t humanoidId = -1;
+    bool generateColliders = true;
+    ScalingType scaling = ScalingType::SetHeightToAvatar;
+
+    std::shared_ptr<HumanoidTracker> engine;
+    std::shared_ptr<HumanoidTracker> oculus;
+    // The game-pad reader, made when the trackers start, and its binding.
+    std::unique_ptr<TraditionalDevice> traditionalInput;
+    Controller* controller = nullptr;
+    int32_t gameControllerIndex = 0;
+    bool gameControllerEnabled = true;
+
+    float lastNeckHeight = 0.0f;
+    engine::Vector3 lastHeadPosition;
+    engine::Quaternion lastHeadRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    float lastHeadDirection = 0.0f;
+    engine::Vector3 targetVelocity; // walking request, hips-target axes
+    float turningVelocity = 0.0f;   // degrees per second
+    float lastTime = 0.0f;
+    std::string animatorParameterForward;
+    std::string animatorParameterSideward;
+    std::string animatorParameterRotation;
+    std::string animatorParameterHeight;
+
+    // Listeners of the new standing neck height (metres).
+    std::vector<std::function<void(float)>> OnNewNeckHeightEvent;
+    // Listeners of every new avatar.
+    static std::vector<std::function<void(HumanoidControl*)>>& onNewHumanoid();
+
+    // ---- registry: weak handles; a destroyed avatar's entry and id stay ----
+    static const std::vector<engine::Ref<HumanoidControl>>& allHumanoids();
+    void AddHumanoid();
+    static bool HumanoidExists(HumanoidControl* humanoid);
+    static void ExtendHumanoids(HumanoidControl* humanoid);
+    void RemoveHumanoid();
+    static void RemoveHumanoid(HumanoidControl* humanoid);
+    // Registered, living avatars whose head target lies on the camera's
+    // screen, in front of it.
+    static std::vector<HumanoidControl*> AllVisibleHumanoids(engine::Camera* camera);
+    bool IsVisible(engine::Camera* camera) const;
+
+    // ---- bones table ----
+    // Empty for ids of Count or more and for bones no target carries.
+    TargetedBone* GetBone(Tracking::Bone boneId);
+    TargetedBone* GetBone(Tracking::Side side, Tracking::SideBone sideBoneId);
+
+    engine::Vector3 up() const;
+    float trackingNeckHeight() const;
+    static void CheckTargetRig(HumanoidControl* humanoid);
+    engine::Animator* GetAvatar(engine::GameObject* avatarRoot);
+    float GetAvatarNeckHeight();
+    void EnableTrackers(bool enabled);
+    // Binds the game-pad reader, when there is one, to that controller number.
+    static void SetControllerID(HumanoidControl* humanoid, int controllerID);
+    // The first direct child of the tracking space with that name.
+    static engine::Transform* FindTrackerObject(engine::Transform* realWorld, std::string_view trackerName);
+    std::vector<std::shared_ptr<Tracker>>& humanoidTrackers() { return trackers(); }
+
+    // ---- the pawn's operations ----
+    void Awake() override;
+    void NewTargetComponents() override;
+    void InitTargets() override;
+    void StartTargets() override;
+    void UpdateTargets() override;
+    void InitTrackers() override;
+    void StartTrackers() override;
+    void UpdateTrackers() override;
+    void StartSensors() override;
+    void StopSensors() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void Calibrate() override;
+    void Stop() override;
+
+    void DetermineTargets();
+    void RetrieveBones();
+    void InitAvatar();
+    void MatchTargetsToAvatar();
+    void CopyTargetsToRig();
+    void CopyRigToTargets();
+    void UpdateMovements();
+    void UpdateTargetsAndMovements();
+    void CalculateVelocityAcceleration();
+    void UpdateAnimation();
+    void PostAnimationCorrection();
+    void CheckUpright();
+    virtual void UpdatePose() {}
+    virtual void UpdatePoseEvent() {}
+    void Move(const engine::Vector3& velocity) override;
+    // The probe of the pawn with the avatar's up; the head target is no ground.
+    float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance,
+                                engine::Ref<engine::Transform>& ground, engine::Vector3& normal) override;
+    float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance);
+
+    // ---- IHumanoidControl ----
+    engine::Vector3 GetHumanoidPosition() const override;
+    std::shared_ptr<IEngineVRTracker> engineTracker() const override;
+    // Only a humanoid tracker is taken (it replaces `engine`, the trackers
+    // list is rebuilt and the new one started); anything else is refused.
+    void SetEngineTracker(std::shared_ptr<IEngineVRTracker> tracker) override;
+
+    // ---- IAnimatorParameters: the targets rig's controller ----
+    void SetAnimationParameterTrigger(std::string_view name) override;
+    void SetAnimationParameterFloat(std::string_view name, float value) override;
+    void SetAnimationParameterInt(std::string_view name, int value) override;
+    void SetAnimationParameterBool(std::string_view name, bool value) override;
+
+private:
+    void BuildBonesTable();
+    std::unique_ptr<std::array<TargetedBone*, kBoneCount>> _bones;
+    bool uprightScaleWarned_ = false;
+    // The ground probes' hit buffer, kept so the feet allocate nothing per frame.
+    std::vector<engine::RaycastHit> groundHits_;
 };
 
 } // namespace Kardel::Humanoid

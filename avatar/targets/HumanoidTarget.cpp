@@ -158,6 +158,38 @@ engine::Transform* HumanoidTarget::TargetedBone::NewTargetTransform(std::string_
 
 void HumanoidTarget::NewComponent(HumanoidControl* h) { humanoid = h; }
 
+void HumanoidTarget::RetrieveChain(std::initializer_list<TargetedBone*> bones) {
+    for (TargetedBone* b : bones) b->RetrieveBones(humanoid.get());
+}
+
+void HumanoidTarget::InitChain(std::initializer_list<TargetedBone*> bones) {
+    for (TargetedBone* b : bones) b->DoMeasurements();
+}
+
+void HumanoidTarget::MatchChain(std::initializer_list<TargetedBone*> bones) {
+    for (TargetedBone* b : bones) b->MatchTargetToAvatar();
+}
+
+void HumanoidTarget::CopyMainToRig() {
+    TargetedBone* m = main();
+    engine::Transform* t = m ? m->target->transform.get() : nullptr;
+    if (!t || t == transform()) return;
+    if (humanoid && humanoid->animatorEnabled && humanoid->targetsRig && humanoid->targetsRig->hasController()) return;
+    t->SetPositionAndRotation(transform()->position(), transform()->rotation());
+}
+
+void HumanoidTarget::CopyRigToMain() {
+    TargetedBone* m = main();
+    engine::Transform* t = m ? m->target->transform.get() : nullptr;
+    if (!t || t == transform()) return;
+    transform()->SetPositionAndRotation(t->position(), t->rotation());
+}
+
+void HumanoidTarget::SolveForward(std::initializer_list<TargetedBone*> bones) {
+    for (TargetedBone* b : bones)
+        if (b->bone->transform && b->target->transform) b->SetBoneRotation(b->target->transform->rotation());
+}
+
 void HumanoidTarget::SetRotation(engine::Transform* transform, const Tracking::Rotation& rotation) {
     if (transform) transform->SetRotation(ToQuaternion(rotation));
 }

@@ -9,6 +9,7 @@
 // Solvers turn a bone from a rotation in target space with SetBoneRotation.
 // Rest poses are measured once: a basePosition of exactly zero or a
 // baseRotation equal to identity means "not measured yet".
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -170,6 +171,20 @@ public:
     static void DrawTargetBone(TargetTransform*, const engine::Vector3&) {}
     static void DrawAvatarBone(TargetedBone*, const engine::Vector3&) {}
     static void DrawAvatarBone(BoneTransform*, const engine::Vector3&) {}
+
+protected:
+    // Set-up shared by the body targets, each over its own bones (main first).
+    void RetrieveChain(std::initializer_list<TargetedBone*> bones);
+    void InitChain(std::initializer_list<TargetedBone*> bones);
+    void MatchChain(std::initializer_list<TargetedBone*> bones);
+    // Copies between this object and the main bone's target transform; nothing
+    // when they are the same object, and no copy to the rig while an animation
+    // controller drives it.
+    void CopyMainToRig();
+    void CopyRigToMain();
+    // Plain forward kinematics: every bone with a bone transform takes its
+    // target's rotation.
+    static void SolveForward(std::initializer_list<TargetedBone*> bones);
 };
 
 // The same conversions as HumanoidTarget's, for the tracking layer.

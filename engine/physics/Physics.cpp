@@ -178,6 +178,24 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return hits;
 }
 
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                             float maxDistance, int layerMask, QueryTriggerInteraction query) {
+    results.clear();
+    Vector3 dir;
+    if (!Direction(direction, dir) || !(maxDistance >= 0) || !Finite(origin)) return 0;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncIfStale();
+    w.Ray(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query), true,
+          results);
+    // The same order as RaycastAll; the id tie-break makes it total, so an
+    // in-place sort (no merge buffer) gives it.
+    std::sort(results.begin(), results.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+    });
+    return static_cast<int>(results.size());
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction query) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, query);

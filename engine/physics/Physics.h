@@ -74,6 +74,12 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
                                               int layerMask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    // As RaycastAll, into the caller's buffer (cleared first, its capacity
+    // kept), so a probe repeated every frame allocates nothing once the buffer
+    // has grown; returns the number of hits.
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                               float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
+                               QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
 
     // ---- sweeps: the single forms skip colliders the shape overlaps at the
     // start; the All forms report them with point (0, 0, 0), distance 0 and

@@ -1,11 +1,14 @@
 #include "avatar/dev/AvatarStage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/TriggerEventHandler.h"
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/targets/HeadTarget.h"
 #include "core/MainScene.h"
 #include "core/commands/CommandLog.h"
 #include "engine/assets/Resources.h"
@@ -33,6 +36,30 @@ TEST_F(AvatarStageTest, ThePawnWalksToItsMarkAndReports) {
         engine::Application::RunFrame(1.0f / 60);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: pawn reached (0.00, 0.00, 2.00) after 2.4 s"))
         << testing::PrintToString(log.Texts());
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "Avatar stage"));
+}
+
+TEST_F(AvatarStageTest, TheHumanoidStandsOnBothFeetWhileItsHeadCrouches) {
+    Dev::RegisterAvatarContent();
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 60 * 5 + 2; ++i) engine::Application::RunFrame(1.0f / 60);
+    auto texts = log.Texts();
+    int reports = 0;
+    float lowest = 10.0f, highest = 0.0f;
+    for (const auto& t : texts) {
+        float head = 0.0f;
+        if (std::sscanf(t.c_str(), "Avatar stage: humanoid feet grounded/grounded, head at %f m", &head) == 1) {
+            ++reports;
+            lowest = std::min(lowest, head);
+            highest = std::max(highest, head);
+        }
+    }
+    EXPECT_EQ(reports, 5) << testing::PrintToString(texts);
+    EXPECT_GT(highest - lowest, 0.1f) << "the head crouches";
+    auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Humanoid::HumanoidControl>();
+    auto* headBone = humanoid->avatarRig->GetBoneTransform(engine::HumanBodyBones::Head);
+    EXPECT_LT(Vector3::Distance(headBone->position(), humanoid->headTarget->transform()->position()), 1e-3f);
     EXPECT_FALSE(log.Contains(engine::LogType::Warning, "Avatar stage"));
 }
 

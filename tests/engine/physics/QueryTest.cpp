@@ -89,6 +89,18 @@ TEST_F(QueryTest, RaycastMasksAndTriggers) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
 }
 
+TEST_F(QueryTest, RaycastNonAllocFillsTheCallersBufferInTheSameOrder) {
+    std::vector<RaycastHit> buffer(1);
+    buffer[0].distance = -1;
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {1, 0, 0}, buffer, 100, ~0), 4);
+    EXPECT_EQ(Names(buffer), Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, ~0)));
+    auto* data = buffer.data();
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {1, 0, 0}, buffer, 7), 1);
+    EXPECT_EQ(buffer.data(), data) << "the buffer is reused, not replaced";
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 0}, buffer, 7), 0);
+    EXPECT_TRUE(buffer.empty());
+}
+
 TEST_F(QueryTest, RaycastAllReportsEachColliderOnce) {
     auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, ~0);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"Near", "Magnify", "Zone", "Part"}));

@@ -1,0 +1,81 @@
+#pragma once
+// The head and neck target. A remote avatar's extra head object
+// ("IxoHeadTarget") follows this target's position every frame.
+#include "avatar/solvers/HeadMovements.h"
+#include "avatar/targets/HumanoidTarget.h"
+
+namespace engine {
+class SkinnedMeshRenderer;
+}
+
+namespace Kardel::Humanoid {
+
+class HeadTarget : public HumanoidTarget {
+    VQ_TYPE(HeadTarget, HumanoidTarget)
+
+public:
+    // Frames with up along the neck (world up for the head) and forward to the body's front.
+    class TargetedNeckBone : public TargetedBone {
+    public:
+        HeadTarget* headTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+    class TargetedHeadBone : public TargetedBone {
+    public:
+        HeadTarget* headTarget = nullptr;
+        engine::Quaternion DetermineRotation() override;
+    };
+
+    HeadTarget();
+
+    TargetedNeckBone neck;
+    TargetedHeadBone head;
+    HeadMovements headMovements;
+    float audioEnergy = 0.0f;
+    engine::Vector3 lookDirection = engine::Vector3::forward;
+    engine::Vector3 localLookDirection = engine::Vector3::forward;
+    engine::Vector3 neck2eyes; // eye offset from the neck, yaw removed
+    engine::Vector3 head2eyes; // eye offset from the head target, yaw removed
+
+    // A camera on or below this object, else the avatar's eye bones'
+    // midpoint, else a fixed offset before the neck.
+    engine::Vector3 GetEyePosition();
+    engine::Vector3 GetNeckEyeDelta();
+    engine::Vector3 GetHeadEyeDelta();
+    engine::Vector3 GetNeckHeadDelta();
+    void TurnTo(const engine::Vector3& position, float confidence = 1.0f);
+    void LookTo(const engine::Vector3& position) { TurnTo(position, 1.0f); }
+    void SetLookDirection(const engine::Vector3& direction, float confidence);
+    // -1 to 1 of the pitch (1 degree) and yaw (70 degrees) ranges, about the root.
+    void RotationX(float angle);
+    void RotationY(float angle);
+    // Destroys the first-person camera object (or another camera component)
+    // and an audio listener on or below the target.
+    static void RemoveFirstPersonCamara(HeadTarget* headTarget);
+    // The mesh's blend-shape names and one last blank entry; empty without a mesh.
+    static std::vector<std::string> GetBlendshapes(engine::SkinnedMeshRenderer* renderer);
+    static void FindBlendshapeWith(const std::vector<std::string>& blendshapes, std::string_view part1,
+                                   std::string_view part2, int& blendshape);
+
+    // Finds the target on the targets rig's head bone or adds it there; a
+    // target found in place belongs to this humanoid afterwards. Logs and
+    // leaves the humanoid without one when the rig has no head.
+    static void DetermineTarget(HumanoidControl* humanoid);
+
+    TargetedBone* main() override { return &head; }
+    engine::Transform* GetDefaultTarget(HumanoidControl* humanoid) override;
+    // Keeps the humanoid set by DetermineTarget.
+    void NewComponent(HumanoidControl*) override {}
+    void InitAvatar() override;
+    void RetrieveBones();
+    void StartTarget() override;
+    void InitSensors() override {}
+    void UpdateTarget() override;
+    void UpdateMovements(HumanoidControl* humanoid) override;
+    void MatchTargetsToAvatar() override;
+    void CopyTargetToRig() override { CopyMainToRig(); }
+    void CopyRigToTarget() override { CopyRigToMain(); }
+    Sensor* animator() override { return nullptr; }
+};
+
+} // namespace Kardel::Humanoid
