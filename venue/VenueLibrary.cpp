@@ -3,6 +3,7 @@
 #include "venue/BoothVideo.h"
 #include "venue/CocktailLoungeLoader.h"
 #include "venue/ConferenceServerLoader.h"
+#include "venue/CredentialsChecker.h"
 #include "venue/DoorMessenger.h"
 #include "venue/ExpoHallPathing.h"
 #include "venue/ExpoHallRoomLoader.h"
@@ -29,7 +30,7 @@
 void VenueLibrary::Install() {
     // Naming each type links its registration in (a static library drops unreferenced files).
     (void)BoothVideo::StaticType(), (void)CocktailLoungeLoader::StaticType(),
-        (void)ConferenceServerLoader::StaticType();
+        (void)ConferenceServerLoader::StaticType(), (void)CredentialsChecker::StaticType();
     (void)DoorMessenger::StaticType(), (void)ExpoHallPathing::StaticType(), (void)ExpoHallRoomLoader::StaticType();
     (void)IxoSitInChair::StaticType(), (void)IxoSitInSofa::StaticType(), (void)IxoStandAtPodium::StaticType();
     (void)IxoTeleporter::StaticType(), (void)LobbyRoomLoader::StaticType(), (void)MeetingRoomLoader::StaticType();

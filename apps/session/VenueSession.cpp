@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "venue/VenueLibrary.h"
+#include "venue/ui/VenueUiLibrary.h"
 
 std::optional<RoomLoader::ROOMS> VenueSession::RoomToVisit(const std::string& name) {
     auto room = RoomLoader::Named(name);
@@ -34,6 +35,7 @@ bool VenueSession::Start(const Options& options) {
         }
     }
     VenueLibrary::Install();
+    VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
         engine::Debug::Log("Web API on " + WebCallsUtil::webApiBase());

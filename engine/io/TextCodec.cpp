@@ -209,6 +209,20 @@ std::string TextCodec::EscapePathSegment(std::string_view text) {
     return out;
 }
 
+std::string TextCodec::EscapeSegmentChars(std::string_view text) {
+    constexpr std::string_view kKept = "-._~!$&'()*+,;=:@";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (IsAlnum(c) || kKept.find(ch) != std::string_view::npos)
+            out += ch;
+        else
+            AppendEscaped(c, out);
+    }
+    return out;
+}
+
 std::string TextCodec::DecodeDecimalReferences(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -34,6 +34,10 @@ struct TextCodec {
     // One URL path segment: unreserved characters (letters, digits, "-._~")
     // kept, everything else (including '/', '?', '#', '%' and blanks) as %XX.
     static std::string EscapePathSegment(std::string_view text);
+    // The same, but keeping every character a segment may hold as it is
+    // (unreserved, the sub-delimiters "!$&'()*+,;=", ":" and "@"), so an
+    // e-mail address keeps its "@".
+    static std::string EscapeSegmentChars(std::string_view text);
 
     // "&#NNN;" decimal references to UTF-8. A reference that names no valid
     // code point (or is not closed by ';') is kept as it stands.

@@ -53,6 +53,8 @@ TEST(TextCodec, PathSegments) {
     EXPECT_EQ(TextCodec::EscapePathSegment("a.b@c.com"), "a.b%40c.com");
     EXPECT_EQ(TextCodec::EscapePathSegment("../x/y?z#w"), "..%2Fx%2Fy%3Fz%23w");
     EXPECT_EQ(TextCodec::EscapePathSegment("a b%"), "a%20b%25");
+    EXPECT_EQ(TextCodec::EscapeSegmentChars("jo+x@c.com"), "jo+x@c.com");
+    EXPECT_EQ(TextCodec::EscapeSegmentChars("a b/c?d#e%"), "a%20b%2Fc%3Fd%23e%25");
 }
 
 TEST(TextCodec, DecimalReferences) {

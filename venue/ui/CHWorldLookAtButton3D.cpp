@@ -1,0 +1,138 @@
+#include "venue/ui/CHWorldLookAtButton3D.h"
+
+#include "core/Utilities.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+
+VQ_DEFINE_TYPE(CHWorldLookAtButton3D)
+
+void CHWorldLookAtButton3D::Register(engine::TypeInfo& type) {
+    type.Field("target", &CHWorldLookAtButton3D::target)
+        .Field("targetName", &CHWorldLookAtButton3D::targetName)
+        .Field("functionName", &CHWorldLookAtButton3D::functionName)
+        .Field("fillRate", &CHWorldLookAtButton3D::fillRate)
+        .Field("growSize", &CHWorldLookAtButton3D::growSize)
+        .Field("bSendSingleMessage", &CHWorldLookAtButton3D::bSendSingleMessage)
+        .Field("resetFill", &CHWorldLookAtButton3D::resetFill)
+        .Field("bEnabled", &CHWorldLookAtButton3D::bEnabled)
+        .Field("bSendInt", &CHWorldLookAtButton3D::bSendInt)
+        .Field("intValue", &CHWorldLookAtButton3D::intValue)
+        .Field("bSendFloat", &CHWorldLookAtButton3D::bSendFloat)
+        .Field("floatValue", &CHWorldLookAtButton3D::floatValue)
+        .Field("bSendString", &CHWorldLookAtButton3D::bSendString)
+        .Field("stringValue", &CHWorldLookAtButton3D::stringValue)
+        .Field("bSendThis", &CHWorldLookAtButton3D::bSendThis)
+        .Field("bSoundEnabled", &CHWorldLookAtButton3D::bSoundEnabled)
+        .Field("bKeepMeshRenderOff", &CHWorldLookAtButton3D::bKeepMeshRenderOff)
+        .Field("highlightObjPrefab", &CHWorldLookAtButton3D::highlightObjPrefab)
+        .Method("OnPointerEnter", &CHWorldLookAtButton3D::OnPointerEnter)
+        .Method("OnPointerExit", &CHWorldLookAtButton3D::OnPointerExit)
+        .Method("SendMessage", &CHWorldLookAtButton3D::SendMessage);
+}
+
+void CHWorldLookAtButton3D::RemapReferences(const engine::ObjectRemap& remap) {
+    remap(target), remap(highlightObjPrefab), remap(StoredHighlightObj), remap(enterSound), remap(selectedSound);
+}
+
+void CHWorldLookAtButton3D::Awake() { startSize = transform()->localScale(); }
+
+engine::GameObject* CHWorldLookAtButton3D::Receiver() {
+    if (!target && !targetName.empty()) target = engine::GameObject::Find(targetName);
+    return target.get();
+}
+
+void CHWorldLookAtButton3D::Play(engine::Ref<engine::AudioSource>& source, const char* clip) {
+    if (!bSoundEnabled) return;
+    if (!source) {
+        source = gameObject()->AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+        source->clip = engine::Resources::Load<engine::AudioClip>(clip);
+    }
+    if (source->clip) source->Play();
+}
+
+void CHWorldLookAtButton3D::Highlight() {
+    RemoveHighlight();
+    if (!highlightObjPrefab) return;
+    StoredHighlightObj = engine::Object::Instantiate(highlightObjPrefab.get(), transform());
+    Utilities::CopyTransform(StoredHighlightObj->transform(), highlightObjPrefab->transform(), true);
+}
+
+void CHWorldLookAtButton3D::RemoveHighlight() {
+    if (StoredHighlightObj) engine::Object::Destroy(StoredHighlightObj.get());
+    StoredHighlightObj = nullptr;
+}
+
+void CHWorldLookAtButton3D::OnPointerEnter() {
+    if (!bEnabled) return;
+    isPressed = true;
+    Play(enterSound, kEnterClip);
+    if (mDwell.isRunning()) StopCoroutine(mDwell);
+    Highlight();
+    mDwell = StartCoroutine(OnButtonPress());
+}
+
+void CHWorldLookAtButton3D::OnPointerExit() {
+    RemoveHighlight();
+    isPressed = false;
+}
+
+engine::Routine CHWorldLookAtButton3D::OnButtonPress() {
+    if (!Receiver()) co_return;
+    for (;;) {
+        engine::Vector3 s = transform()->localScale();
+        if (s.x >= growSize) break;
+        const float step = fillRate * engine::Time::deltaTime();
+        if (isPressed) {
+            transform()->SetLocalScale({s.x + step, s.y + step, s.z + step});
+        } else {
+            if (s.x <= startSize.x) {
+                transform()->SetLocalScale(startSize);
+                RemoveHighlight();
+                co_return;
+            }
+            const float shrunk = s.x - step;
+            transform()->SetLocalScale({shrunk, shrunk, shrunk});
+        }
+        co_yield nullptr;
+    }
+    transform()->SetLocalScale(startSize);
+    RemoveHighlight();
+    if (bSendSingleMessage) {
+        SendMessage();
+    } else {
+        while (isPressed) {
+            SendMessage();
+            co_yield nullptr;
+        }
+    }
+}
+
+void CHWorldLookAtButton3D::SendMessage() {
+    engine::GameObject* receiver = Receiver();
+    if (!receiver || functionName.empty()) return;
+    Play(selectedSound, kSelectedClip);
+    engine::Value value;
+    if (bSendInt)
+        value = engine::Value(intValue);
+    else if (bSendFloat)
+        value = engine::Value(floatValue);
+    else if (bSendString)
+        value = engine::Value(stringValue);
+    else
+        value = engine::Value(engine::Ref<engine::Object>(bSendThis ? gameObject() : receiver));
+    receiver->SendMessage(functionName, value, engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void CHWorldLookAtButton3D::OnMouseDown() {
+    Receiver();
+    isPressed = false;
+    if (resetFill) transform()->SetLocalScale(startSize);
+    SendMessage();
+    engine::Debug::Log("mouse down");
+}

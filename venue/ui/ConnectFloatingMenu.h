@@ -1,0 +1,25 @@
+#pragma once
+// A venue screen that offers the floating menu while pointed at.
+#include "engine/core/Behaviour.h"
+#include "engine/ui/EventTrigger.h"
+
+class ConnectFloatingMenu : public engine::Behaviour {
+    VQ_TYPE(ConnectFloatingMenu, engine::Behaviour)
+
+public:
+    ConnectFloatingMenu() = default;
+    ConnectFloatingMenu(const ConnectFloatingMenu& other) = default;
+
+    engine::Ref<engine::GameObject> floatingMenuLauncher;
+    engine::Ref<engine::Transform> targetScreenToRotate, floatingMenuAnchorPoint;
+    engine::Ref<engine::EventTrigger> trigger;
+
+    void Awake() override;
+    void OnEnter();
+    void OnExit();
+
+    void RemapReferences(const engine::ObjectRemap& remap) override {
+        remap(floatingMenuLauncher), remap(targetScreenToRotate), remap(floatingMenuAnchorPoint), remap(trigger);
+    }
+    static void Register(engine::TypeInfo& type);
+};

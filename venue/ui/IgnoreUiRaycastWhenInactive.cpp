@@ -1,0 +1,3 @@
+#include "venue/ui/IgnoreUiRaycastWhenInactive.h"
+
+VQ_DEFINE_TYPE(IgnoreUiRaycastWhenInactive)
