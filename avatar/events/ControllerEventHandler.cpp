@@ -21,36 +21,13 @@ void ControllerEventHandler::SetFloatValue(float value) {
 
 void ControllerEventHandler::Update() {
     const std::string& name = functionCall.methodName;
-    if (name.size() >= kAnimatorPrefix.size() + 1 && name.compare(0, kAnimatorPrefix.size(), kAnimatorPrefix) == 0) {
-        UpdateAnimationParameter();
+    const bool animatorCall =
+        name.size() >= kAnimatorPrefix.size() + 1 && name.compare(0, kAnimatorPrefix.size(), kAnimatorPrefix) == 0;
+    // Vector3 and Rigidbody parameters run nothing for a controller.
+    if (!animatorCall && !functionCall.parameters.empty() &&
+        (P().type == FunctionCall::ParameterType::Vector3 || P().type == FunctionCall::ParameterType::Rigidbody))
         return;
-    }
-    if (functionCall.parameters.empty()) {
-        UpdateVoid();
-        return;
-    }
-    switch (P().type) {
-    case FunctionCall::ParameterType::Void:
-        UpdateVoid();
-        break;
-    case FunctionCall::ParameterType::Float:
-        UpdateFloat();
-        break;
-    case FunctionCall::ParameterType::Int:
-        UpdateInt();
-        break;
-    case FunctionCall::ParameterType::Bool:
-        UpdateBool();
-        break;
-    case FunctionCall::ParameterType::GameObject:
-        UpdateGameObject();
-        break;
-    case FunctionCall::ParameterType::String:
-        UpdateString();
-        break;
-    default: // Vector3 and Rigidbody run nothing for a controller
-        break;
-    }
+    EventHandler::Update();
 }
 
 } // namespace Kardel

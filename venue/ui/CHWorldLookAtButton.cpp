@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "venue/VenueSettings.h"
+#include "venue/ui/ButtonSound.h"
 
 VQ_DEFINE_TYPE(CHWorldLookAtButton)
 
@@ -124,13 +125,7 @@ bool CHWorldLookAtButton::WithinReach() const {
 }
 
 void CHWorldLookAtButton::Play(engine::Ref<engine::AudioSource>& source, const char* clip) {
-    if (!bSoundEnabled) return;
-    if (!source) {
-        source = gameObject()->AddComponent<engine::AudioSource>();
-        source->playOnAwake = false;
-        source->clip = engine::Resources::Load<engine::AudioClip>(clip);
-    }
-    if (source->clip) source->Play();
+    if (bSoundEnabled) ButtonSound::Play(*gameObject(), source, clip);
 }
 
 void CHWorldLookAtButton::OnPointerEnter() {

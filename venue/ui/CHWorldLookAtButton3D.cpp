@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
+#include "venue/ui/ButtonSound.h"
 
 VQ_DEFINE_TYPE(CHWorldLookAtButton3D)
 
@@ -47,13 +48,7 @@ engine::GameObject* CHWorldLookAtButton3D::Receiver() {
 }
 
 void CHWorldLookAtButton3D::Play(engine::Ref<engine::AudioSource>& source, const char* clip) {
-    if (!bSoundEnabled) return;
-    if (!source) {
-        source = gameObject()->AddComponent<engine::AudioSource>();
-        source->playOnAwake = false;
-        source->clip = engine::Resources::Load<engine::AudioClip>(clip);
-    }
-    if (source->clip) source->Play();
+    if (bSoundEnabled) ButtonSound::Play(*gameObject(), source, clip);
 }
 
 void CHWorldLookAtButton3D::Highlight() {

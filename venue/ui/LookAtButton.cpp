@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "venue/ui/ButtonSound.h"
 
 VQ_DEFINE_TYPE(LookAtButton)
 
@@ -95,13 +96,7 @@ engine::GameObject* LookAtButton::Receiver() {
 }
 
 void LookAtButton::Play(engine::Ref<engine::AudioSource>& source, const char* clip) {
-    if (!bSoundEnabled) return;
-    if (!source) {
-        source = gameObject()->AddComponent<engine::AudioSource>();
-        source->playOnAwake = false;
-        source->clip = engine::Resources::Load<engine::AudioClip>(clip);
-    }
-    if (source->clip) source->Play();
+    if (bSoundEnabled) ButtonSound::Play(*gameObject(), source, clip);
 }
 
 void LookAtButton::OnPointerEnter() {
