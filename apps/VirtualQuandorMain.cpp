@@ -247,23 +247,17 @@ int main(int argc, char** argv) {
     // Notices and scripts for the page go through the same link.
     HostPage::Connect(hostLink);
     CommandLog::SetEnabled(true);
-    // The file's list runs once the main scene's commander has started.
-    bool commandFileDone = commandFile.empty();
+    // Once the main scene's commander has started: the file's list runs, then
+    // the avatar stage loads additively.
+    bool commanderStarted = commandFile.empty() && !avatarStage; // nothing waits for it
     engine::Application::AddHook(engine::FramePhase::PostFrame, [&] {
-        if (commandFileDone) return;
+        if (commanderStarted) return;
         CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
         if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
-        commandFileDone = true;
-        RunCommandFile(commandFile, std::move(commandText), *entry);
-    });
-    // The stage loads additively once the main scene's managers have started.
-    bool avatarStageLoaded = !avatarStage;
-    engine::Application::AddHook(engine::FramePhase::PostFrame, [&] {
-        if (avatarStageLoaded) return;
-        CommLineIn* entry = engine::FindObjectOfType<CommLineIn>();
-        if (!entry || !entry->commander() || !entry->commander()->hasStarted()) return;
-        avatarStageLoaded = true;
-        engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+        commanderStarted = true;
+        if (!commandFile.empty()) RunCommandFile(commandFile, std::move(commandText), *entry);
+        if (avatarStage)
+            engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
     });
     engine::ColliderPointer::Install();
     engine::Application::SetTargetFrameRate(fps);
