@@ -38,6 +38,7 @@
 #include "planning/records/GroundSettingsParameter.h"
 #include "planning/records/ObjectCommandParameters.h"
 #include "planning/records/ShapeSettingsParameters.h"
+#include "planning/views/PlanningViews.h"
 #include "planning/views/ScreenShot.h"
 
 namespace {
@@ -313,6 +314,7 @@ void PlanningScene::Build(engine::Scene&) {
     originSettings->YOriginPiece = Marker("OriginY", {0.02f, 1.0f, 0.02f}, origin->transform());
 
     BuildEnvironment();
+    PlanningViews::Build();
 
     // The standard shaders of planning objects, as the scene sets them.
     if (SettingsManager* settings = SettingsManager::Instance()) {

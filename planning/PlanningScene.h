@@ -11,7 +11,8 @@ struct PlanningScene {
     static void Install();
     // The jobsite registry on "Jobsite", the object factory, the function
     // delayer, the origin markers with their settings holder, the main camera
-    // with its sky box, the sun, the sky and terrain holders and the shadow holder.
+    // with its sky box, the sun, the sky and terrain holders and the shadow holder,
+    // then the planning views (PlanningViews).
     static void Build(engine::Scene& scene);
 
     static constexpr const char* kFactoryObject = "LiftObjectFactory";

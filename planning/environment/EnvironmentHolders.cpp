@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "planning/views/ViewManager.h"
 
 VQ_DEFINE_TYPE(TerrainHandler)
 VQ_DEFINE_TYPE(ShadowSettings)
+VQ_DEFINE_TYPE(DimensionSettings)
 
 void TerrainHandler::SelectTexture(int index) {
     mCurrentTerrainIndex = index;
@@ -33,3 +35,15 @@ void ShadowSettings::ChangeSettings(const std::shared_ptr<Settings>& aAppSetting
 }
 
 void ShadowSettings::FetchSettings(Settings& aAppSettings) { aAppSettings.Shadows = GlobalSettings::showShadows; }
+
+void DimensionSettings::ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) {
+    if (!aAppSettings) return;
+    const auto mode = static_cast<EDimensionModes>(aAppSettings->DimensionMode);
+    if (mode == GlobalSettings::currentDimensionMode) return;
+    GlobalSettings::currentDimensionMode = mode;
+    if (ViewManager* views = ViewManager::Instance()) views->ChangeDimensionCamera(mode);
+}
+
+void DimensionSettings::FetchSettings(Settings& aAppSettings) {
+    aAppSettings.DimensionMode = static_cast<int>(GlobalSettings::currentDimensionMode);
+}

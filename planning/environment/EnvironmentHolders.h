@@ -1,5 +1,5 @@
 #pragma once
-// The settings holders of the ground texture and the shadow flag.
+// The settings holders of the ground texture, the shadow flag and the dimension mode.
 #include <memory>
 #include <vector>
 
@@ -29,6 +29,15 @@ private:
 
 class ShadowSettings : public engine::Behaviour, public ISettingHolder {
     VQ_TYPE(ShadowSettings, engine::Behaviour)
+
+public:
+    void ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) override;
+    void FetchSettings(Settings& aAppSettings) override;
+};
+
+// Passes a changed dimension mode to the global state and the overlay camera.
+class DimensionSettings : public engine::Behaviour, public ISettingHolder {
+    VQ_TYPE(DimensionSettings, engine::Behaviour)
 
 public:
     void ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) override;

@@ -5,14 +5,17 @@
 
 #include "core/commands/CommandLists.h"
 #include "core/web/HostPage.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/TextCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 #include "planning/environment/SkyboxHandler.h"
 #include "planning/support/PlanningFixture.h"
 #include "planning/support/RawPostServer.h"
+#include "planning/views/IxoViewMode.h"
 
 namespace vqtest {
 namespace {
@@ -59,14 +62,14 @@ protected:
         return condition();
     }
     // The picture of the one upload, decoded.
-    std::shared_ptr<engine::Texture2D> Uploaded() {
-        EXPECT_TRUE(FramesUntil([this] { return !Uploads().empty(); }));
+    std::shared_ptr<engine::Texture2D> Uploaded(size_t index = 0) {
+        EXPECT_TRUE(FramesUntil([&] { return Uploads().size() > index; }));
         const auto uploads = Uploads();
-        if (uploads.empty()) return nullptr;
-        EXPECT_EQ(uploads[0].contentType, "application/x-www-form-urlencoded");
+        if (uploads.size() <= index) return nullptr;
+        EXPECT_EQ(uploads[index].contentType, "application/x-www-form-urlencoded");
         const std::string prefix = "imageCapture=";
-        EXPECT_EQ(uploads[0].body.rfind(prefix, 0), 0u);
-        std::optional<std::string> field = engine::TextCodec::FormDecode(uploads[0].body.substr(prefix.size()));
+        EXPECT_EQ(uploads[index].body.rfind(prefix, 0), 0u);
+        std::optional<std::string> field = engine::TextCodec::FormDecode(uploads[index].body.substr(prefix.size()));
         if (!field) return nullptr;
         std::optional<std::string> bytes = engine::TextCodec::Base64Decode(*field);
         EXPECT_TRUE(bytes.has_value());
@@ -130,6 +133,51 @@ TEST_F(ScreenShotTest, ThePictureShowsTheSkyAndARedBoxAtTheCentre) {
     EXPECT_GT(centre.r, 0.3f);
     EXPECT_LT(centre.g, 0.05f);
     EXPECT_LT(centre.b, 0.05f);
+}
+
+// Red pixels in the left and the right half of the picture.
+std::pair<int, int> RedAreas(const engine::Texture2D& image) {
+    std::pair<int, int> areas{0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const engine::Color c = image.GetPixel(x, y);
+            if (c.r > 0.08f && c.r > 3 * c.g && c.r > 3 * c.b) ++(x < image.width() / 2 ? areas.first : areas.second);
+        }
+    return areas;
+}
+
+TEST_F(ScreenShotTest, AfterThe2DButtonEqualBoxesAtDifferentDistancesShowAtTheSameSize) {
+    engine::ScriptedInput& input = engine::ScriptedInput::Install();
+    engine::Screen::SetResolution(1920, 1080);
+    const std::string box = R"(,"Width":16,"Length":16,"Depth":16,"strColor":"#FF0000")";
+    Send("AddObject", BoxJson(1, R"(,"X":-40,"Z":0)" + box));
+    Send("AddObject", BoxJson(2, R"(,"X":40,"Z":-100)" + box)); // 30 m further from the camera
+    WindowCapture(server.Url("/upload"), false);
+    auto perspective = Uploaded(0);
+    ASSERT_NE(perspective, nullptr);
+    const auto [nearArea, farArea] = RedAreas(*perspective);
+    ASSERT_GT(nearArea, 1000);
+    EXPECT_LT(farArea, nearArea * 0.7);
+
+    // The 2D/3D button of the toolbar, clicked.
+    engine::GameObject* button = engine::GameObject::Find("ViewMode");
+    ASSERT_NE(button, nullptr);
+    engine::Vector3 corners[4];
+    button->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    input.SetMousePosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    Frame();
+    input.SetMouseButton(0, true);
+    Frame();
+    input.SetMouseButton(0, false);
+    Frame(20); // past the 0.2 s blend
+    ASSERT_TRUE(button->GetComponent<IxoViewMode>()->IsOrtho());
+
+    WindowCapture(server.Url("/upload"), false);
+    auto flat = Uploaded(1);
+    ASSERT_NE(flat, nullptr);
+    const auto [left, right] = RedAreas(*flat);
+    ASSERT_GT(left, 500);
+    EXPECT_NEAR(static_cast<double>(right) / left, 1.0, 0.03);
 }
 
 TEST_F(ScreenShotTest, AnUnmarkedCameraIsNotInThePicture) {
