@@ -186,6 +186,28 @@ TEST_F(EnvironmentTest, TheShadowHolderPassesTheFlag) {
     EXPECT_FALSE(fetched.Shadows);
 }
 
+TEST_F(EnvironmentTest, TheDimensionHolderCallsTheViewsOnlyWhenTheModeChanges) {
+    auto* dimensions = engine::GameObject::Find("DimensionSettings")->GetComponent<DimensionSettings>();
+    auto* overlay = engine::GameObject::Find("OverlayCamera")->GetComponent<engine::Camera>();
+    overlay->clearFlags = engine::CameraClearFlags::SolidColor; // tells whether the views were called
+    auto record = std::make_shared<Settings>();
+    record->DimensionMode = static_cast<int>(EDimensionModes::None);
+    dimensions->ChangeSettings(record);
+    EXPECT_EQ(overlay->clearFlags, engine::CameraClearFlags::SolidColor);
+
+    record->DimensionMode = static_cast<int>(EDimensionModes::Obscurable);
+    dimensions->ChangeSettings(record);
+    EXPECT_EQ(GlobalSettings::currentDimensionMode, EDimensionModes::Obscurable);
+    EXPECT_EQ(overlay->clearFlags, engine::CameraClearFlags::Nothing);
+    Settings fetched;
+    dimensions->FetchSettings(fetched);
+    EXPECT_EQ(fetched.DimensionMode, 1);
+
+    record->DimensionMode = static_cast<int>(EDimensionModes::None);
+    dimensions->ChangeSettings(record);
+    EXPECT_EQ(overlay->clearFlags, engine::CameraClearFlags::Depth);
+}
+
 TEST_F(EnvironmentTest, ACameraTargetThatAppearsLateEndsTheWait) {
     Send("SetCameraTarget", R"({"ID":"31"})");
     auto* wait = dynamic_cast<SetCameraSelectionCommand*>(commander->ExecutedCommands().back().get());
