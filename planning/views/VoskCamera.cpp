@@ -41,7 +41,8 @@ void VoskCamera::Register(engine::TypeInfo& type) {
 }
 
 void VoskCamera::OnEnable() {
-    const int mode = static_cast<int>(GlobalSettings::currentUserMode);
+    // A mode being applied counts before the handler stores it.
+    const int mode = mModeBeingApplied.value_or(static_cast<int>(GlobalSettings::currentUserMode));
     if (mode < 0 || mode > 5) {
         SetEnabled(false);
         return;
@@ -50,7 +51,11 @@ void VoskCamera::OnEnable() {
     Init();
 }
 
-void VoskCamera::ChangeUserMode(EUserModes aMode) { SetEnabled(static_cast<int>(aMode) < 6); }
+void VoskCamera::ChangeUserMode(EUserModes aMode) {
+    mModeBeingApplied = static_cast<int>(aMode);
+    SetEnabled(static_cast<int>(aMode) < 6);
+    mModeBeingApplied.reset();
+}
 
 void VoskCamera::Init() {
     if (!target) target = engine::GameObject::Create(kTargetObject)->transform();

@@ -3,6 +3,7 @@
 // wheel and arrow keys, frames an object when asked, and keeps still for the
 // ground and cab views of the view manager. The projection itself belongs to
 // the switchers; the camera eases their orthographic size.
+#include <optional>
 #include <vector>
 
 #include "core/IUserModeAffected.h"
@@ -92,4 +93,5 @@ private:
     bool mCanMove = false;
     bool mLastFrameOrbit = false;
     bool mUpdateOrthoSize = true;
+    std::optional<int> mModeBeingApplied;
 };

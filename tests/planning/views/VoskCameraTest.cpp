@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalSettings.h"
+#include "core/UserModeHandler.h"
 #include "engine/core/Time.h"
 #include "planning/views/MatrixBlender.h"
 #include "planning/views/ViewsFixture.h"
@@ -165,9 +166,10 @@ TEST_F(ViewsTest, TheRightButtonPansTheTargetAndShiftDragZooms) {
 }
 
 TEST_F(ViewsTest, TheCameraIsOnlyForUserModesBelowSix) {
-    orbit->ChangeUserMode(static_cast<EUserModes>(6));
+    // The user-mode handler found the camera when it started.
+    UserModeHandler::Instance()->ChangeMode(static_cast<EUserModes>(6));
     EXPECT_FALSE(orbit->enabled());
-    orbit->ChangeUserMode(EUserModes::SearchSetup);
+    UserModeHandler::Instance()->ChangeMode(EUserModes::SearchSetup);
     EXPECT_TRUE(orbit->enabled());
     GlobalSettings::currentUserMode = static_cast<EUserModes>(7);
     orbit->SetEnabled(false);
