@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/GlobalSettings.h"
@@ -185,6 +186,24 @@ TEST_F(ToolbarTest, TheReadOutShowsTheTerrainPointBehindOtherHits) {
     input->SetMousePosition({640, 719}); // the sky
     Frame();
     EXPECT_EQ(label->text, "X: 999\nZ: -999");
+}
+
+TEST_F(ToolbarTest, EveryViewOfTheDropdownHasItsMarkerOrIsBuiltIn) {
+    auto* dropdown = Control("ViewDropdown")->GetComponent<engine::Dropdown>();
+    std::vector<std::string> markers;
+    for (ViewPosition* marker : engine::FindObjectsOfType<ViewPosition>())
+        markers.push_back(marker->associatedViewName);
+    ASSERT_FALSE(dropdown->options.empty());
+    for (const auto& option : dropdown->options) {
+        std::string name = option.text;
+        if (name.find("2D") != std::string::npos) name = name.substr(3);
+        if (name == "Cab" || name == "Origin") continue;
+        EXPECT_NE(std::find(markers.begin(), markers.end(), name), markers.end()) << option.text;
+    }
+    for (const char* tag : {"RotateCam", "CabView", "GroundTarget", "MainCamera"})
+        EXPECT_NE(engine::GameObject::FindWithTag(tag), nullptr) << tag;
+    EXPECT_NE(views->ViewTarget(), nullptr);
+    EXPECT_EQ(views->ViewTarget()->parent(), views->transform());
 }
 
 struct DragCase {
