@@ -17,9 +17,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/io/SceneFile.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "venue/AddBoothCommand.h"
@@ -47,7 +47,7 @@ void FreshVenue(VenueSession& session) {
     engine::Debug::SetSink([](engine::LogType, std::string_view) {});
     engine::RoomClient::Main().settings().serverAddress = "127.0.0.1";
     engine::RoomClient::Main().settings().port = Services().server->port();
-    session.Start({Services().site.baseUrl(), ""});
+    session.Start({Services().site.baseUrl(), "", ""});
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene(MainScene::kName, MainScene::BuildManagers);
 }
