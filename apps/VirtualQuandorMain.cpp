@@ -32,6 +32,7 @@
 #include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
 #include "planning/PlanningScene.h"
+#include "venue/ui/VRTiraloStartMenu.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ const OptionHelp kOptions[] = {
     {"--room NAME",
      "an attendee walking from the lobby through the door to NAME once the booth layouts are fetched "
      "(EXPO_HALL, MEETING_ROOM, COMMITTEE_MEETING, COCKTAIL_LOUNGE, PRACTICE_ROOM)",
+     true},
+    {"--sign-in EMAIL:CODE",
+     "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
+     "accepted, goes on to the enter step and enters the venue (the code and e-mail are never logged)",
      true},
 };
 
@@ -195,6 +200,10 @@ int main(int argc, char** argv) {
             venue.room = argv[++i];
             continue;
         }
+        if (arg == "--sign-in" && i + 1 < argc) {
+            venue.signIn = argv[++i];
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -229,11 +238,15 @@ int main(int argc, char** argv) {
     // Room scenes ship as data files; the main scene is built in code.
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     PlanningScene::Install();
-    engine::SceneManager::RegisterScene("VirtualQuandor", [&sceneServer](engine::Scene& scene) {
+    // The login menu's enter step loads the same scene as "VRTiralo".
+    auto buildMain = [&sceneServer](engine::Scene& scene) {
         MainScene::BuildManagers(scene);
         PlanningScene::Build(scene);
+        VenueSession::BuildAttendeeInterface();
         if (SceneSerializer* serializer = SceneSerializer::Instance()) serializer->sceneServerUrl = sceneServer;
-    });
+    };
+    engine::SceneManager::RegisterScene(MainScene::kName, buildMain);
+    engine::SceneManager::RegisterScene(VRTiraloStartMenu::kSceneName, buildMain);
     Kardel::Dev::RegisterAvatarContent();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;

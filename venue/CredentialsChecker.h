@@ -41,6 +41,12 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    // A copy of the sign-in template points at its own fields and marks.
+    void RemapReferences(const engine::ObjectRemap& remap) override {
+        remap(emailInputField), remap(keyInputField), remap(nameInputField), remap(companyInputField);
+        remap(emailCheck), remap(keyCheck), remap(nameCheck), remap(companyCheck), remap(emailX), remap(keyX);
+        remap(BackArrow), remap(NextArrow), remap(ValidateButton);
+    }
 
     void ValidateCredentials();
     void LookUpKey();

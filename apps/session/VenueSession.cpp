@@ -4,9 +4,11 @@
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
 #include "core/web/WebCallsUtil.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "venue/VenueLibrary.h"
+#include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
 
 std::optional<RoomLoader::ROOMS> VenueSession::RoomToVisit(const std::string& name) {
@@ -34,6 +36,14 @@ bool VenueSession::Start(const Options& options) {
             return false;
         }
     }
+    if (!options.signIn.empty()) {
+        mPerson = SignInStandIn::Parse(options.signIn);
+        if (!mPerson) {
+            // The text holds the code: it is not repeated.
+            engine::Debug::LogError("--sign-in needs EMAIL:CODE");
+            return false;
+        }
+    }
     VenueLibrary::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
@@ -45,17 +55,58 @@ bool VenueSession::Start(const Options& options) {
     return mSite->Start();
 }
 
+namespace {
+
+// Makes `make` in the scene, whatever scene is active now.
+template <class F>
+engine::GameObject* CreateIn(engine::Scene* scene, F make) {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    engine::SceneManager::SetActiveScene(scene);
+    engine::GameObject* made = make();
+    if (active) engine::SceneManager::SetActiveScene(active);
+    return made;
+}
+
+engine::GameObject* InstantiateNamed(const char* templateName) {
+    engine::GameObject* original = engine::Resources::LoadTemplate(templateName);
+    if (!original) return nullptr; // logged by the resources
+    engine::GameObject* made = engine::Object::Instantiate(original);
+    made->name = templateName;
+    return made;
+}
+
+} // namespace
+
+void VenueSession::BuildAttendeeInterface() { InstantiateNamed(IMobileHUD::kObjectName); }
+
 void VenueSession::Frame() {
     if (mSite) mSite->LogReports();
-    if (!mDriverAdded) {
-        engine::Scene* main = engine::SceneManager::GetSceneByName(MainScene::kName);
-        if (!main || !engine::GameObject::Find(MainScene::kCommandEntryObject)) return;
-        mDriverAdded = true;
-        engine::Scene* active = engine::SceneManager::GetActiveScene();
-        engine::SceneManager::SetActiveScene(main);
-        engine::GameObject::Create("LogInOnPC")->AddComponent<LogInOnPCStandIn>();
-        if (active) engine::SceneManager::SetActiveScene(active);
+    engine::Scene* signedIn = engine::SceneManager::GetSceneByName(VRTiraloStartMenu::kSceneName);
+    engine::Scene* main = signedIn ? signedIn : engine::SceneManager::GetSceneByName(MainScene::kName);
+    if (!main || !engine::GameObject::Find(MainScene::kCommandEntryObject)) return;
+    if (mPerson && !signedIn) {
+        // The login menu comes first; the venue waits for the enter step.
+        if (!mMenuShown) {
+            mMenuShown = true;
+            if (CreateIn(main, [] { return InstantiateNamed(kLoginMenuTemplate); })) {
+                engine::Debug::Log("Login menu shown");
+                mPerson->Begin();
+            }
+        }
+        mPerson->Frame();
+        return;
     }
+    if (mPerson && !mEntered) {
+        mEntered = true;
+        engine::Debug::Log(std::string("Venue restarted as ") + VRTiraloStartMenu::kSceneName +
+                           " with the signed-in attendee");
+    }
+    if (!mDriver)
+        mDriver = CreateIn(main, [] {
+            engine::GameObject* driver = engine::GameObject::Create("LogInOnPC");
+            driver->AddComponent<LogInOnPCStandIn>();
+            return driver;
+        });
     if (!mVisit) return;
     // As a door would, once the attendee stands in the lobby and the layout fetch has ended.
     RoomLoader* loader = RoomLoader::Instance();

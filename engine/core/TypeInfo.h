@@ -35,6 +35,13 @@ struct ListInfo {
     std::function<bool(Object&, const std::vector<Object*>&)> set;
 };
 
+// A field of texts (method names, keys) that scene files set as a whole from an array of strings.
+struct TextListInfo {
+    std::string name;
+    std::function<void(Object&, std::vector<std::string>)> set;
+    std::function<std::vector<std::string>(const Object&)> get;
+};
+
 struct MethodInfo {
     std::string name;
     ValueKind argKind = ValueKind::None; // None: takes no argument
@@ -77,12 +84,14 @@ public:
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<EventInfo>& events() const { return events_; }
     const std::vector<ListInfo>& lists() const { return lists_; }
+    const std::vector<TextListInfo>& textLists() const { return textLists_; }
     const JsonFieldInfo* FindJsonField(std::string_view name) const;
     // Searched from this type up through its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
     const EventInfo* FindEvent(std::string_view name) const;
     const ListInfo* FindList(std::string_view name) const;
+    const TextListInfo* FindTextList(std::string_view name) const;
     // The overload with exactly that argument kind (and, for an object
     // argument, exactly that registered type; null accepts any object type).
     const MethodInfo* FindMethod(std::string_view name, ValueKind argKind, const TypeInfo* argType = nullptr) const;
@@ -198,6 +207,15 @@ public:
     }
 
     template <class T>
+    TypeInfo& TextList(std::string name, std::vector<std::string> T::*member) {
+        textLists_.push_back(
+            {std::move(name),
+             [member](Object& o, std::vector<std::string> texts) { static_cast<T&>(o).*member = std::move(texts); },
+             [member](const Object& o) { return static_cast<const T&>(o).*member; }});
+        return *this;
+    }
+
+    template <class T>
     TypeInfo& Requires() {
         required_.push_back(&T::StaticType());
         return *this;
@@ -227,6 +245,7 @@ private:
     std::vector<MethodInfo> methods_;
     std::vector<EventInfo> events_;
     std::vector<ListInfo> lists_;
+    std::vector<TextListInfo> textLists_;
     std::vector<JsonFieldInfo> jsonFields_;
     std::vector<const TypeInfo*> required_;
 };

@@ -116,6 +116,13 @@ const ListInfo* TypeInfo::FindList(std::string_view name) const {
     return nullptr;
 }
 
+const TextListInfo* TypeInfo::FindTextList(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& l : t->textLists_)
+            if (l.name == name) return &l;
+    return nullptr;
+}
+
 const MethodInfo* TypeInfo::FindMethod(std::string_view name, ValueKind argKind, const TypeInfo* argType) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const auto& m : t->methods_) {

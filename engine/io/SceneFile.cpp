@@ -183,6 +183,19 @@ private:
                 pending_.push_back(std::move(p));
                 continue;
             }
+            if (const TextListInfo* texts = info.FindTextList(key)) {
+                std::vector<std::string> items;
+                bool fits = value.is_array();
+                for (size_t i = 0; fits && i < value.size(); ++i) {
+                    fits = value[i].is_string();
+                    if (fits) items.push_back(value[i].get<std::string>());
+                }
+                if (fits)
+                    texts->set(*component, std::move(items));
+                else
+                    Warn("'" + go->name + "': " + type + "." + key + " takes a list of texts");
+                continue;
+            }
             if (value.is_object() || value.is_array()) {
                 if (const JsonFieldInfo* json = info.FindJsonField(key)) {
                     if (!json->read(*component, value.dump(), links_))

@@ -13,7 +13,8 @@
 // [r, g, b, a]. A field that holds an object takes {"path": "Root/Child"}
 // (objects of the file, or a root of the loaded scenes) or {"template":
 // "Viewers/PamphletViewer"} (a resource); an event field takes bindings
-// [{"target": "Root/Child", "method": "StartWalking"}]. An object may carry
+// [{"target": "Root/Child", "method": "StartWalking"}]; a list of texts takes
+// ["First", "Second"]. An object may carry
 // "geometry": {"primitive": "Cube"} or {"model": "Models/Chair"}. Anything
 // that does not fit is logged and left out; the rest of the scene is still built.
 #include <filesystem>

@@ -11,6 +11,15 @@ namespace engine {
 
 VQ_DEFINE_TYPE(RectTransform)
 
+// Scene files lay out their rectangles by these.
+void RectTransform::Register(TypeInfo& type) {
+    type.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+}
+
 void RectTransform::SetAnchorMin(const Vector2& v) {
     anchorMin_ = v;
     Apply();

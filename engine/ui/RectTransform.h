@@ -20,6 +20,7 @@ class RectTransform : public Component {
 public:
     RectTransform() = default;
     RectTransform(const RectTransform& other) = default;
+    static void Register(TypeInfo& type);
 
     const Vector2& anchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& v);

@@ -25,6 +25,7 @@ void CHWorldLookAtButton::Register(engine::TypeInfo& type) {
     type.Field("target", &CHWorldLookAtButton::target)
         .Field("targetName", &CHWorldLookAtButton::targetName)
         .Field("functionName", &CHWorldLookAtButton::functionName)
+        .TextList("functionNames", &CHWorldLookAtButton::functionNames)
         .Field("fillRate", &CHWorldLookAtButton::fillRate)
         .Field("fillColor", &CHWorldLookAtButton::fillColor)
         .Field("normalImage", &CHWorldLookAtButton::normalImage)

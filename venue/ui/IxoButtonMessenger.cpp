@@ -5,7 +5,8 @@
 VQ_DEFINE_TYPE(IxoButtonMessenger)
 
 void IxoButtonMessenger::Register(engine::TypeInfo& type) {
-    type.Field("bSendInt", &IxoButtonMessenger::bSendInt)
+    type.TextList("functionNames", &IxoButtonMessenger::functionNames)
+        .Field("bSendInt", &IxoButtonMessenger::bSendInt)
         .Field("intValue", &IxoButtonMessenger::intValue)
         .Field("bSendFloat", &IxoButtonMessenger::bSendFloat)
         .Field("floatValue", &IxoButtonMessenger::floatValue)

@@ -11,7 +11,10 @@ public:
     VRTiraloStartMenu() = default;
     VRTiraloStartMenu(const VRTiraloStartMenu& other) = default;
 
-    std::string sceneToLoad = "VRTiralo";
+    // The venue scene entered after signing in.
+    static constexpr const char* kSceneName = "VRTiralo";
+
+    std::string sceneToLoad = kSceneName;
 
     void LoadVRTiralo();
     static void Register(engine::TypeInfo& type);

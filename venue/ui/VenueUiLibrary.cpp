@@ -38,6 +38,7 @@
 #include "venue/ui/LookAtButton.h"
 #include "venue/ui/LookAtKeyboard.h"
 #include "venue/ui/Magnifier.h"
+#include "venue/ui/MobileHUD.h"
 #include "venue/ui/MobileJoystick.h"
 #include "venue/ui/PanelSlider.h"
 #include "venue/ui/SubMenuManager.h"
@@ -54,7 +55,7 @@ void VenueUiLibrary::Install() {
     (void)ClientLogin::StaticType(), (void)CompanyID::StaticType(), (void)HandButtonTriggerZone::StaticType();
     (void)HandButtonUI::StaticType(), (void)HandKeyboardButton::StaticType(), (void)HostLogin::StaticType();
     (void)TiraloLoginMenuControl::StaticType(), (void)VRTiraloStartMenu::StaticType();
-    (void)MobileJoystick::StaticType(), (void)CHWorldLookAtButton::StaticType();
+    (void)MobileJoystick::StaticType(), (void)MobileHUD::StaticType(), (void)CHWorldLookAtButton::StaticType();
     (void)IxoButtonMessenger::StaticType();
     (void)IxoInputFieldMessenger::StaticType();
     (void)IxoSliderMessenger::StaticType();
