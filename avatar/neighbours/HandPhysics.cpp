@@ -6,17 +6,11 @@
 namespace Kardel::Humanoid {
 
 IBasicHandPhysics* IBasicHandPhysics::Find(engine::GameObject* obj) {
-    if (!obj) return nullptr;
-    for (engine::Component* c : obj->GetComponents())
-        if (auto* p = dynamic_cast<IBasicHandPhysics*>(c)) return p;
-    return nullptr;
+    return obj ? obj->GetComponent<IBasicHandPhysics>() : nullptr;
 }
 
 IAdvancedHandPhysics* IAdvancedHandPhysics::Find(engine::GameObject* obj) {
-    if (!obj) return nullptr;
-    for (engine::Component* c : obj->GetComponents())
-        if (auto* p = dynamic_cast<IAdvancedHandPhysics*>(c)) return p;
-    return nullptr;
+    return obj ? obj->GetComponent<IAdvancedHandPhysics>() : nullptr;
 }
 
 IAdvancedHandPhysics::PhysicsMode IAdvancedHandPhysics::DeterminePhysicsMode(engine::Rigidbody* rb,

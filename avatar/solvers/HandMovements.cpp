@@ -6,10 +6,18 @@
 #include "avatar/targets/HandTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Kardel::Humanoid {
+
+namespace {
+// The library's component of that name; none while the library is not linked in.
+engine::Component* AddByName(engine::GameObject* obj, const char* typeName) {
+    return engine::TypeRegistry::Instance().Find(typeName) ? obj->AddComponent(typeName) : nullptr;
+}
+} // namespace
 
 void HandMovements::Start(HumanoidControl* humanoid, HumanoidTarget* target) {
     handTarget = dynamic_cast<HandTarget*>(target);
@@ -18,7 +26,7 @@ void HandMovements::Start(HumanoidControl* humanoid, HumanoidTarget* target) {
     engine::GameObject* handObj = h->hand.bone->transform->gameObject();
     if (humanoid->physics && h->physics) {
         IAdvancedHandPhysics* p = IAdvancedHandPhysics::Find(handObj);
-        if (!p) p = dynamic_cast<IAdvancedHandPhysics*>(handObj->AddComponent(IAdvancedHandPhysics::kTypeName));
+        if (!p) p = dynamic_cast<IAdvancedHandPhysics*>(AddByName(handObj, IAdvancedHandPhysics::kTypeName));
         if (!p) return;
         p->SetHandTarget(h);
         using Mode = IAdvancedHandPhysics::PhysicsMode;
@@ -28,7 +36,7 @@ void HandMovements::Start(HumanoidControl* humanoid, HumanoidTarget* target) {
                 : h->physicsMode);
     } else {
         IBasicHandPhysics* p = IBasicHandPhysics::Find(handObj);
-        if (!p) p = dynamic_cast<IBasicHandPhysics*>(handObj->AddComponent(IBasicHandPhysics::kTypeName));
+        if (!p) p = dynamic_cast<IBasicHandPhysics*>(AddByName(handObj, IBasicHandPhysics::kTypeName));
         if (p) p->SetHandTarget(h);
     }
 }
