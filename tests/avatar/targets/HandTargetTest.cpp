@@ -1,5 +1,6 @@
 // The hand target: frame order, copies, grab state, sensors, arm records,
 // palm, axes, colliders and hand physics, on the test avatar.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -178,6 +179,31 @@ TEST_F(HandTargetTest, SecondHandTurnsAboutItselfAndFollowsTheOtherArmsStretch) 
     Vector3 q1 = a->TransformPoint(r->targetToHandle);
     Vector3 q2 = a->TransformPoint(r->targetToSecondaryHandle);
     EXPECT_LT(Vector3::Angle(q2 - q1, p3 - p1), 0.05f);
+}
+
+TEST_F(HandTargetTest, AnOpenedHandLetsGoAtItsNextCheckAndSwitchesItsCollidersOffBriefly) {
+    HumanoidControl* h = Avatar();
+    HandTarget* r = Right(h);
+    GameObject* cup = GameObject::Create("Cup");
+    r->Grab(cup);
+    EXPECT_EQ(r->grabType, HandTarget::GrabType::Palm);
+    engine::Application::RunFrame(kFrame);
+    EXPECT_EQ(r->grabbedObject.get(), cup) << "held while the hand stays closed";
+    interaction->openHand = true;
+    log.clear();
+    engine::Application::RunFrame(kFrame);
+    EXPECT_FALSE(r->grabbedObject);
+    EXPECT_NE(std::find(log.begin(), log.end(), "LetGo R"), log.end());
+    auto* box = r->hand.bone->transform->gameObject()->GetComponent<engine::BoxCollider>();
+    EXPECT_FALSE(box->enabled());
+    engine::Application::RunFrames(15, kFrame);
+    EXPECT_TRUE(box->enabled());
+}
+
+TEST_F(HandTargetTest, ThePoseMixerShowsNothingUntilPosesArrive) {
+    IHandTarget* l = Left(Avatar());
+    EXPECT_FALSE(l->poseMixer()->SetPoseValue(0, 1.0f));
+    EXPECT_EQ(static_cast<HandTarget*>(l)->poseMixer_.detectedPose, nullptr);
 }
 
 // ---- arm records ----
