@@ -7,6 +7,7 @@
 #include "avatar/solvers/FingerMovements.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Kardel::Humanoid {
 
@@ -338,6 +339,76 @@ void HandTarget::ShowSensors(bool shown, bool refresh) {
         if (refresh) s->RefreshSensor();
         s->ShowSensor(shown);
     }
+}
+
+// ---- for scene use ----
+
+HandTarget* HandTarget::CreateTarget(HandTarget* oldTarget) {
+    if (!oldTarget || !oldTarget->humanoid) return nullptr;
+    HumanoidControl* h = oldTarget->humanoid.get();
+    bool left = oldTarget->isLeft;
+    engine::GameObject* go = engine::GameObject::Create(left ? "Left Hand Target" : "Right Hand Target");
+    go->transform()->SetParent(h->transform(), false);
+    go->transform()->SetPositionAndRotation(oldTarget->transform()->position(), oldTarget->transform()->rotation());
+    HandTarget* target = Constructor(h, left, go->transform());
+    (left ? h->leftHandTarget : h->rightHandTarget) = target;
+    target->RetrieveBones();
+    target->InitAvatar();
+    target->MatchTargetsToAvatar();
+    return target;
+}
+
+HandTarget* HandTarget::SetTarget(HumanoidControl* h, engine::Transform* targetTransform, bool isLeft) {
+    if (!h) return nullptr;
+    engine::Ref<HandTarget>& field = isLeft ? h->leftHandTarget : h->rightHandTarget;
+    if (field && targetTransform == field->transform()) return field.get();
+    engine::Transform* t = targetTransform;
+    if (!t && h->targetsRig)
+        t = h->targetsRig->GetBoneTransform(isLeft ? engine::HumanBodyBones::LeftHand
+                                                   : engine::HumanBodyBones::RightHand);
+    if (!t) return field.get();
+    auto* target = t->gameObject()->GetComponent<HandTarget>();
+    if (!target) target = t->gameObject()->AddComponent<HandTarget>();
+    field = target;
+    target->NewComponent(h);
+    return target;
+}
+
+bool HandTarget::IsInitialized(HumanoidControl* h) {
+    if (!h) return false;
+    for (HandTarget* t : {h->leftHandTarget.get(), h->rightHandTarget.get()})
+        if (!t || !t->humanoid || !t->hand.target->transform) return false;
+    return true;
+}
+
+void HandTarget::InitTarget() {
+    InitSensors();
+    CheckRigidbody();
+    if (!grabSocket) grabSocket = HandInteraction::CreateGrabSocket(this);
+    if (!pinchSocket) pinchSocket = HandInteraction::CreatePinchSocket(this);
+}
+
+void HandTarget::CheckRigidbody() {
+    engine::Transform* b = hand.bone->transform.get();
+    if (!b) return;
+    engine::Rigidbody* rb = b->gameObject()->GetComponent<engine::Rigidbody>();
+    if (!rb) rb = b->gameObject()->AddComponent<engine::Rigidbody>();
+    handRigidbody = rb;
+    HandMovements::SetRigidbodySettings(this, rb);
+}
+
+void HandTarget::UpdateUsingTrackedRigidbody(engine::Component* trackedRigidbody) {
+    engine::Debug::Log("using trackedRigidbody");
+    engine::Transform* t = hand.target->transform.get();
+    if (t && trackedRigidbody)
+        t->SetPositionAndRotation(trackedRigidbody->transform()->position(), trackedRigidbody->transform()->rotation());
+}
+
+Vector3 HandTarget::Orthagonal(engine::Transform* primary, engine::Transform* secondary) {
+    if (!primary || !secondary) return Vector3::zero;
+    Vector3 d = secondary->position() - primary->position();
+    Vector3 axis = Vector3::Angle(d, primary->up()) == 0.0f ? primary->forward() : primary->up();
+    return Vector3::Cross(axis, d);
 }
 
 } // namespace Kardel::Humanoid

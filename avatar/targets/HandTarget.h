@@ -222,6 +222,23 @@ public:
     // Finds or makes "Stretchless Target" under the hand bone's target.
     void CheckStretchlessTarget();
 
+    // ---- for scene use ----
+    // A new "Left Hand Target" or "Right Hand Target" under the humanoid at
+    // the old target's pose, set up and stored as that side's hand target.
+    static HandTarget* CreateTarget(HandTarget* oldTarget);
+    // The target on that transform (else on the rig's hand bone) becomes
+    // that side's hand target; the current one when there is neither.
+    static HandTarget* SetTarget(HumanoidControl* humanoid, engine::Transform* targetTransform, bool isLeft);
+    // Both hand targets exist, with their humanoid and their hand bone's target.
+    static bool IsInitialized(HumanoidControl* humanoid);
+    // The sensors, the hand body and missing sockets.
+    void InitTarget();
+    // The hand bone's rigid body (added when missing) with the hand body settings.
+    void CheckRigidbody();
+    void UpdateUsingTrackedRigidbody(engine::Component* trackedRigidbody);
+    // Across the primary's up (its forward when d lies along up) and d = secondary − primary.
+    static engine::Vector3 Orthagonal(engine::Transform* primaryTransform, engine::Transform* secondaryTransform);
+
 protected:
     void UpdateEvents();
 

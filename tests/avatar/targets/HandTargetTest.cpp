@@ -206,6 +206,31 @@ TEST_F(HandTargetTest, ThePoseMixerShowsNothingUntilPosesArrive) {
     EXPECT_EQ(static_cast<HandTarget*>(l)->poseMixer_.detectedPose, nullptr);
 }
 
+TEST_F(HandTargetTest, SceneHelpersMakeAndFindHandTargets) {
+    HumanoidControl* h = Avatar();
+    EXPECT_TRUE(HandTarget::IsInitialized(h));
+    HandTarget* old = Left(h);
+    EXPECT_EQ(HandTarget::SetTarget(h, old->transform(), true), old);
+    HandTarget* made = HandTarget::CreateTarget(old);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject()->name, "Left Hand Target");
+    EXPECT_EQ(made->transform()->parent(), h->transform());
+    EXPECT_EQ(Left(h), made);
+    EXPECT_TRUE(made->isLeft);
+    EXPECT_EQ(made->hand.bone->transform.get(), Bone(h, HumanBodyBones::LeftHand));
+    EXPECT_EQ(HandTarget::SetTarget(h, nullptr, true), old) << "back on the rig's hand bone";
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B")->transform();
+    b->SetPosition({0, 0, 1});
+    EXPECT_TRUE(Near(HandTarget::Orthagonal(a, b), Vector3::Cross(Vector3::up, {0, 0, 1})));
+    b->SetPosition({0, 2, 0});
+    EXPECT_TRUE(Near(HandTarget::Orthagonal(a, b), Vector3::Cross(Vector3::forward, {0, 2, 0})));
+    engine::LogCapture logs;
+    old->UpdateUsingTrackedRigidbody(b->gameObject()->AddComponent<engine::BoxCollider>());
+    EXPECT_TRUE(logs.Contains("using trackedRigidbody"));
+    EXPECT_TRUE(Near(old->hand.target->transform->position(), {0, 2, 0}));
+}
+
 // ---- arm records ----
 
 TEST_F(HandTargetTest, ConstructionLimitsOnlyTheShoulderAndLinksNothing) {
