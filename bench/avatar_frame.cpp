@@ -2,6 +2,8 @@
 // Whole avatar frames: N avatars on one floor, each tracked by a scripted
 // headset (head and both hands on their own smooth paths), against bare
 // propagation of the same rigs (every bone turned, every world pose read).
+// The frame solves torso, head, legs, arms, hands and fingers; the hands
+// carry their rigid bodies and generated colliders.
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -101,11 +101,32 @@ engine::Routine AvatarStage::Sway() {
     engine::Ref<Humanoid::HumanoidControl> humanoid(found);
     // A headset stand-in: the head sways sideways and crouches 20 cm every 8 s.
     auto tracker = std::make_shared<ScriptedTracker>();
-    tracker->Add(&humanoid->headTarget->head, [](float t) {
-        float crouch = 0.1f * (1.0f - std::cos(t * 0.785f));
+    // The hands go down with the crouch, as a person's would.
+    auto crouchAt = [](float t) { return 0.1f * (1.0f - std::cos(t * 0.785f)); };
+    tracker->Add(&humanoid->headTarget->head, [crouchAt](float t) {
+        float crouch = crouchAt(t);
         return ScriptedTracker::Pose{{0.06f * std::sin(t * 1.5f), 1.62f - crouch, 0.02f},
                                      engine::Quaternion::Euler(0.0f, 15.0f * std::sin(t), 0.0f)};
     });
+    // The left hand waves above the shoulder; the right reaches ahead, out of
+    // its arm's reach for half of every 6 s.
+    Humanoid::HandTarget* left = humanoid->leftHandTarget.get();
+    Humanoid::HandTarget* right = humanoid->rightHandTarget.get();
+    if (left && right && left->upperArm.bone->transform && right->upperArm.bone->transform) {
+        engine::Vector3 root = humanoid->transform()->position();
+        engine::Vector3 ls = left->upperArm.bone->transform->position() - root;
+        engine::Vector3 rs = right->upperArm.bone->transform->position() - root;
+        tracker->Add(&left->hand, [ls, crouchAt](float t) {
+            float wave = std::sin(t * 4.0f);
+            return ScriptedTracker::Pose{ls + engine::Vector3{-0.2f + 0.1f * wave, 0.35f - crouchAt(t), 0.08f},
+                                         engine::Quaternion::Euler(0.0f, 0.0f, -90.0f + 25.0f * wave)};
+        });
+        tracker->Add(&right->hand, [rs, crouchAt](float t) {
+            float reach = 0.4f + 0.35f * (1.0f - std::cos(t * 1.047f));
+            return ScriptedTracker::Pose{rs + engine::Vector3{0.05f, -0.05f - crouchAt(t), reach},
+                                         engine::Quaternion::Euler(0.0f, -90.0f, 0.0f)};
+        });
+    }
     humanoid->SetEngineTracker(tracker);
     for (;;) {
         co_yield engine::WaitForSeconds(1.0f);
@@ -116,6 +137,14 @@ engine::Routine AvatarStage::Sway() {
         std::snprintf(text, sizeof text, "Avatar stage: humanoid feet %s/%s, head at %.2f m",
                       l && l->ground ? "grounded" : "in the air", r && r->ground ? "grounded" : "in the air",
                       humanoid->headTarget->transform()->position().y - humanoid->transform()->position().y);
+        engine::Debug::Log(text);
+        // Each hand bone's distance from its target: 0 within reach, the overshoot beyond.
+        auto off = [](Humanoid::HandTarget* h) {
+            engine::Transform* b = h ? h->hand.bone->transform.get() : nullptr;
+            return b ? engine::Vector3::Distance(b->position(), h->transform()->position()) : 0.0f;
+        };
+        std::snprintf(text, sizeof text, "Avatar stage: hands %.2f m (left) and %.2f m (right) from their targets",
+                      off(humanoid->leftHandTarget.get()), off(humanoid->rightHandTarget.get()));
         engine::Debug::Log(text);
     }
 }

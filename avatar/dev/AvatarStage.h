@@ -3,7 +3,8 @@
 // (--avatar-stage) to see the avatar layer run in the application: a floor,
 // a light, a camera and a pawn with a capsule that walks 2 m ahead and
 // reports when it got there. Beside it a humanoid over the test avatar
-// stands on the floor, its head swaying and crouching by script. On the way it crosses the zone of the scene
+// stands on the floor, its head swaying and crouching by script, its left hand
+// waving and its right reaching out beyond its arm's length. On the way the pawn crosses the zone of the scene
 // file "AvatarStageZone" (loaded beside the stage when it is registered),
 // whose events count the entry and issue a view-mode command.
 #include "engine/core/Behaviour.h"
@@ -28,7 +29,8 @@ public:
 
 private:
     engine::Routine Walk();
-    // Tracks the stage humanoid's head by script and logs its feet and head each second.
+    // Tracks the stage humanoid's head and hands by script and logs its feet,
+    // head and hands each second.
     engine::Routine Sway();
     float loadedAt_ = 0.0f; // game time when the stage was built
 };

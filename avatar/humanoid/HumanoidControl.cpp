@@ -205,7 +205,11 @@ void HumanoidControl::BuildBonesTable() {
     if (hipsTarget) put(hipsTarget->hips), put(hipsTarget->spine), put(hipsTarget->chest);
     if (headTarget) put(headTarget->neck), put(headTarget->head);
     for (HandTarget* h : {leftHandTarget.get(), rightHandTarget.get()})
-        if (h) put(h->shoulder), put(h->upperArm), put(h->forearm), put(h->hand);
+        if (h) {
+            put(h->shoulder), put(h->upperArm), put(h->forearm), put(h->hand);
+            for (FingersTarget::TargetedFinger* f : h->fingers.allFingers)
+                put(f->proximal), put(f->intermediate), put(f->distal);
+        }
     for (FootTarget* f : {leftFootTarget.get(), rightFootTarget.get()})
         if (f) put(f->upperLeg), put(f->lowerLeg), put(f->foot), put(f->toes);
 }
@@ -291,7 +295,10 @@ void HumanoidControl::Update() {
     UpdatePoseEvent();
 }
 
-void HumanoidControl::FixedUpdate() {}
+void HumanoidControl::FixedUpdate() {
+    if (leftHandTarget) leftHandTarget->handMovements.FixedUpdate();
+    if (rightHandTarget) rightHandTarget->handMovements.FixedUpdate();
+}
 
 void HumanoidControl::LateUpdate() {
     PostAnimationCorrection();

@@ -35,6 +35,9 @@ namespace Kardel {
 namespace Pawn {
 class PawnHand;
 }
+namespace Humanoid {
+class Pose;
+}
 
 class ISocket;
 
@@ -48,6 +51,8 @@ public:
     virtual std::array<ControllerEventHandlers, 10>& inputEvents() = 0;
     // The socket it sits in, or none.
     virtual ISocket* socket() const = 0;
+    // The hand pose it gives the hand that holds it, or none.
+    virtual Humanoid::Pose* pose() const { return nullptr; }
     engine::Vector3 worldPosition();
     engine::Quaternion worldRotation();
 };

@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/TriggerEventHandler.h"
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "core/MainScene.h"
 #include "core/commands/CommandLog.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/SceneFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "support/WorldTest.h"
 
 namespace vqtest {
@@ -108,6 +112,42 @@ TEST_F(AvatarStageTest, TheWalkingPawnEntersTheZoneOnce) {
     int executed = 0;
     for (const auto& text : log.Texts()) executed += text.find("SetViewMode") != std::string::npos;
     EXPECT_EQ(executed, 1) << testing::PrintToString(log.Texts());
+}
+
+TEST_F(AvatarStageTest, TheHumanoidWavesAndReachesBeyondItsArm) {
+    Dev::RegisterAvatarContent();
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    std::vector<float> left, right;
+    auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Humanoid::HumanoidControl>();
+    Humanoid::HandTarget* l = humanoid->leftHandTarget.get();
+    bool raised = false;
+    for (int i = 0; i < 60 * 6 + 2; ++i) {
+        engine::Application::RunFrame(1.0f / 60);
+        if (i == 60 * 3) {
+            // Mid-reach: the picture of the posed arms.
+            auto* camera = GameObject::Find("Stage Camera")->GetComponent<engine::Camera>();
+            auto picture = engine::OffscreenRenderer::Capture(*camera, 320, 240);
+            auto png = picture ? picture->EncodeToPNG() : std::nullopt;
+            ASSERT_TRUE(png.has_value());
+            std::ofstream(testing::TempDir() + "avatar_stage_arms.png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+            raised = l->hand.bone->transform->position().y > l->upperArm.bone->transform->position().y + 0.2f;
+        }
+    }
+    for (const auto& t : log.Texts()) {
+        float a = 0, b = 0;
+        if (std::sscanf(t.c_str(), "Avatar stage: hands %f m (left) and %f m (right) from their targets", &a, &b) ==
+            2) {
+            left.push_back(a);
+            right.push_back(b);
+        }
+    }
+    ASSERT_EQ(left.size(), 6u) << testing::PrintToString(log.Texts());
+    EXPECT_LT(*std::max_element(left.begin(), left.end()), 0.01f) << "the wave is within reach";
+    EXPECT_LT(*std::min_element(right.begin(), right.end()), 0.01f);
+    EXPECT_GT(*std::max_element(right.begin(), right.end()), 0.2f) << "the reach overshoots";
+    EXPECT_TRUE(raised) << "the waving hand is above the shoulder";
 }
 
 } // namespace

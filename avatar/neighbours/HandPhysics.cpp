@@ -1,0 +1,23 @@
+#include "avatar/neighbours/HandPhysics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Kardel::Humanoid {
+
+IBasicHandPhysics* IBasicHandPhysics::Find(engine::GameObject* obj) {
+    return obj ? obj->GetComponent<IBasicHandPhysics>() : nullptr;
+}
+
+IAdvancedHandPhysics* IAdvancedHandPhysics::Find(engine::GameObject* obj) {
+    return obj ? obj->GetComponent<IAdvancedHandPhysics>() : nullptr;
+}
+
+IAdvancedHandPhysics::PhysicsMode IAdvancedHandPhysics::DeterminePhysicsMode(engine::Rigidbody* rb,
+                                                                             float kinematicMass) {
+    if (!rb) return PhysicsMode::Kinematic;
+    if (rb->useGravity() || rb->mass() > kinematicMass) return PhysicsMode::NonKinematic;
+    return PhysicsMode::HybridKinematic;
+}
+
+} // namespace Kardel::Humanoid

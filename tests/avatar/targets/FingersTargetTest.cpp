@@ -1,0 +1,171 @@
+// Curl and swing of the finger set, measurement clamps, groups, bone lookup
+// and the finger solver, on the test avatar.
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "HandsFixture.h"
+#include "avatar/solvers/FingerMovements.h"
+#include "engine/core/Application.h"
+
+namespace vqtest {
+namespace {
+
+using namespace Kardel::Humanoid;
+using engine::HumanBodyBones;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using Kardel::Humanoid::Tracking::Finger;
+using Kardel::Humanoid::Tracking::FingerBones;
+using Phalanx = FingersTarget::TargetedPhalanges;
+
+constexpr float kFrame = 1.0f / 60;
+
+bool Same(const Quaternion& a, const Quaternion& b, float eps = 1e-5f) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1.0f - eps;
+}
+// The turn of a phalanx target from its rest local rotation.
+Quaternion FromRest(Phalanx& p) {
+    return Quaternion::Inverse(p.target->baseRotation) * p.target->transform->localRotation();
+}
+
+class FingersTargetTest : public HandsTest {};
+
+struct CurlCase {
+    bool left;
+    float curl;
+    float proximal, intermediate, distal; // degrees about the local forward axis
+};
+class FingerCurl : public HandsTest, public ::testing::WithParamInterface<CurlCase> {};
+
+TEST_P(FingerCurl, CurlTurnsThePhalangesAboutForward) {
+    HumanoidControl* h = Avatar();
+    HandTarget* hand = GetParam().left ? Left(h) : Right(h);
+    hand->SetFingerCurl(Finger::Index, GetParam().curl);
+    auto& f = hand->fingers.index;
+    EXPECT_TRUE(Same(FromRest(f.proximal), Quaternion::AngleAxis(GetParam().proximal, Vector3::forward)));
+    EXPECT_TRUE(Same(FromRest(f.intermediate), Quaternion::AngleAxis(GetParam().intermediate, Vector3::forward)));
+    EXPECT_TRUE(Same(FromRest(f.distal), Quaternion::AngleAxis(GetParam().distal, Vector3::forward)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, FingerCurl,
+                         ::testing::Values(CurlCase{true, 1, 70, 77, 70}, CurlCase{false, 1, -70, -77, -70},
+                                           CurlCase{true, 0, 0, 7, 0}, CurlCase{true, -0.1f, -7, 0, -7}));
+
+struct ThumbCase {
+    float curl;
+    Vector3 proximalEuler;
+    float bend; // about up, intermediate and distal
+};
+class ThumbCurl : public HandsTest, public ::testing::WithParamInterface<ThumbCase> {};
+
+TEST_P(ThumbCurl, RightThumbOpensFasterThanItCloses) {
+    HandTarget* r = Right(Avatar());
+    r->SetFingerCurl(Finger::Thumb, GetParam().curl);
+    auto& t = r->fingers.thumb;
+    EXPECT_TRUE(Same(FromRest(t.proximal), Quaternion::Euler(GetParam().proximalEuler)));
+    EXPECT_TRUE(Same(FromRest(t.intermediate), Quaternion::AngleAxis(GetParam().bend, Vector3::up)));
+    EXPECT_TRUE(Same(FromRest(t.distal), Quaternion::AngleAxis(GetParam().bend, Vector3::up)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ThumbCurl,
+                         ::testing::Values(ThumbCase{-1, {0, -45, -10}, -20}, ThumbCase{1, {0, 5, 10}, 20}));
+
+TEST_F(FingersTargetTest, SetCurlStoresUnclampedButMeasuringClamps) {
+    HandTarget* l = Left(Avatar());
+    l->SetFingerCurl(Finger::Middle, 2.0f);
+    EXPECT_EQ(l->fingers.middle.curl(), 2.0f);
+    EXPECT_LE(l->GetFingerCurl(Finger::Middle), 1.0f);
+    l->SetFingerCurl(Finger::Middle, -1.0f);
+    EXPECT_NEAR(l->GetFingerCurl(Finger::Middle), -0.1f, 1e-5f);
+    l->SetFingerCurl(Finger::Thumb, -3.0f);
+    EXPECT_GE(l->GetFingerCurl(Finger::Thumb), -0.5f);
+    l->SetFingerCurl(Finger::Ring, 0.5f);
+    float measured = l->GetFingerCurl(Finger::Ring);
+    EXPECT_NEAR(measured, 0.5f, 0.01f);
+    l->AddFingerCurl(Finger::Ring, 0.25f);
+    EXPECT_EQ(l->fingers.ring.curl(), measured + 0.25f) << "added to the last stored curl";
+}
+
+TEST_F(FingersTargetTest, GroupsSetTheirFingersOnly) {
+    HandTarget* l = Left(Avatar());
+    float thumb = l->fingers.thumb.curl();
+    l->SetFingerGroupCurl(FingersTarget::FingerGroup::AllFingers, 0.5f);
+    EXPECT_EQ(l->fingers.thumb.curl(), thumb);
+    for (Finger f : {Finger::Index, Finger::Middle, Finger::Ring, Finger::Little})
+        EXPECT_EQ(l->fingers.finger(f)->curl(), 0.5f);
+    l->SetFingerGroupCurl(FingersTarget::FingerGroup::FingersButIndex, 0.25f);
+    EXPECT_EQ(l->fingers.index.curl(), 0.5f);
+    for (Finger f : {Finger::Middle, Finger::Ring, Finger::Little}) EXPECT_EQ(l->fingers.finger(f)->curl(), 0.25f);
+    l->SetFingerGroupCurl(FingersTarget::FingerGroup::AllButIndex, 0.75f);
+    EXPECT_EQ(l->fingers.thumb.curl(), 0.75f);
+    EXPECT_EQ(l->fingers.index.curl(), 0.5f);
+    l->SetFingerGroupCurl(static_cast<FingersTarget::FingerGroup>(7), 1.0f);
+    EXPECT_EQ(l->fingers.little.curl(), 0.75f);
+}
+
+TEST_F(FingersTargetTest, MissingIntermediateBoneMeasuresNoCurlButTheTargetCurl) {
+    engine::TestAvatarOptions o;
+    o.leftOutFingers = {"LeftMiddleIntermediate"};
+    HandTarget* l = Left(Avatar(o));
+    auto& m = l->fingers.middle;
+    ASSERT_TRUE(m.intermediate.target->transform) << "the targets rig is complete";
+    m.SetCurl(0.5f);
+    EXPECT_EQ(m.GetCurl(l), 0.0f);
+    EXPECT_NEAR(m.GetTargetCurl(l), 70.0f * 0.6f / 90.0f, 0.03f);
+}
+
+TEST_F(FingersTargetTest, FingerBonesByPlatformNumber) {
+    EXPECT_EQ(FingersTarget::FingerBoneNumber(false, Finger::Little, FingerBones::Distal), 53);
+    EXPECT_EQ(FingersTarget::FingerBoneNumber(true, Finger::Thumb, FingerBones::Proximal), 24);
+    EXPECT_EQ(static_cast<int>(HumanBodyBones::RightLittleDistal), 53);
+    HumanoidControl* h = Avatar();
+    EXPECT_EQ(FingersTarget::GetFingerBone(h->avatarRig.get(), false, Finger::Little, FingerBones::Distal),
+              Bone(h, HumanBodyBones::RightLittleDistal));
+    EXPECT_EQ(FingersTarget::GetFingerBone(Left(h), Finger::Index, FingerBones::Intermediate),
+              Bone(h, HumanBodyBones::LeftIndexIntermediate));
+    EXPECT_EQ(FingersTarget::GetFingerBone(static_cast<engine::Animator*>(nullptr), true, Finger::Index,
+                                           FingerBones::Proximal),
+              nullptr);
+}
+
+TEST_F(FingersTargetTest, FifteenNamedPhalanges) {
+    HandTarget* l = Left(Avatar());
+    auto bones = l->fingers.GetBones();
+    ASSERT_EQ(bones.size(), 15u);
+    EXPECT_EQ(bones[0]->name, "Thumb Proximal");
+    EXPECT_EQ(bones[4]->name, "Index Finger Intermediate");
+    EXPECT_EQ(bones[14]->name, "Little Finger Distal");
+    EXPECT_EQ(bones[14], &l->fingers.little.distal);
+    EXPECT_EQ(l->fingers.FindBlendshape("any"), -1);
+    EXPECT_EQ(l->fingers.little.distal.boneId, Kardel::Humanoid::Tracking::Bone::LeftLittleDistal);
+}
+
+TEST_F(FingersTargetTest, SwingReplacesOneEulerAngle) {
+    HandTarget* l = Left(Avatar());
+    auto& index = l->fingers.index;
+    Vector3 before = index.proximal.target->transform->localEulerAngles();
+    index.SetSwing(0.2f);
+    Vector3 after = index.proximal.target->transform->localEulerAngles();
+    EXPECT_NEAR(after.y, 18.0f, 1e-3f);
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(index.GetSwing(), 0.2f, 1e-4f);
+}
+
+TEST_F(FingersTargetTest, SolverChainsTheFingersOnTheSolvedHand) {
+    HumanoidControl* h = Avatar();
+    HandTarget* l = Left(h);
+    l->SetFingerCurl(Finger::Index, 1.0f);
+    engine::Application::RunFrame(kFrame);
+    auto& index = l->fingers.index;
+    Quaternion hand = l->hand.bone->targetRotation();
+    Quaternion r1 = hand * index.proximal.target->transform->localRotation();
+    Quaternion r2 = r1 * index.intermediate.target->transform->localRotation();
+    EXPECT_TRUE(Same(index.proximal.bone->targetRotation(), r1, 1e-4f));
+    EXPECT_TRUE(Same(index.intermediate.bone->targetRotation(), r2, 1e-4f));
+    EXPECT_NEAR(index.curl(), 77.0f / 90.0f, 0.02f) << "measured back from the targets";
+    EXPECT_NEAR(l->HandCurl(), 0.0f, 0.05f);
+}
+
+} // namespace
+} // namespace vqtest
