@@ -10,6 +10,14 @@
 #include "avatar/tracking_data/BoneReference.h"
 #include "avatar/tracking_data/Controllers.h"
 
+// The arm solver's IK helpers, where the avatar has its arm solver.
+#if __has_include("avatar/solvers/ArmMovements.h")
+#include "avatar/solvers/ArmMovements.h"
+#define VQ_ARM_SOLVER 1
+#else
+#define VQ_ARM_SOLVER 0
+#endif
+
 namespace Kardel::Humanoid {
 
 using engine::Quaternion;
@@ -19,22 +27,47 @@ using Tracking::FingerBone;
 
 namespace {
 
-constexpr float kRad2Deg = 57.29578f;
-
 Vector3 ToVector3(const Tracking::Vector& v) { return HumanoidTarget::ToVector3(v); }
 Quaternion ToQuaternion(const Tracking::Rotation& r) { return HumanoidTarget::ToQuaternion(r); }
 
-// The arm's pointing axis in target axes.
-Vector3 Outward(const HandTarget* hand) { return hand->isLeft ? Vector3(-1, 0, 0) : Vector3(1, 0, 0); }
+// The arm's pointing axis in target axes: the hand target's own where it
+// carries one, else (-1, 0, 0) on the left and (1, 0, 0) on the right.
+template <class H>
+Vector3 Outward(const H* hand) {
+    if constexpr (requires { hand->outward; })
+        return hand->outward;
+    else
+        return hand->isLeft ? Vector3(-1, 0, 0) : Vector3(1, 0, 0);
+}
+
+// The hand target recomputes a finger's curl, where it has fingers.
+template <class H>
+void DetermineFingerCurl(H* hand, Finger finger) {
+    if constexpr (requires { hand->DetermineFingerCurl(finger); }) hand->DetermineFingerCurl(finger);
+}
 
 float BoneLength(const HumanoidTarget::TargetedBone& b) {
     return b.bone && b.bone->length > 0.0f ? b.bone->length : b.target->length;
 }
 
-// The arm solver's inverse kinematics for a sensor's upper arm and forearm:
-// a look along the limb with the elbow axis as up, the upper arm bent by the
-// cosine-rule angle of its triangle, then the quarter turn about up that the
-// arm frames take (+90 left, -90 right).
+#if VQ_ARM_SOLVER
+Quaternion UpperArmRotationIK(const Vector3& upperArmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
+                              float upperArmLength, float forearmLength, bool isLeft) {
+    return ArmMovements::UpperArmRotationIK(upperArmPosition, handPosition, elbowAxis, upperArmLength, forearmLength,
+                                            isLeft);
+}
+
+Quaternion ForearmRotationIK(const Vector3& forearmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
+                             bool isLeft) {
+    return ArmMovements::ForearmRotationIK(forearmPosition, handPosition, elbowAxis, isLeft);
+}
+#else
+constexpr float kRad2Deg = 57.29578f;
+
+// The arm solver's formulas, until the avatar has its arm solver: a look
+// along the limb with the elbow axis as up, the upper arm bent by the
+// cosine-rule angle of its triangle (0 without a triangle), then the quarter
+// turn about up that the arm frames take (+90 left, -90 right).
 Quaternion UpperArmRotationIK(const Vector3& upperArmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
                               float upperArmLength, float forearmLength, bool isLeft) {
     Vector3 v = handPosition - upperArmPosition;
@@ -53,6 +86,7 @@ Quaternion ForearmRotationIK(const Vector3& forearmPosition, const Vector3& hand
     return Quaternion::LookRotation(handPosition - forearmPosition, elbowAxis) *
            Quaternion::Euler(0, isLeft ? 90.0f : -90.0f, 0);
 }
+#endif
 
 // One limb bone from its record; a bone without a record position sits at
 // its parent's end along d.
@@ -231,6 +265,7 @@ void ArmSensor::UpdateFingers(const Tracking::ArmSensor& arm) {
             Quaternion parentRotation = parent ? parent->rotation() : Quaternion::identity;
             t->transform->SetRotation(parentRotation * ToQuaternion(phalanges[j]->rotation));
         }
+        if (HandTarget* h = handTarget()) DetermineFingerCurl(h, static_cast<Finger>(f));
     }
 }
 
