@@ -192,7 +192,9 @@ protected:
     void SetUp() override {
         SensorsTest::SetUp();
         sensor.Start(h, hand->transform());
-        for (auto* b : {&hand->shoulder, &hand->upperArm, &hand->forearm, &hand->hand}) b->target->confidence = {};
+        using Bone = HumanoidTarget::TargetedBone;
+        for (Bone* b : std::initializer_list<Bone*>{&hand->shoulder, &hand->upperArm, &hand->forearm, &hand->hand})
+            b->target->confidence = {};
     }
     Kardel::Humanoid::ArmSensor sensor;
     Tracking::ArmSensor record{true, nullptr};
