@@ -6,6 +6,8 @@ namespace Kardel {
 
 VQ_DEFINE_TYPE(BodySkeleton)
 
+void BodySkeleton::Register(engine::TypeInfo& type) { type.Field("show", &BodySkeleton::show); }
+
 void BodySkeleton::UpdateSkeletonRender() { Humanoid::DrawBoneLines(bones, nullptr); }
 
 void BodySkeleton::EnableRenderer() {

@@ -13,6 +13,8 @@ class BodySkeleton : public TrackerComponent {
     VQ_TYPE(BodySkeleton, TrackerComponent)
 
 public:
+    static void Register(engine::TypeInfo& type);
+
     bool show = false;
     std::vector<std::shared_ptr<TrackedBone>> bones;
     bool rendered = false;

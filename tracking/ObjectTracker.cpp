@@ -4,6 +4,13 @@ namespace Kardel {
 
 VQ_DEFINE_TYPE(ObjectTracker)
 
+void ObjectTracker::Register(engine::TypeInfo& type) {
+    type.Field("sensorComponent", &ObjectTracker::sensorComponent);
+    type.Field("physics", &ObjectTracker::physics);
+    type.Field("sensor2ObjectPosition", &ObjectTracker::sensor2ObjectPosition);
+    type.Field("sensor2ObjectRotation", &ObjectTracker::sensor2ObjectRotation);
+}
+
 void ObjectTracker::StartTarget() {
     InitSensors();
     StartSensors();

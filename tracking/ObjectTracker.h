@@ -13,6 +13,8 @@ class ObjectTracker : public Target {
     VQ_TYPE(ObjectTracker, Target)
 
 public:
+    static void Register(engine::TypeInfo& type);
+
     engine::Ref<SensorComponent> sensorComponent;
     bool physics = false; // read by nothing
     engine::Vector3 sensor2ObjectPosition;

@@ -9,6 +9,11 @@ namespace Kardel::Humanoid {
 
 VQ_DEFINE_TYPE(HandSkeleton)
 
+void HandSkeleton::Register(engine::TypeInfo& type) {
+    type.Field("isLeft", &HandSkeleton::isLeft);
+    type.Field("show", &HandSkeleton::show);
+}
+
 namespace {
 constexpr const char* kBoneNames[] = {
     "Hand",

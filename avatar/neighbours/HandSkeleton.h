@@ -47,6 +47,8 @@ public:
         Count = 26,
     };
 
+    static void Register(engine::TypeInfo& type);
+
     bool isLeft = false;
     bool show = false;
     // By BoneId; empty entries where the skeleton has no such bone.

@@ -4,6 +4,11 @@ namespace Kardel {
 
 VQ_DEFINE_TYPE(SensorComponent)
 
+void SensorComponent::Register(engine::TypeInfo& type) {
+    type.Field("trackerTransform", &SensorComponent::trackerTransform);
+    type.Field("autoUpdate", &SensorComponent::autoUpdate);
+}
+
 void SensorComponent::Awake() {
     if (!trackerTransform) trackerTransform = transform()->parent();
 }

@@ -11,6 +11,8 @@ class SensorComponent : public engine::Behaviour {
     VQ_TYPE(SensorComponent, engine::Behaviour)
 
 public:
+    static void Register(engine::TypeInfo& type);
+
     engine::Ref<engine::Transform> trackerTransform;
     Tracker::Status status = Tracker::Status::Unavailable;
     float rotationConfidence = 0.0f;

@@ -63,6 +63,20 @@ TEST_F(TrackingComponentsTest, TheObjectFollowsItsComponentEveryFrame) {
     EXPECT_EQ(component->updates, 1);
 }
 
+TEST_F(TrackingComponentsTest, TheObjectTrackersSettingsAreSceneFields) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("ObjectTracker");
+    ASSERT_NE(type, nullptr);
+    auto* component = GameObject::Create("Device")->AddComponent<SensorComponent>();
+    auto* prop = GameObject::Create("Prop")->AddComponent<ObjectTracker>();
+    ASSERT_NE(type->FindField("sensorComponent"), nullptr);
+    EXPECT_TRUE(type->FindField("sensorComponent")->set(*prop, engine::Value(engine::Ref<engine::Object>(component))));
+    EXPECT_TRUE(type->FindField("sensor2ObjectPosition")->set(*prop, engine::Value(Vector3{0, 1, 0})));
+    EXPECT_TRUE(type->FindField("physics")->set(*prop, engine::Value(true)));
+    EXPECT_EQ(prop->sensorComponent.get(), component);
+    EXPECT_TRUE(prop->sensor2ObjectPosition == Vector3(0, 1, 0));
+    EXPECT_NE(type->FindField("sensor2ObjectRotation"), nullptr);
+}
+
 TEST_F(TrackingComponentsTest, ASensorComponentTakesItsParentAsTrackerTransform) {
     GameObject* tracker = GameObject::Create("Tracker");
     GameObject* part = GameObject::Create("Part");
