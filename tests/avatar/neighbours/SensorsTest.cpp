@@ -7,6 +7,7 @@
 #include "avatar/neighbours/Sensor.h"
 #include "avatar/neighbours/SensorComponent.h"
 #include "avatar/neighbours/Tracker.h"
+#include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/tracking_data/Controllers.h"
@@ -336,7 +337,43 @@ TEST_F(SensorsTest, HeadRecordAndNeckFromHead) {
     EXPECT_LT(Vector3::Distance(h->headTarget->head.target->transform->position(), p), 1e-5f) << "the head stays";
 }
 
+TEST_F(SensorsTest, ALegBoneWithoutARecordPositionHangsBelowItsParent) {
+    LegSensor sensor;
+    sensor.Start(h, h->leftFootTarget->transform());
+    ASSERT_EQ(sensor.footTarget(), h->leftFootTarget.get());
+    Tracking::LegSensor record(true, nullptr);
+    record.lowerLeg.confidence = {0.0f, 0.6f, 0.0f};
+    record.lowerLeg.rotation = R(Quaternion::Euler(10, 0, 0));
+    FootTarget* foot = h->leftFootTarget.get();
+    engine::Transform* upper = foot->upperLeg.target->transform.get();
+    upper->SetRotation(Quaternion::Euler(30, 0, 0));
+    sensor.UpdateLowerLeg(record);
+    Vector3 knee = upper->position() + (upper->rotation() * Vector3::down) * foot->upperLeg.bone->length;
+    EXPECT_LT(Vector3::Distance(foot->lowerLeg.target->transform->position(), knee), 1e-5f);
+    EXPECT_TRUE(foot->lowerLeg.target->transform->rotation() == Quaternion::Euler(10, 0, 0));
+    EXPECT_FLOAT_EQ(foot->lowerLeg.target->confidence.rotation, 0.6f);
+    Vector3 hip = upper->position();
+    sensor.UpdateUpperLeg(record); // no record pose and no parent: kept
+    EXPECT_TRUE(upper->position() == hip);
+}
+
 // ---- trackers ----
+
+TEST_F(SensorsTest, ShowTrackerSwitchesAllButLineRenderers) {
+    tracker.ShowTracker(false);
+    auto* mesh = tracker.trackerTransform->gameObject()->AddComponent<engine::MeshRenderer>();
+    GameObject* ray = GameObject::Create("Ray");
+    ray->transform()->SetParent(tracker.trackerTransform.get(), false);
+    auto* line = ray->AddComponent<engine::LineRenderer>();
+    tracker.ShowTracker(false);
+    EXPECT_FALSE(mesh->enabled());
+    EXPECT_TRUE(line->enabled());
+    HumanoidTracker none;
+    none.ShowTracker(true); // no tracker object: nothing
+    HumanoidTracker::ShowTracker(nullptr, true);
+    tracker.ShowTracker(true);
+    EXPECT_TRUE(mesh->enabled());
+}
 
 TEST_F(SensorsTest, AddTrackerFindsOrMakesOneObject) {
     NamedTracker other;
