@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/CollisionEventHandler.h"
@@ -146,7 +147,39 @@ engine::Routine AvatarStage::Sway() {
         std::snprintf(text, sizeof text, "Avatar stage: hands %.2f m (left) and %.2f m (right) from their targets",
                       off(humanoid->leftHandTarget.get()), off(humanoid->rightHandTarget.get()));
         engine::Debug::Log(text);
+        LogTargets(humanoid.get());
+        if (!trackingSpaceLogged_) {
+            LogTrackingSpace(humanoid.get());
+            trackingSpaceLogged_ = true;
+        }
     }
+}
+
+void AvatarStage::LogTargets(Humanoid::HumanoidControl* humanoid) {
+    Humanoid::HumanoidTarget* targets[] = {humanoid->hipsTarget.get(),     humanoid->headTarget.get(),
+                                           humanoid->leftHandTarget.get(), humanoid->rightHandTarget.get(),
+                                           humanoid->leftFootTarget.get(), humanoid->rightFootTarget.get()};
+    for (Humanoid::HumanoidTarget* target : targets) {
+        if (!target || !target->main()) continue;
+        const Humanoid::HumanoidTarget::TargetTransform& bone = *target->main()->target;
+        engine::Vector3 p = target->transform()->position();
+        engine::Quaternion r = target->transform()->rotation();
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Avatar stage: target %s at (%.2f, %.2f, %.2f), rotation (%.3f, %.3f, %.3f, %.3f), "
+                      "confidence %.2f/%.2f/%.2f",
+                      std::string(Humanoid::Tracking::BoneName(target->main()->boneId)).c_str(), p.x, p.y, p.z, r.x,
+                      r.y, r.z, r.w, bone.confidence.position, bone.confidence.rotation, bone.confidence.length);
+        engine::Debug::Log(text);
+    }
+}
+
+void AvatarStage::LogTrackingSpace(Humanoid::HumanoidControl* humanoid) {
+    engine::Transform* realWorld = humanoid->realWorld();
+    std::string text = "Avatar stage: tracking space " + realWorld->gameObject()->name + ":";
+    for (engine::Transform* tracker : realWorld->children()) text += " \"" + tracker->gameObject()->name + "\"";
+    if (realWorld->childCount() == 0) text += " no tracker object";
+    engine::Debug::Log(text);
 }
 
 engine::Routine AvatarStage::Walk() {

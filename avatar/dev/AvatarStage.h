@@ -10,6 +10,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 
+namespace Kardel::Humanoid {
+class HumanoidControl;
+}
+
 namespace Kardel::Dev {
 
 class AvatarStage : public engine::Behaviour {
@@ -32,7 +36,12 @@ private:
     // Tracks the stage humanoid's head and hands by script and logs its feet,
     // head and hands each second.
     engine::Routine Sway();
+    // Each second: the six body targets' poses and main-bone confidences;
+    // once: the tracker objects under the avatar's "Real World".
+    static void LogTargets(Humanoid::HumanoidControl* humanoid);
+    static void LogTrackingSpace(Humanoid::HumanoidControl* humanoid);
     float loadedAt_ = 0.0f; // game time when the stage was built
+    bool trackingSpaceLogged_ = false;
 };
 
 // Registers the avatar layer's types and its development content (the stage scene).

@@ -10,7 +10,9 @@ void ScriptedTracker::Add(Humanoid::HumanoidTarget::TargetedBone* bone, Script s
 }
 
 void ScriptedTracker::StartTracker(Humanoid::HumanoidControl* humanoid) {
-    if (humanoid) trackerTransform = humanoid->realWorld();
+    if (!humanoid) return;
+    HumanoidTracker::StartTracker(humanoid);
+    AddTracker(humanoid, "");
 }
 
 void ScriptedTracker::UpdateTracker() {

@@ -1,10 +1,11 @@
 #pragma once
 // A humanoid tracker driven by a script of time in place of a headset: each
 // update it writes the scripted target poses with confidence 0.99. Poses are
-// in the avatar's tracking space (the humanoid's "Real World"), so they
+// in the avatar's tracking space (its object under the humanoid's "Real World"), so they
 // travel with the avatar as a headset's would.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "avatar/neighbours/Tracker.h"
@@ -27,7 +28,8 @@ public:
     // The target half this tracker writes, and its script.
     void Add(Humanoid::HumanoidTarget::TargetedBone* bone, Script script);
 
-    // The tracker object becomes the humanoid's "Real World".
+    std::string name() const override { return "Scripted"; }
+    // The tracker object "Scripted" under the humanoid's "Real World", at its origin.
     void StartTracker(Humanoid::HumanoidControl* humanoid) override;
     void UpdateTracker() override;
 

@@ -19,6 +19,8 @@ float Rotation::Length() const { return std::sqrt(LengthSquared()); }
 void Rotation::Normalize() { *this = Normalize(*this); }
 
 Rotation Rotation::Normalize(const Rotation& q) {
+    // The zero rotation has no direction; identity in place of a division by zero.
+    if (q.LengthSquared() == 0.0f) return identity;
     float s = 1.0f / q.Length();
     return {q.x * s, q.y * s, q.z * s, q.w * s};
 }
@@ -26,16 +28,20 @@ Rotation Rotation::Normalize(const Rotation& q) {
 void Rotation::Normalize(const Rotation& q, Rotation& result) { result = Normalize(q); }
 
 Rotation Rotation::Inverse(const Rotation& r) {
-    float l = r.Length();
+    // The conjugate over the squared length: the true inverse of any non-zero
+    // quaternion, the plain conjugate for unit rotations.
+    float l = r.LengthSquared();
+    if (l == 0.0f) return identity;
     return {-r.x / l, -r.y / l, -r.z / l, r.w / l};
 }
 
 Rotation Rotation::LookRotation(const Vector& forward, const Vector& upwards) {
     Vector f = Vector::Normalize(forward);
+    // Degenerate frames take the engine's fallbacks: a zero forward gives
+    // identity, a forward along up (no right axis) the turn from forward onto it.
+    if (Vector::SqrMagnitude(f) == 0.0f) return identity;
     Vector r = Vector::Normalize(Vector::Cross(upwards, f));
-    if (Vector::SqrMagnitude(f) == 0.0f || Vector::SqrMagnitude(r) == 0.0f)
-        return FromEngine(
-            engine::Quaternion::LookRotation({forward.x, forward.y, forward.z}, {upwards.x, upwards.y, upwards.z}));
+    if (Vector::SqrMagnitude(r) == 0.0f) return Rotation_::FromToRotation(Vector::forward, f);
     Vector u = Vector::Cross(f, r);
     float m00 = r.x, m01 = r.y, m02 = r.z;
     float m10 = u.x, m11 = u.y, m12 = u.z;

@@ -25,17 +25,18 @@ struct Rotation {
     }
     float Length() const;
     constexpr float LengthSquared() const { return x * x + y * y + z * z + w * w; }
-    // Defined for a non-zero length only.
+    // The zero rotation normalises to identity.
     void Normalize();
     static Rotation Normalize(const Rotation& q);
     static void Normalize(const Rotation& q, Rotation& result);
     static constexpr float Dot(const Rotation& a, const Rotation& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    // The conjugate divided by the length (the true inverse for unit rotations).
+    // The conjugate divided by the squared length; identity for the zero rotation.
     static Rotation Inverse(const Rotation& r);
-    // Degenerate axes (a zero forward, forward parallel to up) take the
-    // engine's fallbacks: identity, and the shortest arc from forward.
+    // Not normalised afterwards. Degenerate axes take the engine's fallbacks:
+    // a zero forward gives identity, a forward parallel to up (the cross
+    // product at or below 0.00001) the rotation from (0, 0, 1) onto it.
     static Rotation LookRotation(const Vector& forward, const Vector& upwards);
     static Rotation LookRotation(const Vector& forward) { return LookRotation(forward, Vector::up); }
     // Identity for an axis of exactly zero length.

@@ -60,6 +60,16 @@ TEST_F(AvatarStageTest, TheHumanoidStandsOnBothFeetWhileItsHeadCrouches) {
         }
     }
     EXPECT_EQ(reports, 5) << testing::PrintToString(texts);
+    // Each second the six targets, and once the tracking space.
+    int targetLines = 0, spaceLines = 0;
+    for (const auto& t : texts) {
+        if (t.rfind("Avatar stage: target ", 0) == 0) ++targetLines;
+        if (t.rfind("Avatar stage: tracking space ", 0) == 0) ++spaceLines;
+    }
+    EXPECT_EQ(targetLines, 30);
+    EXPECT_EQ(spaceLines, 1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: tracking space Real World: \"Scripted\""));
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "confidence 0.98/0.98/0.00")) << "the scripted head, degraded once";
     EXPECT_GT(highest - lowest, 0.1f) << "the head crouches";
     auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Humanoid::HumanoidControl>();
     auto* headBone = humanoid->avatarRig->GetBoneTransform(engine::HumanBodyBones::Head);
@@ -79,7 +89,9 @@ TEST_F(AvatarStageTest, ScriptedTrackerWritesInTheTrackingSpace) {
         return Dev::ScriptedTracker::Pose{{0, 1.6f, 0.5f}, Quaternion::identity};
     });
     tracker.StartTracker(humanoid);
-    ASSERT_EQ(tracker.trackerTransform.get(), humanoid->realWorld());
+    ASSERT_TRUE(tracker.trackerTransform);
+    ASSERT_EQ(tracker.trackerTransform->parent(), humanoid->realWorld());
+    EXPECT_EQ(tracker.trackerTransform->gameObject()->name, "Scripted");
     engine::Application::RunFrame(0.1f);
     tracker.UpdateTracker();
     EXPECT_LT(Vector3::Distance(head.target->transform->position(), {2.5f, 1.6f, 0}), 1e-5f);
