@@ -100,6 +100,14 @@ TEST_F(CraneColorsListTest, AListLineFillsTheCarrierColourAndItsUndoPutsTheTable
     EXPECT_EQ(crane->GetPartColor(CraneParts::Boom), engine::Color(0, 0, 1, 1));
 }
 
+TEST_F(CraneColorsListTest, ColoursSetInTheListThatAddsTheCraneOutliveItsFirstFrame) {
+    RunList("AddCrane: {\"ID\":\"C2\"}\n"
+            "SetCraneColors: {\"Parent\":\"C2\",\"Carrier\":\"#FF0000\"}\n");
+    Frame(2);
+    auto* second = jobsite->FindGameObjectInJobSite("C2")->GetComponent<CraneLogic>();
+    EXPECT_EQ(second->GetPartColor(CraneParts::Carrier), engine::Color(1, 0, 0, 1));
+}
+
 TEST_F(CraneColorsListTest, TheCraneKeyAloneIsAcceptedAndPaintsNothing) {
     const size_t steps = undoCount();
     RunList("SetCraneColors: {\"Crane\":\"#00FF00\"}\n");
