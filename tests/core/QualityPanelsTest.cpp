@@ -74,6 +74,7 @@ TEST_F(QualityPanelsTest, DeletePCCacheMakesTheNextBundleRequestFetchAgain) {
     LocalHttpServer server;
     server.http().Get("/crate.engine3d", [&](const httplib::Request&, httplib::Response& res) {
         ++fetches;
+        res.set_header("Connection", "close"); // no idle connection holds the server at its stop
         res.set_content(body, "application/octet-stream");
     });
     ASSERT_TRUE(server.Start());
