@@ -6,6 +6,7 @@
 #include "core/GameStateManager.h"
 #include "core/GlobalInputController.h"
 #include "core/GlobalSettings.h"
+#include "core/QualitySettingsManager.h"
 #include "core/Utilities.h"
 #include "core/commands/CommLineIn.h"
 #include "core/services/NeighbourServices.h"
@@ -62,6 +63,7 @@ void IxoSceneManager::Register(engine::TypeInfo& type) {
 
 void IxoSceneManager::Start() {
     mCommandLineIn = engine::FindObjectOfType<CommLineIn>();
+    qualitySettingsManager = GetComponent<QualitySettingsManager>();
     if (!jobsite) jobsite = engine::GameObject::Find("Jobsite");
 }
 

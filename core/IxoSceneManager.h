@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 
 class CommLineIn;
+class QualitySettingsManager;
 
 class IxoSceneManager : public IxoSingleton<IxoSceneManager> {
     VQ_TYPE(IxoSceneManager, IxoSingleton<IxoSceneManager>)
@@ -18,7 +19,8 @@ public:
     IxoSceneManager() = default;
     IxoSceneManager(const IxoSceneManager& other) = default;
 
-    // Finds the scene's command entry object (and the jobsite root when none is set).
+    // Finds the scene's command entry object (and the jobsite root when none is
+    // set) and takes the quality settings of its own object.
     void Start() override;
 
     void SubmitData(const std::string& cmdData);
@@ -46,6 +48,7 @@ public:
     std::string getURL;
     std::string postURL;
     engine::Ref<CommLineIn> mCommandLineIn;
+    engine::Ref<QualitySettingsManager> qualitySettingsManager; // the one on this object, taken at start
     engine::Ref<engine::GameObject> loadingScreen;
     engine::Ref<engine::Transform> loadingAnimation;
     float spinRate = 1.0f; // degrees per second about the spinner's local z

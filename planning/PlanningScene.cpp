@@ -25,6 +25,8 @@
 #include "planning/commands/EnvironmentCommands.h"
 #include "planning/commands/RemoveObjectCommand.h"
 #include "planning/commands/SelectObjectCommand.h"
+#include "planning/cranes/CabViewCommand.h"
+#include "planning/cranes/CraneDataCommands.h"
 #include "planning/environment/EnvironmentHolders.h"
 #include "planning/environment/SkyboxHandler.h"
 #include "planning/environment/Sun.h"
@@ -38,6 +40,8 @@
 #include "planning/records/GroundSettingsParameter.h"
 #include "planning/records/ObjectCommandParameters.h"
 #include "planning/records/ShapeSettingsParameters.h"
+#include "planning/supportlines/SupportLinesParameter.h"
+#include "planning/tools/PlanningTools.h"
 #include "planning/views/PlanningViews.h"
 #include "planning/views/ScreenShot.h"
 
@@ -69,6 +73,7 @@ void RegisterRecordClasses() {
     SelectCraneParameter::StaticRecordClass();
     SunPositionParameter::StaticRecordClass();
     SkyboxParameter::StaticRecordClass();
+    SupportLinesParameter::StaticRecordClass();
 }
 
 CommandRoute::ReadFn ObjectRead() {
@@ -107,6 +112,33 @@ std::shared_ptr<AbstractCommand> MakeRemove(std::shared_ptr<AbstractParameter> r
 template <class Command>
 std::shared_ptr<AbstractCommand> Make(std::shared_ptr<AbstractParameter> record, std::string_view) {
     return std::make_shared<Command>(std::move(record));
+}
+
+template <class Record, class Command>
+void SetDataRoute(const std::string& keyword) {
+    CommandRoutes::Set(keyword, Route(Record::StaticRecordClass().name(), std::string(Command(nullptr).CommandClass()),
+                                      CommandRoutes::StrictRead<Record>(), Build(keyword, Make<Command>)));
+}
+
+// The crane data keywords and the cab viewpoint; a command list reads
+// "SetCraneColors" into the colour table record.
+void SetCraneDataRoutes() {
+    SetDataRoute<CraneColorsParameter, CraneColorsCommand>("SetCraneColors");
+    SetDataRoute<CraneConfigsParameter, CraneConfigsCommand>("SetCraneConfigs");
+    SetDataRoute<CraneDescriptionParameter, CraneDescriptionCommand>("SetCraneDescription");
+    SetDataRoute<CraneDimensionsParameter, CraneDimensionsCommand>("SetCraneDimensions");
+    SetDataRoute<CraneGraphicsParameter, CraneGraphicsCommand>("SetCraneGraphics");
+    SetDataRoute<CraneLoadChartNotesParameter, CraneLoadChartNotesCommand>("SetCraneLoadChartNotes");
+    SetDataRoute<CraneWeightsParameter, CraneWeightsCommand>("SetCraneWeightsParameter");
+    SetDataRoute<AddBoomModeParameter, AddBoomModeCommand>("AddBoomMode");
+    SetDataRoute<AddBoomConfigParameter, AddBoomConfigCommand>("AddBoomConfig");
+    SetDataRoute<AddJoystickConfigParameter, AddJoystickConfigCommand>("AddJoystickConfig");
+    SetDataRoute<EditJoystickConfigParameter, EditJoystickConfigCommand>("EditJoystickConfig");
+    SetDataRoute<CollisionParameter, CollisionDetectionCommand>("CollisionDetection");
+    SetDataRoute<CabViewParameter, CabViewCommand>("SetCabViewpoint");
+    LoadFileCommand::SetListRoute("SetCraneColors", Route("CraneColorsParameters", "SetCraneColors",
+                                                          CommandRoutes::StrictRead<CraneColorsParameters>(),
+                                                          Build("SetCraneColors", Make<SetCraneColors>)));
 }
 
 void SetRoutes() {
@@ -183,6 +215,8 @@ void SetRoutes() {
         }
     };
     CommandRoutes::Set("TakeSnapshot", std::move(snapshot));
+
+    SetCraneDataRoutes();
 
     // List lines of these two are read into the common record itself.
     LoadFileCommand::SetListRoute("RemoveObject", Route("BaseObjectSettingsParameter", "RemoveObjectCommand",
@@ -315,6 +349,7 @@ void PlanningScene::Build(engine::Scene&) {
 
     BuildEnvironment();
     PlanningViews::Build();
+    PlanningTools::Build();
 
     // The standard shaders of planning objects, as the scene sets them.
     if (SettingsManager* settings = SettingsManager::Instance()) {

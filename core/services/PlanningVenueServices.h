@@ -28,6 +28,14 @@ struct IMobileHUD {
     virtual void ShowLookUI() = 0;
 };
 
+// The field-operator menus on the object of the field-operator panel
+// (CHMenuManager in the planning library).
+struct IFieldOperatorMenus {
+    virtual ~IFieldOperatorMenus() = default;
+    // Flips the shown state of the menus.
+    virtual void SetMenusActive() = 0;
+};
+
 // The planning views.
 struct IViewManager {
     virtual ~IViewManager() = default;

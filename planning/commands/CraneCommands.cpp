@@ -8,6 +8,7 @@
 #include "planning/jobsite/Jobsite.h"
 #include "planning/objects/CraneLogic.h"
 #include "planning/objects/CranePartLogic.h"
+#include "planning/supportlines/SupportLinesLogic.h"
 
 namespace {
 
@@ -118,8 +119,6 @@ void EditCraneLevelCommand::Undo() {
 }
 
 void UpdateAllLineEnds() {
-    Jobsite* jobsite = Jobsite::Instance();
-    if (!jobsite) return;
-    for (engine::Behaviour* line : jobsite->SupportLines())
-        if (line) line->SendMessage("UpdateAllLineEnds", {}, engine::SendMessageOptions::DontRequireReceiver);
+    // Hidden ones too, so they are right when shown again.
+    for (SupportLinesLogic* lines : engine::FindObjectsOfType<SupportLinesLogic>(true)) lines->UpdateAllLineEnds();
 }

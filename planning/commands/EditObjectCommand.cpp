@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "planning/objects/BasicObjectLogic.h"
+#include "planning/supportlines/SupportLinesLogic.h"
 
 EditObjectCommand::EditObjectCommand(std::shared_ptr<AbstractParameter> aParams, std::string aJsonParams)
     : AbstractCommand(aParams), mObjectSettings(RecordAs<BaseObjectSettingsParameter>(aParams)),
@@ -36,6 +37,7 @@ void EditObjectCommand::Apply(engine::GameObject* object) {
     logic->Settings(mMergedSettings);
     logic->wasEdited = true;
     logic->RecomputeBounds();
+    if (auto* lines = object->GetComponent<SupportLinesLogic>()) lines->UpdateAllLineEnds();
 }
 
 void EditObjectCommand::Undo() {

@@ -22,6 +22,7 @@
 #include "planning/records/CustomSettingsParameter.h"
 #include "planning/records/GroundSettingsParameter.h"
 #include "planning/records/ShapeSettingsParameters.h"
+#include "planning/supportlines/SupportLinesLogic.h"
 
 VQ_DEFINE_TYPE(LiftObjectFactory)
 
@@ -42,6 +43,7 @@ void LiftObjectFactory::Awake() {
     SetCreator(TextSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateText(r); });
     SetCreator(GroundSettingsParameter::StaticRecordClass(), [this](const auto& r) { return CreateGround(r); });
     SetCreator(CraneSettingParameter::StaticRecordClass(), [this](const auto& r) { return CreateCrane(r); });
+    SetCreator(SupportLinesParameter::StaticRecordClass(), [this](const auto& r) { return CreateSupportLines(r); });
 }
 
 bool LiftObjectFactory::IsNotBuiltYet(std::string_view recordClassName) {
@@ -178,4 +180,10 @@ engine::GameObject* LiftObjectFactory::CreateCrane(const std::shared_ptr<BaseObj
     if (!model) return nullptr; // the cache fetches it; the command waits for it
     model->AddComponent<CraneObjectLogic>()->Settings(aRecord);
     return model;
+}
+
+engine::GameObject* LiftObjectFactory::CreateSupportLines(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord) {
+    engine::GameObject* lines = engine::GameObject::Create();
+    lines->AddComponent<SupportLinesLogic>()->Settings(aRecord);
+    return lines;
 }

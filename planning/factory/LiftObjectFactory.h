@@ -44,6 +44,7 @@ public:
     engine::GameObject* CreateText(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
     engine::GameObject* CreateGround(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
     engine::GameObject* CreateCrane(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
+    engine::GameObject* CreateSupportLines(const std::shared_ptr<BaseObjectSettingsParameter>& aRecord);
 
     // The text template: an inactive object with a TextObjectLogic and its 3D text on a child.
     static engine::GameObject* MakeTextTemplate();

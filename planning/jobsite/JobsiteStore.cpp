@@ -19,6 +19,7 @@
 #include "planning/records/GroundSettingsParameter.h"
 #include "planning/records/ObjectCommandParameters.h"
 #include "planning/records/ShapeSettingsParameters.h"
+#include "planning/supportlines/SupportLinesParameter.h"
 
 namespace {
 
@@ -26,21 +27,14 @@ namespace {
 // Nothing else is made from server text.
 const std::unordered_map<std::string, std::string>& StoredClasses() {
     static const std::unordered_map<std::string, std::string> classes{
-        {"BaseObjectSettingsParameter", "AddObject"},
-        {"WidthHeightLengthSettingsParameter", "AddObject"},
-        {"ComplexSettingsParameter", "AddObject"},
-        {"DimensionsSettingsParameter", "AddObject"},
-        {"BoxSettingsParameter", "AddObject"},
-        {"CustomSettingsParameter", "AddObject"},
-        {"CraneSettingParameter", "AddObject"},
-        {"CylinderSettingsParameter", "AddObject"},
-        {"ZCylinderSettingsParameter", "AddObject"},
-        {"SphereSettingsParameter", "AddObject"},
-        {"TextSettingsParameter", "AddObject"},
-        {"GroundSettingsParameter", "AddObject"},
-        {"CraneParameters", "AddCrane"},
-        {"CraneLevelParameters", "AddCraneLevel"},
-        {"CompleteComplexObjectParameter", "CompleteComplexObject"},
+        {"BaseObjectSettingsParameter", "AddObject"}, {"WidthHeightLengthSettingsParameter", "AddObject"},
+        {"ComplexSettingsParameter", "AddObject"},    {"DimensionsSettingsParameter", "AddObject"},
+        {"BoxSettingsParameter", "AddObject"},        {"CustomSettingsParameter", "AddObject"},
+        {"CraneSettingParameter", "AddObject"},       {"CylinderSettingsParameter", "AddObject"},
+        {"ZCylinderSettingsParameter", "AddObject"},  {"SphereSettingsParameter", "AddObject"},
+        {"TextSettingsParameter", "AddObject"},       {"GroundSettingsParameter", "AddObject"},
+        {"SupportLinesParameter", "AddObject"},       {"CraneParameters", "AddCrane"},
+        {"CraneLevelParameters", "AddCraneLevel"},    {"CompleteComplexObjectParameter", "CompleteComplexObject"},
     };
     return classes;
 }

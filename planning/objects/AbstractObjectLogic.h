@@ -48,6 +48,7 @@ public:
     bool Selectable() const { return mIsSelectable; }
     bool HasImageAttached() const { return mHasImageAttached; }
     const engine::Bounds& ObjectBounds() const { return mObjectBounds; }
+    const engine::Vector3& GizmoRotationOffset() const { return mGizmoRotationOffset; }
     const engine::Quaternion& GoodRotation() const { return mGoodRotation; }
     const engine::Quaternion& DefaultRotation() const { return mDefaultRotation; }
     // True once ApplySettings has run.

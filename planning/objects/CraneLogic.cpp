@@ -4,8 +4,7 @@ VQ_DEFINE_TYPE(CraneLogic)
 
 void CraneLogic::Start() {
     AbstractObjectLogic::Start();
-    mIsSelectable = false;
-    mPartColors.clear();
+    mIsSelectable = false; // the colour table starts empty; colours set before this frame are kept
 }
 
 void CraneLogic::Settings(std::shared_ptr<CraneParameters> aSettings) {

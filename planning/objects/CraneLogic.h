@@ -22,6 +22,8 @@ public:
 
     void SetPartColor(CraneParts part, const engine::Color& color) { mPartColors[part] = color; }
     engine::Color GetPartColor(CraneParts part) const;
+    const std::map<CraneParts, engine::Color>& PartColors() const { return mPartColors; }
+    void SetPartColors(std::map<CraneParts, engine::Color> colors) { mPartColors = std::move(colors); }
 
 private:
     std::shared_ptr<CraneParameters> mCraneParameters;

@@ -113,8 +113,7 @@ void ScreenShot::CreatePNG() {
         if (!marker || !marker->useForScreenshot) continue;
         std::shared_ptr<engine::RenderTexture> kept = camera->targetTexture;
         camera->targetTexture = target;
-        engine::OffscreenRenderer::Draw(*camera);
-        engine::OffscreenRenderer::EndCamera(*camera);
+        camera->Render(); // with its after-render drawing (the support lines)
         camera->targetTexture = kept;
     }
 

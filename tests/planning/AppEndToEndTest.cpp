@@ -1,5 +1,6 @@
 // The application binary run on the example site list, with a room server of
 // its own, and driven through its real host link on loopback.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -244,6 +245,59 @@ TEST_F(ApplicationRun, SavesTheCraneSiteLoadsItBackAndSavesTheSameText) {
 
 // A list of the test's own: a large red box, a sky, the sun, then a window
 // capture posted to a local server; the picture is kept in the test's output folder.
+TEST_F(ApplicationRun, DrawsSupportLinesIntoACaptureAndKeepsTheCabViewpoint) {
+    vqtest::RawPostServer uploads;
+    ASSERT_TRUE(uploads.Start());
+    const fs::path list = dir / "lines.txt";
+    std::ofstream(list)
+        << R"(AddCrane: {"ID":"C1"})"
+        << "\n"
+        << R"(AddCraneLevel: {"ID":"C1_L9","Parent":"C1","Level":9,"X":-8,"Y":45})"
+        << "\n"
+        << R"(AddCraneLevel: {"ID":"C1_L16","Parent":"C1","Level":16,"X":8,"Y":6})"
+        << "\n"
+        << R"(AddObject: {"ID":40,"Type":"SupportLine","Parent":"C1","Level1":"9","Level2":"16","PartsOfLine":4,)"
+        << R"("Sheave1Radius":1.5,"Sheave1Width":4,"Sheave2Radius":1,"Sheave2Width":4,"LineRadius":0.1,"strColor":"#00FF00"})"
+        << "\n"
+        << R"(SetCabViewpoint: {"vPosition":{"X":10,"Y":20,"Z":-5.5},"vRotation":{"X":0,"Y":90,"Z":0}})"
+        << "\n"
+        << R"(RequestWindowCapture: {"PostUrl":")" << uploads.Url("/upload") << R"(","IsHighRes":false})"
+        << "\n";
+    Start(list, {"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    ASSERT_TRUE(LogUntil("Web Post: Print Sent", 60)) << Log();
+    std::vector<vqtest::RawPostServer::Post> posts = uploads.posts();
+    ASSERT_EQ(posts.size(), 1u);
+    const std::string prefix = "imageCapture=";
+    std::optional<std::string> field = engine::TextCodec::FormDecode(posts[0].body.substr(prefix.size()));
+    ASSERT_TRUE(field);
+    std::optional<std::string> png = engine::TextCodec::Base64Decode(*field);
+    ASSERT_TRUE(png);
+    engine::Texture2D image(2, 2);
+    ASSERT_TRUE(image.LoadImage(std::vector<std::uint8_t>(png->begin(), png->end())));
+    // The falls are long thin green runs: many pixels over many rows, nothing else is that green.
+    int green = 0, lowest = image.height(), highest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const engine::Color c = image.GetPixel(x, y);
+            if (c.g > 0.8f && c.r < 0.3f && c.b < 0.3f) {
+                ++green;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+        }
+    EXPECT_GT(green, 400);
+    EXPECT_GT(highest - lowest, 200);
+
+    // Stopped, the application has left the cab viewpoint in its preferences.
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    const std::string prefs = ReadAll(dir / "VirtualQuandor" / "prefs.json");
+    EXPECT_NE(prefs.find("CabCoordinates"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("10,20,-5.5,0,90,0"), std::string::npos) << prefs;
+}
+
 TEST_F(ApplicationRun, CapturesTheWindowIntoARealPicture) {
     vqtest::RawPostServer uploads;
     ASSERT_TRUE(uploads.Start());

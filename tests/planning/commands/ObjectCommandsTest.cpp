@@ -13,29 +13,6 @@ namespace {
 
 class ObjectCommandsTest : public PlanningTest {};
 
-struct NotBuiltCase {
-    const char* name;
-    const char* text;
-    const char* recordClass;
-};
-void PrintTo(const NotBuiltCase& c, std::ostream* os) { *os << c.name; }
-
-class KindsBuiltLater : public ObjectCommandsTest, public ::testing::WithParamInterface<NotBuiltCase> {};
-
-TEST_P(KindsBuiltLater, SayTheyAreNotBuiltAndMakeNothingButAStep) {
-    engine::LogCapture log;
-    Send("AddObject", GetParam().text);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
-                             std::string("AddObject: ") + GetParam().recordClass + " is not built yet; nothing done."));
-    EXPECT_EQ(undoCount(), 1u);
-    EXPECT_EQ(Object(9), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, KindsBuiltLater,
-                         ::testing::Values(NotBuiltCase{"SupportLine", R"({"ID":9,"Type":"SupportLine"})",
-                                                        "SupportLinesParameter"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(ObjectCommandsTest, CreatorlessRecordsMakeNothingButAreKeptForUndo) {
     engine::LogCapture log;
     Send("AddObject", R"({"ID":9,"Type":"Dimension","X1":1})");

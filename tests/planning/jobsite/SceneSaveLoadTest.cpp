@@ -11,6 +11,7 @@
 #include "planning/objects/ComplexObjectLogic.h"
 #include "planning/objects/CranePartLogic.h"
 #include "planning/support/PlanningFixture.h"
+#include "planning/supportlines/SupportLinesLogic.h"
 
 namespace vqtest {
 namespace {
@@ -203,6 +204,38 @@ TEST_F(SceneSaveLoadTest, ASceneSurvivesSaveLoadAndSaveWithTheSameText) {
     EXPECT_EQ(Object(2)->transform()->parent()->gameObject(), jobsite->FindGameObjectInJobSite("C1_L9"));
     EXPECT_EQ(Save("round2"), first);
     for (const auto& c : commander->ExecutedCommands()) ADD_FAILURE() << c->CommandClass();
+}
+
+TEST_F(SceneSaveLoadTest, SupportLinesComeBackWithTheSameEnds) {
+    Send("AddCrane", R"({"ID":"C1"})");
+    Send("AddCraneLevel", R"({"ID":"C1_L9","Parent":"C1","Level":9,"Y":90,"X":20,"RotationY":30})");
+    Send("AddCraneLevel", R"({"ID":"C1_L16","Parent":"C1","Level":16,"Y":15,"X":25})");
+    Send("AddObject", R"({"ID":40,"Type":"SupportLine","Parent":"C1","Level1":"9","Level2":"16","PartsOfLine":4,)"
+                      R"("Sheave1Radius":1.5,"Sheave1Width":2,"Sheave2Radius":1,"Sheave2Width":1.5,"LineRadius":0.1,)"
+                      R"("Rotation":15,"strColor":"#00FF00"})");
+    Frame();
+    auto ends = [&] {
+        std::vector<std::pair<engine::Vector3, engine::Vector3>> out;
+        engine::GameObject* object = Object(40);
+        auto* lines = object ? object->GetComponent<SupportLinesLogic>() : nullptr;
+        if (lines)
+            for (const auto& line : lines->Lines()) out.emplace_back(line->StartPosition(), line->EndPosition());
+        return out;
+    };
+    const auto before = ends();
+    ASSERT_EQ(before.size(), 4u);
+    const std::string text = Save("lines");
+    EXPECT_NE(text.find("SupportLinesParameter"), std::string::npos);
+    Send("LoadScene", "lines");
+    ASSERT_TRUE(FramesUntil([&] { return commander->ExecutedCommands().empty() && Object(40) != nullptr && Idle(); }));
+    Frame();
+    const auto after = ends();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT((after[i].first - before[i].first).magnitude(), 1e-4f) << i;
+        EXPECT_LT((after[i].second - before[i].second).magnitude(), 1e-4f) << i;
+    }
+    EXPECT_EQ(Save("lines2"), text);
 }
 
 TEST_F(SceneSaveLoadTest, AHiddenRiggingLevelIsSavedUnderItsOwnParent) {

@@ -1,0 +1,22 @@
+#pragma once
+// The world-axes gizmo: turned every frame against the planning camera, so the
+// axes show the world's directions as that camera sees them, with its labels
+// facing the interface camera without roll. The main camera stands in for the
+// planning views' start camera.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+class WorldGizmo : public engine::Behaviour {
+    VQ_TYPE(WorldGizmo, engine::Behaviour)
+
+public:
+    void Update() override;
+    void LateUpdate() override;
+
+    std::vector<engine::Ref<engine::Transform>> texts; // the axis labels
+    engine::Ref<engine::Transform> uiCamera;           // the interface camera
+
+    static void Register(engine::TypeInfo& type);
+};
