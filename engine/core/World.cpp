@@ -854,7 +854,10 @@ void World::RemoveCallback(int id) {
 
 int World::AddHook(int phase, std::function<void()> hook, int order) {
     int id = ++lastHookId_;
-    hooks_.push_back({id, phase, order, std::move(hook)});
+    // Held through a shared pointer, so the copy each frame takes is a
+    // reference count, not an allocation.
+    auto shared = std::make_shared<std::function<void()>>(std::move(hook));
+    hooks_.push_back({id, phase, order, [shared] { (*shared)(); }});
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
     return id;
 }
@@ -865,10 +868,18 @@ void World::RemoveHook(int id) {
 }
 
 void World::RunHooks(int phase) {
-    std::vector<std::function<void()>> due;
+    // The hooks due when the phase starts run, even when one removes another.
+    // The list is kept between frames; a nested run stacks on top of it.
+    static thread_local std::vector<std::function<void()>> due;
+    const size_t base = due.size();
     for (auto& h : hooks_)
         if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) Shielded("Frame hook", fn);
+    const size_t end = due.size();
+    for (size_t i = base; i < end; ++i) {
+        std::function<void()> fn = due[i]; // a nested run may move the list
+        Shielded("Frame hook", fn);
+    }
+    due.resize(base);
 }
 
 void World::RunStarts() {
