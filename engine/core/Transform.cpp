@@ -332,8 +332,15 @@ Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // As SetPosition then SetRotation, with one walk down the children.
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(position);
+        localRotation_ = Quaternion::Inverse(parent_->rotation()) * rotation;
+    } else {
+        localPosition_ = position;
+        localRotation_ = rotation;
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::lossyScale() const {

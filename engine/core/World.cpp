@@ -36,6 +36,13 @@ void Guarded(const Component* c, const char* callback, Fn&& fn) {
     }
 }
 
+// A frame hook held through a shared pointer, so the copy each frame takes
+// is a reference count, not an allocation.
+struct SharedHook {
+    std::shared_ptr<std::function<void()>> fn;
+    void operator()() const { (*fn)(); }
+};
+
 // Runs fn; an exception of any kind is logged under `where` and goes no further.
 template <class Fn>
 bool Shielded(std::string_view where, Fn&& fn) {
@@ -854,10 +861,7 @@ void World::RemoveCallback(int id) {
 
 int World::AddHook(int phase, std::function<void()> hook, int order) {
     int id = ++lastHookId_;
-    // Held through a shared pointer, so the copy each frame takes is a
-    // reference count, not an allocation.
-    auto shared = std::make_shared<std::function<void()>>(std::move(hook));
-    hooks_.push_back({id, phase, order, [shared] { (*shared)(); }});
+    hooks_.push_back({id, phase, order, SharedHook{std::make_shared<std::function<void()>>(std::move(hook))}});
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
     return id;
 }
@@ -870,14 +874,19 @@ void World::RemoveHook(int id) {
 void World::RunHooks(int phase) {
     // The hooks due when the phase starts run, even when one removes another.
     // The list is kept between frames; a nested run stacks on top of it.
-    static thread_local std::vector<std::function<void()>> due;
+    static thread_local std::vector<std::shared_ptr<std::function<void()>>> due;
     const size_t base = due.size();
-    for (auto& h : hooks_)
-        if (h.phase == phase) due.push_back(h.fn);
+    for (auto& h : hooks_) {
+        if (h.phase != phase) continue;
+        if (const auto* shared = h.fn.target<SharedHook>())
+            due.push_back(shared->fn);
+        else
+            due.push_back(std::make_shared<std::function<void()>>(h.fn));
+    }
     const size_t end = due.size();
     for (size_t i = base; i < end; ++i) {
-        std::function<void()> fn = due[i]; // a nested run may move the list
-        Shielded("Frame hook", fn);
+        std::shared_ptr<std::function<void()>> fn = due[i]; // a nested run may move the list
+        Shielded("Frame hook", *fn);
     }
     due.resize(base);
 }
