@@ -24,12 +24,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataFolders.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace Kardel::Dev {
 
@@ -107,9 +110,10 @@ engine::Routine AvatarStage::Sway() {
                                      engine::Quaternion::Euler(0.0f, 15.0f * std::sin(t), 0.0f)};
     });
     humanoid->SetEngineTracker(tracker);
-    for (;;) {
+    for (int second = 1;; ++second) {
         co_yield engine::WaitForSeconds(1.0f);
         if (!humanoid) co_return;
+        if (second == 2) WritePicture();
         Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
         Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
         char text[160];
@@ -118,6 +122,24 @@ engine::Routine AvatarStage::Sway() {
                       humanoid->headTarget->transform()->position().y - humanoid->transform()->position().y);
         engine::Debug::Log(text);
     }
+}
+
+void AvatarStage::WritePicture() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Camera");
+    engine::Camera* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
+    std::shared_ptr<engine::Texture2D> shot = camera ? engine::OffscreenRenderer::Capture(*camera, 640, 480) : nullptr;
+    auto png = shot ? shot->EncodeToPNG() : std::nullopt;
+    if (!png) {
+        engine::Debug::LogError("Avatar stage: could not draw the stage picture");
+        return;
+    }
+    std::filesystem::path path = engine::DataFolders::persistentDataPath() / kPictureName;
+    std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+    if (!engine::DataFolders::WriteAllTextAtomic(path, bytes)) {
+        engine::Debug::LogError("Avatar stage: could not write " + path.string());
+        return;
+    }
+    engine::Debug::Log("Avatar stage: picture written to " + path.string());
 }
 
 engine::Routine AvatarStage::Walk() {

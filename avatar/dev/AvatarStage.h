@@ -5,7 +5,8 @@
 // reports when it got there. Beside it a humanoid over the test avatar
 // stands on the floor, its head swaying and crouching by script. On the way it crosses the zone of the scene
 // file "AvatarStageZone" (loaded beside the stage when it is registered),
-// whose events count the entry and issue a view-mode command.
+// whose events count the entry and issue a view-mode command. Two seconds
+// in, the stage camera's picture goes to "avatar-stage.png" in the data folder.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 
@@ -17,6 +18,7 @@ class AvatarStage : public engine::Behaviour {
 public:
     static constexpr const char* kSceneName = "AvatarStage";
     static constexpr const char* kZoneSceneName = "AvatarStageZone";
+    static constexpr const char* kPictureName = "avatar-stage.png";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
 
@@ -30,6 +32,8 @@ private:
     engine::Routine Walk();
     // Tracks the stage humanoid's head by script and logs its feet and head each second.
     engine::Routine Sway();
+    // The stage camera's view as a PNG in the data folder; the path is logged.
+    static void WritePicture();
     float loadedAt_ = 0.0f; // game time when the stage was built
 };
 
