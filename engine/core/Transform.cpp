@@ -25,8 +25,8 @@ namespace {
 
 #ifndef VQ_TRANSFORM_HEAP
 // Fixed-size slots handed out in address order from blocks that live for the
-// run; freed slots are reused first. Objects are made on the main thread,
-// loaders may make them too, hence the lock.
+// run; freed slots are reused first. Objects are made on the main thread;
+// the lock keeps a stray worker from corrupting the free list.
 class TransformBlocks {
 public:
     static TransformBlocks& Instance() {
@@ -166,14 +166,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     World& world = World::Instance();
     if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->UnlinkChild(this);
     } else {
         world.RemoveRoot(go);
     }
     parent_ = parent;
     if (parent) {
-        parent->children_.push_back(this);
+        parent->LinkChild(this);
         world.MoveToScene(go, parent->gameObject()->scene());
     } else {
         world.AddRoot(go);
@@ -264,11 +263,27 @@ void Transform::DetachChildren() {
 
 // ---- pose ----
 
+void Transform::LinkChild(Transform* child) {
+    children_.push_back(child);
+    child->nextSibling_ = firstChild_;
+    firstChild_ = child;
+}
+
+void Transform::UnlinkChild(Transform* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    for (Transform** link = &firstChild_; *link; link = &(*link)->nextSibling_)
+        if (*link == child) {
+            *link = child->nextSibling_;
+            break;
+        }
+    child->nextSibling_ = nullptr;
+}
+
 void Transform::MarkDirty() {
     hasChanged = true;
     if (dirty_) return; // a dirty node's descendants are already dirty
     dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child = firstChild_; child; child = child->nextSibling_) child->MarkDirty();
 }
 
 void Transform::Recompute() const {

@@ -104,9 +104,15 @@ private:
     friend class World;
     void MarkDirty();
     void Recompute() const;
+    // The children as a list through the children themselves, so marking a
+    // subtree dirty stays inside the transform blocks; kept beside children_.
+    void LinkChild(Transform* child);
+    void UnlinkChild(Transform* child);
 
     // What a pose update touches comes first, in as few cache lines as possible.
     Transform* parent_ = nullptr;
+    Transform* firstChild_ = nullptr;
+    Transform* nextSibling_ = nullptr;
     mutable bool dirty_ = true;
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;

@@ -371,8 +371,7 @@ void World::DestroyTree(GameObject* root) {
 
     Transform* parent = root->transform()->parent_;
     if (parent) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform()), siblings.end());
+        parent->UnlinkChild(root->transform());
         root->transform()->parent_ = nullptr;
     } else if (root->isTemplate_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), root), templates_.end());
@@ -419,6 +418,7 @@ void World::DestroyTree(GameObject* root) {
     }
     for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
         (*rit)->transform()->children_.clear();
+        (*rit)->transform()->firstChild_ = nullptr;
         objects_.erase((*rit)->GetInstanceID());
     }
 }
@@ -505,7 +505,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
             GameObject* childCopy = copyNode(child->gameObject());
             RemoveRoot(childCopy);
             childCopy->transform_->parent_ = t;
-            t->children_.push_back(childCopy->transform_);
+            t->LinkChild(childCopy->transform_);
         }
         return copy;
     };
