@@ -230,5 +230,21 @@ TEST_F(TargetSensorsTest, HeadCollisionHandlerIsAddedByNameAndInitialised) {
     EXPECT_EQ(CallsStartingWith("initialize"), (std::vector<std::string>{"initialize Avatar"}));
 }
 
+// A headset stand-in that only records that it ran.
+struct SpyTracker : HumanoidTracker, IEngineVRTracker {
+    void UpdateTracker() override { Calls().push_back("tracker"); }
+};
+
+TEST_F(TargetSensorsTest, AFrameRunsTheTrackersThenTheTargetsInTheirOrder) {
+    HumanoidControl* h = Avatar();
+    h->SetEngineTracker(std::make_shared<SpyTracker>());
+    engine::Application::RunFrame(kFrame);
+    Calls().clear();
+    engine::Application::RunFrame(kFrame);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"tracker", "update torso animator", "update predictor",
+                                                 "update oculus", "update engine", "update head animator",
+                                                 "update leg animator", "update leg animator"}));
+}
+
 } // namespace
 } // namespace vqtest
