@@ -25,12 +25,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataFolders.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace Kardel::Dev {
 
@@ -129,9 +132,10 @@ engine::Routine AvatarStage::Sway() {
         });
     }
     humanoid->SetEngineTracker(tracker);
-    for (;;) {
+    for (int second = 1;; ++second) {
         co_yield engine::WaitForSeconds(1.0f);
         if (!humanoid) co_return;
+        if (second == 2) WritePicture();
         Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
         Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
         char text[160];
@@ -180,6 +184,24 @@ void AvatarStage::LogTrackingSpace(Humanoid::HumanoidControl* humanoid) {
     for (engine::Transform* tracker : realWorld->children()) text += " \"" + tracker->gameObject()->name + "\"";
     if (realWorld->childCount() == 0) text += " no tracker object";
     engine::Debug::Log(text);
+}
+
+void AvatarStage::WritePicture() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Camera");
+    engine::Camera* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
+    std::shared_ptr<engine::Texture2D> shot = camera ? engine::OffscreenRenderer::Capture(*camera, 640, 480) : nullptr;
+    auto png = shot ? shot->EncodeToPNG() : std::nullopt;
+    if (!png) {
+        engine::Debug::LogError("Avatar stage: could not draw the stage picture");
+        return;
+    }
+    std::filesystem::path path = engine::DataFolders::persistentDataPath() / kPictureName;
+    std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+    if (!engine::DataFolders::WriteAllTextAtomic(path, bytes)) {
+        engine::Debug::LogError("Avatar stage: could not write " + path.string());
+        return;
+    }
+    engine::Debug::Log("Avatar stage: picture written to " + path.string());
 }
 
 engine::Routine AvatarStage::Walk() {

@@ -6,7 +6,8 @@
 // stands on the floor, its head swaying and crouching by script, its left hand
 // waving and its right reaching out beyond its arm's length. On the way the pawn crosses the zone of the scene
 // file "AvatarStageZone" (loaded beside the stage when it is registered),
-// whose events count the entry and issue a view-mode command.
+// whose events count the entry and issue a view-mode command. Two seconds
+// in, the stage camera's picture goes to "avatar-stage.png" in the data folder.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 
@@ -22,6 +23,7 @@ class AvatarStage : public engine::Behaviour {
 public:
     static constexpr const char* kSceneName = "AvatarStage";
     static constexpr const char* kZoneSceneName = "AvatarStageZone";
+    static constexpr const char* kPictureName = "avatar-stage.png";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
 
@@ -40,6 +42,8 @@ private:
     // once: the tracker objects under the avatar's "Real World".
     static void LogTargets(Humanoid::HumanoidControl* humanoid);
     static void LogTrackingSpace(Humanoid::HumanoidControl* humanoid);
+    // The stage camera's view as a PNG in the data folder; the path is logged.
+    static void WritePicture();
     float loadedAt_ = 0.0f; // game time when the stage was built
     bool trackingSpaceLogged_ = false;
 };

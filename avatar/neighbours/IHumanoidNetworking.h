@@ -13,6 +13,12 @@ class HumanoidControl;
 
 class IHumanoidNetworking : public Pawn::IPawnNetworking {
 public:
+    // Counted, so the lookup below skips the scene search when there is none.
+    IHumanoidNetworking();
+    IHumanoidNetworking(const IHumanoidNetworking& other);
+    IHumanoidNetworking& operator=(const IHumanoidNetworking&) = default;
+    ~IHumanoidNetworking() override;
+
     // Announces a local humanoid to the other peers, which make a remote copy;
     // called once when the humanoid registers, for local humanoids only.
     virtual void InstantiateHumanoid(HumanoidControl* humanoid) = 0;

@@ -22,20 +22,29 @@ void CopyTarget(HumanoidTarget::TargetedBone& b) {
 void LegMovements::Update(FootTarget* f) {
     if (!f || !f->humanoid || !f->foot.bone->transform || !f->humanoid->calculateBodyPose) return;
     f->CheckGrounded();
-    HumanoidControl* h = f->humanoid.get();
-    if (h->targetsRig && h->targetsRig->hasController() && f->foot.target->confidence.position == 0.0f) {
+    switch (SelectMode(f)) {
+    case Mode::FullInverseKinematics:
+        FullInverseKinematics(f);
+        break;
+    case Mode::LowerLegForwardKinematics:
+        LowerLegForwardKinematics(f);
+        break;
+    case Mode::FullForwardKinematics:
         FullForwardKinematics(f);
-        return;
+        break;
     }
+}
+
+LegMovements::Mode LegMovements::SelectMode(FootTarget* f) {
+    HumanoidControl* h = f->humanoid.get();
+    if (h && h->targetsRig && h->targetsRig->hasController() && f->foot.target->confidence.position == 0.0f)
+        return Mode::FullForwardKinematics;
     float fr = f->foot.target->confidence.rotation;
     float fp = f->foot.target->confidence.position;
     float lr = f->lowerLeg.target->confidence.rotation;
-    if (fr >= lr && (fp >= lr || f->ground))
-        FullInverseKinematics(f);
-    else if (lr > fr)
-        LowerLegForwardKinematics(f);
-    else
-        FullForwardKinematics(f);
+    if (fr >= lr && (fp >= lr || f->ground)) return Mode::FullInverseKinematics;
+    if (lr > fr) return Mode::LowerLegForwardKinematics;
+    return Mode::FullForwardKinematics;
 }
 
 void LegMovements::FullForwardKinematics(FootTarget* f) {

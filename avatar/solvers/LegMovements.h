@@ -11,7 +11,11 @@ class FootTarget;
 
 class LegMovements : public Movements {
 public:
+    enum class Mode { FullForwardKinematics, LowerLegForwardKinematics, FullInverseKinematics };
+
     static void Update(FootTarget* footTarget);
+    // How the step solves the leg, from the confidences and the ground found.
+    static Mode SelectMode(FootTarget* footTarget);
 
     static void FullForwardKinematics(FootTarget* footTarget);
     static void LowerLegForwardKinematics(FootTarget* footTarget);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/tracking_data/Rotations.h"
@@ -42,7 +43,14 @@ Quaternion FootTarget::TargetedFootBone::DetermineRotation() {
     return Quaternion::AngleAxis(HipsRotation(footTarget).eulerAngles().y, up);
 }
 
-FootTarget::FootTarget() {
+FootTarget::FootTarget() : legAnimator(TrackingFactories::NewLegAnimator()) {
+    groundEvent.id = 1;
+    groundEvent.label = "Ground Event";
+    groundEvent.tooltip = "Call function based on ground standing\nParameter: the ground object";
+    groundEvent.eventTypeLabels = {"Never",          "On Grounded",        "On not Grounded",
+                                   "While Grounded", "While not Grounded", "When Ground Changes",
+                                   "Always"};
+    groundEvent.fromEventLabel = "ground.gameObject";
     upperLeg.footTarget = lowerLeg.footTarget = foot.footTarget = toes.footTarget = this;
     SetSide(true);
 }
@@ -115,7 +123,34 @@ void FootTarget::MatchTargetsToAvatar() {
     toes.MatchTargetToAvatar();
 }
 
+FootTarget::~FootTarget() = default;
+
+void FootTarget::InitSensors() {
+    if (sensors_.empty()) sensors_ = {legAnimator.get()};
+}
+
+void FootTarget::StartSensors() {
+    InitSensors();
+    for (LegSensor* s : sensors_) s->Start(humanoid.get(), transform());
+}
+
+void FootTarget::UpdateSensors() {
+    for (LegSensor* s : sensors_) s->Update();
+}
+
+void FootTarget::UpdateSensorsFromTarget() {
+    for (LegSensor* s : sensors_) s->UpdateSensorTransformFromTarget(transform());
+}
+
+// Every sensor: leaving out the last would leave the leg animator's models alone.
+void FootTarget::ShowControllers(bool shown) {
+    for (LegSensor* s : sensors_) s->ShowSensor(shown);
+}
+
+void FootTarget::UpdateEvents() { groundEvent.SetValue(ground ? ground->gameObject() : nullptr); }
+
 void FootTarget::StartTarget() {
+    InitSensors();
     if (!humanoid) return;
     float rootY = humanoid->transform()->position().y;
     engine::Transform* f = foot.bone->transform ? foot.bone->transform.get() : foot.target->transform.get();
@@ -128,9 +163,11 @@ void FootTarget::UpdateTarget() {
     upperLeg.target->confidence = {};
     lowerLeg.target->confidence = {};
     foot.target->confidence = {};
+    UpdateSensors();
     CheckGroundMovement();
     if (slidePrevention) SlidePrevention();
     foot.CalculateVelocity();
+    UpdateEvents();
 }
 
 void FootTarget::UpdateMovements(HumanoidControl* h) {

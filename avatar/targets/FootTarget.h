@@ -3,6 +3,11 @@
 // solver probes the ground below the foot at the start of its step, so the
 // target update, slide prevention and ground movement of a frame work with
 // the ground found in the previous frame.
+#include <memory>
+#include <vector>
+
+#include "avatar/events/EventHandlers.h"
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/LegMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -26,6 +31,12 @@ public:
     };
 
     FootTarget();
+    ~FootTarget() override;
+
+    // The procedural stepping animator, the leg's only sensor.
+    std::unique_ptr<LegSensor> legAnimator;
+    // The ground's object while grounded, none while not, every target update.
+    GameObjectEventHandlers groundEvent;
 
     bool isLeft = true;
     bool slidePrevention = false;
@@ -53,13 +64,18 @@ public:
     void InitAvatar() override;
     void RetrieveBones();
     void StartTarget() override;
-    void InitSensors() override {}
+    void InitSensors() override;
+    void StartSensors() override;
+    void UpdateSensors() override;
     void UpdateTarget() override;
+    void UpdateSensorsFromTarget();
+    // Shows or hides the device models of every sensor.
+    void ShowControllers(bool shown);
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return legAnimator.get(); }
 
     FootTarget* otherFoot() const;
     void CheckGrounded();
@@ -68,8 +84,12 @@ public:
     // Legs hanging straight down, stretched to at least the thigh's length less 5 cm.
     bool IsInTPose() const;
 
+protected:
+    void UpdateEvents();
+
 private:
     void SetSide(bool left);
+    std::vector<LegSensor*> sensors_;
     engine::Ref<engine::Transform> lastGround_;
     engine::Vector3 lastGroundPosition_;
     engine::Vector3 lastPosition_;

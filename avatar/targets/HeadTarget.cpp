@@ -1,9 +1,12 @@
 #include "avatar/targets/HeadTarget.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/EngineVRDevice.h"
+#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/HipsTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/media/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -41,7 +44,34 @@ engine::Quaternion HeadTarget::TargetedHeadBone::DetermineRotation() {
     return Frame(engine::Vector3::up, BodyForward(headTarget));
 }
 
-HeadTarget::HeadTarget() {
+HeadTarget::HeadTarget()
+    : engine(TrackingFactories::NewEngineVRHead()), headAnimator(TrackingFactories::NewHeadAnimator()),
+      oculus(TrackingFactories::NewOculusHead()), headPredictor_(TrackingFactories::NewHeadPredictor()) {
+    trackingEvent.id = 1;
+    trackingEvent.label = "Tracking Event";
+    trackingEvent.tooltip = "Call functions using the HMD tracking status\nParameter: HMD tracking";
+    trackingEvent.eventTypeLabels = {"Never",          "On Tracking Start",  "On Tracking Stop",
+                                     "While Tracking", "While not Tracking", "On Tracking Changes",
+                                     "Always"};
+    trackingEvent.fromEventLabel = "tracking";
+    audioEvent.id = 2;
+    audioEvent.label = "Audio Event";
+    audioEvent.tooltip = "Call functions based on the microphone audio level\nParameter: the audio level";
+    audioEvent.eventTypeLabels = {
+        "Never", "On Loud Start", "On Silence Start", "While Noisy", "While Silent", "On Level Changes", "Always"};
+    audioEvent.fromEventLabel = "audioEnergy";
+    insideColliderEvent.id = 5;
+    insideColliderEvent.label = "In Collider Event";
+    insideColliderEvent.tooltip =
+        "Call functions using the head being inside Colliders\nParameter: isInsideCollider state";
+    insideColliderEvent.eventTypeLabels = {"Never",
+                                           "When Head Enters Collider",
+                                           "When Head Exits Collider",
+                                           "While Head is inside Collider",
+                                           "While Head outside Collider",
+                                           "When Enters/Exists Collider",
+                                           "Always"};
+    insideColliderEvent.fromEventLabel = "Inside Collider";
     neck.headTarget = this;
     head.headTarget = this;
     head.bone->length = 0.1f;
@@ -82,7 +112,48 @@ void HeadTarget::InitAvatar() {
     head2eyes = GetHeadEyeDelta();
 }
 
+HeadTarget::~HeadTarget() = default;
+
+void HeadTarget::InitSensors() {
+    if (engine && !engine->tracker) {
+        engineTracker_ = std::make_unique<HumanoidTracker>();
+        engine->tracker = engineTracker_.get();
+    }
+    if (sensors.empty()) sensors = {headPredictor_.get(), oculus.get(), engine.get(), headAnimator.get()};
+}
+
+void HeadTarget::StartSensors() {
+    headAnimator->Start(humanoid.get(), transform());
+    for (HeadSensor* s : sensors) s->Start(humanoid.get(), transform());
+    // Only when the interaction layer registered its handler.
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(kCollisionHandlerType);
+    if (!type) return;
+    auto* handler = dynamic_cast<ICollisionHandler*>(gameObject()->AddComponent(*type));
+    if (!handler) return;
+    handler->AddHeadCollider(gameObject());
+    handler->Initialize(humanoid.get());
+}
+
+void HeadTarget::UpdateSensors() {
+    for (HeadSensor* s : sensors) s->Update();
+}
+
+void HeadTarget::UpdateSensorsFromTarget() {
+    for (HeadSensor* s : sensors) s->UpdateSensorTransformFromTarget(transform());
+}
+
+void HeadTarget::ShowControllers(bool shown) {
+    for (HeadSensor* s : sensors) s->ShowSensor(shown);
+}
+
+void HeadTarget::UpdateEvents() {
+    trackingEvent.SetValue(tracking);
+    audioEvent.SetValue(audioEnergy);
+}
+
 void HeadTarget::StartTarget() {
+    InitSensors();
+    if (engine->tracker) engine->tracker->enabled = EngineVRDevice::xrDevice() != EngineVRDevice::XRDeviceType::None;
     neck2eyes = GetNeckEyeDelta();
     head2eyes = GetHeadEyeDelta();
     headMovements.Start(humanoid.get(), this);
@@ -184,13 +255,15 @@ void HeadTarget::MatchTargetsToAvatar() {
 }
 
 void HeadTarget::UpdateTarget() {
+    tracking = false;
     neck.target->confidence.Degrade();
     head.target->confidence.Degrade();
+    UpdateSensors();
+    UpdateEvents();
 }
 
 void HeadTarget::UpdateMovements(HumanoidControl* h) {
-    (void)h;
-    HeadMovements::Update(this);
+    if (h && h->calculateBodyPose) HeadMovements::Update(this);
 }
 
 } // namespace Kardel::Humanoid

@@ -1,6 +1,13 @@
 #pragma once
 // The head and neck target. A remote avatar's extra head object
-// ("IxoHeadTarget") follows this target's position every frame.
+// ("IxoHeadTarget") follows this target's position every frame. Four head
+// sensors write it each frame in a fixed order (predictor, headset, engine
+// XR head, procedural animator); the headset one sets `tracking`.
+#include <memory>
+#include <vector>
+
+#include "avatar/events/EventHandlers.h"
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/HeadMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -26,7 +33,33 @@ public:
         engine::Quaternion DetermineRotation() override;
     };
 
+    // What the head target needs of the interaction layer's head collision
+    // handler, added by its registered name when that layer is present.
+    class ICollisionHandler {
+    public:
+        virtual ~ICollisionHandler() = default;
+        // Gives the head object its trigger sphere (and kinematic body).
+        virtual void AddHeadCollider(engine::GameObject* headObject) = 0;
+        virtual void Initialize(HumanoidControl* humanoid) = 0;
+    };
+    static constexpr const char* kCollisionHandlerType = "HeadCollisionHandler";
+
     HeadTarget();
+    ~HeadTarget() override;
+
+    // The headset reported tracking during this frame's sensor pass.
+    bool tracking = false;
+    std::unique_ptr<HeadSensor> engine; // the engine XR head, made switched off
+    std::unique_ptr<HeadSensor> headAnimator;
+    std::unique_ptr<HeadSensor> oculus;
+    // Run in this order every frame; made by InitSensors.
+    std::vector<HeadSensor*> sensors;
+    BoolEventHandlers trackingEvent;
+    FloatEventHandlers audioEvent;
+    BoolEventHandlers insideColliderEvent;
+    bool collisionFader = false;
+    bool isInsideCollider = false; // kept by the head collision handler
+    engine::Ref<engine::Rigidbody> headRigidbody;
 
     TargetedNeckBone neck;
     TargetedHeadBone head;
@@ -69,13 +102,26 @@ public:
     void InitAvatar() override;
     void RetrieveBones();
     void StartTarget() override;
-    void InitSensors() override {}
+    void InitSensors() override;
+    void StartSensors() override;
+    void UpdateSensors() override;
     void UpdateTarget() override;
+    // Each sensor re-places its device object from this target.
+    void UpdateSensorsFromTarget();
+    // Shows or hides the device models of every sensor.
+    void ShowControllers(bool shown);
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return headAnimator.get(); }
+
+protected:
+    void UpdateEvents();
+
+private:
+    std::unique_ptr<HeadSensor> headPredictor_;
+    std::unique_ptr<HumanoidTracker> engineTracker_; // the engine head's tracker when it has none
 };
 
 } // namespace Kardel::Humanoid

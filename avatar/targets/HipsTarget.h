@@ -1,6 +1,10 @@
 #pragma once
 // The torso target: hips, spine and chest. The hips carry the body's
 // position; spine and chest bend between hips and head.
+#include <memory>
+#include <vector>
+
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/TorsoMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -33,6 +37,7 @@ public:
     };
 
     HipsTarget();
+    ~HipsTarget() override;
 
     float hipsBaseHeight = 0.0f;
     bool newSpineIK = false;
@@ -57,14 +62,23 @@ public:
     engine::Transform* GetDefaultTarget(HumanoidControl* humanoid) override;
     void InitAvatar() override;
     void RetrieveBones();
-    void StartTarget() override { torsoMovements.Start(humanoid.get(), this); }
-    void InitSensors() override {}
+    void StartTarget() override;
+    void InitSensors() override;
+    void StartSensors() override;
+    void UpdateSensors() override;
     void UpdateTarget() override;
+    void UpdateSensorsFromTarget();
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return torsoAnimator.get(); }
+
+    // The procedural hips animator, the torso's only sensor.
+    std::unique_ptr<TorsoSensor> torsoAnimator;
+
+private:
+    std::vector<TorsoSensor*> sensors_;
 };
 
 } // namespace Kardel::Humanoid

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -17,6 +18,13 @@ VQ_DEFINE_TYPE(AnimatorController)
 namespace {
 bool gHooked = false;
 
+// The enabled animators, so the animation step need not search the scenes.
+struct Playing {
+    std::vector<Animator*> animators;
+    std::vector<Ref<Animator>> snapshot; // reused every frame
+};
+Playing& P() { return PerWorld<Playing>(); }
+
 void EnsureHook() {
     static bool resetAdded = [] {
         World::AddResetHook([] { gHooked = false; });
@@ -26,10 +34,12 @@ void EnsureHook() {
     if (gHooked) return;
     gHooked = true;
     Application::AddHook(FramePhase::Animation, [] {
-        for (Animator* a : FindObjectsOfType<Animator>()) {
-            Ref<Animator> alive(a);
-            if (alive && a->isPlaying()) a->Evaluate(Time::deltaTime());
-        }
+        // A step may enable, disable or destroy animators: walk a copy.
+        Playing& p = P();
+        p.snapshot.assign(p.animators.begin(), p.animators.end());
+        for (Ref<Animator>& a : p.snapshot)
+            if (a && a->isPlaying()) a->Evaluate(Time::deltaTime());
+        p.snapshot.clear();
     });
 }
 
@@ -258,6 +268,15 @@ void Animator::Evaluate(float deltaTime) {
     }
 }
 
-void Animator::OnEnable() { EnsureHook(); }
+void Animator::OnEnable() {
+    EnsureHook();
+    auto& list = P().animators;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Animator::OnDisable() {
+    auto& list = P().animators;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 } // namespace engine

@@ -81,6 +81,7 @@ public:
     void Evaluate(float deltaTime);
 
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Param {

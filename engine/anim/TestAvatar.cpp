@@ -74,7 +74,9 @@ std::shared_ptr<Mesh> BodyMesh(const Transform* root, const std::vector<Ref<Tran
     auto cube = Primitives::GetMesh(PrimitiveType::Cube);
     Matrix4x4 toRoot = root->worldToLocalMatrix();
     auto body = std::make_shared<Mesh>("Body");
-    for (const auto& b : bones) {
+    std::vector<int> partBone; // each box moves with the bone it starts at
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const auto& b = bones[i];
         body->bindposes.push_back(b->worldToLocalMatrix() * root->localToWorldMatrix());
         if (b->childCount() == 0) continue;
         Vector3 a = toRoot.MultiplyPoint3x4(b->position());
@@ -85,9 +87,16 @@ std::shared_ptr<Mesh> BodyMesh(const Transform* root, const std::vector<Ref<Tran
         float thick = std::min(0.12f, std::max(0.015f, len * 0.35f));
         Quaternion rot = Quaternion::FromToRotation(Vector3::up, d / len);
         parts.push_back({cube, 0, Matrix4x4::TRS((a + c) * 0.5f, rot, {thick, len, thick})});
+        partBone.push_back(static_cast<int>(i));
     }
     body->SetIndexFormat(IndexFormat::UInt32);
     body->CombineMeshes(parts, true, true);
+    const size_t perPart = cube->vertices().size();
+    body->boneWeights.resize(body->vertices().size());
+    for (size_t v = 0; v < body->boneWeights.size(); ++v) {
+        body->boneWeights[v].boneIndex0 = partBone[std::min(v / perPart, partBone.size() - 1)];
+        body->boneWeights[v].weight0 = 1.0f;
+    }
     return body;
 }
 

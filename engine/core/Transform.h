@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the
 // object's place in the hierarchy. World values are cached and recomputed
-// when the object or one of its ancestors changes.
+// when the object or one of its ancestors changes. Transforms live in
+// blocks of their own, in creation order, so a rig's bones sit together in
+// memory and a pose update walks them without cache misses.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +23,10 @@ class Transform final : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other);
+
+    // From the transform blocks (plain heap under the address sanitizer).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     // ---- hierarchy ----
     Transform* parent() const { return parent_; }
@@ -97,16 +104,22 @@ private:
     friend class World;
     void MarkDirty();
     void Recompute() const;
+    // The children as a list through the children themselves, so marking a
+    // subtree dirty stays inside the transform blocks; kept beside children_.
+    void LinkChild(Transform* child);
+    void UnlinkChild(Transform* child);
 
+    // What a pose update touches comes first, in as few cache lines as possible.
+    Transform* parent_ = nullptr;
+    Transform* firstChild_ = nullptr;
+    Transform* nextSibling_ = nullptr;
+    mutable bool dirty_ = true;
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-
-    mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     mutable Quaternion worldRotation_ = Quaternion::identity;
-    mutable bool dirty_ = true;
+    mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
+    std::vector<Transform*> children_;
 };
 
 } // namespace engine

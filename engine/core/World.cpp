@@ -36,6 +36,13 @@ void Guarded(const Component* c, const char* callback, Fn&& fn) {
     }
 }
 
+// A frame hook held through a shared pointer, so the copy each frame takes
+// is a reference count, not an allocation.
+struct SharedHook {
+    std::shared_ptr<std::function<void()>> fn;
+    void operator()() const { (*fn)(); }
+};
+
 // Runs fn; an exception of any kind is logged under `where` and goes no further.
 template <class Fn>
 bool Shielded(std::string_view where, Fn&& fn) {
@@ -364,8 +371,7 @@ void World::DestroyTree(GameObject* root) {
 
     Transform* parent = root->transform()->parent_;
     if (parent) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform()), siblings.end());
+        parent->UnlinkChild(root->transform());
         root->transform()->parent_ = nullptr;
     } else if (root->isTemplate_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), root), templates_.end());
@@ -412,6 +418,7 @@ void World::DestroyTree(GameObject* root) {
     }
     for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
         (*rit)->transform()->children_.clear();
+        (*rit)->transform()->firstChild_ = nullptr;
         objects_.erase((*rit)->GetInstanceID());
     }
 }
@@ -498,7 +505,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
             GameObject* childCopy = copyNode(child->gameObject());
             RemoveRoot(childCopy);
             childCopy->transform_->parent_ = t;
-            t->children_.push_back(childCopy->transform_);
+            t->LinkChild(childCopy->transform_);
         }
         return copy;
     };
@@ -854,7 +861,7 @@ void World::RemoveCallback(int id) {
 
 int World::AddHook(int phase, std::function<void()> hook, int order) {
     int id = ++lastHookId_;
-    hooks_.push_back({id, phase, order, std::move(hook)});
+    hooks_.push_back({id, phase, order, SharedHook{std::make_shared<std::function<void()>>(std::move(hook))}});
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
     return id;
 }
@@ -865,10 +872,23 @@ void World::RemoveHook(int id) {
 }
 
 void World::RunHooks(int phase) {
-    std::vector<std::function<void()>> due;
-    for (auto& h : hooks_)
-        if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) Shielded("Frame hook", fn);
+    // The hooks due when the phase starts run, even when one removes another.
+    // The list is kept between frames; a nested run stacks on top of it.
+    static thread_local std::vector<std::shared_ptr<std::function<void()>>> due;
+    const size_t base = due.size();
+    for (auto& h : hooks_) {
+        if (h.phase != phase) continue;
+        if (const auto* shared = h.fn.target<SharedHook>())
+            due.push_back(shared->fn);
+        else
+            due.push_back(std::make_shared<std::function<void()>>(h.fn));
+    }
+    const size_t end = due.size();
+    for (size_t i = base; i < end; ++i) {
+        std::shared_ptr<std::function<void()>> fn = due[i]; // a nested run may move the list
+        Shielded("Frame hook", *fn);
+    }
+    due.resize(base);
 }
 
 void World::RunStarts() {

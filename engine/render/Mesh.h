@@ -25,6 +25,13 @@ struct BlendShape {
     std::vector<Vector3> deltaNormals;
 };
 
+// The bones that move one vertex (indices into the renderer's bones) and
+// their shares, which add up to 1; unused slots weigh 0.
+struct BoneWeight {
+    int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
+    float weight0 = 0.0f, weight1 = 0.0f, weight2 = 0.0f, weight3 = 0.0f;
+};
+
 class Mesh;
 
 struct CombineInstance {
@@ -97,6 +104,8 @@ public:
     bool AddBlendShape(BlendShape shape);
 
     std::vector<Matrix4x4> bindposes;
+    // One per vertex for a skinned mesh, else empty (the mesh is drawn as it is).
+    std::vector<BoneWeight> boneWeights;
 
 private:
     std::vector<Vector3> vertices_;

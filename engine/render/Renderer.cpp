@@ -116,14 +116,47 @@ std::vector<Vector3> SkinnedMeshRenderer::BakeVertices() const {
         const auto& d = mesh_->blendShapes()[s].deltaVertices;
         for (size_t i = 0; i < v.size() && i < d.size(); ++i) v[i] += d[i] * w;
     }
+    if (!skinned()) return v;
+    // Each bone's pose against its bind pose, in this object's space; a
+    // missing bone leaves its vertices where the bind pose put them.
+    const Matrix4x4 toSelf = transform() ? transform()->worldToLocalMatrix() : Matrix4x4::identity;
+    std::vector<Matrix4x4> skin(bones.size(), Matrix4x4::identity);
+    for (size_t b = 0; b < bones.size(); ++b)
+        if (bones[b] && b < mesh_->bindposes.size())
+            skin[b] = toSelf * bones[b]->localToWorldMatrix() * mesh_->bindposes[b];
+    const auto& weights = mesh_->boneWeights;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const BoneWeight& bw = weights[i];
+        const int index[4] = {bw.boneIndex0, bw.boneIndex1, bw.boneIndex2, bw.boneIndex3};
+        const float share[4] = {bw.weight0, bw.weight1, bw.weight2, bw.weight3};
+        Vector3 sum;
+        float total = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            if (share[k] <= 0.0f || index[k] < 0 || index[k] >= static_cast<int>(skin.size())) continue;
+            sum += skin[static_cast<size_t>(index[k])].MultiplyPoint3x4(v[i]) * share[k];
+            total += share[k];
+        }
+        if (total > 0.0f) v[i] = sum / total;
+    }
     return v;
+}
+
+bool SkinnedMeshRenderer::skinned() const {
+    return mesh_ && !bones.empty() && mesh_->boneWeights.size() == mesh_->vertices().size();
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform* t = transform();
     if (!t) return {};
     if (!mesh_) return Bounds(t->position(), Vector3::zero);
-    return TransformBounds(mesh_->bounds(), t->localToWorldMatrix());
+    if (!skinned()) return TransformBounds(mesh_->bounds(), t->localToWorldMatrix());
+    // The posed vertices, so the bounds follow the bones.
+    std::vector<Vector3> posed = BakeVertices();
+    if (posed.empty()) return Bounds(t->position(), Vector3::zero);
+    const Matrix4x4& toWorld = t->localToWorldMatrix();
+    Bounds b(toWorld.MultiplyPoint3x4(posed[0]), Vector3::zero);
+    for (const Vector3& p : posed) b.Encapsulate(toWorld.MultiplyPoint3x4(p));
+    return b;
 }
 
 void SkinnedMeshRenderer::RemapReferences(const ObjectRemap& remap) {

@@ -95,8 +95,11 @@ public:
     bool SetBlendShapeWeight(int index, float weight);
     const std::vector<float>& blendShapeWeights() const { return weights_; }
 
-    // Mesh vertices with the blendshapes applied, in this object's space.
+    // Mesh vertices with the blendshapes applied, then moved by the bones
+    // (bones × bind poses, by the mesh's bone weights), in this object's space.
     std::vector<Vector3> BakeVertices() const;
+    // The mesh has a bone weight per vertex and there are bones to apply.
+    bool skinned() const;
 
     Bounds bounds() const override;
     void RemapReferences(const ObjectRemap& remap) override;

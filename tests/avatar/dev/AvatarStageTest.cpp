@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/Counter.h"
@@ -17,9 +19,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Texture.h"
 #include "support/WorldTest.h"
 
 namespace vqtest {
@@ -30,7 +34,26 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-class AvatarStageTest : public WorldTest {};
+// The stage writes its picture into the data folder: each test has its own.
+class AvatarStageTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder =
+            std::filesystem::temp_directory_path() / ("vq-stage-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::DataFolders::SetPersistentDataPath(folder);
+    }
+    void TearDown() override {
+        engine::World::Reset();
+        engine::DataFolders::SetPersistentDataPath({});
+        std::filesystem::remove_all(folder);
+        WorldTest::TearDown();
+    }
+    std::filesystem::path folder;
+};
 
 TEST_F(AvatarStageTest, ThePawnWalksToItsMarkAndReports) {
     Dev::RegisterAvatarContent();
@@ -75,6 +98,35 @@ TEST_F(AvatarStageTest, TheHumanoidStandsOnBothFeetWhileItsHeadCrouches) {
     auto* headBone = humanoid->avatarRig->GetBoneTransform(engine::HumanBodyBones::Head);
     EXPECT_LT(Vector3::Distance(headBone->position(), humanoid->headTarget->transform()->position()), 1e-3f);
     EXPECT_FALSE(log.Contains(engine::LogType::Warning, "Avatar stage"));
+}
+
+TEST_F(AvatarStageTest, TheStagePictureShowsThePosedBody) {
+    Dev::RegisterAvatarContent();
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 60 * 2 + 30; ++i) engine::Application::RunFrame(1.0f / 60);
+    const std::filesystem::path path = folder / Dev::AvatarStage::kPictureName;
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: picture written to " + path.string()))
+        << testing::PrintToString(log.Texts());
+    auto bytes = engine::DataFolders::ReadAllText(path);
+    ASSERT_TRUE(bytes.has_value());
+    engine::Texture2D picture(1, 1);
+    ASSERT_TRUE(picture.LoadImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end())));
+    ASSERT_EQ(picture.width(), 640);
+    // The stage avatar's thigh, where the posed bones put it, is drawn over the background.
+    auto* camera = GameObject::Find("Stage Camera")->GetComponent<engine::Camera>();
+    auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Humanoid::HumanoidControl>();
+    engine::Animator* rig = humanoid->avatarRig.get();
+    Vector3 thigh = (rig->GetBoneTransform(engine::HumanBodyBones::LeftUpperLeg)->position() +
+                     rig->GetBoneTransform(engine::HumanBodyBones::LeftLowerLeg)->position()) *
+                    0.5f;
+    Vector3 vp = camera->WorldToViewportPoint(thigh);
+    ASSERT_GT(vp.z, 0.0f);
+    // The picture is 4:3 whatever the camera's own aspect: the same height of view, narrower.
+    float x = 0.5f + (vp.x - 0.5f) * camera->aspect() / (640.0f / 480.0f);
+    engine::Color32 body = picture.GetPixel32(static_cast<int>(x * 640), static_cast<int>(vp.y * 480));
+    engine::Color32 corner = picture.GetPixel32(2, 477);
+    EXPECT_NE(body, corner);
 }
 
 TEST_F(AvatarStageTest, ScriptedTrackerWritesInTheTrackingSpace) {

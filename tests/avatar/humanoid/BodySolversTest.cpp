@@ -84,6 +84,40 @@ INSTANTIATE_TEST_SUITE_P(Reaches, LegReach,
                                            LegCase{"rightAngle", std::sqrt(2.0f), 90.0f, 45.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ModeCase {
+    const char* name;
+    float footRotation, footPosition, lowerLegRotation;
+    bool grounded, animated;
+    LegMovements::Mode mode;
+};
+
+class LegModeTable : public BodySolversTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LegModeTable, ConfidencesAndGroundChooseTheSolver) {
+    const ModeCase& c = GetParam();
+    engine::TestAvatarOptions options;
+    if (c.animated) options.controller = std::make_shared<engine::AnimatorController>();
+    HumanoidControl* h = Avatar({}, options);
+    FootTarget* f = h->leftFootTarget.get();
+    f->foot.target->confidence.rotation = c.footRotation;
+    f->foot.target->confidence.position = c.footPosition;
+    f->lowerLeg.target->confidence.rotation = c.lowerLegRotation;
+    f->ground = c.grounded ? GameObject::Create("Ground")->transform() : nullptr;
+    EXPECT_EQ(LegMovements::SelectMode(f), c.mode);
+}
+
+using Mode = LegMovements::Mode;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LegModeTable,
+    ::testing::Values(ModeCase{"untracked", 0, 0, 0, false, false, Mode::FullInverseKinematics},
+                      ModeCase{"trackedFoot", 0.9f, 0.9f, 0.3f, false, false, Mode::FullInverseKinematics},
+                      ModeCase{"footTurnedOnly", 0.5f, 0.2f, 0.4f, false, false, Mode::FullForwardKinematics},
+                      ModeCase{"footTurnedOnGround", 0.5f, 0.2f, 0.4f, true, false, Mode::FullInverseKinematics},
+                      ModeCase{"trackedKnee", 0.2f, 0.9f, 0.5f, true, false, Mode::LowerLegForwardKinematics},
+                      ModeCase{"animatedUnplacedFoot", 0.9f, 0, 0, true, true, Mode::FullForwardKinematics},
+                      ModeCase{"animatedPlacedFoot", 0.9f, 0.5f, 0, false, true, Mode::FullInverseKinematics}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BodySolversTest, FeetStandOnTheFloor) {
     Floor(0.0f);
     HumanoidControl* h = Avatar();

@@ -386,5 +386,32 @@ INSTANTIATE_TEST_SUITE_P(Scales, UprightScale,
                                            UprightCase{"nan", NAN, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HumanoidControlTest, GetAvatarPrefersTheCurrentRigThenTheRootThenTheFirstBelow) {
+    HumanoidControl* h = Avatar();
+    engine::Animator* model = h->avatarRig.get();
+    ASSERT_NE(model, nullptr);
+    // Another avatar root: its own human animator, and one more below it.
+    GameObject* other = GameObject::Create("Other");
+    engine::BuildTestAvatar(*other);
+    GameObject* below = GameObject::Create("Below");
+    below->transform()->SetParent(other->transform(), false);
+    engine::BuildTestAvatar(*below);
+    // 1. The current rig while it is on and active, whatever root is asked about.
+    EXPECT_EQ(h->GetAvatar(other), model);
+    // 2. Switched off: the root's own human animator.
+    model->SetEnabled(false);
+    EXPECT_EQ(h->GetAvatar(other), other->GetComponent<engine::Animator>());
+    // 3. A root animator without a human description: the first human one below.
+    GameObject* plain = GameObject::Create("Plain");
+    plain->AddComponent<engine::Animator>();
+    below->transform()->SetParent(plain->transform(), false);
+    EXPECT_EQ(h->GetAvatar(plain), below->GetComponent<engine::Animator>());
+    // 4. The targets rig is never the avatar; nothing else gives none.
+    GameObject* rigOnly = GameObject::Create("Rig Only");
+    h->targetsRig->transform()->SetParent(rigOnly->transform(), false);
+    EXPECT_EQ(h->GetAvatar(rigOnly), nullptr);
+    EXPECT_EQ(h->GetAvatar(nullptr), nullptr);
+}
+
 } // namespace
 } // namespace vqtest
