@@ -241,16 +241,20 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     }
     std::vector<std::string> otherKeys;
     std::string scratch;
+    size_t next = 0;
     if (!scanner.Consume('}')) {
         do {
             std::string_view key;
             if (!scanner.ReadKey(scratch, key)) return false;
-            const RecordField* field = type.FindField(key);
+            // Written records list their keys in field order: try the next field first.
+            const RecordField* field =
+                next < count && type.fields()[next].name == key ? &type.fields()[next] : type.FindField(key);
             if (!field) {
                 if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue()) return false;
                 continue;
             }
             const size_t index = static_cast<size_t>(field - type.fields().data());
+            next = index + 1;
             const uint64_t bit = uint64_t{1} << (index % 64);
             if (seen[index / 64] & bit) return false;
             seen[index / 64] |= bit;
