@@ -244,7 +244,9 @@ void SceneSerializer::Rebuild(int generation, const std::string& name,
         if (!route || !route->build) continue;
         if (std::shared_ptr<AbstractCommand> command = route->build(record, {})) commands.push_back(command);
     }
-    commander->ExecuteCommandList(commands);
+    // The load ends with both lists empty: its commands are not recorded
+    // only to be dropped (ten thousand steps through a history of a thousand).
+    for (const auto& command : commands) commander->ExecuteCommandWithoutStep(command);
     commander->ClearCommands();
     engine::Debug::Log("Scene loaded: " + name + " (" + std::to_string(commands.size()) + " records)");
 }

@@ -1,7 +1,9 @@
 #include "engine/io/JsonScanner.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -17,23 +19,48 @@ bool Continuation(unsigned char c, unsigned char low = 0x80, unsigned char high 
     return c >= low && c <= high;
 }
 
-void AppendUtf8(unsigned code, std::string& out) {
+char* AppendUtf8(unsigned code, char* w) {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *w++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *w++ = static_cast<char>(0xC0 | (code >> 6));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *w++ = static_cast<char>(0xE0 | (code >> 12));
+        *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *w++ = static_cast<char>(0xF0 | (code >> 18));
+        *w++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return w;
 }
+
+// The length of the well-formed UTF-8 sequence at `u` (at most `left` bytes), or 0.
+size_t Utf8Length(const unsigned char* u, size_t left) {
+    const unsigned char c = u[0];
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && Continuation(u[1]) ? 2 : 0;
+    if (c == 0xE0) return left >= 3 && Continuation(u[1], 0xA0) && Continuation(u[2]) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        return left >= 3 && Continuation(u[1]) && Continuation(u[2]) ? 3 : 0;
+    if (c == 0xED) return left >= 3 && Continuation(u[1], 0x80, 0x9F) && Continuation(u[2]) ? 3 : 0;
+    if (c == 0xF0) return left >= 4 && Continuation(u[1], 0x90) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return left >= 4 && Continuation(u[1]) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    if (c == 0xF4)
+        return left >= 4 && Continuation(u[1], 0x80, 0x8F) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    return 0;
+}
+
+// Bytes a string holds as they are: not the quote, the backslash, control
+// characters or the bytes of multi-byte sequences.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 } // namespace
 
@@ -62,85 +89,72 @@ bool JsonScanner::ReadBool(bool& out) {
 }
 
 bool JsonScanner::StringBody(std::string& out) {
+    // The closing quote is the first one after an even run of backslashes;
+    // the raw text up to it bounds the decoded length.
+    const char* close = p_;
     for (;;) {
-        const char* run = p_;
-        while (p_ < end_) {
-            auto c = static_cast<unsigned char>(*p_);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++p_;
-        }
-        out.append(run, p_);
-        if (p_ == end_) return false;
-        auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            ++p_;
-            return true;
-        }
+        close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end_ - close)));
+        if (!close) return false;
+        const char* b = close;
+        while (b > p_ && b[-1] == '\\') --b;
+        if ((close - b) % 2 == 0) break;
+        ++close;
+    }
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(close - p_));
+    char* w = out.data() + start;
+    const char* p = p_;
+    while (p < close) {
+        while (p < close && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
+        if (p == close) break;
+        auto c = static_cast<unsigned char>(*p);
         if (c < 0x20) return false;
         if (c >= 0x80) {
             // Well-formed UTF-8 only, as the tree reader demands.
-            const auto* u = reinterpret_cast<const unsigned char*>(p_);
-            const size_t left = static_cast<size_t>(end_ - p_);
-            size_t length = 0;
-            if (c >= 0xC2 && c <= 0xDF)
-                length = left >= 2 && Continuation(u[1]) ? 2 : 0;
-            else if (c == 0xE0)
-                length = left >= 3 && Continuation(u[1], 0xA0) && Continuation(u[2]) ? 3 : 0;
-            else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-                length = left >= 3 && Continuation(u[1]) && Continuation(u[2]) ? 3 : 0;
-            else if (c == 0xED)
-                length = left >= 3 && Continuation(u[1], 0x80, 0x9F) && Continuation(u[2]) ? 3 : 0;
-            else if (c == 0xF0)
-                length = left >= 4 && Continuation(u[1], 0x90) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
-            else if (c >= 0xF1 && c <= 0xF3)
-                length = left >= 4 && Continuation(u[1]) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
-            else if (c == 0xF4)
-                length =
-                    left >= 4 && Continuation(u[1], 0x80, 0x8F) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(close - p));
             if (!length) return false;
-            out.append(p_, length);
-            p_ += length;
+            for (size_t i = 0; i < length; ++i) *w++ = *p++;
             continue;
         }
-        // An escape.
-        if (end_ - p_ < 2) return false;
-        char e = p_[1];
-        p_ += 2;
+        // An escape; its characters all lie before the closing quote.
+        if (close - p < 2) return false;
+        const char e = p[1];
+        p += 2;
         switch (e) {
         case '"':
-            out += '"';
+            *w++ = '"';
             break;
         case '\\':
-            out += '\\';
+            *w++ = '\\';
             break;
         case '/':
-            out += '/';
+            *w++ = '/';
             break;
         case 'b':
-            out += '\b';
+            *w++ = '\b';
             break;
         case 'f':
-            out += '\f';
+            *w++ = '\f';
             break;
         case 'n':
-            out += '\n';
+            *w++ = '\n';
             break;
         case 'r':
-            out += '\r';
+            *w++ = '\r';
             break;
         case 't':
-            out += '\t';
+            *w++ = '\t';
             break;
         case 'u': {
-            auto hex4 = [this](unsigned& code) {
-                if (end_ - p_ < 4) return false;
+            auto hex4 = [&p, close](unsigned& code) {
+                if (close - p < 4) return false;
                 code = 0;
                 for (int i = 0; i < 4; ++i) {
-                    int d = HexDigit(p_[i]);
+                    int d = HexDigit(p[i]);
                     if (d < 0) return false;
                     code = code * 16 + static_cast<unsigned>(d);
                 }
-                p_ += 4;
+                p += 4;
                 return true;
             };
             unsigned code;
@@ -148,18 +162,21 @@ bool JsonScanner::StringBody(std::string& out) {
             if (code >= 0xDC00 && code <= 0xDFFF) return false; // a low surrogate alone
             if (code >= 0xD800 && code <= 0xDBFF) {
                 unsigned low;
-                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                p_ += 2;
+                if (close - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                p += 2;
                 if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
-            AppendUtf8(code, out);
+            w = AppendUtf8(code, w);
             break;
         }
         default:
             return false;
         }
     }
+    out.resize(static_cast<size_t>(w - out.data()));
+    p_ = close + 1;
+    return true;
 }
 
 bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {
@@ -167,11 +184,7 @@ bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {
     // Most keys are plain: a view into the text.
     const char* start = p_;
     const char* q = p_;
-    while (q < end_) {
-        auto c = static_cast<unsigned char>(*q);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++q;
-    }
+    while (q < end_ && kPlain[static_cast<unsigned char>(*q)]) ++q;
     if (q < end_ && *q == '"') {
         key = std::string_view(start, static_cast<size_t>(q - start));
         p_ = q + 1;
