@@ -214,17 +214,19 @@ bool JsonRecord::QuickReadTexts(std::string_view text, std::string& buffer, std:
     JsonScanner scanner(text, false, maxDepth.load());
     if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
     if (!scanner.Consume('[') || !scanner.Enter()) return false;
-    buffer.clear();
-    buffer.reserve(text.size());
+    // The texts decode shorter than the whole text is written.
+    buffer.assign(text.size(), '\0');
+    char* w = buffer.data();
     std::vector<size_t> ends;
     if (!scanner.Consume(']')) {
         do {
-            if (!scanner.AppendString(buffer)) return false;
-            ends.push_back(buffer.size());
+            if (!scanner.DecodeString(w)) return false;
+            ends.push_back(static_cast<size_t>(w - buffer.data()));
         } while (scanner.Consume(','));
         if (!scanner.Consume(']')) return false;
     }
     if (!scanner.AtEnd()) return false;
+    buffer.resize(static_cast<size_t>(w - buffer.data()));
     texts.clear();
     texts.reserve(ends.size());
     size_t begin = 0;

@@ -103,21 +103,31 @@ bool JsonScanner::StringBody(std::string& out) {
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(close - p_));
     char* w = out.data() + start;
+    if (!Decode(w)) return false;
+    out.resize(static_cast<size_t>(w - out.data()));
+    return true;
+}
+
+bool JsonScanner::Decode(char*& w) {
     const char* p = p_;
-    while (p < close) {
-        while (p < close && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
-        if (p == close) break;
+    for (;;) {
+        while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
+        if (p == end_) return false;
         auto c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            p_ = p + 1;
+            return true;
+        }
         if (c < 0x20) return false;
         if (c >= 0x80) {
             // Well-formed UTF-8 only, as the tree reader demands.
-            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(close - p));
+            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(end_ - p));
             if (!length) return false;
             for (size_t i = 0; i < length; ++i) *w++ = *p++;
             continue;
         }
-        // An escape; its characters all lie before the closing quote.
-        if (close - p < 2) return false;
+        // An escape.
+        if (end_ - p < 2) return false;
         const char e = p[1];
         p += 2;
         switch (e) {
@@ -146,8 +156,8 @@ bool JsonScanner::StringBody(std::string& out) {
             *w++ = '\t';
             break;
         case 'u': {
-            auto hex4 = [&p, close](unsigned& code) {
-                if (close - p < 4) return false;
+            auto hex4 = [&p, this](unsigned& code) {
+                if (end_ - p < 4) return false;
                 code = 0;
                 for (int i = 0; i < 4; ++i) {
                     int d = HexDigit(p[i]);
@@ -162,7 +172,7 @@ bool JsonScanner::StringBody(std::string& out) {
             if (code >= 0xDC00 && code <= 0xDFFF) return false; // a low surrogate alone
             if (code >= 0xD800 && code <= 0xDBFF) {
                 unsigned low;
-                if (close - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                if (end_ - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
                 p += 2;
                 if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
@@ -174,9 +184,6 @@ bool JsonScanner::StringBody(std::string& out) {
             return false;
         }
     }
-    out.resize(static_cast<size_t>(w - out.data()));
-    p_ = close + 1;
-    return true;
 }
 
 bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {

@@ -43,6 +43,9 @@ public:
         return AppendString(out);
     }
     bool AppendString(std::string& out) { return Consume('"') && StringBody(out); }
+    // A string value decoded to `w`, which has room for the rest of the text
+    // (a string never decodes longer than it is written); `w` ends after it.
+    bool DecodeString(char*& w) { return Consume('"') && Decode(w); }
     // A key and its colon. The view points into the text when the key has no
     // escapes, else into `scratch`.
     bool ReadKey(std::string& scratch, std::string_view& key);
@@ -75,6 +78,8 @@ private:
     bool NumberToken(std::string_view& token, bool& integral);
     // The body of a string after its opening quote; plain runs are appended as they are.
     bool StringBody(std::string& out);
+    // The body of a string up to its closing quote, decoded to `w`.
+    bool Decode(char*& w);
     bool SkipObject();
     bool SkipArray();
 
