@@ -109,7 +109,7 @@ namespace {
 template <class I>
 I* FindOn(const GameObject* go) {
     for (const auto& c : go->components())
-        if (auto* i = dynamic_cast<I*>(c.get())) return i;
+        if (auto* i = engine::detail::ComponentCast<I>(c.get())) return i;
     return nullptr;
 }
 

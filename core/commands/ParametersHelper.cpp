@@ -7,6 +7,26 @@ namespace {
 constexpr const char* kNames[] = {"Box",   "Cylinder", "ZCylinder",   "Sphere",    "Text",  "Custom",
                                   "Crane", "Complex",  "SupportLine", "Dimension", "Ground"};
 constexpr int kCount = 11;
+
+EObjectType TypeOfName(const std::string& text) {
+    for (int i = 0; i < kCount; ++i)
+        if (text == kNames[i]) return static_cast<EObjectType>(i);
+    int number = 0;
+    if (!text.empty() && text.find_first_not_of("-0123456789") == std::string::npos &&
+        engine::NumberFormat::ParseInt(text, number))
+        return static_cast<EObjectType>(number);
+    engine::Debug::Log("Requested value '" + text + "' was not found in EObjectType.");
+    return EObjectType::Custom;
+}
+
+// The quick reader's record, or null when it gives up (the tree read then reports).
+std::unique_ptr<engine::Record> QuickRecord(const engine::RecordClass& type, bool registered,
+                                            std::string_view aRawParams) {
+    std::unique_ptr<engine::Record> record = type.Create();
+    engine::JsonReadMode mode = registered ? engine::JsonReadMode::Strict : engine::JsonReadMode::Lenient;
+    if (!record || !engine::JsonRecord::QuickRead(*record, aRawParams, mode)) return nullptr;
+    return record;
+}
 } // namespace
 
 EObjectType ParametersHelper::GetObjectType(std::string_view aRawParams) {
@@ -23,15 +43,7 @@ EObjectType ParametersHelper::GetObjectTypeOf(const engine::Json& json) {
         engine::Debug::Log("Requested value '" + it->dump() + "' was not found in EObjectType.");
         return EObjectType::Custom;
     }
-    const std::string& text = it->get_ref<const std::string&>();
-    for (int i = 0; i < kCount; ++i)
-        if (text == kNames[i]) return static_cast<EObjectType>(i);
-    int number = 0;
-    if (!text.empty() && text.find_first_not_of("-0123456789") == std::string::npos &&
-        engine::NumberFormat::ParseInt(text, number))
-        return static_cast<EObjectType>(number);
-    engine::Debug::Log("Requested value '" + text + "' was not found in EObjectType.");
-    return EObjectType::Custom;
+    return TypeOfName(it->get_ref<const std::string&>());
 }
 
 const char* ParametersHelper::RecordClassName(EObjectType type) {
@@ -64,6 +76,25 @@ const char* ParametersHelper::RecordClassName(EObjectType type) {
 engine::JsonRead<AbstractParameter> ParametersHelper::ParseObjectParams(std::string_view aRawParams) {
     engine::JsonRead<AbstractParameter> out;
     if (engine::JsonRecord::IsBlank(aRawParams)) return out;
+    // Quickly: the kind from its token, the record straight from the text.
+    // A quick read that gives up leaves the kind's message unlogged, so the
+    // tree read below logs it once.
+    std::optional<engine::JsonToken> kind = engine::JsonRecord::QuickFindToken(TYPE_TOKEN, aRawParams);
+    if (kind && kind->kind == engine::JsonTokenKind::String) {
+        bool known = false;
+        for (int i = 0; i < kCount && !known; ++i) known = kind->text == kNames[i];
+        if (known) {
+            const char* className = RecordClassName(TypeOfName(kind->text));
+            const engine::RecordClass* type = engine::RecordRegistry::Instance().Find(className);
+            const bool registered = type && type->IsA(AbstractParameter::StaticRecordClass());
+            if (!registered) type = &PendingParameter::StaticRecordClass();
+            if (std::unique_ptr<engine::Record> record = QuickRecord(*type, registered, aRawParams)) {
+                if (!registered) static_cast<PendingParameter&>(*record).ClassType = className;
+                out.record.reset(static_cast<AbstractParameter*>(record.release()));
+                return out;
+            }
+        }
+    }
     // One parse serves the kind and the read.
     std::optional<engine::Json> json = engine::JsonRecord::Parse(aRawParams, &out.error);
     if (!json) return out;

@@ -159,22 +159,33 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
         engine::Debug::LogError("LoadScene: " + why + "; nothing changed.");
         return false;
     };
-    std::string error;
-    std::optional<engine::Json> json = engine::JsonRecord::Parse(aData, &error);
-    if (!json) return fail("the scene does not read: " + error);
-    if (!json->is_array() || json->empty()) return fail("the scene is not a JSON array of texts");
-    for (const engine::Json& element : *json)
-        if (!element.is_string()) return fail("the scene is not a JSON array of texts");
+    // The element texts, decoded into one buffer; the tree is read only when
+    // the quick reader gives up, for its error.
+    std::string buffer;
+    std::vector<std::string_view> elements;
+    std::optional<engine::Json> json;
+    if (!engine::JsonRecord::QuickReadTexts(aData, buffer, elements)) {
+        std::string error;
+        json = engine::JsonRecord::Parse(aData, &error);
+        if (!json) return fail("the scene does not read: " + error);
+        if (!json->is_array()) return fail("the scene is not a JSON array of texts");
+        elements.clear();
+        for (const engine::Json& element : *json) {
+            if (!element.is_string()) return fail("the scene is not a JSON array of texts");
+            elements.push_back(element.get_ref<const std::string&>());
+        }
+    }
+    if (elements.empty()) return fail("the scene is not a JSON array of texts");
 
-    engine::JsonRead<Settings> settings = engine::JsonRecord::Read<Settings>((*json)[0].get_ref<const std::string&>());
+    engine::JsonRead<Settings> settings = engine::JsonRecord::Read<Settings>(elements[0]);
     if (!settings.record) return fail("element 0 is no settings record: " + settings.error);
     IPlanningSceneStore* store = Store();
     if (!store) return fail("no jobsite in the scene");
 
     // Everything is read before anything changes.
     std::vector<std::shared_ptr<AbstractParameter>> records;
-    for (size_t i = 1; i < json->size(); ++i) {
-        IPlanningSceneStore::StoredRecord stored = store->ReadStoredRecord((*json)[i].get_ref<const std::string&>());
+    for (size_t i = 1; i < elements.size(); ++i) {
+        IPlanningSceneStore::StoredRecord stored = store->ReadStoredRecord(elements[i]);
         if (!stored.error.empty())
             return fail("element " + std::to_string(i) +
                         (stored.className.empty() ? "" : " (" + stored.className + ")") +
@@ -233,7 +244,9 @@ void SceneSerializer::Rebuild(int generation, const std::string& name,
         if (!route || !route->build) continue;
         if (std::shared_ptr<AbstractCommand> command = route->build(record, {})) commands.push_back(command);
     }
-    commander->ExecuteCommandList(commands);
+    // The load ends with both lists empty: its commands are not recorded
+    // only to be dropped (ten thousand steps through a history of a thousand).
+    for (const auto& command : commands) commander->ExecuteCommandWithoutStep(command);
     commander->ClearCommands();
     engine::Debug::Log("Scene loaded: " + name + " (" + std::to_string(commands.size()) + " records)");
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A named, tagged, layered object in a scene, holding a Transform and its
 // other components in insertion order.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +17,38 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*> for components, with its answer remembered per dynamic
+// type: the offset of the T part (fixed for each type) or that there is none.
+// Lookups by type run for every object of a plan, mostly on components that
+// are not the one sought, where a full cast walks the whole class tree.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        struct Slot {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool isA = false;
+        };
+        static thread_local Slot slots[32];
+        const std::type_info* type = &typeid(*component);
+        Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 32];
+        if (slot.type != type) {
+            T* cast = dynamic_cast<T*>(component);
+            slot.type = type;
+            slot.isA = cast != nullptr;
+            if (cast) slot.offset = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component);
+            return cast;
+        }
+        if (!slot.isA) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+    }
+}
+} // namespace detail
 
 class GameObject final : public Object {
     VQ_TYPE(GameObject, Object)
@@ -129,7 +164,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     ForEachGameObject(
         [&](GameObject* go) {
             for (const auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
             return true;
         },
         includeInactive);
@@ -149,7 +184,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -157,7 +192,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -165,7 +200,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonScanner.h"
 #include "engine/math/NumberFormat.h"
 
 namespace engine {
@@ -178,6 +179,64 @@ private:
 
 } // namespace
 
+std::optional<JsonToken> JsonRecord::QuickFindToken(std::string_view key, std::string_view text) {
+    JsonScanner scanner(text, true, maxDepth.load());
+    if (!scanner.Consume('{') || !scanner.Enter()) return std::nullopt;
+    std::string scratch;
+    do {
+        std::string_view name;
+        if (!scanner.ReadKey(scratch, name)) return std::nullopt;
+        if (name != key) {
+            if (!scanner.SkipValue()) return std::nullopt;
+            continue;
+        }
+        JsonToken token{JsonTokenKind::String, {}};
+        if (scanner.Peek('"')) {
+            if (!scanner.ReadString(token.text)) return std::nullopt;
+            return token;
+        }
+        bool flag;
+        if (scanner.ReadBool(flag)) return JsonToken{JsonTokenKind::Bool, flag ? "True" : "False"};
+        // Numbers go to the tree reader, which writes them in its own form.
+        return std::nullopt;
+    } while (scanner.Consume(','));
+    return std::nullopt;
+}
+
+bool JsonRecord::QuickRead(Record& record, std::string_view text, JsonReadMode mode) {
+    JsonScanner scanner(text, mode == JsonReadMode::Lenient, maxDepth.load());
+    // A byte-order mark is left to the tree reader.
+    if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
+    return detail::ScanRecordObject(record.GetRecordClass(), scanner, record) && scanner.AtEnd();
+}
+
+bool JsonRecord::QuickReadTexts(std::string_view text, std::string& buffer, std::vector<std::string_view>& texts) {
+    JsonScanner scanner(text, false, maxDepth.load());
+    if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
+    if (!scanner.Consume('[') || !scanner.Enter()) return false;
+    // The texts decode shorter than the whole text is written.
+    buffer.assign(text.size(), '\0');
+    char* w = buffer.data();
+    std::vector<size_t> ends;
+    if (!scanner.Consume(']')) {
+        do {
+            if (!scanner.DecodeString(w)) return false;
+            ends.push_back(static_cast<size_t>(w - buffer.data()));
+        } while (scanner.Consume(','));
+        if (!scanner.Consume(']')) return false;
+    }
+    if (!scanner.AtEnd()) return false;
+    buffer.resize(static_cast<size_t>(w - buffer.data()));
+    texts.clear();
+    texts.reserve(ends.size());
+    size_t begin = 0;
+    for (size_t end : ends) {
+        texts.emplace_back(buffer.data() + begin, end - begin);
+        begin = end;
+    }
+    return true;
+}
+
 void JsonRecord::SetMaxDepth(int levels) { maxDepth = levels > 0 ? levels : kDefaultMaxDepth; }
 
 int JsonRecord::MaxDepth() { return maxDepth.load(); }
@@ -206,6 +265,11 @@ JsonRead<Record> JsonRecord::ReadAs(const RecordClass& type, std::string_view te
         result.error = "cannot make a record of the abstract class " + type.name();
         return result;
     }
+    if (QuickRead(*record, text, mode)) {
+        result.record = std::move(record);
+        return result;
+    }
+    record = type.Create();
     std::optional<Json> json = Parse(text, &result.error);
     if (!json) return result;
     JsonReadContext context;
@@ -230,14 +294,19 @@ JsonRead<Record> JsonRecord::ReadAs(std::string_view className, std::string_view
 
 bool JsonRecord::ReadInto(Record& record, std::string_view text, JsonReadMode mode, std::string* error) {
     if (IsBlank(text)) return true;
+    const RecordClass& type = record.GetRecordClass();
+    std::unique_ptr<Record> copy = type.CopyShallow(record);
+    if (QuickRead(*copy, text, mode)) {
+        type.Assign(record, std::move(*copy));
+        return true;
+    }
     std::string parseError;
     std::optional<Json> json = Parse(text, &parseError);
     if (!json) {
         if (error) *error = parseError;
         return false;
     }
-    const RecordClass& type = record.GetRecordClass();
-    std::unique_ptr<Record> copy = type.CopyShallow(record);
+    copy = type.CopyShallow(record);
     JsonReadContext context;
     context.mode = mode;
     if (!detail::ReadRecordObject(type, *json, *copy, context)) {
@@ -276,6 +345,7 @@ bool JsonRecord::Merge(Record& record, std::string_view text, std::string* error
 }
 
 std::optional<JsonToken> JsonRecord::FindToken(std::string_view key, std::string_view text) {
+    if (std::optional<JsonToken> quick = QuickFindToken(key, text)) return quick;
     TokenFinder finder(key);
     Json::sax_parse(text, &finder, Json::input_format_t::json, true);
     if (finder.found) return finder.found;

@@ -73,6 +73,10 @@ public:
     // null, an object or an array, or the text cannot be read up to it.
     static std::optional<JsonToken> FindToken(std::string_view key, std::string_view text);
     static std::optional<std::string> TokenValue(std::string_view key, std::string_view text);
+    // FindToken's common case, quickly and silently: a string or flag under
+    // the key, found before anything the tree reader refuses. None when the
+    // key is absent, its value is another kind, or the quick reader gives up.
+    static std::optional<JsonToken> QuickFindToken(std::string_view key, std::string_view text);
 
     // Every field in declaration order, compact; floats in their shortest
     // round-trip form; non-finite numbers as null.
@@ -114,6 +118,16 @@ public:
     // MaxDepth() refused; none with the error text for malformed text. Every
     // JSON text from outside is read here.
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+    // The quick reader alone: fills `record` straight from the text (one
+    // object) and true, or false when it gives up, leaving `record` partly
+    // filled; the reads above then read the tree for the error. It gives up
+    // on whatever the tree reader refuses, so a true read is the tree read.
+    static bool QuickRead(Record& record, std::string_view text, JsonReadMode mode = JsonReadMode::Strict);
+    // A top-level array of texts, quickly: the texts decoded one after
+    // another into `buffer` and views of them into it. False when it gives
+    // up (the text may still be such an array; read the tree then).
+    static bool QuickReadTexts(std::string_view text, std::string& buffer, std::vector<std::string_view>& texts);
 
     // Arrays and objects inside each other, the outermost counting as one.
     static constexpr int kDefaultMaxDepth = 256;

@@ -227,6 +227,104 @@ bool ReadRecordObject(const RecordClass& type, const Json& json, Record& record,
     return true;
 }
 
+bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record) {
+    if (!scanner.Consume('{') || scanner.recordDepth >= 200 || !scanner.Enter()) return false;
+    ++scanner.recordDepth;
+    // Fields seen, to refuse duplicate keys; other keys (lenient reads) by name.
+    const size_t count = type.fields().size();
+    uint64_t seenSmall[4] = {0, 0, 0, 0};
+    std::vector<uint64_t> seenLarge;
+    uint64_t* seen = seenSmall;
+    if (count > 256) {
+        seenLarge.assign((count + 63) / 64, 0);
+        seen = seenLarge.data();
+    }
+    std::vector<std::string> otherKeys;
+    std::string scratch;
+    size_t next = 0;
+    if (!scanner.Consume('}')) {
+        do {
+            std::string_view key;
+            if (!scanner.ReadKey(scratch, key)) return false;
+            // Written records list their keys in field order: try the next field first.
+            const RecordField* field =
+                next < count && type.fields()[next].name == key ? &type.fields()[next] : type.FindField(key);
+            if (!field) {
+                if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue()) return false;
+                continue;
+            }
+            const size_t index = static_cast<size_t>(field - type.fields().data());
+            next = index + 1;
+            const uint64_t bit = uint64_t{1} << (index % 64);
+            if (seen[index / 64] & bit) return false;
+            seen[index / 64] |= bit;
+            if (!field->scan || !field->scan(record, scanner)) return false;
+        } while (scanner.Consume(','));
+        if (!scanner.Consume('}')) return false;
+    }
+    --scanner.recordDepth;
+    scanner.Leave();
+    return true;
+}
+
+bool ScanFloat(JsonScanner& scanner, float& out) {
+    double d;
+    if (!scanner.ReadDouble(d)) return false;
+    auto f = static_cast<float>(d);
+    if (!std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
+namespace {
+
+bool ScanComponents(JsonScanner& scanner, std::initializer_list<std::pair<const char*, float*>> parts) {
+    if (!scanner.Consume('{') || !scanner.Enter()) return false;
+    unsigned seen = 0;
+    std::vector<std::string> otherKeys;
+    std::string scratch;
+    if (!scanner.Consume('}')) {
+        do {
+            std::string_view key;
+            if (!scanner.ReadKey(scratch, key)) return false;
+            float* slot = nullptr;
+            unsigned bit = 1;
+            for (const auto& [name, target] : parts) {
+                if (key == name) {
+                    slot = target;
+                    break;
+                }
+                bit <<= 1;
+            }
+            if (!slot) {
+                if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue()) return false;
+                continue;
+            }
+            if ((seen & bit) || !ScanFloat(scanner, *slot)) return false;
+            seen |= bit;
+        } while (scanner.Consume(','));
+        if (!scanner.Consume('}')) return false;
+    }
+    scanner.Leave();
+    return true;
+}
+
+} // namespace
+
+bool ScanVector3(JsonScanner& scanner, Vector3& out) {
+    Vector3 v = out;
+    if (!ScanComponents(scanner, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}})) return false;
+    out = v;
+    return true;
+}
+
+bool ScanColor(JsonScanner& scanner, Color& out) {
+    Color v = out;
+    if (!ScanComponents(scanner, {{"r", &v.r}, {"g", &v.g}, {"b", &v.b}, {"a", &v.a}})) return false;
+    out = v;
+    return true;
+}
+
 void WriteRecordObject(const Record& record, std::string& out) {
     out += '{';
     bool first = true;

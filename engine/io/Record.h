@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/JsonScanner.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -83,6 +84,9 @@ struct RecordField {
     FieldType type = FieldType::Int;
     bool classType = false; // holds the record's class name (see RecordFields::ClassType)
     std::function<bool(Record&, const Json&, JsonReadContext&)> read;
+    // The quick reader's read of the value at the cursor (JsonScanner.h); empty
+    // where only the tree reader reads the field.
+    std::function<bool(Record&, JsonScanner&)> scan;
     // Merge of one top-level value; `changed` stays false when the value leaves the field alone.
     std::function<bool(Record&, const Json&, JsonReadContext&)> merge;
     std::function<void(const Record&, std::string&)> write;
@@ -165,6 +169,11 @@ private:
 
 namespace detail {
 bool ReadRecordObject(const RecordClass& type, const Json& json, Record& record, JsonReadContext& context);
+// The quick reader's ReadRecordObject: false when it gives up (see JsonScanner.h).
+bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record);
+bool ScanFloat(JsonScanner& scanner, float& out);
+bool ScanVector3(JsonScanner& scanner, Vector3& out);
+bool ScanColor(JsonScanner& scanner, Color& out);
 void WriteRecordObject(const Record& record, std::string& out);
 void WriteJsonString(std::string_view text, std::string& out);
 void WriteFloat(float value, std::string& out);
@@ -202,6 +211,7 @@ struct JsonField<bool> {
         if (!detail::MergeText(j, text)) return true;
         return detail::ParseBoolText(text, v, c);
     }
+    static bool Scan(JsonScanner& s, bool& v) { return s.ReadBool(v); }
     static void Write(bool v, std::string& out) { out += v ? "true" : "false"; }
     static void Rebind(bool&, CloneContext&) {}
 };
@@ -223,6 +233,12 @@ struct JsonField<int> {
         v = static_cast<int>(n);
         return true;
     }
+    static bool Scan(JsonScanner& s, int& v) {
+        long long n;
+        if (!s.ReadInt(INT32_MIN, INT32_MAX, n)) return false;
+        v = static_cast<int>(n);
+        return true;
+    }
     static void Write(int v, std::string& out) { detail::WriteInt(v, out); }
     static void Rebind(int&, CloneContext&) {}
 };
@@ -236,6 +252,7 @@ struct JsonField<float> {
         if (!detail::MergeText(j, text)) return true;
         return detail::ParseFloatText(text, v, c);
     }
+    static bool Scan(JsonScanner& s, float& v) { return detail::ScanFloat(s, v); }
     static void Write(float v, std::string& out) { detail::WriteFloat(v, out); }
     static void Rebind(float&, CloneContext&) {}
 };
@@ -249,6 +266,7 @@ struct JsonField<double> {
         if (!detail::MergeText(j, text)) return true;
         return detail::ParseDoubleText(text, v, c);
     }
+    static bool Scan(JsonScanner& s, double& v) { return s.ReadDouble(v); }
     static void Write(double v, std::string& out) { detail::WriteDouble(v, out); }
     static void Rebind(double&, CloneContext&) {}
 };
@@ -261,6 +279,13 @@ struct JsonField<std::string> {
         std::string text;
         if (detail::MergeText(j, text)) v = std::move(text);
         return true;
+    }
+    static bool Scan(JsonScanner& s, std::string& v) {
+        if (s.ConsumeNull()) {
+            v.clear();
+            return true;
+        }
+        return s.ReadString(v);
     }
     static void Write(const std::string& v, std::string& out) { detail::WriteJsonString(v, out); }
     static void Rebind(std::string&, CloneContext&) {}
@@ -285,6 +310,12 @@ struct JsonField<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (!detail::MergeText(j, text)) return true;
         long long n;
         if (!detail::ParseIntText(text, kMin, kMax, n, c)) return false;
+        v = static_cast<E>(n);
+        return true;
+    }
+    static bool Scan(JsonScanner& s, E& v) {
+        long long n;
+        if (!s.ReadInt(kMin, kMax, n)) return false;
         v = static_cast<E>(n);
         return true;
     }
@@ -313,6 +344,7 @@ template <>
 struct JsonField<Vector3> : JsonStructuredMerge<Vector3, JsonField<Vector3>> {
     static constexpr FieldType type = FieldType::Vector3;
     static bool Read(const Json& j, Vector3& v, JsonReadContext& c) { return detail::ReadVector3Value(j, v, c); }
+    static bool Scan(JsonScanner& s, Vector3& v) { return detail::ScanVector3(s, v); }
     static void Write(const Vector3& v, std::string& out) { detail::WriteVector3(v, out); }
     static void Rebind(Vector3&, CloneContext&) {}
 };
@@ -322,6 +354,7 @@ template <>
 struct JsonField<Color> : JsonStructuredMerge<Color, JsonField<Color>> {
     static constexpr FieldType type = FieldType::Color;
     static bool Read(const Json& j, Color& v, JsonReadContext& c) { return detail::ReadColorValue(j, v, c); }
+    static bool Scan(JsonScanner& s, Color& v) { return detail::ScanColor(s, v); }
     static void Write(const Color& v, std::string& out) { detail::WriteColor(v, out); }
     static void Rebind(Color&, CloneContext&) {}
 };
@@ -336,6 +369,13 @@ struct JsonField<R, std::enable_if_t<std::is_base_of_v<Record, R>>> : JsonStruct
             return true;
         }
         return detail::ReadRecordObject(R::StaticRecordClass(), j, v, c);
+    }
+    static bool Scan(JsonScanner& s, R& v) {
+        if (s.ConsumeNull()) {
+            v = R{};
+            return true;
+        }
+        return detail::ScanRecordObject(R::StaticRecordClass(), s, v);
     }
     static void Write(const R& v, std::string& out) { detail::WriteRecordObject(v, out); }
     static void Rebind(R& v, CloneContext& c) { v.GetRecordClass().Rebind(v, c); }
@@ -358,6 +398,21 @@ struct JsonField<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Record, 
             auto fresh = std::make_shared<R>();
             R::StaticRecordClass().StampClassType(*fresh);
             if (!detail::ReadRecordObject(R::StaticRecordClass(), j, *fresh, c)) return false;
+            v = std::move(fresh);
+            return true;
+        }
+    }
+    static bool Scan(JsonScanner& s, std::shared_ptr<R>& v) {
+        if (s.ConsumeNull()) {
+            v.reset();
+            return true;
+        }
+        if constexpr (std::is_abstract_v<R>) {
+            return false;
+        } else {
+            auto fresh = std::make_shared<R>();
+            R::StaticRecordClass().StampClassType(*fresh);
+            if (!detail::ScanRecordObject(R::StaticRecordClass(), s, *fresh)) return false;
             v = std::move(fresh);
             return true;
         }
@@ -404,6 +459,25 @@ struct JsonField<std::vector<E>, void> {
         if (ok) v = std::move(fresh);
         return ok;
     }
+    static bool Scan(JsonScanner& s, std::vector<E>& v) {
+        if (s.ConsumeNull()) {
+            v.clear();
+            return true;
+        }
+        if (!s.Consume('[') || !s.Enter()) return false;
+        std::vector<E> fresh;
+        if (!s.Consume(']')) {
+            do {
+                E& element = fresh.emplace_back();
+                if constexpr (std::is_base_of_v<Record, E>) E::StaticRecordClass().StampClassType(element);
+                if (!JsonField<E>::Scan(s, element)) return false;
+            } while (s.Consume(','));
+            if (!s.Consume(']')) return false;
+        }
+        s.Leave();
+        v = std::move(fresh);
+        return true;
+    }
     static void Write(const std::vector<E>& v, std::string& out) {
         out += '[';
         for (size_t i = 0; i < v.size(); ++i) {
@@ -431,6 +505,7 @@ public:
         using J = JsonField<F>;
         RecordField f = Make(std::move(name), J::type);
         f.read = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Read(j, Get(r).*member, c); };
+        f.scan = [member](Record& r, JsonScanner& s) { return J::Scan(s, Get(r).*member); };
         f.merge = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Merge(j, Get(r).*member, c); };
         f.write = [member](const Record& r, std::string& out) { J::Write(Get(r).*member, out); };
         f.rebind = [member](Record& r, CloneContext& c) { J::Rebind(Get(r).*member, c); };
@@ -445,6 +520,7 @@ public:
         static_assert(std::is_same_v<F, std::remove_cvref_t<S>>, "getter and setter disagree on the type");
         using J = JsonField<F>;
         RecordField f = Make(std::move(name), J::type);
+        // No quick read: the tree reader runs setters in key order, the text may not.
         f.read = [getter, setter](Record& r, const Json& j, JsonReadContext& c) {
             F value = (Get(r).*getter)();
             if (!J::Read(j, value, c)) return false;

@@ -84,7 +84,7 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 // are behaviours (colliders, renderers, cameras...) do without frame
 // callbacks and never listen.
 Behaviour* ListenerOf(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = engine::detail::ComponentCast<Behaviour>(c);
     return b && b->receivesFrameCallbacks() ? b : nullptr;
 }
 
@@ -206,6 +206,10 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New and moved proxies find their pairs in one tree-against-tree pass at
+    // the step rather than by a tree query each as they are added: a plan
+    // adds thousands in one frame.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -254,13 +258,13 @@ void PhysicsWorld::AddCollider(Collider* c) {
     r->collider = c;
     r->object = c->gameObject();
     r->id = c->GetInstanceID();
-    if (dynamic_cast<BoxCollider*>(c))
+    if (engine::detail::ComponentCast<BoxCollider>(c))
         r->kind = ShapeKind::Box;
-    else if (dynamic_cast<SphereCollider*>(c))
+    else if (engine::detail::ComponentCast<SphereCollider>(c))
         r->kind = ShapeKind::Sphere;
-    else if (dynamic_cast<CapsuleCollider*>(c))
+    else if (engine::detail::ComponentCast<CapsuleCollider>(c))
         r->kind = ShapeKind::Capsule;
-    else if (dynamic_cast<CharacterController*>(c))
+    else if (engine::detail::ComponentCast<CharacterController>(c))
         r->kind = ShapeKind::Controller;
     else
         r->kind = ShapeKind::Mesh;

@@ -115,8 +115,8 @@ TEST_F(SceneSaveLoadTest, ASaveHoldsTheSettingsAndEachObjectParentsFirst) {
     EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[1]), "WidthHeightLengthSettingsParameter");
     EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[2]), "CustomSettingsParameter");
     EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[3]), "BoxSettingsParameter");
-    Frame();
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Scene saved: site"));
+    // The post's reply may take more than one frame on a busy machine.
+    EXPECT_TRUE(FramesUntil([&] { return log.Contains(engine::LogType::Log, "Scene saved: site"); }));
 }
 
 TEST_F(SceneSaveLoadTest, ALoadEmptiesTheJobsiteAppliesTheSettingsAndAddsTheObjectsOnceTheBundlesAreIn) {

@@ -1,0 +1,342 @@
+#include "engine/io/JsonScanner.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool Continuation(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return c >= low && c <= high;
+}
+
+char* AppendUtf8(unsigned code, char* w) {
+    if (code < 0x80) {
+        *w++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+        *w++ = static_cast<char>(0xC0 | (code >> 6));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *w++ = static_cast<char>(0xE0 | (code >> 12));
+        *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        *w++ = static_cast<char>(0xF0 | (code >> 18));
+        *w++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return w;
+}
+
+// The length of the well-formed UTF-8 sequence at `u` (at most `left` bytes), or 0.
+size_t Utf8Length(const unsigned char* u, size_t left) {
+    const unsigned char c = u[0];
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && Continuation(u[1]) ? 2 : 0;
+    if (c == 0xE0) return left >= 3 && Continuation(u[1], 0xA0) && Continuation(u[2]) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        return left >= 3 && Continuation(u[1]) && Continuation(u[2]) ? 3 : 0;
+    if (c == 0xED) return left >= 3 && Continuation(u[1], 0x80, 0x9F) && Continuation(u[2]) ? 3 : 0;
+    if (c == 0xF0) return left >= 4 && Continuation(u[1], 0x90) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return left >= 4 && Continuation(u[1]) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    if (c == 0xF4)
+        return left >= 4 && Continuation(u[1], 0x80, 0x8F) && Continuation(u[2]) && Continuation(u[3]) ? 4 : 0;
+    return 0;
+}
+
+// Bytes a string holds as they are: not the quote, the backslash, control
+// characters or the bytes of multi-byte sequences.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+} // namespace
+
+bool JsonScanner::Literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+}
+
+bool JsonScanner::ConsumeNull() {
+    SkipSpace();
+    return p_ < end_ && *p_ == 'n' && Literal("null");
+}
+
+bool JsonScanner::ReadBool(bool& out) {
+    SkipSpace();
+    if (p_ < end_ && *p_ == 't' && Literal("true")) {
+        out = true;
+        return true;
+    }
+    if (p_ < end_ && *p_ == 'f' && Literal("false")) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool JsonScanner::StringBody(std::string& out) {
+    // The closing quote is the first one after an even run of backslashes;
+    // the raw text up to it bounds the decoded length.
+    const char* close = p_;
+    for (;;) {
+        close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end_ - close)));
+        if (!close) return false;
+        const char* b = close;
+        while (b > p_ && b[-1] == '\\') --b;
+        if ((close - b) % 2 == 0) break;
+        ++close;
+    }
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(close - p_));
+    char* w = out.data() + start;
+    if (!Decode(w)) return false;
+    out.resize(static_cast<size_t>(w - out.data()));
+    return true;
+}
+
+bool JsonScanner::Decode(char*& w) {
+    const char* p = p_;
+    for (;;) {
+        while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
+        if (p == end_) return false;
+        auto c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            p_ = p + 1;
+            return true;
+        }
+        if (c < 0x20) return false;
+        if (c >= 0x80) {
+            // Well-formed UTF-8 only, as the tree reader demands.
+            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(end_ - p));
+            if (!length) return false;
+            for (size_t i = 0; i < length; ++i) *w++ = *p++;
+            continue;
+        }
+        // An escape.
+        if (end_ - p < 2) return false;
+        const char e = p[1];
+        p += 2;
+        switch (e) {
+        case '"':
+            *w++ = '"';
+            break;
+        case '\\':
+            *w++ = '\\';
+            break;
+        case '/':
+            *w++ = '/';
+            break;
+        case 'b':
+            *w++ = '\b';
+            break;
+        case 'f':
+            *w++ = '\f';
+            break;
+        case 'n':
+            *w++ = '\n';
+            break;
+        case 'r':
+            *w++ = '\r';
+            break;
+        case 't':
+            *w++ = '\t';
+            break;
+        case 'u': {
+            auto hex4 = [&p, this](unsigned& code) {
+                if (end_ - p < 4) return false;
+                code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    int d = HexDigit(p[i]);
+                    if (d < 0) return false;
+                    code = code * 16 + static_cast<unsigned>(d);
+                }
+                p += 4;
+                return true;
+            };
+            unsigned code;
+            if (!hex4(code)) return false;
+            if (code >= 0xDC00 && code <= 0xDFFF) return false; // a low surrogate alone
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                unsigned low;
+                if (end_ - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                p += 2;
+                if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            }
+            w = AppendUtf8(code, w);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+}
+
+bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {
+    if (!Consume('"')) return false;
+    // Most keys are plain: a view into the text.
+    const char* start = p_;
+    const char* q = p_;
+    while (q < end_ && kPlain[static_cast<unsigned char>(*q)]) ++q;
+    if (q < end_ && *q == '"') {
+        key = std::string_view(start, static_cast<size_t>(q - start));
+        p_ = q + 1;
+    } else {
+        scratch.clear();
+        if (!StringBody(scratch)) return false;
+        key = scratch;
+    }
+    return Consume(':');
+}
+
+bool JsonScanner::NumberToken(std::string_view& token, bool& integral) {
+    SkipSpace();
+    const char* start = p_;
+    const char* q = p_;
+    auto digits = [&] {
+        const char* from = q;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        return q > from;
+    };
+    if (q < end_ && *q == '-') ++q;
+    if (q < end_ && *q == '0')
+        ++q;
+    else if (!digits())
+        return false;
+    integral = true;
+    if (q < end_ && *q == '.') {
+        ++q;
+        if (!digits()) return false;
+        integral = false;
+    }
+    if (q < end_ && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < end_ && (*q == '+' || *q == '-')) ++q;
+        if (!digits()) return false;
+        integral = false;
+    }
+    token = std::string_view(start, static_cast<size_t>(q - start));
+    p_ = q;
+    return true;
+}
+
+bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
+    std::string_view token;
+    bool integral;
+    if (!NumberToken(token, integral) || !integral) return false;
+    long long v;
+    auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (ec != std::errc() || ptr != token.data() + token.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool JsonScanner::ReadDouble(double& out) {
+    std::string_view token;
+    bool integral;
+    if (!NumberToken(token, integral)) return false;
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (integral) {
+        // The tree keeps whole numbers as 64-bit integers ("-0" is 0) and
+        // converts them; only those past 64 bits are read as decimals.
+        if (*first == '-') {
+            long long v;
+            auto [ptr, ec] = std::from_chars(first, last, v);
+            if (ec == std::errc() && ptr == last) {
+                out = static_cast<double>(v);
+                return true;
+            }
+        } else {
+            unsigned long long v;
+            auto [ptr, ec] = std::from_chars(first, last, v);
+            if (ec == std::errc() && ptr == last) {
+                out = static_cast<double>(v);
+                return true;
+            }
+        }
+    }
+    double v;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool JsonScanner::AddKey(std::vector<std::string>& keys, std::string_view key) {
+    for (const std::string& k : keys)
+        if (k == key) return false;
+    keys.emplace_back(key);
+    return true;
+}
+
+bool JsonScanner::SkipObject() {
+    if (!Enter()) return false;
+    std::vector<std::string> keys;
+    std::string scratch;
+    if (!Consume('}')) {
+        do {
+            std::string_view key;
+            if (!ReadKey(scratch, key) || !AddKey(keys, key) || !SkipValue()) return false;
+        } while (Consume(','));
+        if (!Consume('}')) return false;
+    }
+    Leave();
+    return true;
+}
+
+bool JsonScanner::SkipArray() {
+    if (!Enter()) return false;
+    if (!Consume(']')) {
+        do {
+            if (!SkipValue()) return false;
+        } while (Consume(','));
+        if (!Consume(']')) return false;
+    }
+    Leave();
+    return true;
+}
+
+bool JsonScanner::SkipValue() {
+    SkipSpace();
+    if (p_ == end_) return false;
+    switch (*p_) {
+    case '{':
+        ++p_;
+        return SkipObject();
+    case '[':
+        ++p_;
+        return SkipArray();
+    case '"': {
+        std::string ignored;
+        return ReadString(ignored);
+    }
+    case 't':
+    case 'f': {
+        bool ignored;
+        return ReadBool(ignored);
+    }
+    case 'n':
+        return ConsumeNull();
+    default: {
+        double ignored;
+        return ReadDouble(ignored);
+    }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// A cursor over JSON text for the quick record reader (JsonRecord.h), which
+// fills records straight from the text without building a tree. Each step
+// reads what it expects or gives up; it accepts only text that the tree
+// reader reads to the same values, and anything else (malformed text, a
+// duplicate key, nesting past the limit, numbers it cannot convert exactly
+// as the tree does) makes it give up, so the caller reads the tree and
+// reports that reader's error. A give-up leaves the cursor anywhere.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class JsonScanner {
+public:
+    JsonScanner(std::string_view text, bool lenient, int maxDepth)
+        : p_(text.data()), end_(text.data() + text.size()), lenient_(lenient), maxDepth_(maxDepth) {}
+
+    bool lenient() const { return lenient_; }
+
+    // Skips JSON whitespace; true when the next character is `c` (not consumed).
+    bool Peek(char c) {
+        SkipSpace();
+        return p_ < end_ && *p_ == c;
+    }
+    // Skips whitespace and consumes `c` when it comes next.
+    bool Consume(char c) {
+        if (!Peek(c)) return false;
+        ++p_;
+        return true;
+    }
+    // Nothing but whitespace left.
+    bool AtEnd() {
+        SkipSpace();
+        return p_ == end_;
+    }
+    bool ConsumeNull();
+    bool ReadBool(bool& out);
+    // A string value, decoded; Append adds it to what `out` holds.
+    bool ReadString(std::string& out) {
+        out.clear();
+        return AppendString(out);
+    }
+    bool AppendString(std::string& out) { return Consume('"') && StringBody(out); }
+    // A string value decoded to `w`, which has room for the rest of the text
+    // (a string never decodes longer than it is written); `w` ends after it.
+    bool DecodeString(char*& w) { return Consume('"') && Decode(w); }
+    // A key and its colon. The view points into the text when the key has no
+    // escapes, else into `scratch`.
+    bool ReadKey(std::string& scratch, std::string_view& key);
+    // A whole number in [min, max] written without fraction or exponent.
+    bool ReadInt(long long min, long long max, long long& out);
+    // Any finite number, converted as the tree reader converts it.
+    bool ReadDouble(double& out);
+    // Validates and skips any value, refusing duplicate keys inside it.
+    bool SkipValue();
+
+    // Arrays and objects open, checked against the limit.
+    bool Enter() {
+        if (depth_ >= maxDepth_) return false;
+        ++depth_;
+        return true;
+    }
+    void Leave() { --depth_; }
+    // Records inside records, as the tree reader counts them.
+    int recordDepth = 0;
+
+    // Keys of an object whose keys are not all fields: kept to refuse duplicates.
+    static bool AddKey(std::vector<std::string>& keys, std::string_view key);
+
+private:
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+    bool Literal(std::string_view word);
+    // Consumes a number token; `integral` when it has no fraction or exponent.
+    bool NumberToken(std::string_view& token, bool& integral);
+    // The body of a string after its opening quote; plain runs are appended as they are.
+    bool StringBody(std::string& out);
+    // The body of a string up to its closing quote, decoded to `w`.
+    bool Decode(char*& w);
+    bool SkipObject();
+    bool SkipArray();
+
+    const char* p_;
+    const char* end_;
+    bool lenient_;
+    int maxDepth_;
+    int depth_ = 0;
+};
+
+} // namespace engine
