@@ -1,22 +1,14 @@
 // The arm sensor and the arm controller: a hand target's record-driven and
 // skeleton-driven updates.
 #include <algorithm>
-#include <cmath>
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/HandSkeleton.h"
 #include "avatar/neighbours/Sensor.h"
+#include "avatar/solvers/ArmMovements.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/tracking_data/BoneReference.h"
 #include "avatar/tracking_data/Controllers.h"
-
-// The arm solver's IK helpers, where the avatar has its arm solver.
-#if __has_include("avatar/solvers/ArmMovements.h")
-#include "avatar/solvers/ArmMovements.h"
-#define VQ_ARM_SOLVER 1
-#else
-#define VQ_ARM_SOLVER 0
-#endif
 
 namespace Kardel::Humanoid {
 
@@ -30,63 +22,9 @@ namespace {
 Vector3 ToVector3(const Tracking::Vector& v) { return HumanoidTarget::ToVector3(v); }
 Quaternion ToQuaternion(const Tracking::Rotation& r) { return HumanoidTarget::ToQuaternion(r); }
 
-// The arm's pointing axis in target axes: the hand target's own where it
-// carries one, else (-1, 0, 0) on the left and (1, 0, 0) on the right.
-template <class H>
-Vector3 Outward(const H* hand) {
-    if constexpr (requires { hand->outward; })
-        return hand->outward;
-    else
-        return hand->isLeft ? Vector3(-1, 0, 0) : Vector3(1, 0, 0);
-}
-
-// The hand target recomputes a finger's curl, where it has fingers.
-template <class H>
-void DetermineFingerCurl(H* hand, Finger finger) {
-    if constexpr (requires { hand->DetermineFingerCurl(finger); }) hand->DetermineFingerCurl(finger);
-}
-
 float BoneLength(const HumanoidTarget::TargetedBone& b) {
     return b.bone && b.bone->length > 0.0f ? b.bone->length : b.target->length;
 }
-
-#if VQ_ARM_SOLVER
-Quaternion UpperArmRotationIK(const Vector3& upperArmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
-                              float upperArmLength, float forearmLength, bool isLeft) {
-    return ArmMovements::UpperArmRotationIK(upperArmPosition, handPosition, elbowAxis, upperArmLength, forearmLength,
-                                            isLeft);
-}
-
-Quaternion ForearmRotationIK(const Vector3& forearmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
-                             bool isLeft) {
-    return ArmMovements::ForearmRotationIK(forearmPosition, handPosition, elbowAxis, isLeft);
-}
-#else
-constexpr float kRad2Deg = 57.29578f;
-
-// The arm solver's formulas, until the avatar has its arm solver: a look
-// along the limb with the elbow axis as up, the upper arm bent by the
-// cosine-rule angle of its triangle (0 without a triangle), then the quarter
-// turn about up that the arm frames take (+90 left, -90 right).
-Quaternion UpperArmRotationIK(const Vector3& upperArmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
-                              float upperArmLength, float forearmLength, bool isLeft) {
-    Vector3 v = handPosition - upperArmPosition;
-    float d = v.magnitude();
-    float a = std::acos((upperArmLength * upperArmLength + d * d - forearmLength * forearmLength) /
-                        (2 * d * upperArmLength)) *
-              kRad2Deg;
-    if (std::isnan(a)) a = 0.0f;
-    Quaternion r = Quaternion::LookRotation(v, elbowAxis);
-    r = Quaternion::AngleAxis(isLeft ? -a : a, r * Vector3::up) * r;
-    return r * Quaternion::Euler(0, isLeft ? 90.0f : -90.0f, 0);
-}
-
-Quaternion ForearmRotationIK(const Vector3& forearmPosition, const Vector3& handPosition, const Vector3& elbowAxis,
-                             bool isLeft) {
-    return Quaternion::LookRotation(handPosition - forearmPosition, elbowAxis) *
-           Quaternion::Euler(0, isLeft ? 90.0f : -90.0f, 0);
-}
-#endif
 
 // One limb bone from its record; a bone without a record position sits at
 // its parent's end along d.
@@ -180,12 +118,12 @@ void ArmSensor::UpdateArm(const Tracking::ArmSensor& arm) {
     Quaternion r = handT->rotation();
     Vector3 elbowAxis = ToQuaternion(arm.upperArm.rotation) * Vector3::up;
     if (upperT && h->upperArm.target->confidence.rotation < 0.9f) {
-        upperT->SetRotation(UpperArmRotationIK(upperT->position(), p, elbowAxis, h->upperArm.target->length,
-                                               h->forearm.target->length, h->isLeft));
+        upperT->SetRotation(ArmMovements::UpperArmRotationIK(
+            upperT->position(), p, elbowAxis, h->upperArm.target->length, h->forearm.target->length, h->isLeft));
         h->upperArm.target->confidence = arm.upperArm.confidence;
     }
     if (foreT && h->forearm.target->confidence.rotation < 0.9f) {
-        foreT->SetRotation(ForearmRotationIK(foreT->position(), p, elbowAxis, h->isLeft));
+        foreT->SetRotation(ArmMovements::ForearmRotationIK(foreT->position(), p, elbowAxis, h->isLeft));
         h->forearm.target->confidence = arm.forearm.confidence;
     }
     // The chain moved the hand with it; the hand keeps its pose.
@@ -200,12 +138,12 @@ void ArmSensor::UpdateShoulder(const Tracking::ArmSensor& arm) {
 
 void ArmSensor::UpdateUpperArm(const Tracking::ArmSensor& arm) {
     HandTarget* h = handTarget();
-    if (h) CopyLimbBone(h->upperArm, arm.upperArm, &h->shoulder, Outward(h));
+    if (h) CopyLimbBone(h->upperArm, arm.upperArm, &h->shoulder, h->outward);
 }
 
 void ArmSensor::UpdateForearm(const Tracking::ArmSensor& arm) {
     HandTarget* h = handTarget();
-    if (h) CopyLimbBone(h->forearm, arm.forearm, &h->upperArm, Outward(h));
+    if (h) CopyLimbBone(h->forearm, arm.forearm, &h->upperArm, h->outward);
 }
 
 void ArmSensor::UpdateHand(const Tracking::ArmSensor& arm) {
@@ -218,7 +156,7 @@ void ArmSensor::UpdateHand(const Tracking::ArmSensor& arm) {
         c.position = arm.hand.confidence.position;
     } else if (c.position == 0.0f && h->forearm.target->transform) {
         engine::Transform* f = h->forearm.target->transform.get();
-        t->SetPosition(f->position() + (f->rotation() * Outward(h)) * BoneLength(h->forearm));
+        t->SetPosition(f->position() + (f->rotation() * h->outward) * BoneLength(h->forearm));
     }
     if (arm.hand.confidence.rotation > 0.0f && arm.hand.confidence.rotation >= c.rotation) {
         t->SetRotation(ToQuaternion(arm.hand.rotation));
@@ -241,7 +179,7 @@ void ArmSensor::UpdateHandTargetTransform(const Tracking::ArmSensor& arm) {
         c.position = arm.hand.confidence.position;
     } else if (c.position == 0.0f && h->forearm.target->transform) {
         engine::Transform* f = h->forearm.target->transform.get();
-        t->SetPosition(f->position() + (f->rotation() * Outward(h)) * BoneLength(h->forearm));
+        t->SetPosition(f->position() + (f->rotation() * h->outward) * BoneLength(h->forearm));
     }
 }
 
@@ -265,7 +203,7 @@ void ArmSensor::UpdateFingers(const Tracking::ArmSensor& arm) {
             Quaternion parentRotation = parent ? parent->rotation() : Quaternion::identity;
             t->transform->SetRotation(parentRotation * ToQuaternion(phalanges[j]->rotation));
         }
-        if (HandTarget* h = handTarget()) DetermineFingerCurl(h, static_cast<Finger>(f));
+        if (HandTarget* h = handTarget()) h->DetermineFingerCurl(static_cast<Finger>(f));
     }
 }
 

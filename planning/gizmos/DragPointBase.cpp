@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "planning/views/VoskCamera.h"
 
 VQ_DEFINE_TYPE(DragPointBase)
 
@@ -16,8 +17,8 @@ void DragPointBase::Register(engine::TypeInfo& type) {
 
 void DragPointBase::Awake() {
     if (engine::GameObject* camera = engine::GameObject::Find("MainCamera")) {
-        mainCamera = camera;
         cam = camera->GetComponent<engine::Camera>();
+        mainCamera = camera->GetComponent<VoskCamera>();
     }
     mouseDragBuffer = 4;
     changeVertHorizontalDirectionBuffer = 30;
@@ -28,6 +29,7 @@ void DragPointBase::Awake() {
 void DragPointBase::SetDataOnPointerDown(const engine::Vector3& direction, engine::GameObject* resizeFrom) {
     directionalVector = direction;
     resizeFromPoint = resizeFrom;
+    if (mainCamera) mainCamera->BlockCameraMovement(true);
     isDragging = true;
     mousePos = engine::Input::mousePosition();
     const engine::Vector3 world = transform()->TransformDirection(direction).normalized();

@@ -1,20 +1,24 @@
 #pragma once
 // A resize handle dragged with the mouse: keeps the drag direction and the
 // point the resize works from, scales itself with the camera distance and
-// tells whether the ray under the mouse reaches its own face first. The main
-// camera stands in for the planning camera until that exists.
+// tells whether the ray under the mouse reaches its own face first. Pressing
+// a handle locks the planning camera, so the drag does not also orbit it.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventTrigger.h"
 #include "planning/gizmos/DragUtil.h"
 
+class VoskCamera;
+
 class DragPointBase : public DragUtil {
     VQ_TYPE(DragPointBase, DragUtil)
 
 public:
-    // Finds "MainCamera", sets the buffers to 4 and 30 and takes (or adds) the event trigger.
+    // Finds "MainCamera" with its camera and planning camera, sets the buffers
+    // to 4 and 30 and takes (or adds) the event trigger.
     void Awake() override;
 
+    // Keeps the direction and the fixed point and locks the planning camera.
     void SetDataOnPointerDown(const engine::Vector3& direction, engine::GameObject* resizeFrom);
     // Clears the axis flags; the drag and the camera lock stay.
     void SetDataPointerUp();
@@ -24,7 +28,7 @@ public:
     bool IsChildSelected(const engine::Vector3& mouse);
 
     engine::Ref<engine::Camera> cam;
-    engine::Ref<engine::GameObject> mainCamera; // the planning camera's object
+    engine::Ref<VoskCamera> mainCamera; // the planning camera on "MainCamera"
     engine::Ref<engine::EventTrigger> trigger;
     bool isDragging = false;
     float zoomFactor = 65; // metres

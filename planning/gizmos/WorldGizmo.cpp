@@ -1,13 +1,16 @@
 #include "planning/gizmos/WorldGizmo.h"
 
 #include "engine/render/Camera.h"
+#include "planning/views/ViewManager.h"
 
 VQ_DEFINE_TYPE(WorldGizmo)
 
 void WorldGizmo::Register(engine::TypeInfo& type) { type.Field("uiCamera", &WorldGizmo::uiCamera); }
 
+void WorldGizmo::Start() { viewManager = ViewManager::Instance(); }
+
 void WorldGizmo::Update() {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = viewManager ? viewManager->currentCamera() : nullptr;
     if (!camera) return;
     transform()->SetLocalRotation(engine::Quaternion::Inverse(camera->transform()->rotation()));
 }

@@ -265,6 +265,27 @@ TEST_F(ArmRecord, ALessSureRecordHandDoesNotMoveTheHand) {
     EXPECT_LT(Vector3::Distance(hand->hand.target->transform->position(), {3, 3, 3}), 1e-5f) << "at least as sure";
 }
 
+TEST_F(ArmRecord, FingerRecordsReachThePhalangesThroughTheBonesTable) {
+    FingersTarget::TargetedFinger& index = hand->fingers.index;
+    // Bent 35 degrees about the curl axis from its base pose: half a curl on the left.
+    Quaternion bend = Quaternion::Euler(0, 0, 35) * index.proximal.target->baseRotation;
+    record.indexFinger.proximal.rotation = R(bend);
+    record.indexFinger.intermediate.rotation = R(Quaternion::Euler(0, 0, 20));
+    record.indexFinger.distal.rotation = R(Quaternion::Euler(0, 0, 10));
+    sensor.UpdateFingers(record);
+    using Phalanx = std::pair<HumanoidTarget::TargetedBone*, Quaternion>;
+    for (auto [bone, local] :
+         {Phalanx{&index.proximal, bend}, Phalanx{&index.intermediate, Quaternion::Euler(0, 0, 20)},
+          Phalanx{&index.distal, Quaternion::Euler(0, 0, 10)}}) {
+        engine::Transform* t = bone->target->transform.get();
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->localRotation() == local) << t->gameObject()->name;
+    }
+    EXPECT_NEAR(index.curl(), 0.5f, 1e-3f) << "the curl follows the new pose";
+    EXPECT_TRUE(hand->fingers.middle.proximal.target->transform->localRotation() == Quaternion::identity)
+        << "an untracked record is the identity pose";
+}
+
 // The generic skeleton with finger bones mapped, one tip removed.
 struct MappedSkeleton : HandSkeleton {
     int32_t GetBoneId(Tracking::Finger f, Tracking::FingerBone b) override {

@@ -11,6 +11,8 @@
 #include "planning/gizmos/WorldGizmoSettingsHandler.h"
 #include "planning/support/PlanningFixture.h"
 #include "planning/tools/PlanningTools.h"
+#include "planning/views/ViewManager.h"
+#include "planning/views/VoskCamera.h"
 
 namespace vqtest {
 namespace {
@@ -39,20 +41,44 @@ TEST_F(GizmosTest, ShowAxesSwitchesTheWorldGizmoAndFetchLeavesTheRecord) {
     EXPECT_TRUE(record.ShowAxes);
 }
 
-TEST_F(GizmosTest, TheWorldGizmoTurnsAgainstTheMainCameraAndItsLabelsHaveNoRoll) {
+TEST_F(GizmosTest, TheWorldGizmoTurnsAgainstTheViewsStartCameraAndItsLabelsHaveNoRoll) {
     Send("EditSettings", R"({"ShowAxes":true})");
-    engine::Camera* camera = engine::Camera::main();
-    camera->transform()->SetRotation(engine::Quaternion::Euler(30, 45, 10));
+    // The views switched to a camera other than the main one, which turns elsewhere.
+    auto* other = engine::GameObject::Create("OtherCamera")->AddComponent<engine::Camera>();
+    ViewManager::Instance()->SetCurrentCamera(other);
+    other->transform()->SetRotation(engine::Quaternion::Euler(30, 45, 10));
+    engine::Camera::main()->transform()->SetRotation(engine::Quaternion::Euler(-20, 100, 0));
     Frame();
     auto* gizmo = WorldAxes()->GetComponent<WorldGizmo>();
     EXPECT_NEAR(engine::Quaternion::Angle(gizmo->transform()->localRotation(),
-                                          engine::Quaternion::Inverse(camera->transform()->rotation())),
+                                          engine::Quaternion::Inverse(other->transform()->rotation())),
                 0, 0.01f);
     ASSERT_EQ(gizmo->texts.size(), 3u);
     for (const auto& label : gizmo->texts) {
         const float roll = label->eulerAngles().z;
         EXPECT_TRUE(roll < 0.01f || roll > 359.99f) << roll;
     }
+}
+
+TEST_F(GizmosTest, PressingAHandleLocksThePlanningCameraUntilASelectionChange) {
+    auto* orbit = engine::GameObject::Find("MainCamera")->GetComponent<VoskCamera>();
+    ASSERT_NE(orbit, nullptr);
+    auto* handle = engine::GameObject::Create("Handle")->AddComponent<DragPointBase>();
+    EXPECT_EQ(handle->mainCamera.get(), orbit);
+    EXPECT_EQ(handle->cam.get(), engine::Camera::main());
+    // The handle sits in front of the camera and drags along its own z towards it.
+    engine::Transform* camera = orbit->transform();
+    handle->transform()->SetPosition(camera->position() + camera->forward() * 10);
+    handle->transform()->SetRotation(engine::Quaternion::LookRotation(-camera->forward()));
+    handle->SetDataOnPointerDown({0, 0, 2}, nullptr);
+    EXPECT_TRUE(orbit->isInputLocked);
+    EXPECT_TRUE(handle->isDragging);
+    EXPECT_NEAR(handle->horizontalAngleToCamera, 1.0f, 1e-4f);
+    handle->SetDataPointerUp();
+    EXPECT_TRUE(orbit->isInputLocked) << "letting go keeps the lock";
+    Send("AddObject", BoxJson(1));
+    ViewManager::Instance()->SelectionChanged(Object(1), false);
+    EXPECT_FALSE(orbit->isInputLocked);
 }
 
 TEST_F(GizmosTest, TheLocalGizmoIsSizedAfterItsTargetAndStaysHidden) {
