@@ -20,7 +20,9 @@
 
 namespace engine {
 class Camera;
-}
+class CapsuleCollider;
+class Rigidbody;
+} // namespace engine
 
 namespace Kardel {
 class TraditionalDevice;
@@ -162,6 +164,44 @@ public:
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance,
                                 engine::Ref<engine::Transform>& ground, engine::Vector3& normal) override;
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance);
+
+    // ---- locomotion, ground and body colliders (HumanoidLocomotion.cpp) ----
+    // The body-contact handler's registered type, added to the hips bone.
+    static constexpr const char* kCollisionHandlerType = "HumanoidCollisionHandler";
+    float curProximitySpeed = 1.0f;
+    bool triggerEntered = false; // set and cleared by the body-contact handler
+    bool collided = false;
+    engine::Vector3 hitNormal;
+    engine::Ref<engine::Rigidbody> humanoidRigidbody;
+    engine::Ref<engine::Rigidbody> characterRigidbody;
+    engine::Ref<engine::CapsuleCollider> bodyCapsule;
+    engine::Ref<engine::CapsuleCollider> bodyCollider;
+    float colliderRadius = 0.15f; // metres
+    bool useLegLengthCorrection = false;
+    float legLengthCorrection = 0.0f; // metres
+    float lastLocalHipY = 0.0f;
+
+    void MoveForward(float z) override;
+    void MoveSideward(float x) override;
+    void Rotate(float angularSpeed) override;
+    void Rotation(float yAngle) override;
+    void Jump(float takeoffVelocity) override;
+    // The physics step's movement part, in this order.
+    void DetermineCollision();
+    void CalculateMovement() override;
+    engine::Vector3 CheckMovement();
+    void CheckBodyPull();
+    void CheckGround() override;
+    void CheckGrounded() override;
+    void CheckGroundMovement() override;
+    void Fall() override;
+    float CalculateProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    float CheckDecreaseProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    float CheckIncreaseProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    void TranslateBody(engine::Transform* root, const engine::Vector3& translation);
+    static float EaseIn(float start, float distance, float elapsedTime, float duration);
+    bool IsMyRigidbody(const engine::Rigidbody* rigidbody) const;
+    void AddCharacterColliders();
 
     // ---- IHumanoidControl ----
     engine::Vector3 GetHumanoidPosition() const override;
