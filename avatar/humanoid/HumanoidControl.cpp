@@ -279,11 +279,6 @@ void HumanoidControl::SetEngineTracker(std::shared_ptr<IEngineVRTracker> tracker
     engine->StartTracker(this);
 }
 
-void HumanoidControl::Calibrate() {
-    engine::Debug::Log("Calibrate");
-    for (auto& t : trackers()) t->Calibrate();
-}
-
 // ---- frame steps ----
 
 void HumanoidControl::Update() {

@@ -165,6 +165,27 @@ public:
                                 engine::Ref<engine::Transform>& ground, engine::Vector3& normal) override;
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance);
 
+    // ---- calibration and scaling (HumanoidCalibration.cpp) ----
+    void SetStartPosition() override;
+    void SetTrackingHeightToAvatar() override;
+    void AdjustTracking(const engine::Vector3& translation) override;
+    void AdjustTracking(const engine::Vector3& translation, const engine::Quaternion& rotation);
+    void AdjustTrackingHeight(float deltaY);
+    // Factors that are not finite and positive, or divisors at or below
+    // 1e-4 m, skip the scaling with a warning.
+    void ScaleTrackingToAvatar();
+    void ScaleTracking(float scaleFactor);
+    void ScaleAvatarToTracking();
+    void ScaleAvatar(float scaleFactor);
+    void ScaleAvatarToHeight(float height);
+    // Retrieves and matches the model's bones anew.
+    void InitializeAvatar();
+    // The player's neck: the neck target, or from the first-person camera
+    // when an XR device runs.
+    engine::Vector3 PlayerNeckPosition();
+    // To the bone's only child; 0 without one or with more.
+    static float GetBoneLength(engine::Transform* bone);
+
     // ---- locomotion, ground and body colliders (HumanoidLocomotion.cpp) ----
     // The body-contact handler's registered type, added to the hips bone.
     static constexpr const char* kCollisionHandlerType = "HumanoidCollisionHandler";
