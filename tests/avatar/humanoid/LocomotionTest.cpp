@@ -6,15 +6,48 @@
 #include "avatar/targets/HipsTarget.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/WorldTest.h"
 
 namespace vqtest {
+
+// Stands in for the interaction library's body-contact handler: a trigger
+// contact of a bone collider sets the humanoid's contact flag and a normal
+// pointing from the contact towards the hips, leaving it clears the flag.
+class HumanoidCollisionHandler : public engine::Behaviour {
+    VQ_TYPE(HumanoidCollisionHandler, engine::Behaviour)
+
+public:
+    void OnTriggerEnter(engine::Collider* other) override { Touch(other); }
+    void OnTriggerStay(engine::Collider* other) override { Touch(other); }
+    void OnTriggerExit(engine::Collider*) override {
+        if (auto* h = Humanoid()) h->triggerEntered = false;
+    }
+
+private:
+    Kardel::Humanoid::HumanoidControl* Humanoid() const {
+        return gameObject()->GetComponentInParent<Kardel::Humanoid::HumanoidControl>();
+    }
+    void Touch(engine::Collider* other) {
+        auto* h = Humanoid();
+        if (!h || !other || other->isTrigger()) return;
+        engine::Vector3 hips = transform()->position();
+        engine::Vector3 n = hips - other->bounds().ClosestPoint(hips);
+        n.y = 0.0f;
+        h->triggerEntered = true;
+        h->hitNormal = n.normalized();
+    }
+};
+
+VQ_DEFINE_TYPE(HumanoidCollisionHandler)
+
 namespace {
 
 using namespace Kardel::Humanoid;
@@ -247,6 +280,35 @@ TEST_F(LocomotionTest, PhysicsStepWalksByTheRequestAndStops) {
     const Vector3 stopped = h->transform()->position();
     engine::Application::RunFrames(10, kFrame);
     EXPECT_LT(Vector3::Distance(h->transform()->position(), stopped), 1e-3f);
+}
+
+TEST_F(LocomotionTest, AWallStopsAWalkIntoItButNotAlongIt) {
+    HumanoidCollisionHandler::StaticType();
+    HumanoidControl* h = Avatar();
+    Floor(0);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 1, 1.2f});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({10, 2, 0.2f});
+    engine::Application::RunFrame(kFrame);
+    ASSERT_NE(h->hipsTarget->hips.bone->transform->gameObject()->GetComponent("HumanoidCollisionHandler"), nullptr);
+    const Vector3 forward = h->hipsTarget->transform()->TransformDirection({0, 0, 1});
+    ASSERT_GT(forward.z, 0.99f);
+    for (int i = 0; i < 120; ++i) {
+        h->Move({0, 0, 1});
+        engine::Application::RunFrame(kFrame);
+    }
+    EXPECT_TRUE(h->triggerEntered);
+    const float stoppedZ = h->transform()->position().z;
+    EXPECT_LT(stoppedZ, 1.1f);
+    EXPECT_GT(stoppedZ, 0.5f);
+
+    const float x = h->transform()->position().x;
+    for (int i = 0; i < 30; ++i) {
+        h->Move({1, 0, 0});
+        engine::Application::RunFrame(kFrame);
+    }
+    EXPECT_GT(std::fabs(h->transform()->position().x - x), 0.3f);
+    EXPECT_NEAR(h->transform()->position().z, stoppedZ, 0.02f);
 }
 
 } // namespace
