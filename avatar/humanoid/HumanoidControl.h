@@ -202,6 +202,14 @@ public:
     float legLengthCorrection = 0.0f; // metres
     float lastLocalHipY = 0.0f;
 
+    enum class MovementType { Teleport = 0, Dash = 1, Walk = 2 };
+    // Through the interaction library's movements; without them logged and
+    // nothing happens. Walk does nothing.
+    void MoveTo(const engine::Vector3& position, MovementType movementType);
+    void Teleport(const engine::Vector3& position) { MoveTo(position, MovementType::Teleport); }
+    void Dash(const engine::Vector3& position) { MoveTo(position, MovementType::Dash); }
+    // Along the hips target's forward direction.
+    void TeleportForward(float distance);
     void MoveForward(float z) override;
     void MoveSideward(float x) override;
     void Rotate(float angularSpeed) override;

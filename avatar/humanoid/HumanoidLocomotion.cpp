@@ -10,6 +10,7 @@
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/tracking_data/Angle.h"
+#include "core/services/InteractionServices.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -100,6 +101,21 @@ void HumanoidControl::Jump(float takeoffVelocity) {
     float v = velocity.y + takeoffVelocity;
     gravitationalVelocity.y += v;
     targetVelocity.y += v;
+}
+
+void HumanoidControl::MoveTo(const Vector3& position, MovementType movementType) {
+    if (movementType == MovementType::Walk) return;
+    ITransformMovements* movements = TransformMovementsService::Get();
+    if (!movements) return;
+    if (movementType == MovementType::Teleport)
+        movements->Teleport(*transform(), position);
+    else
+        StartCoroutine(movements->DashCoroutine(*transform(), position));
+}
+
+void HumanoidControl::TeleportForward(float distance) {
+    Vector3 forward = hipsTarget ? hipsTarget->transform()->forward() : transform()->forward();
+    Teleport(transform()->position() + forward * distance);
 }
 
 // ---- physics step ----

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HipsTarget.h"
+#include "core/services/InteractionServices.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -280,6 +283,41 @@ TEST_F(LocomotionTest, PhysicsStepWalksByTheRequestAndStops) {
     const Vector3 stopped = h->transform()->position();
     engine::Application::RunFrames(10, kFrame);
     EXPECT_LT(Vector3::Distance(h->transform()->position(), stopped), 1e-3f);
+}
+
+class RecordingMovements : public ITransformMovements {
+public:
+    void Teleport(engine::Transform& t, const Vector3& goal) override {
+        calls.push_back("Teleport");
+        t.SetPosition(goal);
+    }
+    engine::Routine DashCoroutine(engine::Transform& t, Vector3 goal) override {
+        calls.push_back("Dash");
+        co_yield nullptr;
+        t.SetPosition(goal);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LocomotionTest, MoveToGoesThroughTheInstalledMovements) {
+    HumanoidControl* h = Avatar();
+    Floor(0);
+    engine::Application::RunFrame(kFrame);
+    h->Teleport({1, 0, 0}); // nothing installed: logged, nothing moves
+    EXPECT_EQ(h->transform()->position(), Vector3::zero);
+
+    RecordingMovements movements;
+    TransformMovementsService::Set(&movements);
+    const Vector3 forward = h->hipsTarget->transform()->forward();
+    h->TeleportForward(2.0f);
+    EXPECT_EQ(h->transform()->position(), forward * 2.0f);
+    h->MoveTo({5, 0, 5}, HumanoidControl::MovementType::Walk);
+    h->Dash({0, 0, 3});
+    engine::Application::RunFrame(kFrame);
+    engine::Application::RunFrame(kFrame);
+    TransformMovementsService::Set(nullptr);
+    EXPECT_EQ(movements.calls, (std::vector<std::string>{"Teleport", "Dash"}));
+    EXPECT_EQ(h->transform()->position(), (Vector3{0, 0, 3}));
 }
 
 TEST_F(LocomotionTest, AWallStopsAWalkIntoItButNotAlongIt) {
