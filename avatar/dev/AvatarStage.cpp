@@ -93,6 +93,40 @@ void AvatarStage::Start() {
         engine::SceneManager::LoadScene(kZoneSceneName, engine::LoadSceneMode::Additive);
     StartCoroutine(Walk());
     StartCoroutine(Sway());
+    StartCoroutine(WalkHumanoid());
+}
+
+engine::Routine AvatarStage::WalkHumanoid() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Avatar");
+    Humanoid::HumanoidControl* found = go ? go->GetComponent<Humanoid::HumanoidControl>() : nullptr;
+    if (!found) co_return;
+    engine::Ref<Humanoid::HumanoidControl> humanoid(found);
+    // Standing first, so the start is on the ground.
+    co_yield engine::WaitForSeconds(humanoidWalkStart);
+    if (!humanoid) co_return;
+    engine::Debug::Log("Avatar stage: walking");
+    auto logAt = [](const char* what, Humanoid::HumanoidControl* h, const char* tail) {
+        engine::Vector3 p = h->GetHumanoidPosition();
+        char text[160];
+        std::snprintf(text, sizeof text, "Avatar stage: %s (%.2f, %.2f, %.2f)%s", what, p.x, p.y, p.z, tail);
+        engine::Debug::Log(text);
+    };
+    float started = engine::Time::time();
+    float nextReport = started + 1.0f;
+    // The walking request lasts until changed; the physics steps apply it.
+    humanoid->Move({0.0f, 0.0f, 1.0f});
+    while (engine::Time::time() - started < 2.0f) {
+        co_yield nullptr;
+        if (!humanoid) co_return;
+        if (engine::Time::time() >= nextReport) {
+            logAt("humanoid walking at", humanoid.get(), "");
+            nextReport += 1.0f;
+        }
+    }
+    humanoid->Stop();
+    Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
+    Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
+    logAt("stopped at", humanoid.get(), l && l->ground && r && r->ground ? ", feet grounded" : ", feet in the air");
 }
 
 engine::Routine AvatarStage::Sway() {

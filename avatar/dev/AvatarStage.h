@@ -26,6 +26,7 @@ public:
     static constexpr const char* kPictureName = "avatar-stage.png";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
+    float humanoidWalkStart = 1.0f; // seconds after loading
 
     // Builds the stage's objects into the scene being loaded.
     static void Build(engine::Scene& scene);
@@ -38,6 +39,8 @@ private:
     // Tracks the stage humanoid's head and hands by script and logs its feet,
     // head and hands each second.
     engine::Routine Sway();
+    // The humanoid walks ahead by Move at 1 m/s for 2 s, then Stop.
+    engine::Routine WalkHumanoid();
     // Each second: the six body targets' poses and main-bone confidences;
     // once: the tracker objects under the avatar's "Real World".
     static void LogTargets(Humanoid::HumanoidControl* humanoid);

@@ -74,6 +74,7 @@ void HumanoidControl::Awake() {
     InitAvatar();
     avatarNeckHeight = GetAvatarNeckHeight();
     MatchTargetsToAvatar();
+    AddCharacterColliders();
     StartTargets();
     InitTrackers();
     StartTrackers();
@@ -278,11 +279,6 @@ void HumanoidControl::SetEngineTracker(std::shared_ptr<IEngineVRTracker> tracker
     engine->StartTracker(this);
 }
 
-void HumanoidControl::Calibrate() {
-    engine::Debug::Log("Calibrate");
-    for (auto& t : trackers()) t->Calibrate();
-}
-
 // ---- frame steps ----
 
 void HumanoidControl::Update() {
@@ -296,6 +292,10 @@ void HumanoidControl::Update() {
 }
 
 void HumanoidControl::FixedUpdate() {
+    DetermineCollision();
+    CalculateMovement();
+    CheckBodyPull();
+    CheckGround();
     if (leftHandTarget) leftHandTarget->handMovements.FixedUpdate();
     if (rightHandTarget) rightHandTarget->handMovements.FixedUpdate();
 }
@@ -406,6 +406,8 @@ float HumanoidControl::GetDistanceToGroundAt(const Vector3& position, float maxD
     const engine::RaycastHit* nearest = nullptr;
     for (const auto& hit : groundHits_) {
         if (head && hit.transform() == head) continue;
+        // A remote avatar has no own body to skip.
+        if (!isRemote && characterRigidbody && hit.rigidbody() == characterRigidbody.get()) continue;
         if (!nearest || hit.distance <= nearest->distance) nearest = &hit;
     }
     if (!nearest) {

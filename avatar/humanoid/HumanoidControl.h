@@ -20,7 +20,9 @@
 
 namespace engine {
 class Camera;
-}
+class CapsuleCollider;
+class Rigidbody;
+} // namespace engine
 
 namespace Kardel {
 class TraditionalDevice;
@@ -162,6 +164,73 @@ public:
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance,
                                 engine::Ref<engine::Transform>& ground, engine::Vector3& normal) override;
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance);
+
+    // ---- calibration and scaling (HumanoidCalibration.cpp) ----
+    void SetStartPosition() override;
+    void SetTrackingHeightToAvatar() override;
+    void AdjustTracking(const engine::Vector3& translation) override;
+    void AdjustTracking(const engine::Vector3& translation, const engine::Quaternion& rotation);
+    void AdjustTrackingHeight(float deltaY);
+    // Factors that are not finite and positive, or divisors at or below
+    // 1e-4 m, skip the scaling with a warning.
+    void ScaleTrackingToAvatar();
+    void ScaleTracking(float scaleFactor);
+    void ScaleAvatarToTracking();
+    void ScaleAvatar(float scaleFactor);
+    void ScaleAvatarToHeight(float height);
+    // Retrieves and matches the model's bones anew.
+    void InitializeAvatar();
+    // The player's neck: the neck target, or from the first-person camera
+    // when an XR device runs.
+    engine::Vector3 PlayerNeckPosition();
+    // To the bone's only child; 0 without one or with more.
+    static float GetBoneLength(engine::Transform* bone);
+
+    // ---- locomotion, ground and body colliders (HumanoidLocomotion.cpp) ----
+    // The body-contact handler's registered type, added to the hips bone.
+    static constexpr const char* kCollisionHandlerType = "HumanoidCollisionHandler";
+    float curProximitySpeed = 1.0f;
+    bool triggerEntered = false; // set and cleared by the body-contact handler
+    bool collided = false;
+    engine::Vector3 hitNormal;
+    engine::Ref<engine::Rigidbody> humanoidRigidbody;
+    engine::Ref<engine::Rigidbody> characterRigidbody;
+    engine::Ref<engine::CapsuleCollider> bodyCapsule;
+    engine::Ref<engine::CapsuleCollider> bodyCollider;
+    float colliderRadius = 0.15f; // metres
+    bool useLegLengthCorrection = false;
+    float legLengthCorrection = 0.0f; // metres
+    float lastLocalHipY = 0.0f;
+
+    enum class MovementType { Teleport = 0, Dash = 1, Walk = 2 };
+    // Through the interaction library's movements; without them logged and
+    // nothing happens. Walk does nothing.
+    void MoveTo(const engine::Vector3& position, MovementType movementType);
+    void Teleport(const engine::Vector3& position) { MoveTo(position, MovementType::Teleport); }
+    void Dash(const engine::Vector3& position) { MoveTo(position, MovementType::Dash); }
+    // Along the hips target's forward direction.
+    void TeleportForward(float distance);
+    void MoveForward(float z) override;
+    void MoveSideward(float x) override;
+    void Rotate(float angularSpeed) override;
+    void Rotation(float yAngle) override;
+    void Jump(float takeoffVelocity) override;
+    // The physics step's movement part, in this order.
+    void DetermineCollision();
+    void CalculateMovement() override;
+    engine::Vector3 CheckMovement();
+    void CheckBodyPull();
+    void CheckGround() override;
+    void CheckGrounded() override;
+    void CheckGroundMovement() override;
+    void Fall() override;
+    float CalculateProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    float CheckDecreaseProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    float CheckIncreaseProximitySpeed(engine::CapsuleCollider* capsule, float current);
+    void TranslateBody(engine::Transform* root, const engine::Vector3& translation);
+    static float EaseIn(float start, float distance, float elapsedTime, float duration);
+    bool IsMyRigidbody(const engine::Rigidbody* rigidbody) const;
+    void AddCharacterColliders();
 
     // ---- IHumanoidControl ----
     engine::Vector3 GetHumanoidPosition() const override;

@@ -47,7 +47,8 @@ struct IHumanoidControl {
     virtual void Calibrate() = 0;
     // x and z: mid-point of the foot targets; y: height of the root (metres, world).
     virtual engine::Vector3 GetHumanoidPosition() const = 0;
-    // Target velocity in metres per second (world), kept until changed or stopped.
+    // Walking velocity in metres per second, in the hips target's axes; kept
+    // until changed or stopped, applied by each physics step.
     virtual void Move(const engine::Vector3& velocity) = 0;
     virtual void Stop() = 0;
     // The avatar's engine-XR tracker (`engine` field).

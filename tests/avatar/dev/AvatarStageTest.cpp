@@ -216,3 +216,30 @@ TEST_F(AvatarStageTest, TheHumanoidWavesAndReachesBeyondItsArm) {
 
 } // namespace
 } // namespace vqtest
+
+namespace vqtest {
+namespace {
+
+TEST(AvatarStageWalkTest, TheHumanoidWalksTwoMetresByMoveAndStops) {
+    engine::World::Reset();
+    Kardel::Dev::RegisterAvatarContent();
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 60 * 4 && !log.Contains("Avatar stage: stopped at"); ++i)
+        engine::Application::RunFrame(1.0f / 60);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: walking"));
+    float x = 0, y = 0, z = 0;
+    char feet[32] = {};
+    bool found = false;
+    for (const auto& t : log.Texts())
+        if (std::sscanf(t.c_str(), "Avatar stage: stopped at (%f, %f, %f), feet %31[a-z ]", &x, &y, &z, feet) == 4)
+            found = true;
+    ASSERT_TRUE(found) << testing::PrintToString(log.Texts());
+    EXPECT_NEAR(z, 2.0f, 0.1f);
+    EXPECT_NEAR(y, 0.0f, 0.02f);
+    EXPECT_STREQ(feet, "grounded");
+    engine::World::Reset();
+}
+
+} // namespace
+} // namespace vqtest

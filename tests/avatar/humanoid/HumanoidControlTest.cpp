@@ -279,6 +279,7 @@ TEST_F(HumanoidControlTest, SetEngineTrackerRefusesAnotherKind) {
 }
 
 TEST_F(HumanoidControlTest, VelocityFirstFrameSamplesAndStillHeadKeepsIt) {
+    Floor(0); // without ground the physics step lets the avatar fall
     HumanoidControl* h = Avatar();
     float y = 1.6f, z = 0.0f;
     auto tracker = std::make_shared<Dev::ScriptedTracker>();
