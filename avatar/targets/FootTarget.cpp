@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/tracking_data/Rotations.h"
@@ -42,7 +43,7 @@ Quaternion FootTarget::TargetedFootBone::DetermineRotation() {
     return Quaternion::AngleAxis(HipsRotation(footTarget).eulerAngles().y, up);
 }
 
-FootTarget::FootTarget() {
+FootTarget::FootTarget() : legAnimator(TrackingFactories::NewLegAnimator()) {
     upperLeg.footTarget = lowerLeg.footTarget = foot.footTarget = toes.footTarget = this;
     SetSide(true);
 }
@@ -124,10 +125,13 @@ void FootTarget::StartTarget() {
     legMovements.Start(humanoid.get(), this);
 }
 
+void FootTarget::StartSensors() { legAnimator->Start(humanoid.get(), transform()); }
+
 void FootTarget::UpdateTarget() {
     upperLeg.target->confidence = {};
     lowerLeg.target->confidence = {};
     foot.target->confidence = {};
+    legAnimator->Update();
     CheckGroundMovement();
     if (slidePrevention) SlidePrevention();
     foot.CalculateVelocity();

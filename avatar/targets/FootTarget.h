@@ -3,6 +3,9 @@
 // solver probes the ground below the foot at the start of its step, so the
 // target update, slide prevention and ground movement of a frame work with
 // the ground found in the previous frame.
+#include <memory>
+
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/LegMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -35,6 +38,8 @@ public:
     TargetedFootBone foot;
     TargetedFootBone toes;
     LegMovements legMovements;
+    // The procedural foot, the target's only sensor.
+    std::unique_ptr<LegSensor> legAnimator;
 
     engine::Ref<engine::Transform> ground;
     engine::Vector3 groundNormal = engine::Vector3::up;
@@ -54,12 +59,13 @@ public:
     void RetrieveBones();
     void StartTarget() override;
     void InitSensors() override {}
+    void StartSensors() override;
     void UpdateTarget() override;
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return legAnimator.get(); }
 
     FootTarget* otherFoot() const;
     void CheckGrounded();

@@ -1,6 +1,7 @@
 #include "avatar/targets/HeadTarget.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/HipsTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +42,8 @@ engine::Quaternion HeadTarget::TargetedHeadBone::DetermineRotation() {
     return Frame(engine::Vector3::up, BodyForward(headTarget));
 }
 
-HeadTarget::HeadTarget() {
+HeadTarget::HeadTarget()
+    : headPredictor(TrackingFactories::NewHeadPredictor()), headAnimator(TrackingFactories::NewHeadAnimator()) {
     neck.headTarget = this;
     head.headTarget = this;
     head.bone->length = 0.1f;
@@ -183,9 +185,16 @@ void HeadTarget::MatchTargetsToAvatar() {
     CopyRigToMain();
 }
 
+void HeadTarget::StartSensors() {
+    headPredictor->Start(humanoid.get(), transform());
+    headAnimator->Start(humanoid.get(), transform());
+}
+
 void HeadTarget::UpdateTarget() {
     neck.target->confidence.Degrade();
     head.target->confidence.Degrade();
+    headPredictor->Update();
+    headAnimator->Update();
 }
 
 void HeadTarget::UpdateMovements(HumanoidControl* h) {

@@ -1,6 +1,9 @@
 #pragma once
 // The head and neck target. A remote avatar's extra head object
 // ("IxoHeadTarget") follows this target's position every frame.
+#include <memory>
+
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/HeadMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -36,6 +39,9 @@ public:
     engine::Vector3 localLookDirection = engine::Vector3::forward;
     engine::Vector3 neck2eyes; // eye offset from the neck, yaw removed
     engine::Vector3 head2eyes; // eye offset from the head target, yaw removed
+    // Run first and last of the head's sensors; device heads run between them.
+    std::unique_ptr<HeadSensor> headPredictor;
+    std::unique_ptr<HeadSensor> headAnimator;
 
     // A camera on or below this object, else the avatar's eye bones'
     // midpoint, else a fixed offset before the neck.
@@ -70,12 +76,13 @@ public:
     void RetrieveBones();
     void StartTarget() override;
     void InitSensors() override {}
+    void StartSensors() override;
     void UpdateTarget() override;
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return headAnimator.get(); }
 };
 
 } // namespace Kardel::Humanoid

@@ -1,6 +1,7 @@
 #include "avatar/targets/HipsTarget.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "engine/core/Debug.h"
@@ -26,7 +27,7 @@ Quaternion RootRotation(const HumanoidTarget* t) {
 }
 } // namespace
 
-HipsTarget::HipsTarget() {
+HipsTarget::HipsTarget() : torsoAnimator(TrackingFactories::NewTorsoAnimator()) {
     hips.name = "Hips";
     spine.name = "Spine";
     chest.name = "Chest";
@@ -187,10 +188,13 @@ void HipsTarget::MatchTargetsToAvatar() {
     chest.MatchTargetToAvatar();
 }
 
+void HipsTarget::StartSensors() { torsoAnimator->Start(humanoid.get(), transform()); }
+
 void HipsTarget::UpdateTarget() {
     hips.target->confidence.Degrade();
     spine.target->confidence = {};
     chest.target->confidence = {};
+    torsoAnimator->Update();
 }
 
 void HipsTarget::UpdateMovements(HumanoidControl*) { TorsoMovements::Update(this); }

@@ -1,6 +1,9 @@
 #pragma once
 // The torso target: hips, spine and chest. The hips carry the body's
 // position; spine and chest bend between hips and head.
+#include <memory>
+
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/solvers/TorsoMovements.h"
 #include "avatar/targets/HumanoidTarget.h"
 
@@ -39,6 +42,8 @@ public:
     TorsoMovements torsoMovements;
     float bendingFactor = 1.0f;
     float torsoLength = 0.0f;
+    // The procedural hips, the target's only sensor.
+    std::unique_ptr<TorsoSensor> torsoAnimator;
     engine::Quaternion spine2HipsRotation{0.0f, 0.0f, 0.0f, 0.0f};
     TargetedChestBone chest;
     TargetedSpineBone spine;
@@ -59,12 +64,13 @@ public:
     void RetrieveBones();
     void StartTarget() override { torsoMovements.Start(humanoid.get(), this); }
     void InitSensors() override {}
+    void StartSensors() override;
     void UpdateTarget() override;
     void UpdateMovements(HumanoidControl* humanoid) override;
     void MatchTargetsToAvatar() override;
     void CopyTargetToRig() override { CopyMainToRig(); }
     void CopyRigToTarget() override { CopyRigToMain(); }
-    Sensor* animator() override { return nullptr; }
+    Sensor* animator() override { return torsoAnimator.get(); }
 };
 
 } // namespace Kardel::Humanoid
