@@ -4,7 +4,6 @@
 
 #include "avatar/events/FunctionCall.h"
 #include "avatar/humanoid/HumanoidControl.h"
-#include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/tracking_data/Controllers.h"
@@ -17,7 +16,7 @@ VQ_DEFINE_TYPE(ControllerInput)
 const std::array<std::string, 7> ControllerInput::eventTypeLabels = {
     "Never", "On Press", "On Release", "While Down", "While Up", "On Change", "Continuous"};
 
-ControllerInput::ControllerInput() : traditionalInput(TrackingFactories::NewTraditionalDevice()) {
+ControllerInput::ControllerInput() : traditionalInput(std::make_unique<Input::TraditionalDevice>()) {
     leftInputEvents[0].defaultParameterProperty = "leftStickVertical";
     leftInputEvents[1].defaultParameterProperty = "leftStickHorizontal";
 }
@@ -33,10 +32,7 @@ void ControllerInput::Awake() {
     }
 }
 
-void ControllerInput::Start() {
-    controller = TrackingFactories::SetControllerID(*traditionalInput, 0);
-    if (!controller) controller = Controllers::GetController(0);
-}
+void ControllerInput::Start() { controller = traditionalInput->SetControllerID(0); }
 
 float ControllerInput::ListValue(const ControllerSide& side, int index) {
     auto flag = [](bool b) { return b ? 1.0f : 0.0f; };
@@ -65,7 +61,8 @@ float ControllerInput::ListValue(const ControllerSide& side, int index) {
 
 void ControllerInput::Update() {
     if (!controller) return;
-    // The game pads add to controller 0 in their own reader (TraditionalDevice).
+    // After the avatar's clear and its headset hands: the pad adds and clamps.
+    traditionalInput->UpdateGameController(gameController);
     UpdateInputList(leftInputEvents, controller->left);
     UpdateInputList(rightInputEvents, controller->right);
     if (fingerMovements) {

@@ -10,12 +10,13 @@
 
 #include "avatar/neighbours/ControllerInputLists.h"
 #include "engine/core/Behaviour.h"
+#include "tracking/input/GameControllers.h"
+#include "tracking/input/TraditionalDevice.h"
 
 namespace Kardel {
 
 class Controller;
 class ControllerSide;
-class TraditionalDevice;
 
 namespace Pawn {
 class PawnControl;
@@ -51,7 +52,9 @@ public:
     engine::Ref<Humanoid::HandTarget> leftHandTarget;
     engine::Ref<Humanoid::HandTarget> rightHandTarget;
     bool fingerMovements = true;
-    std::unique_ptr<TraditionalDevice> traditionalInput;
+    // The pad model whose map adds to controller 0 each frame.
+    GameControllers gameController = GameControllers::Generic;
+    std::unique_ptr<Input::TraditionalDevice> traditionalInput;
     static const std::array<std::string, 7> eventTypeLabels;
     Controller* controller = nullptr;
 
