@@ -1,4 +1,6 @@
 // The controller, keyboard and mouse input components.
+#include "tracking/input/ControllerInput.h"
+
 #include <gtest/gtest.h>
 
 #include "avatar/humanoid/HumanoidControl.h"
@@ -8,7 +10,6 @@
 #include "engine/core/Application.h"
 #include "engine/input/ScriptedInput.h"
 #include "support/WorldTest.h"
-#include "tracking/input/ControllerInput.h"
 #include "tracking/input/KeyboardInput.h"
 #include "tracking/input/MouseInput.h"
 
@@ -34,6 +35,7 @@ public:
     void Update() override {
         Controller* c = Controllers::GetController(0);
         c->left.stickVertical = 0.6f;
+        c->left.trigger1 = 0.5f;
         c->right.buttons[2] = true;
         c->right.trigger1 = 0.81f;
     }
@@ -86,6 +88,22 @@ TEST_F(ControllerInputTest, RunsAfterTheAvatarsClearAndFeedsEveryList) {
     EXPECT_FLOAT_EQ(left[3]->floatValue(), 0.0f);
     EXPECT_TRUE(input->rightTrigger1Pressed());
     EXPECT_FLOAT_EQ(input->leftStickVertical(), 0.6f);
+}
+
+TEST_F(ControllerInputTest, PadAddsAfterTheHeadsetHandsAndClamps) {
+    engine::ScriptedInput& scripted = engine::ScriptedInput::Install();
+    Humanoid::HumanoidControl* h = Avatar();
+    h->gameObject()->AddComponent<PadWriter>(); // the headset hands: left trigger 0.5 below
+    auto* input = h->gameObject()->AddComponent<ControllerInput>();
+    input->gameController = GameControllers::Xbox;
+    auto trigger = Event(input->leftInputEvents[7]);
+    auto stick = Event(input->leftInputEvents[0]);
+    scripted.SetKey(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::JoystickButton0) + 4), true);
+    scripted.SetAxis("Vertical", 0.7f);
+    engine::Application::RunFrames(2, kFrame);
+    EXPECT_FLOAT_EQ(trigger->floatValue(), 1.0f);
+    // 0.6 from the headset and 0.7 from the pad, clamped.
+    EXPECT_FLOAT_EQ(stick->floatValue(), 1.0f);
 }
 
 struct TriggerCase {
