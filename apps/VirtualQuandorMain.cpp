@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
 #include "engine/io/SceneFile.h"
@@ -32,6 +34,8 @@
 #include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
 #include "planning/PlanningScene.h"
+#include "tracking/animators/AnimatorFactories.h"
+#include "tracking/input/InputFactories.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 
 namespace {
@@ -67,6 +71,10 @@ const OptionHelp kOptions[] = {
     {"--room NAME",
      "an attendee walking from the lobby through the door to NAME once the booth layouts are fetched "
      "(EXPO_HALL, MEETING_ROOM, COMMITTEE_MEETING, COCKTAIL_LOUNGE, PRACTICE_ROOM)",
+     true},
+    {"--input-script FILE",
+     "a person at keyboard, mouse and game pads: a timeline of keys, axes, joystick names, joystick axes and "
+     "buttons played from the first frame (read strictly; a malformed file is refused)",
      true},
     {"--sign-in EMAIL:CODE",
      "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
@@ -154,6 +162,7 @@ int main(int argc, char** argv) {
     std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
+    std::string inputScriptFile; // the scripted input timeline
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out, long max) {
@@ -200,6 +209,10 @@ int main(int argc, char** argv) {
             venue.room = argv[++i];
             continue;
         }
+        if (arg == "--input-script" && i + 1 < argc) {
+            inputScriptFile = argv[++i];
+            continue;
+        }
         if (arg == "--sign-in" && i + 1 < argc) {
             venue.signIn = argv[++i];
             continue;
@@ -222,6 +235,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         commandText = text.str();
+    }
+
+    std::optional<engine::InputScript> inputScript;
+    if (!inputScriptFile.empty()) {
+        // Read whole before anything starts: a malformed timeline plays nothing.
+        std::string error;
+        inputScript = engine::InputScript::Load(inputScriptFile, error);
+        if (!inputScript) {
+            engine::Debug::LogError("--input-script: " + inputScriptFile + ": " + error);
+            return 2;
+        }
+        engine::InputScript::Play(std::move(*inputScript));
     }
 
     // Writes that a killed run left half done are not wanted by anyone.
@@ -248,6 +273,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene(MainScene::kName, buildMain);
     engine::SceneManager::RegisterScene(VRTiraloStartMenu::kSceneName, buildMain);
     Kardel::Dev::RegisterAvatarContent();
+    // Untracked feet, hips, head and hands are animated procedurally; pads read.
+    Kardel::Humanoid::AnimatorFactories::Install();
+    Kardel::Input::InputFactories::Install();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);

@@ -1,9 +1,11 @@
-// links: avatar
+// links: avatar tracking
 // Whole avatar frames: N avatars on one floor, each tracked by a scripted
 // headset (head and both hands on their own smooth paths), against bare
 // propagation of the same rigs (every bone turned, every world pose read).
 // The frame solves torso, head, legs, arms, hands and fingers; the hands
-// carry their rigid bodies and generated colliders.
+// carry their rigid bodies and generated colliders. The procedural animators
+// are installed as in the application; the untracked run leaves every target
+// to them, as remote avatars are.
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "tracking/animators/AnimatorFactories.h"
 
 // Counting replaces the global operator new; the pairing is ours.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -48,8 +51,9 @@ using Kardel::Humanoid::HumanoidControl;
 
 constexpr float kFrame = 1.0f / 60;
 
-std::vector<HumanoidControl*> Crowd(int count) {
+std::vector<HumanoidControl*> Crowd(int count, bool tracked = true) {
     engine::World::Reset();
+    Kardel::Humanoid::AnimatorFactories::Install();
     engine::Time::SetFixedDeltaTime(kFrame);
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     auto* floor = engine::GameObject::Create("Floor");
@@ -63,6 +67,10 @@ std::vector<HumanoidControl*> Crowd(int count) {
         model->transform()->SetParent(root->transform(), false);
         engine::BuildTestAvatar(*model);
         auto* h = root->AddComponent<HumanoidControl>();
+        if (!tracked) {
+            crowd.push_back(h);
+            continue;
+        }
         auto tracker = std::make_shared<ScriptedTracker>();
         float phase = 0.37f * i;
         tracker->Add(&h->headTarget->head, [phase](float t) {
@@ -92,9 +100,9 @@ void Report(benchmark::State& state, int count, long long allocationsInLoop) {
         static_cast<double>(allocationsInLoop) / static_cast<double>(std::max<long long>(1, state.iterations()));
 }
 
-void BM_AvatarFrame(benchmark::State& state) {
+void AvatarFrames(benchmark::State& state, bool tracked) {
     const int count = static_cast<int>(state.range(0));
-    auto crowd = Crowd(count);
+    auto crowd = Crowd(count, tracked);
     // Settle: feet find the floor, every buffer reaches its size.
     for (int i = 0; i < 30; ++i) engine::Application::RunFrame(kFrame);
     // The avatars' own steps on their own, so the engine's frame loop does not count.
@@ -112,7 +120,13 @@ void BM_AvatarFrame(benchmark::State& state) {
     state.counters["avatar allocs/frame"] = solverAllocations;
     engine::World::Reset();
 }
+
+void BM_AvatarFrame(benchmark::State& state) { AvatarFrames(state, true); }
 BENCHMARK(BM_AvatarFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// No trackers: every animator and predictor works.
+void BM_UntrackedAvatarFrame(benchmark::State& state) { AvatarFrames(state, false); }
+BENCHMARK(BM_UntrackedAvatarFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_BarePropagation(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

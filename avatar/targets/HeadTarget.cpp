@@ -46,7 +46,7 @@ engine::Quaternion HeadTarget::TargetedHeadBone::DetermineRotation() {
 
 HeadTarget::HeadTarget()
     : engine(TrackingFactories::NewEngineVRHead()), headAnimator(TrackingFactories::NewHeadAnimator()),
-      oculus(TrackingFactories::NewOculusHead()), headPredictor_(TrackingFactories::NewHeadPredictor()) {
+      oculus(TrackingFactories::NewOculusHead()), headPredictor(TrackingFactories::NewHeadPredictor()) {
     trackingEvent.id = 1;
     trackingEvent.label = "Tracking Event";
     trackingEvent.tooltip = "Call functions using the HMD tracking status\nParameter: HMD tracking";
@@ -119,7 +119,7 @@ void HeadTarget::InitSensors() {
         engineTracker_ = std::make_unique<HumanoidTracker>();
         engine->tracker = engineTracker_.get();
     }
-    if (sensors.empty()) sensors = {headPredictor_.get(), oculus.get(), engine.get(), headAnimator.get()};
+    if (sensors.empty()) sensors = {headPredictor.get(), oculus.get(), engine.get(), headAnimator.get()};
 }
 
 void HeadTarget::StartSensors() {

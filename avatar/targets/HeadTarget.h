@@ -52,6 +52,7 @@ public:
     std::unique_ptr<HeadSensor> engine; // the engine XR head, made switched off
     std::unique_ptr<HeadSensor> headAnimator;
     std::unique_ptr<HeadSensor> oculus;
+    std::unique_ptr<HeadSensor> headPredictor; // runs first; the animator last
     // Run in this order every frame; made by InitSensors.
     std::vector<HeadSensor*> sensors;
     BoolEventHandlers trackingEvent;
@@ -120,7 +121,6 @@ protected:
     void UpdateEvents();
 
 private:
-    std::unique_ptr<HeadSensor> headPredictor_;
     std::unique_ptr<HumanoidTracker> engineTracker_; // the engine head's tracker when it has none
 };
 
