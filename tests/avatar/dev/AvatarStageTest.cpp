@@ -104,8 +104,10 @@ TEST_F(AvatarStageTest, TheStagePictureShowsThePosedBody) {
     Dev::RegisterAvatarContent();
     engine::LogCapture log;
     engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
-    for (int i = 0; i < 60 * 2 + 30; ++i) engine::Application::RunFrame(1.0f / 60);
     const std::filesystem::path path = folder / Dev::AvatarStage::kPictureName;
+    // Stop at the frame that wrote the picture: the humanoid walks on afterwards.
+    for (int i = 0; i < 60 * 2 + 30 && !log.Contains(engine::LogType::Log, "Avatar stage: picture written"); ++i)
+        engine::Application::RunFrame(1.0f / 60);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: picture written to " + path.string()))
         << testing::PrintToString(log.Texts());
     auto bytes = engine::DataFolders::ReadAllText(path);
