@@ -1,0 +1,34 @@
+#include "interaction/InteractionLibrary.h"
+
+#include "avatar/neighbours/InteractionParts.h"
+#include "engine/core/GameObject.h"
+#include "interaction/Handle.h"
+#include "interaction/DestroyedJoints.h"
+#include "interaction/RigidbodyDisabled.h"
+#include "interaction/Socket.h"
+#include "interaction/physics/HybridPhysics.h"
+#include "interaction/physics/MechanicalJoint.h"
+
+namespace Kardel {
+
+void InteractionLibrary::Install() {
+    // Naming each type links its registration in (a static library drops unreferenced files).
+    (void)MechanicalJoint::StaticType(), (void)KinematicLimitations::StaticType();
+    (void)HybridPhysics::StaticType(), (void)TrackedRigidbody::StaticType();
+    (void)Handle::StaticType(), (void)NoGrab::StaticType(), (void)BallHandle::StaticType();
+    (void)BarHandle::StaticType(), (void)RigidbodyDisabled::StaticType();
+    (void)Socket::StaticType(), (void)DestroyedJoints::StaticType();
+
+    InteractionParts parts = InteractionParts::installed();
+    parts.getClosestHandle = [](engine::Transform* transform, const engine::Vector3& point) -> IHandle* {
+        Handle* handle = Handle::GetClosestHandle(transform, point);
+        return handle ? handle->asInterface() : nullptr;
+    };
+    parts.parentRigidbody = [](engine::Rigidbody* parent, engine::Rigidbody* child) {
+        return RigidbodyDisabled::ParentRigidbody(parent, child);
+    };
+    parts.enableRigidbody = [](engine::Transform* transform) { return RigidbodyDisabled::EnableRigidbody(transform); };
+    InteractionParts::Install(std::move(parts));
+}
+
+} // namespace Kardel
