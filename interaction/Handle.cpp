@@ -25,7 +25,7 @@ void Handle::Register(engine::TypeInfo& type) {
 }
 
 Handle::Handle() {
-    static const char* const labels[10] = {"Vertical", "Horizontal", "Stick Button", "Button 1", "Button 2",
+    static const char* const labels[10] = {"Vertical", "Horizontal", "Stick Button", "Button 1",  "Button 2",
                                            "Button 3", "Button 4",   "Trigger 1",    "Trigger 2", "Option"};
     for (int i = 0; i < 10; ++i) inputEvents[i] = ControllerEventHandlers(i, labels[i]);
     grabbedEvent.label = "Grab Event";
@@ -39,9 +39,7 @@ Handle::Handle(const Handle& other)
     : engine::Behaviour(other), grabType(other.grabType), sticky(other.sticky), range(other.range),
       inputEvents(other.inputEvents), hand(other.hand), pose(other.pose), grabbedEvent(other.grabbedEvent) {}
 
-Handle* Handle::From(IHandle* handle) {
-    return handle ? dynamic_cast<Handle*>(handle->component()) : nullptr;
-}
+Handle* Handle::From(IHandle* handle) { return handle ? dynamic_cast<Handle*>(handle->component()) : nullptr; }
 
 Vector3 Handle::worldPosition() const { return transform()->position(); }
 Quaternion Handle::worldRotation() const { return transform()->rotation(); }

@@ -2,8 +2,8 @@
 
 #include "avatar/neighbours/InteractionParts.h"
 #include "engine/core/GameObject.h"
-#include "interaction/Handle.h"
 #include "interaction/DestroyedJoints.h"
+#include "interaction/Handle.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
 #include "interaction/physics/HybridPhysics.h"

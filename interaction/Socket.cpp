@@ -101,7 +101,8 @@ bool Socket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool ra
     bool attached = true;
     if (objectRigidbody->isKinematic()) {
         if (debug)
-            engine::Debug::Log("Socket body: " + (socketRigidbody ? socketRigidbody->gameObject()->name : std::string("none")));
+            engine::Debug::Log("Socket body: " +
+                               (socketRigidbody ? socketRigidbody->gameObject()->name : std::string("none")));
         if (!socketRigidbody)
             attached = AttachRigidbodyParenting(objectRigidbody, handle);
         else if (socketRigidbody->isKinematic())
@@ -323,15 +324,22 @@ void Socket::ReleaseRigidbodyParenting(Rigidbody*) {
     }
 }
 
+namespace {
+// At once: a body parked in the same frame must not be held by a dying joint.
+void DestroyJoints(engine::GameObject* obj) {
+    for (auto* joint : obj->GetComponents<engine::Joint>()) engine::Object::DestroyImmediate(joint);
+}
+} // namespace
+
 void Socket::ReleaseRigidbodyJoint() {
-    for (auto* joint : gameObject()->GetComponents<engine::Joint>()) engine::Object::Destroy(joint);
+    DestroyJoints(gameObject());
     if (Transform* released = attachedTransform.get()) released->gameObject()->AddComponent<DestroyedJoints>();
 }
 
 void Socket::ReleaseRigidbodyReverseJoint() {
     Transform* released = attachedTransform.get();
     if (!released) return;
-    for (auto* joint : released->gameObject()->GetComponents<engine::Joint>()) engine::Object::Destroy(joint);
+    DestroyJoints(released->gameObject());
     released->gameObject()->AddComponent<DestroyedJoints>();
 }
 
@@ -360,9 +368,7 @@ void Socket::ReleaseStaticObject() {
         ReleaseTransformParenting();
 }
 
-void Socket::ReleaseStaticJoint() {
-    for (auto* joint : gameObject()->GetComponents<engine::Joint>()) engine::Object::Destroy(joint);
-}
+void Socket::ReleaseStaticJoint() { DestroyJoints(gameObject()); }
 
 void Socket::Update() { attachEvent.SetValue(attachedTransform ? attachedTransform->gameObject() : nullptr); }
 

@@ -45,9 +45,15 @@ void HybridPhysics::Awake() {
         return;
     }
     switch (mode) {
-    case PhysicsMode::HybridKinematic: SetHybridKinematic(); break;
-    case PhysicsMode::NonKinematic: SetNonKinematic(); break;
-    case PhysicsMode::Kinematic: SetKinematic(); break;
+    case PhysicsMode::HybridKinematic:
+        SetHybridKinematic();
+        break;
+    case PhysicsMode::NonKinematic:
+        SetNonKinematic();
+        break;
+    case PhysicsMode::Kinematic:
+        SetKinematic();
+        break;
     }
 }
 

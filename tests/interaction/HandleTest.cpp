@@ -40,8 +40,7 @@ TEST_F(HandleTest, ClosestHandleForAHand) {
     part->transform()->SetParent(holder->transform(), false);
     AddHandle(part, "OnlyRight", {0.01f, 0, 0}, Hand::Right);
     EXPECT_EQ(Handle::GetClosestHandle(part->transform(), Vector3::zero, Hand::Left), left) << "the parent's";
-    EXPECT_EQ(Handle::GetClosestHandle(part->transform(), Vector3::zero, Hand::Right)->gameObject()->name,
-              "OnlyRight");
+    EXPECT_EQ(Handle::GetClosestHandle(part->transform(), Vector3::zero, Hand::Right)->gameObject()->name, "OnlyRight");
 }
 
 TEST_F(HandleTest, EqualDistancesKeepTheFirst) {

@@ -28,8 +28,9 @@ class SocketTest : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        NetworkSyncSwitch::Install({[this](GameObject* o, bool local) { sync.push_back("off " + o->name + (local ? " local" : "")); },
-                                    [this](GameObject* o, bool local) { sync.push_back("on " + o->name + (local ? " local" : "")); }});
+        NetworkSyncSwitch::Install(
+            {[this](GameObject* o, bool local) { sync.push_back("off " + o->name + (local ? " local" : "")); },
+             [this](GameObject* o, bool local) { sync.push_back("on " + o->name + (local ? " local" : "")); }});
         Floor();
         table = Box("Table", {0, 0.4f, 0}, {2, 0.8f, 1});
         table->isStatic = true;
@@ -148,7 +149,7 @@ TEST_F(SocketTest, AttachChoosesTheWayOfHoldingAndReleaseRestoresIt) {
             EXPECT_NE(box->GetComponent<DestroyedJoints>(), nullptr);
         }
         if (way == "joint") {
-            EXPECT_TRUE(holder->GetComponent<ConfigurableJoint>()->isPendingDestroy());
+            EXPECT_EQ(holder->GetComponent<ConfigurableJoint>(), nullptr);
         }
         Step();
         Object::DestroyImmediate(holder);
@@ -249,7 +250,8 @@ TEST_F(SocketTest, ReleasingMarkLastsASecondFromTheLatestRelease) {
     socket->Release(false);
     EXPECT_EQ(socket->releasingTransform.get(), ObjectOf(b)->transform());
     Step(30); // the first routine ends
-    EXPECT_EQ(socket->releasingTransform.get(), ObjectOf(b)->transform()) << "not cleared by the first release's routine";
+    EXPECT_EQ(socket->releasingTransform.get(), ObjectOf(b)->transform())
+        << "not cleared by the first release's routine";
     Step(25);
     EXPECT_EQ(socket->releasingTransform.get(), nullptr);
 }

@@ -82,13 +82,17 @@ TEST_F(HybridPhysicsTest, TriggerMeetingAWallTurnsPhysicalUntilTheContactEnds) {
     auto* wall = Box("Wall", {1.0f, 1, 0}, {0.2f, 2, 2});
     wall->isStatic = true;
     Follower(0.5f);
-    MoveTarget({1.0f, 1, 0}); // inside the wall
-    Step(3);
-    EXPECT_FALSE(rb()->isKinematic()) << "met a solid collider";
-    EXPECT_TRUE(follower->hasCollided);
-    Step(30);
-    EXPECT_LT(body->transform()->position().x, 0.9f) << "stopped by the wall";
-    EXPECT_GT(follower->force.x, 0.0f) << "still pushed toward the target";
+    // The target walks into the wall; the follower meets it on the way.
+    bool turnedPhysical = false;
+    for (int i = 1; i <= 18; ++i) {
+        MoveTarget({0.05f * i, 1, 0});
+        Step();
+        if (!rb()->isKinematic() && follower->hasCollided) turnedPhysical = true;
+    }
+    EXPECT_TRUE(turnedPhysical) << "met a solid collider";
+    EXPECT_FALSE(body->GetComponent<BoxCollider>()->isTrigger()) << "solid while physical";
+    EXPECT_LT(body->transform()->position().x, 0.85f) << "stopped by the wall";
+    EXPECT_GT(follower->force.x, 0.0f) << "pushed toward the target";
     MoveTarget({-1.0f, 1, 0});
     for (int i = 0; i < 200 && !rb()->isKinematic(); ++i) Step();
     EXPECT_TRUE(rb()->isKinematic()) << "free again: kinematic";
@@ -134,8 +138,8 @@ TEST_F(HybridPhysicsTest, TotalMassAndMode) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {3, false, false, false, 3, Mode::NonKinematic},    {3, true, false, false, inf, Mode::NonKinematic},
-        {1, false, true, false, inf, Mode::NonKinematic},   {2, false, false, false, 2, Mode::HybridKinematic},
+        {3, false, false, false, 3, Mode::NonKinematic},         {3, true, false, false, inf, Mode::NonKinematic},
+        {1, false, true, false, inf, Mode::NonKinematic},        {2, false, false, false, 2, Mode::HybridKinematic},
         {2.01f, false, false, false, 2.01f, Mode::NonKinematic}, {0.5f, false, false, true, 0.5f, Mode::NonKinematic},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,8 @@ TEST_F(MechanicalJointTest, SliderIsPutBackIntoItsRangeAndReports) {
     struct Case {
         float x, back, value;
     };
-    for (Case c : {Case{0.15f, 0.1f, 1.0f}, Case{0.0f, 0.0f, 0.5f}, Case{-0.1f, -0.1f, 0.0f}, Case{-0.3f, -0.1f, 0.0f}}) {
+    for (Case c :
+         {Case{0.15f, 0.1f, 1.0f}, Case{0.0f, 0.0f, 0.5f}, Case{-0.1f, -0.1f, 0.0f}, Case{-0.3f, -0.1f, 0.0f}}) {
         part->transform()->SetLocalPosition({c.x, 0, 0});
         Step();
         EXPECT_NEAR(part->transform()->localPosition().x, c.back, 1e-4f) << c.x;
