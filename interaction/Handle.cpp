@@ -34,10 +34,17 @@ Handle::Handle() {
                                     "While Not Holding", "On Grab Change", "Always"};
 }
 
-// The face must name the copy, not the original.
 Handle::Handle(const Handle& other)
     : engine::Behaviour(other), grabType(other.grabType), sticky(other.sticky), range(other.range),
       inputEvents(other.inputEvents), hand(other.hand), pose(other.pose), grabbedEvent(other.grabbedEvent) {}
+
+Handle* HandleView::self() { return static_cast<Handle*>(this); }
+const Handle* HandleView::self() const { return static_cast<const Handle*>(this); }
+engine::Component* HandleView::component() { return self(); }
+bool HandleView::sticky() const { return self()->sticky; }
+std::array<ControllerEventHandlers, 10>& HandleView::inputEvents() { return self()->inputEvents; }
+ISocket* HandleView::socket() const { return self()->socket; }
+Humanoid::Pose* HandleView::pose() const { return self()->pose; }
 
 Handle* Handle::From(IHandle* handle) { return handle ? dynamic_cast<Handle*>(handle->component()) : nullptr; }
 

@@ -24,7 +24,24 @@ namespace Pawn {
 class PawnHand;
 }
 
-class Handle : public engine::Behaviour {
+class Handle;
+
+// The avatar's view of a handle, kept as a base so the handle's own fields
+// (which share the view's names) hide it only inside the handle.
+class HandleView : public IHandle {
+public:
+    engine::Component* component() override;
+    bool sticky() const override;
+    std::array<ControllerEventHandlers, 10>& inputEvents() override;
+    ISocket* socket() const override;
+    Humanoid::Pose* pose() const override;
+
+private:
+    Handle* self();
+    const Handle* self() const;
+};
+
+class Handle : public engine::Behaviour, public HandleView {
     VQ_TYPE(Handle, engine::Behaviour)
 
 public:
@@ -48,7 +65,7 @@ public:
     GameObjectEventHandlers grabbedEvent;
 
     // The face the avatar's hands and sockets see.
-    IHandle* asInterface() { return &face_; }
+    IHandle* asInterface() { return this; }
     static Handle* From(IHandle* handle);
 
     engine::Vector3 worldPosition() const;
@@ -75,18 +92,6 @@ public:
     void Update() override { UpdateGrabbed(); }
     virtual void UpdateGrabbed();
 
-private:
-    class Face : public IHandle {
-    public:
-        explicit Face(Handle* owner) : owner_(owner) {}
-        engine::Component* component() override { return owner_; }
-        bool sticky() const override { return owner_->sticky; }
-        std::array<ControllerEventHandlers, 10>& inputEvents() override { return owner_->inputEvents; }
-        ISocket* socket() const override { return owner_->socket; }
-        Humanoid::Pose* pose() const override { return owner_->pose; }
-        Handle* owner_;
-    };
-    Face face_{this};
 };
 
 class NoGrab : public Handle {

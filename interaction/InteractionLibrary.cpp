@@ -1,11 +1,14 @@
 #include "interaction/InteractionLibrary.h"
 
 #include "avatar/neighbours/InteractionParts.h"
+#include "avatar/pawn/PawnHand.h"
 #include "engine/core/GameObject.h"
 #include "interaction/DestroyedJoints.h"
 #include "interaction/Handle.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
+#include "interaction/pawn/ControllerPhysics.h"
+#include "interaction/pawn/ControllerSocket.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
 
@@ -19,7 +22,17 @@ void InteractionLibrary::Install() {
     (void)BarHandle::StaticType(), (void)RigidbodyDisabled::StaticType();
     (void)Socket::StaticType(), (void)DestroyedJoints::StaticType();
 
+    (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
+
     InteractionParts parts = InteractionParts::installed();
+    parts.addControllerSocket = [](engine::GameObject* socketObject, Pawn::PawnHand* hand) -> ISocket* {
+        auto* socket = socketObject->AddComponent<Pawn::ControllerSocket>();
+        socket->controllerTarget = hand;
+        return socket->asInterface();
+    };
+    parts.addControllerPhysics = [](Pawn::PawnHand* hand) -> IHybridPhysics* {
+        return hand->gameObject()->AddComponent<Pawn::ControllerPhysics>();
+    };
     parts.getClosestHandle = [](engine::Transform* transform, const engine::Vector3& point) -> IHandle* {
         Handle* handle = Handle::GetClosestHandle(transform, point);
         return handle ? handle->asInterface() : nullptr;

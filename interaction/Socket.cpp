@@ -43,17 +43,21 @@ Socket::Socket() {
     attachEvent.eventTypeLabels = attachEventTypeLabels;
 }
 
-// The face must name the copy, not the original.
 Socket::Socket(const Socket& other)
     : engine::Behaviour(other), socketTag(other.socketTag), originalMass(other.originalMass),
       originalUseGravity(other.originalUseGravity), attachEvent(other.attachEvent) {}
 
-bool Socket::Face::Attach(IHandle* handle, bool rangeCheck) { return owner_->Attach(Handle::From(handle), rangeCheck); }
-
-IHandle* Socket::Face::attachedHandle() const {
-    Handle* h = owner_->attachedHandle.get();
+Socket* SocketView::self() { return static_cast<Socket*>(this); }
+const Socket* SocketView::self() const { return static_cast<const Socket*>(this); }
+engine::Component* SocketView::component() { return self(); }
+bool SocketView::Attach(Transform* transform, bool rangeCheck) { return self()->Attach(transform, rangeCheck); }
+bool SocketView::Attach(IHandle* handle, bool rangeCheck) { return self()->Attach(Handle::From(handle), rangeCheck); }
+void SocketView::Release(bool releaseSticky) { self()->Release(releaseSticky); }
+IHandle* SocketView::attachedHandle() const {
+    Handle* h = self()->attachedHandle.get();
     return h ? h->asInterface() : nullptr;
 }
+Transform* SocketView::attachedTransform() const { return self()->attachedTransform.get(); }
 
 Vector3 Socket::worldPosition() const { return transform()->position(); }
 

@@ -21,8 +21,25 @@ class Transform;
 namespace Kardel {
 
 class Handle;
+class Socket;
 
-class Socket : public engine::Behaviour {
+// The avatar's view of a socket, kept as a base so the socket's own fields
+// (which share the view's names) hide it only inside the socket.
+class SocketView : public ISocket {
+public:
+    engine::Component* component() override;
+    bool Attach(engine::Transform* transform, bool rangeCheck) override;
+    bool Attach(IHandle* handle, bool rangeCheck) override;
+    void Release(bool releaseSticky) override;
+    IHandle* attachedHandle() const override;
+    engine::Transform* attachedTransform() const override;
+
+private:
+    Socket* self();
+    const Socket* self() const;
+};
+
+class Socket : public engine::Behaviour, public SocketView {
     VQ_TYPE(Socket, engine::Behaviour)
 
 public:
@@ -42,7 +59,7 @@ public:
     GameObjectEventHandlers attachEvent;
 
     // The face the avatar's hands see.
-    ISocket* asInterface() { return &face_; }
+    ISocket* asInterface() { return this; }
 
     bool isOccupied() const { return attachedTransform.get() != nullptr; }
     virtual engine::Vector3 worldPosition() const;
@@ -91,21 +108,6 @@ protected:
     engine::Rigidbody* SocketRigidbody() const;
     void SetHeld(Handle* handle);
 
-private:
-    class Face : public ISocket {
-    public:
-        explicit Face(Socket* owner) : owner_(owner) {}
-        engine::Component* component() override { return owner_; }
-        bool Attach(engine::Transform* transform, bool rangeCheck) override {
-            return owner_->Attach(transform, rangeCheck);
-        }
-        bool Attach(IHandle* handle, bool rangeCheck) override;
-        void Release(bool releaseSticky) override { owner_->Release(releaseSticky); }
-        IHandle* attachedHandle() const override;
-        engine::Transform* attachedTransform() const override { return owner_->attachedTransform.get(); }
-        Socket* owner_;
-    };
-    Face face_{this};
 };
 
 } // namespace Kardel
