@@ -91,7 +91,6 @@ public:
 
     void Update() override { UpdateGrabbed(); }
     virtual void UpdateGrabbed();
-
 };
 
 class NoGrab : public Handle {

@@ -107,7 +107,6 @@ protected:
     virtual bool HolderIsLocal() const;
     engine::Rigidbody* SocketRigidbody() const;
     void SetHeld(Handle* handle);
-
 };
 
 } // namespace Kardel
