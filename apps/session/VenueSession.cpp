@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "interaction/InteractionLibrary.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -45,6 +46,7 @@ bool VenueSession::Start(const Options& options) {
         }
     }
     VenueLibrary::Install();
+    Kardel::InteractionLibrary::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);

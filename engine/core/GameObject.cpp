@@ -49,6 +49,25 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return alive.get();
 }
 
+bool GameObject::CanRemoveComponent(const Component* c, std::string* blocker) const {
+    if (!c || c->gameObject() != this || c == transform_) return false;
+    for (const auto& other : components_) {
+        if (other.get() == c) continue;
+        for (const TypeInfo* t = &other->GetType(); t; t = t->base())
+            for (const TypeInfo* need : t->required()) {
+                if (!c->GetType().IsA(*need)) continue;
+                bool another = false;
+                for (const auto& k : components_)
+                    if (k.get() != c && k.get() != other.get() && k->GetType().IsA(*need)) another = true;
+                if (!another) {
+                    if (blocker) *blocker = other->GetTypeName();
+                    return false;
+                }
+            }
+    }
+    return true;
+}
+
 bool GameObject::AddRequired(const TypeInfo& type) {
     for (const TypeInfo* t = &type; t; t = t->base())
         for (const TypeInfo* need : t->required()) {

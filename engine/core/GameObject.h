@@ -105,6 +105,10 @@ public:
     Component* GetComponent(std::string_view typeName) const;
     std::vector<Component*> GetComponents() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether the component could be removed now: not the Transform, and no
+    // other component requires its type without another one to stand in. The
+    // blocker, when asked for, gets the type name of the component that needs it.
+    bool CanRemoveComponent(const Component* component, std::string* blocker = nullptr) const;
 
     bool SendMessage(std::string_view method, const Value& arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);

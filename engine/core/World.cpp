@@ -430,20 +430,10 @@ void World::DestroyComponent(Component* c) {
         Debug::LogError("Can't destroy the Transform of '" + go->name + "'. Destroy the game object to remove it.");
         return;
     }
-    for (const auto& other : go->components_) {
-        if (other.get() == c) continue;
-        for (const TypeInfo* t = &other->GetType(); t; t = t->base())
-            for (const TypeInfo* need : t->required()) {
-                if (!c->GetType().IsA(*need)) continue;
-                bool another = false;
-                for (const auto& k : go->components_)
-                    if (k.get() != c && k.get() != other.get() && k->GetType().IsA(*need)) another = true;
-                if (!another) {
-                    Debug::LogError("Can't remove " + c->GetTypeName() + " because " + other->GetTypeName() +
-                                    " depends on it");
-                    return;
-                }
-            }
+    std::string blocker;
+    if (!go->CanRemoveComponent(c, &blocker)) {
+        Debug::LogError("Can't remove " + c->GetTypeName() + " because " + blocker + " depends on it");
+        return;
     }
     Ref<Component> alive(c);
     c->destroyed_ = true;

@@ -159,6 +159,11 @@ TEST_F(MessageTest, RequiredComponentsAreAddedAndKept) {
     go->AddComponent<Joint>();
     auto* seat = go->GetComponent<Seat>();
     ASSERT_NE(seat, nullptr) << "the required component comes with it";
+    std::string blocker;
+    EXPECT_FALSE(go->CanRemoveComponent(seat, &blocker)) << "asking refuses without a log";
+    EXPECT_EQ(blocker, "Joint");
+    EXPECT_TRUE(go->CanRemoveComponent(go->GetComponent<Joint>()));
+    EXPECT_FALSE(go->CanRemoveComponent(go->transform()));
     LogCapture log;
     Object::DestroyImmediate(seat);
     EXPECT_EQ(go->GetComponent<Seat>(), seat);

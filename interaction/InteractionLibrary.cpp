@@ -1,0 +1,47 @@
+#include "interaction/InteractionLibrary.h"
+
+#include "avatar/neighbours/InteractionParts.h"
+#include "avatar/pawn/PawnHand.h"
+#include "engine/core/GameObject.h"
+#include "interaction/DestroyedJoints.h"
+#include "interaction/Handle.h"
+#include "interaction/RigidbodyDisabled.h"
+#include "interaction/Socket.h"
+#include "interaction/pawn/ControllerPhysics.h"
+#include "interaction/pawn/ControllerSocket.h"
+#include "interaction/physics/HybridPhysics.h"
+#include "interaction/physics/MechanicalJoint.h"
+
+namespace Kardel {
+
+void InteractionLibrary::Install() {
+    // Naming each type links its registration in (a static library drops unreferenced files).
+    (void)MechanicalJoint::StaticType(), (void)KinematicLimitations::StaticType();
+    (void)HybridPhysics::StaticType(), (void)TrackedRigidbody::StaticType();
+    (void)Handle::StaticType(), (void)NoGrab::StaticType(), (void)BallHandle::StaticType();
+    (void)BarHandle::StaticType(), (void)RigidbodyDisabled::StaticType();
+    (void)Socket::StaticType(), (void)DestroyedJoints::StaticType();
+
+    (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
+
+    InteractionParts parts = InteractionParts::installed();
+    parts.addControllerSocket = [](engine::GameObject* socketObject, Pawn::PawnHand* hand) -> ISocket* {
+        auto* socket = socketObject->AddComponent<Pawn::ControllerSocket>();
+        socket->controllerTarget = hand;
+        return socket->asInterface();
+    };
+    parts.addControllerPhysics = [](Pawn::PawnHand* hand) -> IHybridPhysics* {
+        return hand->gameObject()->AddComponent<Pawn::ControllerPhysics>();
+    };
+    parts.getClosestHandle = [](engine::Transform* transform, const engine::Vector3& point) -> IHandle* {
+        Handle* handle = Handle::GetClosestHandle(transform, point);
+        return handle ? handle->asInterface() : nullptr;
+    };
+    parts.parentRigidbody = [](engine::Rigidbody* parent, engine::Rigidbody* child) {
+        return RigidbodyDisabled::ParentRigidbody(parent, child);
+    };
+    parts.enableRigidbody = [](engine::Transform* transform) { return RigidbodyDisabled::EnableRigidbody(transform); };
+    InteractionParts::Install(std::move(parts));
+}
+
+} // namespace Kardel
