@@ -31,7 +31,9 @@
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
+#include "engine/xr/XRSettings.h"
 #include "planning/PlanningScene.h"
+#include "tracking/xr/EngineXRDevices.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 
 namespace {
@@ -71,6 +73,10 @@ const OptionHelp kOptions[] = {
     {"--sign-in EMAIL:CODE",
      "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
      "accepted, goes on to the enter step and enters the venue (the code and e-mail are never logged)",
+     true},
+    {"--xr DEVICE",
+     "a headset plugged in: switches XR on and loads the device by name (Oculus, OpenVR, WindowsMR, cardboard); "
+     "the cameras then follow its centre eye",
      true},
 };
 
@@ -204,6 +210,12 @@ int main(int argc, char** argv) {
             venue.signIn = argv[++i];
             continue;
         }
+        if (arg == "--xr" && i + 1 < argc) {
+            // The device loads at the start of the first frame.
+            if (!engine::XRSettings::LoadDeviceByName(argv[++i])) return 2;
+            engine::XRSettings::SetEnabled(true);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -248,6 +260,8 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene(MainScene::kName, buildMain);
     engine::SceneManager::RegisterScene(VRTiraloStartMenu::kSceneName, buildMain);
     Kardel::Dev::RegisterAvatarContent();
+    // The avatar's and the phone viewer's engine-XR tracker.
+    Kardel::Humanoid::EngineXRDevices::Install();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
