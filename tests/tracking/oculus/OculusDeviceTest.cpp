@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, OculusDeviceVersionTest,
                                            VersionCase{"1.16.0", {1, 16, 0}, true, false},
                                            VersionCase{"1.44.0", {1, 44, 0}, true, true},
                                            VersionCase{nullptr, {0, 0, 0}, false, false},
-                                           VersionCase{"x", {0, 0, 0}, false, false}));
+                                           VersionCase{"x", {0, 0, 0}, false, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(OculusDeviceTest, UnreadableVersionIsLogged) {
     StartAt("x");
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, OculusDeviceConfidenceTest,
                          ::testing::Values(ConfidenceCase{true, true, 0.99f, 1.0f},
                                            ConfidenceCase{true, false, 0.0f, 0.9f},
                                            ConfidenceCase{false, true, 0.99f, 0.0f},
-                                           ConfidenceCase{false, false, 0.0f, 0.0f}));
+                                           ConfidenceCase{false, false, 0.0f, 0.0f}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(OculusDeviceTest, StatusFallsBackWhenTrackingIsLost) {
     sim.SetNode(h::TrackerOne, true, true, false, PoseAt({0, 0, 0}));

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Names, EngineVRDeviceNameTest,
                                            DeviceCase{"Oculus", true, T::Oculus}, DeviceCase{"OpenVR", true, T::OpenVR},
                                            DeviceCase{"WindowsMR", true, T::WindowsMR},
                                            DeviceCase{"cardboard", true, T::Cardboard},
-                                           DeviceCase{"none", true, T::Cardboard}));
+                                           DeviceCase{"none", true, T::Cardboard}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(EngineVRTrackerTest, StartFindsTheTrackingRootAndPresence) {
     EXPECT_EQ(EngineVRDevice::xrDevice(), T::None) << "until a tracker starts";
