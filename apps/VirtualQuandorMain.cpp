@@ -33,6 +33,7 @@
 #include "engine/ui/ColliderPointer.h"
 #include "engine/xr/XRSettings.h"
 #include "planning/PlanningScene.h"
+#include "tracking/oculus/OculusDevices.h"
 #include "tracking/xr/EngineXRDevices.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
     Kardel::Dev::RegisterAvatarContent();
     // The avatar's and the phone viewer's engine-XR tracker.
     Kardel::Humanoid::EngineXRDevices::Install();
+    // The avatar's headset tracker.
+    Kardel::Humanoid::OculusDevices::Install();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);
