@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "avatar/neighbours/TrackingFactories.h"
+#include "tracking/oculus/OculusHead.h"
 #include "tracking/oculus/OculusHumanoidTracker.h"
 
 namespace Kardel::Humanoid {
@@ -10,6 +11,7 @@ namespace Kardel::Humanoid {
 void OculusDevices::Install() {
     TrackingFactories factories = TrackingFactories::installed();
     factories.oculusHumanoidTracker = [] { return std::make_unique<OculusHumanoidTracker>(); };
+    factories.oculusHead = [] { return std::make_unique<OculusHead>(); };
     TrackingFactories::Install(std::move(factories));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Installs the headset layer's tracker into the avatar's factories, keeping
-// whatever else is installed.
+// Installs the headset layer's tracker and head sensor into the avatar's
+// factories, keeping whatever else is installed.
 namespace Kardel::Humanoid {
 
 class OculusDevices {
