@@ -33,9 +33,12 @@
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
+#include "engine/xr/XRSettings.h"
 #include "planning/PlanningScene.h"
 #include "tracking/animators/AnimatorFactories.h"
 #include "tracking/input/InputFactories.h"
+#include "tracking/oculus/OculusDevices.h"
+#include "tracking/xr/EngineXRDevices.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 
 namespace {
@@ -79,6 +82,10 @@ const OptionHelp kOptions[] = {
     {"--sign-in EMAIL:CODE",
      "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
      "accepted, goes on to the enter step and enters the venue (the code and e-mail are never logged)",
+     true},
+    {"--xr DEVICE",
+     "a headset plugged in: switches XR on and loads the device by name (Oculus, OpenVR, WindowsMR, cardboard); "
+     "the cameras then follow its centre eye",
      true},
 };
 
@@ -217,6 +224,12 @@ int main(int argc, char** argv) {
             venue.signIn = argv[++i];
             continue;
         }
+        if (arg == "--xr" && i + 1 < argc) {
+            // The device loads at the start of the first frame.
+            if (!engine::XRSettings::LoadDeviceByName(argv[++i])) return 2;
+            engine::XRSettings::SetEnabled(true);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -276,6 +289,10 @@ int main(int argc, char** argv) {
     // Untracked feet, hips, head and hands are animated procedurally; pads read.
     Kardel::Humanoid::AnimatorFactories::Install();
     Kardel::Input::InputFactories::Install();
+    // The avatar's and the phone viewer's engine-XR tracker.
+    Kardel::Humanoid::EngineXRDevices::Install();
+    // The avatar's headset tracker.
+    Kardel::Humanoid::OculusDevices::Install();
     // The hosting page reaches the keywords of the command entry object, and undo and redo, by name.
     engine::HostLink hostLink;
     hostLink.AllowObject(MainScene::kCommandEntryObject);

@@ -9,8 +9,8 @@ Fn* SimulatedHeadset::Get(const char* name) const {
     return library_ ? library_->Resolve<Fn>(name) : nullptr;
 }
 
-bool SimulatedHeadset::Open() {
-    library_ = NativeLibrary::Open(headset::kLibraryName);
+bool SimulatedHeadset::Open(const char* libraryName) {
+    library_ = NativeLibrary::Open(libraryName);
     if (!library_ || !Get<void()>("vqsim_Reset")) {
         library_ = nullptr;
         return false;
@@ -36,8 +36,13 @@ void SimulatedHeadset::SetUserEyeHeight(float metres) {
 void SimulatedHeadset::SetUserPresent(bool present) {
     if (auto fn = Get<void(headset::Bool)>("vqsim_SetUserPresent")) fn(present);
 }
-void SimulatedHeadset::SetControllerState(const headset::ControllerState4& state) {
-    if (auto fn = Get<void(const headset::ControllerState4*)>("vqsim_SetControllerState")) fn(&state);
+void SimulatedHeadset::SetControllerState(std::uint32_t controller, const headset::ControllerState4& state) {
+    if (auto fn = Get<void(std::uint32_t, const headset::ControllerState4*)>("vqsim_SetControllerState"))
+        fn(controller, &state);
+}
+void SimulatedHeadset::DisconnectController(std::uint32_t controller) {
+    if (auto fn = Get<void(std::uint32_t, const headset::ControllerState4*)>("vqsim_SetControllerState"))
+        fn(controller, nullptr);
 }
 void SimulatedHeadset::RequestRecenter() {
     if (auto fn = Get<void()>("vqsim_RequestRecenter")) fn();

@@ -20,8 +20,9 @@ namespace engine {
 
 class SimulatedHeadset {
 public:
-    // Loads the library and resets the device; false when it cannot be loaded.
-    bool Open();
+    // Loads the library ("OVRPlugin", or a build of it such as
+    // "OVRPluginLegacy") and resets the device; false when it cannot be loaded.
+    bool Open(const char* libraryName = headset::kLibraryName);
     void Reset();
 
     void SetVersion(const char* version); // null: the runtime reports no version
@@ -29,7 +30,10 @@ public:
                  const headset::PoseStatef& pose);
     void SetUserEyeHeight(float metres);
     void SetUserPresent(bool present);
-    void SetControllerState(const headset::ControllerState4& state);
+    // The state of one controller (mask LTouch, RTouch, LTrackedRemote or
+    // RTrackedRemote), which becomes connected; a mask reads only its own.
+    void SetControllerState(std::uint32_t controller, const headset::ControllerState4& state);
+    void DisconnectController(std::uint32_t controller);
     // The next GetAppShouldRecenter answers true, once.
     void RequestRecenter();
     void SetSkeleton(int type, headset::Result result, const headset::Skeleton& skeleton);

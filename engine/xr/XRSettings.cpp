@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PerWorld.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -28,6 +31,7 @@ struct State {
     std::optional<std::string> pending;
     bool viewEnabled = false;
     std::vector<XRNodeState> nodes;
+    std::set<int> untrackedCameras; // instance ids
 };
 
 State& S() { return PerWorld<State>(); }
@@ -93,6 +97,27 @@ void XRSettings::Advance() {
     }
     s.nodes.clear();
     if (!s.loaded.empty()) s.provider->Poll(s.loaded, s.nodes);
+    // The headset moves the cameras, as its runtime does, before any Update.
+    if (!s.enabled || s.loaded.empty()) return;
+    Vector3 position = InputTracking::GetLocalPosition(XRNode::CenterEye);
+    Quaternion rotation = InputTracking::GetLocalRotation(XRNode::CenterEye);
+    for (Camera* camera : Camera::allCameras()) {
+        if (s.untrackedCameras.count(camera->GetInstanceID())) continue;
+        camera->transform()->SetLocalPosition(position);
+        camera->transform()->SetLocalRotation(rotation);
+    }
+}
+
+void XRDevice::DisableAutoXRCameraTracking(const Camera* camera, bool disabled) {
+    if (!camera) return;
+    if (disabled)
+        Hooked().untrackedCameras.insert(camera->GetInstanceID());
+    else
+        Hooked().untrackedCameras.erase(camera->GetInstanceID());
+}
+
+bool XRDevice::IsAutoXRCameraTracking(const Camera* camera) {
+    return camera && !Hooked().untrackedCameras.count(camera->GetInstanceID());
 }
 
 bool XRDevice::isPresent() {

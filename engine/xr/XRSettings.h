@@ -31,10 +31,17 @@ public:
     static void Advance();
 };
 
+class Camera;
+
 class XRDevice {
 public:
     // The loaded device's hardware is there.
     static bool isPresent();
+    // While XR is on with a device loaded, every enabled camera takes the
+    // centre-eye node's local pose at the start of each frame, unless its
+    // tracking is switched off here.
+    static void DisableAutoXRCameraTracking(const Camera* camera, bool disabled);
+    static bool IsAutoXRCameraTracking(const Camera* camera);
 };
 
 // The phone viewer (cardboard): its stereo view is switched on when the

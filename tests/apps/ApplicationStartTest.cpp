@@ -173,6 +173,13 @@ TEST_F(ApplicationStartTest, ACommandsFileThatCannotBeReadExitsWithStatus2) {
                                                 ": No such file or directory"));
 }
 
+TEST_F(ApplicationStartTest, AnUnknownXRDeviceExitsWithStatus2) {
+    AppRun run(folder, "xr", {"--xr", "Holodeck", "--server", OwnRoomServer(), "--fps", "0", "--frames", "5"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 2);
+    EXPECT_THAT(run.log(), ::testing::HasSubstr("XR: no XR device named \"Holodeck\" is supported"));
+}
+
 TEST_F(ApplicationStartTest, AListFileWhoseTrailingBlanksWereStrippedRuns) {
     fs::path list = Write("list.txt", "SetViewMode: {\"ViewMode\":1}\nEditSettings: {\"Units\":1}\n");
     AppRun run(folder, "list",

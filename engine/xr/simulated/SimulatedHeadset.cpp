@@ -1,7 +1,10 @@
 // The simulated headset runtime: a stand-in for the vendor's library with the
 // same C entry points and records, plus vqsim_* calls through which tests set
 // what the "device" reports and read back what was asked of it. Built as its
-// own shared library and loaded by name like the real one.
+// own shared library and loaded by name like the real one. The same source
+// also builds runtimes that lack entry points (VQSIM_LEGACY: an old runtime
+// without the state-4, skeleton and hand calls; VQSIM_BROKEN: one without the
+// pose call), so callers can be tried against them.
 #include "engine/xr/SimulatedHeadset.h"
 
 #include <cstring>
@@ -21,13 +24,31 @@ struct NodeState {
     PoseStatef pose{};
 };
 
+#ifdef VQSIM_LEGACY
+constexpr const char* kDefaultVersion = "1.15.0-rel";
+#else
+constexpr const char* kDefaultVersion = "1.44.0";
+#endif
+
+// The controllers the runtime keeps a state of, by their mask bit; the L/R
+// fields of a state are those of its side.
+constexpr std::uint32_t kControllerMasks[4] = {0x1u, 0x2u, 0x01000000u, 0x02000000u};
+constexpr bool kControllerIsLeft[4] = {true, false, true, false};
+
+int ControllerSlot(std::uint32_t mask) {
+    for (int i = 0; i < 4; ++i)
+        if (kControllerMasks[i] == mask) return i;
+    return -1;
+}
+
 struct Device {
-    std::string version = "1.44.0";
+    std::string version = kDefaultVersion;
     bool nullVersion = false;
     NodeState nodes[NodeCount];
     float eyeHeight = 1.7f;
     Bool userPresent = False;
-    ControllerState4 controllers{};
+    ControllerState4 controllers[4]{};
+    bool connected[4] = {false, false, false, false};
     Bool shouldRecenter = False;
     Result skeletonResult[2] = {Failure, Failure};
     Skeleton skeletons[2]{};
@@ -49,6 +70,37 @@ Device& Call(const char* entry) {
 
 bool ValidNode(int node) { return node >= 0 && node < NodeCount; }
 bool ValidHand(int hand) { return hand == 0 || hand == 1; }
+
+// What a mask reads: only the fields of its connected controllers, each from
+// its own side; the words are the union of their bits.
+ControllerState4 StateFor(const Device& d, std::uint32_t mask) {
+    ControllerState4 out{};
+    for (int i = 0; i < 4; ++i) {
+        if (!(mask & kControllerMasks[i]) || !d.connected[i]) continue;
+        const ControllerState4& c = d.controllers[i];
+        ControllerState2& o = out.State;
+        o.ConnectedControllers |= kControllerMasks[i];
+        o.Buttons |= c.State.Buttons;
+        o.Touches |= c.State.Touches;
+        o.NearTouches |= c.State.NearTouches;
+        if (kControllerIsLeft[i]) {
+            o.LIndexTrigger = c.State.LIndexTrigger;
+            o.LHandTrigger = c.State.LHandTrigger;
+            o.LThumbstick = c.State.LThumbstick;
+            o.LTouchpad = c.State.LTouchpad;
+            out.LBatteryPercentRemaining = c.LBatteryPercentRemaining;
+            out.LRecenterCount = c.LRecenterCount;
+        } else {
+            o.RIndexTrigger = c.State.RIndexTrigger;
+            o.RHandTrigger = c.State.RHandTrigger;
+            o.RThumbstick = c.State.RThumbstick;
+            o.RTouchpad = c.State.RTouchpad;
+            out.RBatteryPercentRemaining = c.RBatteryPercentRemaining;
+            out.RRecenterCount = c.RRecenterCount;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -75,6 +127,7 @@ __attribute__((visibility("default"))) Bool ovrp_GetNodePositionTracked(int node
     Device& d = Call("ovrp_GetNodePositionTracked");
     return ValidNode(node) ? d.nodes[node].positionTracked : False;
 }
+#ifndef VQSIM_BROKEN
 __attribute__((visibility("default"))) PoseStatef ovrp_GetNodePoseState(int step, int node) {
     (void)step;
     std::lock_guard lock(mutex);
@@ -83,6 +136,7 @@ __attribute__((visibility("default"))) PoseStatef ovrp_GetNodePoseState(int step
     identity.Pose.Orientation.w = 1.0f;
     return ValidNode(node) ? d.nodes[node].pose : identity;
 }
+#endif
 __attribute__((visibility("default"))) float ovrp_GetUserEyeHeight() {
     std::lock_guard lock(mutex);
     return Call("ovrp_GetUserEyeHeight").eyeHeight;
@@ -97,18 +151,18 @@ __attribute__((visibility("default"))) Bool ovrp_SetTrackingPositionEnabled(Bool
     return True;
 }
 __attribute__((visibility("default"))) ControllerState2 ovrp_GetControllerState2(std::uint32_t mask) {
-    (void)mask;
     std::lock_guard lock(mutex);
-    return Call("ovrp_GetControllerState2").controllers.State;
+    return StateFor(Call("ovrp_GetControllerState2"), mask).State;
 }
+#ifndef VQSIM_LEGACY
 __attribute__((visibility("default"))) Result ovrp_GetControllerState4(std::uint32_t mask, ControllerState4* state) {
-    (void)mask;
     std::lock_guard lock(mutex);
     Device& d = Call("ovrp_GetControllerState4");
     if (!state) return Failure;
-    *state = d.controllers;
+    *state = StateFor(d, mask);
     return Success;
 }
+#endif
 __attribute__((visibility("default"))) Bool ovrp_SetControllerVibration(std::uint32_t mask, float frequency,
                                                                         float amplitude) {
     std::lock_guard lock(mutex);
@@ -128,6 +182,7 @@ __attribute__((visibility("default"))) Bool ovrp_RecenterTrackingOrigin(std::uin
     Call("ovrp_RecenterTrackingOrigin").lastRecenterFlags = flags;
     return True;
 }
+#ifndef VQSIM_LEGACY
 __attribute__((visibility("default"))) Result ovrp_GetSkeleton(int skeletonType, Skeleton* skeleton) {
     std::lock_guard lock(mutex);
     Device& d = Call("ovrp_GetSkeleton");
@@ -143,6 +198,7 @@ __attribute__((visibility("default"))) Result ovrp_GetHandState(int step, int ha
     if (d.handResult[hand] == Success) *state = d.hands[hand];
     return d.handResult[hand];
 }
+#endif
 
 // ---- control ----
 __attribute__((visibility("default"))) void vqsim_Reset() {
@@ -172,9 +228,15 @@ __attribute__((visibility("default"))) void vqsim_SetUserPresent(Bool present) {
     std::lock_guard lock(mutex);
     device.userPresent = present;
 }
-__attribute__((visibility("default"))) void vqsim_SetControllerState(const ControllerState4* state) {
+// One controller (LTouch, RTouch, LTrackedRemote or RTrackedRemote); a null
+// state disconnects it.
+__attribute__((visibility("default"))) void vqsim_SetControllerState(std::uint32_t controller,
+                                                                     const ControllerState4* state) {
     std::lock_guard lock(mutex);
-    if (state) device.controllers = *state;
+    int slot = ControllerSlot(controller);
+    if (slot < 0) return;
+    device.connected[slot] = state != nullptr;
+    device.controllers[slot] = state ? *state : ControllerState4{};
 }
 __attribute__((visibility("default"))) void vqsim_RequestRecenter() {
     std::lock_guard lock(mutex);

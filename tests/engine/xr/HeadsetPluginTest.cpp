@@ -41,19 +41,35 @@ TEST_F(HeadsetPluginTest, PoseStateComesBackByValueThroughTheLoadedLibrary) {
     EXPECT_EQ(sim.CallCount("ovrp_GetNodePoseState"), 1);
 }
 
-TEST_F(HeadsetPluginTest, ControllerStateBothForms) {
-    ControllerState4 state{};
-    state.State.ConnectedControllers = 3;
-    state.State.Buttons = 0x1 | 0x100;
-    state.State.RThumbstick = {0.5f, -1.0f};
-    state.LBatteryPercentRemaining = 80;
-    sim.SetControllerState(state);
+TEST_F(HeadsetPluginTest, ControllerStateBothFormsAndOnlyTheMaskedControllers) {
+    ControllerState4 right{};
+    right.State.Buttons = 0x1;
+    right.State.RThumbstick = {0.5f, -1.0f};
+    right.RBatteryPercentRemaining = 80;
+    sim.SetControllerState(0x2u, right);
+    ControllerState4 left{};
+    left.State.Buttons = 0x100;
+    left.State.LIndexTrigger = 0.25f;
+    sim.SetControllerState(0x1u, left);
+
     ControllerState4 four{};
-    EXPECT_EQ(lib->Resolve<GetControllerState4Fn>("ovrp_GetControllerState4")(0x80000000u | 3u, &four), Success);
+    auto state4 = lib->Resolve<GetControllerState4Fn>("ovrp_GetControllerState4");
+    EXPECT_EQ(state4(0x80000000u | 3u, &four), Success);
     EXPECT_EQ(four.State.Buttons, 0x101u);
-    EXPECT_EQ(four.LBatteryPercentRemaining, 80);
-    ControllerState2 two = lib->Resolve<GetControllerState2Fn>("ovrp_GetControllerState2")(3u);
+    EXPECT_EQ(four.State.ConnectedControllers, 3u);
+    EXPECT_EQ(four.RBatteryPercentRemaining, 80);
+    state4(0x1u, &four);
+    EXPECT_EQ(four.State.Buttons, 0x100u) << "the left controller does not read the right one's bits";
+    EXPECT_FLOAT_EQ(four.State.LIndexTrigger, 0.25f);
+    EXPECT_FLOAT_EQ(four.State.RThumbstick.y, 0.0f);
+    state4(0x01000000u, &four);
+    EXPECT_EQ(four.State.ConnectedControllers, 0u) << "no remote connected";
+    ControllerState2 two = lib->Resolve<GetControllerState2Fn>("ovrp_GetControllerState2")(2u);
     EXPECT_FLOAT_EQ(two.RThumbstick.y, -1.0f);
+    EXPECT_EQ(two.Buttons, 0x1u);
+    sim.DisconnectController(0x2u);
+    state4(3u, &four);
+    EXPECT_EQ(four.State.Buttons, 0x100u);
 }
 
 TEST_F(HeadsetPluginTest, RequestsAreRecordedAndRecentreIsReportedOnce) {
@@ -98,6 +114,32 @@ TEST_F(HeadsetPluginTest, VersionSkeletonAndHandState) {
     EXPECT_EQ(lib->Resolve<GetHandStateFn>("ovrp_GetHandState")(kStepRender, 1, &got), Success);
     EXPECT_FLOAT_EQ(got.HandScale, 1.1f);
     EXPECT_EQ(lib->Resolve<GetHandStateFn>("ovrp_GetHandState")(kStepRender, 0, &got), Failure);
+}
+
+// Runtimes built without some entry points, for callers to be tried on.
+TEST(HeadsetRuntimeBuildsTest, LegacyAndBrokenLackTheirEntryPoints) {
+    LogCapture log;
+    SimulatedHeadset legacy;
+    ASSERT_TRUE(legacy.Open("OVRPluginLegacy"));
+    NativeLibrary* lib = NativeLibrary::Open("OVRPluginLegacy");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_STREQ(lib->Resolve<GetVersionFn>("ovrp_GetVersion")(), "1.15.0-rel");
+    EXPECT_NE(lib->Symbol("ovrp_GetControllerState2"), nullptr);
+    EXPECT_NE(lib->Symbol("ovrp_GetNodePoseState"), nullptr);
+    for (const char* missing : {"ovrp_GetControllerState4", "ovrp_GetSkeleton", "ovrp_GetHandState"})
+        EXPECT_EQ(lib->Symbol(missing), nullptr) << missing;
+
+    SimulatedHeadset broken;
+    ASSERT_TRUE(broken.Open("OVRPluginBroken"));
+    NativeLibrary* brokenLib = NativeLibrary::Open("OVRPluginBroken");
+    EXPECT_EQ(brokenLib->Symbol("ovrp_GetNodePoseState"), nullptr);
+    EXPECT_NE(brokenLib->Symbol("ovrp_GetHandState"), nullptr);
+
+    // Each build is a device of its own.
+    SimulatedHeadset main;
+    ASSERT_TRUE(main.Open());
+    main.SetVersion("9.9.9");
+    EXPECT_STREQ(lib->Resolve<GetVersionFn>("ovrp_GetVersion")(), "1.15.0-rel");
 }
 
 TEST(NativeLibraryTest, MissingLibraryOrSymbolIsAValueNotACrash) {

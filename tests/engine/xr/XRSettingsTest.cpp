@@ -4,7 +4,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -103,6 +106,37 @@ TEST_F(XRSettingsTest, TrackedNodesAreReportedWhileADeviceIsLoaded) {
     EXPECT_FALSE(states[1].tracked);
     Vector3 p;
     EXPECT_FALSE(states[1].TryGetPosition(p));
+}
+
+TEST_F(XRSettingsTest, CamerasFollowTheCentreEyeWhileXRIsOnWithADevice) {
+    auto* tracked = GameObject::Create("Tracked")->AddComponent<Camera>();
+    auto* fixed = GameObject::Create("Fixed")->AddComponent<Camera>();
+    auto* parent = GameObject::Create("Head");
+    tracked->transform()->SetParent(parent->transform(), false);
+    parent->transform()->SetPosition({0, 0, 5});
+    XRDevice::DisableAutoXRCameraTracking(fixed, true);
+    EXPECT_FALSE(XRDevice::IsAutoXRCameraTracking(fixed));
+    EXPECT_TRUE(XRDevice::IsAutoXRCameraTracking(tracked)) << "on by default";
+    const Quaternion turned = Quaternion::Euler(0, 30, 0);
+    xr->SetNode(XRNode::CenterEye, {0.1f, 1.6f, 0}, turned);
+
+    XRSettings::LoadDeviceByName("cardboard");
+    Step();
+    EXPECT_EQ(tracked->transform()->localPosition(), Vector3::zero) << "XR off: nothing moves";
+
+    XRSettings::SetEnabled(true);
+    Vector3 seenInUpdate;
+    Application::AddHook(FramePhase::Input, [&] { seenInUpdate = tracked->transform()->localPosition(); });
+    Step();
+    EXPECT_EQ(seenInUpdate, Vector3(0.1f, 1.6f, 0)) << "moved before the frame's updates";
+    EXPECT_EQ(tracked->transform()->localRotation(), turned);
+    EXPECT_EQ(tracked->transform()->position(), Vector3(0.1f, 1.6f, 5));
+    EXPECT_EQ(fixed->transform()->localPosition(), Vector3::zero);
+
+    XRSettings::LoadDeviceByName("none");
+    xr->SetNode(XRNode::CenterEye, {0, 1.0f, 0}, turned);
+    Step();
+    EXPECT_EQ(tracked->transform()->localPosition(), Vector3(0.1f, 1.6f, 0)) << "no device: left alone";
 }
 
 } // namespace
