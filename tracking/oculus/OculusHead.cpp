@@ -54,8 +54,8 @@ void OculusHead::Update() {
     oculusHmd->UpdateComponent();
     HeadTarget* head = headTarget();
     if (!head) return;
-    // The head target has no tracking flag of its own yet.
     if (oculusHmd->status != Tracker::Status::Tracking) return;
+    head->tracking = true;
     UpdateTarget(head->head.target.get(), oculusHmd.get());
     // The component's pose is the eyes'; the head sits the offset behind them.
     if (engine::Transform* t = head->head.target->transform.get();

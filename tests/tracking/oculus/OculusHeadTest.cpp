@@ -50,8 +50,9 @@ protected:
         avatar->oculus->StartTracker(avatar);
         return avatar;
     }
-    std::unique_ptr<HeadSensor> Head(HumanoidControl* avatar) {
-        auto head = TrackingFactories::NewOculusHead();
+    // The head target's own headset sensor, made through the installed factory.
+    HeadSensor* Head(HumanoidControl* avatar) {
+        HeadSensor* head = avatar->headTarget->oculus.get();
         head->Init(avatar->headTarget.get());
         head->Start(avatar, avatar->headTarget->transform());
         return head;
@@ -76,7 +77,7 @@ protected:
 TEST_F(OculusHeadTest, TheHeadFollowsTheHeadsetBelowTheEyesAndCalibratesOnce) {
     HumanoidControl* avatar = Avatar(true);
     auto head = Head(avatar);
-    auto* oculusHead = dynamic_cast<OculusHead*>(head.get());
+    auto* oculusHead = dynamic_cast<OculusHead*>(head);
     ASSERT_NE(oculusHead, nullptr) << "made through the installed factory";
     ASSERT_NE(oculusHead->oculusHmd, nullptr);
     EXPECT_EQ(oculusHead->oculusHmd->gameObject()->name, "Oculus HMD");
@@ -88,23 +89,26 @@ TEST_F(OculusHeadTest, TheHeadFollowsTheHeadsetBelowTheEyesAndCalibratesOnce) {
 
     Frame(avatar, *head, {0.0f, 1.7f, 0.0f});
     EXPECT_EQ(head->status(), Tracker::Status::Tracking);
-    engine::Transform* headBone = avatar->headTarget->head.target->transform.get();
-    Vector3 eyes = oculusHead->oculusHmd->transform()->position();
-    Vector3 expected = eyes - headBone->rotation() * avatar->headTarget->head2eyes;
-    EXPECT_NEAR((headBone->position() - expected).magnitude(), 0.0f, 1e-3f);
+    EXPECT_TRUE(avatar->headTarget->tracking) << "the headset sets the head target's flag";
     EXPECT_GT(avatar->headTarget->head.target->confidence.rotation, 0.0f);
     EXPECT_TRUE(oculusHead->calibrated);
     EXPECT_EQ(Calibrations(), 1);
 
     Frame(avatar, *head, {0.0f, 1.7f, 0.1f});
     EXPECT_EQ(Calibrations(), 1) << "only the first tracked frame";
+    // The calibration moved the tracking space after the head was placed, so
+    // the follow is checked on the frame after it.
+    engine::Transform* headBone = avatar->headTarget->head.target->transform.get();
+    Vector3 eyes = oculusHead->oculusHmd->transform()->position();
+    Vector3 expected = eyes - headBone->rotation() * avatar->headTarget->head2eyes;
+    EXPECT_NEAR((headBone->position() - expected).magnitude(), 0.0f, 1e-3f);
 }
 
 TEST_F(OculusHeadTest, WithoutCalibrateAtStartTheFirstTrackedFrameOnlyMarksCalibrated) {
     HumanoidControl* avatar = Avatar(false);
     auto head = Head(avatar);
     Frame(avatar, *head, {0.0f, 1.7f, 0.0f});
-    EXPECT_TRUE(dynamic_cast<OculusHead*>(head.get())->calibrated);
+    EXPECT_TRUE(dynamic_cast<OculusHead*>(head)->calibrated);
     EXPECT_FALSE(log.Contains("Calibrate"));
 }
 
@@ -113,7 +117,7 @@ TEST_F(OculusHeadTest, WithoutAnEnabledTrackerTheHeadStaysIdle) {
     avatar->oculus->enabled = false;
     auto head = Head(avatar);
     Frame(avatar, *head, {0.0f, 1.7f, 0.0f});
-    EXPECT_EQ(dynamic_cast<OculusHead*>(head.get())->oculusHmd, nullptr);
+    EXPECT_EQ(dynamic_cast<OculusHead*>(head)->oculusHmd, nullptr);
     EXPECT_EQ(head->status(), Tracker::Status::Unavailable);
 }
 
