@@ -291,6 +291,13 @@ void HumanoidControl::Update() {
     UpdatePoseEvent();
 }
 
+// Before the trackers, so tracking still overrides what the pose leaves.
+void HumanoidControl::UpdatePose() {
+    if (!pose) return;
+    pose->Show(this, 1.0f);
+    CopyRigToTargets();
+}
+
 void HumanoidControl::FixedUpdate() {
     DetermineCollision();
     CalculateMovement();

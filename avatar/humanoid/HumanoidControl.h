@@ -12,6 +12,7 @@
 
 #include "avatar/events/IAnimatorParameters.h"
 #include "avatar/pawn/PawnControl.h"
+#include "avatar/poses/Pose.h"
 #include "avatar/targets/HumanoidTarget.h"
 #include "avatar/tracking_data/Bone.h"
 #include "core/services/AvatarServices.h"
@@ -69,6 +70,8 @@ public:
     bool calculateBodyPose = true;
     bool animatorEnabled = true;
     std::shared_ptr<engine::AnimatorController> animatorController;
+    // A stored pose shown on the whole body at the start of every frame while set.
+    engine::Ref<Pose> pose;
     IHumanoidNetworking* humanoidNetworking = nullptr;
     int32_t humanoidId = -1;
     bool generateColliders = true;
@@ -157,7 +160,8 @@ public:
     void UpdateAnimation();
     void PostAnimationCorrection();
     void CheckUpright();
-    virtual void UpdatePose() {}
+    virtual void UpdatePose();
+    // The pose snapshot event arrives with the snapshot record.
     virtual void UpdatePoseEvent() {}
     void Move(const engine::Vector3& velocity) override;
     // The probe of the pawn with the avatar's up; the head target is no ground.

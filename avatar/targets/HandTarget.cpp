@@ -20,6 +20,17 @@ HandTarget::HandTarget()
     : armPredictor(TrackingFactories::NewArmPredictor()), armAnimator(TrackingFactories::NewArmAnimator()),
       engine(TrackingFactories::NewEngineVRHand()), oculus(TrackingFactories::NewOculusHand()), shoulder(this),
       upperArm(this), forearm(this), hand(this), subTargets{&shoulder, &upperArm, &forearm, &hand}, fingers(this) {
+    poseEvent.id = 1;
+    poseEvent.label = "Pose Event";
+    poseEvent.tooltip = "Call functions based on recognized posesParameter: the recognized pose";
+    poseEvent.eventTypeLabels = {"Never",
+                                 "On Pose Recognized",
+                                 "On No Pose Recongnized",
+                                 "While Pose Recognized",
+                                 "While No Pose Recognized",
+                                 "While Pose Changes",
+                                 "Always"};
+    poseEvent.fromEventLabel = "poseMixer.detectedPose";
     touchEvent.id = 2;
     touchEvent.label = "Touch Event";
     touchEvent.tooltip = "Call funtions based on touched objectsParameter: the touched object";
@@ -249,6 +260,7 @@ void HandTarget::UpdateTarget() {
 }
 
 void HandTarget::UpdateEvents() {
+    poseEvent.SetValue(poseMixer_.detectedPose.get());
     touchEvent.SetValue(touchedObject.get());
     grabEvent.SetValue(grabbedObject.get());
 }

@@ -16,6 +16,7 @@
 #include "avatar/events/EventHandlers.h"
 #include "avatar/neighbours/HandPhysics.h"
 #include "avatar/neighbours/Sensor.h"
+#include "avatar/poses/PoseEvent.h"
 #include "avatar/poses/PoseMixer.h"
 #include "avatar/solvers/ArmMovements.h"
 #include "avatar/solvers/HandMovements.h"
@@ -131,6 +132,7 @@ public:
     bool twoHandedGrab = false;
     engine::Vector3 targetToSecondaryHandle;
 
+    PoseEventList poseEvent;
     GameObjectEventHandlers touchEvent;
     GameObjectEventHandlers grabEvent;
 
