@@ -4,6 +4,7 @@
 #include "avatar/pawn/PawnHand.h"
 #include "engine/core/GameObject.h"
 #include "interaction/DestroyedJoints.h"
+#include "interaction/HandSocket.h"
 #include "interaction/Handle.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
@@ -20,7 +21,7 @@ void InteractionLibrary::Install() {
     (void)HybridPhysics::StaticType(), (void)TrackedRigidbody::StaticType();
     (void)Handle::StaticType(), (void)NoGrab::StaticType(), (void)BallHandle::StaticType();
     (void)BarHandle::StaticType(), (void)RigidbodyDisabled::StaticType();
-    (void)Socket::StaticType(), (void)DestroyedJoints::StaticType();
+    (void)Socket::StaticType(), (void)DestroyedJoints::StaticType(), (void)HandSocket::StaticType();
 
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
 

@@ -105,7 +105,8 @@ protected:
 
     // Whether the holder is a local avatar (for the network-sync switch).
     virtual bool HolderIsLocal() const;
-    engine::Rigidbody* SocketRigidbody() const;
+    // The body that holds: the socket's own (or its parents'), a hand's for hand sockets.
+    virtual engine::Rigidbody* SocketRigidbody() const;
     void SetHeld(Handle* handle);
 };
 
