@@ -219,6 +219,9 @@ TEST_F(ApplicationStartTest, TwoInstancesSideBySide) {
         SCOPED_TRACE(i);
         std::string token = tokens[i].substr(0, tokens[i].find('\n'));
         ASSERT_EQ(token.size(), 64u);
+        // The host link answers before the main scene has its commander; the
+        // lobby's first command shows the commander is there.
+        ASSERT_FALSE(runs[i]->WaitForLog("Command \\(room LOBBY\\): AddLobby").empty()) << runs[i]->log();
         auto ok = Call(ports[i], token, R"({"object":"CommLineIn","method":"SetViewMode","arg":"{\"ViewMode\":1}"})");
         ASSERT_TRUE(ok);
         EXPECT_EQ(ok->body, R"({"ok":true})");
