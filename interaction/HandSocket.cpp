@@ -1,6 +1,5 @@
 #include "interaction/HandSocket.h"
 
-#include <algorithm>
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/ControllerInputLists.h"
@@ -92,17 +91,9 @@ bool HandSocket::Attach(Handle* handle, bool rangeCheck) {
     engine::Ref<Transform> boneParent = bone ? bone->parent() : nullptr;
     if (!Socket::Attach(handle, rangeCheck)) return false;
     handBoneParent_ = boneParent;
-    lent_.clear();
+    lent_.Clear();
     Humanoid::HandTarget* hand = handTarget.get();
-    ControllerInputLists* input = InputOf(hand);
-    if (!input) return true;
-    auto& lists = input->InputEvents(hand->isLeft);
-    for (int i = 0; i < static_cast<int>(handle->inputEvents.size()) && i < static_cast<int>(lists.size()); ++i) {
-        auto& events = handle->inputEvents[i].events;
-        if (events.empty() || events.front()->eventType == EventHandler::Type::Never) continue;
-        lists[i].events.insert(lists[i].events.begin(), events.front());
-        lent_.emplace_back(i, events.front());
-    }
+    if (ControllerInputLists* input = InputOf(hand)) lent_.Lend(handle->inputEvents, input->InputEvents(hand->isLeft));
     return true;
 }
 
@@ -110,48 +101,17 @@ void HandSocket::Release(bool releaseSticky) {
     Handle* handle = attachedHandle.get();
     if (handle && handle->sticky && !releaseSticky && attachedTransform) return;
     Humanoid::HandTarget* hand = handTarget.get();
-    if (ControllerInputLists* input = InputOf(hand)) {
-        auto& lists = input->InputEvents(hand->isLeft);
-        // Only what was lent goes: an identical event that was there before stays.
-        for (const auto& [i, event] : lent_) {
-            auto& events = lists[i].events;
-            auto it = std::find(events.begin(), events.end(), event);
-            if (it != events.end()) events.erase(it);
-        }
-    }
-    lent_.clear();
+    if (ControllerInputLists* input = InputOf(hand)) lent_.TakeBack(input->InputEvents(hand->isLeft));
+    lent_.Clear();
     Socket::Release(releaseSticky);
 }
 
-bool HandSocket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool rangeCheck) {
-    if (rangeCheck && handle->range > 0 && Vector3::Distance(worldPosition(), handle->worldPosition()) > handle->range)
-        return false;
-    Rigidbody* handRigidbody = HandRigidbody();
+bool HandSocket::HoldsAsKinematic(Rigidbody* objectRigidbody) const {
+    // The other hand's body counts as kinematic while that hand has hand physics.
     Humanoid::HandTarget* other = handTarget ? handTarget->otherHand() : nullptr;
     const bool otherHand =
         other && other->handPhysics() && other->handRigidbody && other->handRigidbody.get() == objectRigidbody;
-    bool attached = true;
-    if (objectRigidbody->isKinematic() || otherHand) {
-        if (!handRigidbody)
-            attached = AttachRigidbodyParenting(objectRigidbody, handle);
-        else if (handRigidbody->isKinematic())
-            AttachTransformParenting(objectRigidbody->transform(), handle);
-        else
-            attached = AttachSocketParenting(objectRigidbody, handle, handRigidbody);
-    } else {
-        engine::GameObject* obj = objectRigidbody->gameObject();
-        const bool jointed = obj->GetComponent<engine::Joint>() && !obj->GetComponent<DestroyedJoints>();
-        if (!handRigidbody)
-            AttachRigidbodyReverseJoint(objectRigidbody, handle);
-        else if (jointed || objectRigidbody->constraints() != engine::kConstraintsNone)
-            AttachRigidbodyJoint(objectRigidbody, handle);
-        else
-            attached = AttachRigidbodyParenting(objectRigidbody, handle);
-    }
-    if (!attached) return false;
-    releasingTransform = nullptr;
-    SetHeld(handle);
-    return true;
+    return objectRigidbody->isKinematic() || otherHand;
 }
 
 void HandSocket::AttachRigidbodyJoint(Rigidbody* objectRigidbody, Handle* handle) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "avatar/events/ControllerEventHandler.h"
+#include "interaction/LentEvents.h"
 #include "interaction/Socket.h"
 
 namespace Kardel {
@@ -35,7 +36,7 @@ protected:
     using Socket::ReleaseSocketParenting;
     void MoveHandleToSocket(engine::Transform* socketTransform, Handle* handle) override;
     void MoveSocketToHandle(engine::Transform* socketTransform, Handle* handle) override;
-    bool AttachRigidbody(engine::Rigidbody* objectRigidbody, Handle* handle, bool rangeCheck) override;
+    bool HoldsAsKinematic(engine::Rigidbody* objectRigidbody) const override;
     void AttachRigidbodyJoint(engine::Rigidbody* objectRigidbody, Handle* handle) override;
     void MassRedistribution(engine::Rigidbody* socketRigidbody, engine::Rigidbody* objectRigidbody) override;
     void AttachStaticJoint(engine::Transform* objectTransform) override;
@@ -50,8 +51,7 @@ protected:
 private:
     engine::Rigidbody* HandRigidbody() const;
     engine::Transform* HandBone() const;
-    // What this socket lent: list index and the very event, to take back exactly.
-    std::vector<std::pair<int, std::shared_ptr<ControllerEventHandler>>> lent_;
+    LentEvents lent_;
     // The hand bone's parent before an attach, for a hand parked on a static object.
     engine::Ref<engine::Transform> handBoneParent_;
 };

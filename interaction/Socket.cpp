@@ -103,7 +103,7 @@ bool Socket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool ra
         return false;
     Rigidbody* socketRigidbody = SocketRigidbody();
     bool attached = true;
-    if (objectRigidbody->isKinematic()) {
+    if (HoldsAsKinematic(objectRigidbody)) {
         if (debug)
             engine::Debug::Log("Socket body: " +
                                (socketRigidbody ? socketRigidbody->gameObject()->name : std::string("none")));

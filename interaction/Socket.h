@@ -81,6 +81,8 @@ protected:
     virtual void MoveSocketToHandle(engine::Transform* socketTransform, engine::Rigidbody* socketRigidbody,
                                     Handle* handle);
     virtual bool AttachRigidbody(engine::Rigidbody* objectRigidbody, Handle* handle, bool rangeCheck);
+    // Whether a held body goes the kinematic way (parenting) rather than by joint.
+    virtual bool HoldsAsKinematic(engine::Rigidbody* objectRigidbody) const { return objectRigidbody->isKinematic(); }
     virtual void AttachRigidbodyJoint(engine::Rigidbody* objectRigidbody, Handle* handle);
     virtual void AttachRigidbodyReverseJoint(engine::Rigidbody* objectRigidbody, Handle* handle);
     virtual bool AttachSocketParenting(engine::Rigidbody* objectRigidbody, Handle* handle,

@@ -1,6 +1,5 @@
 #include "interaction/pawn/ControllerSocket.h"
 
-#include <algorithm>
 
 #include "avatar/neighbours/ControllerInputLists.h"
 #include "avatar/pawn/PawnControl.h"
@@ -53,14 +52,7 @@ bool ControllerSocket::Attach(Handle* handle, bool rangeCheck) {
     PawnHand* hand = controllerTarget.get();
     ControllerInputLists* input = InputOf(hand);
     if (!input) return true;
-    auto& lists = input->InputEvents(hand->isLeft());
-    lent_.clear();
-    for (int i = 0; i < static_cast<int>(handle->inputEvents.size()) && i < static_cast<int>(lists.size()); ++i) {
-        auto& events = handle->inputEvents[i].events;
-        if (events.empty() || events.front()->eventType == EventHandler::Type::Never) continue;
-        lists[i].events.insert(lists[i].events.begin(), events.front());
-        lent_.emplace_back(i, events.front());
-    }
+    lent_.Lend(handle->inputEvents, input->InputEvents(hand->isLeft()));
     return true;
 }
 
@@ -70,16 +62,10 @@ void ControllerSocket::Release(bool releaseSticky) {
     PawnHand* hand = controllerTarget.get();
     if (handle) {
         if (ControllerInputLists* input = InputOf(hand)) {
-            auto& lists = input->InputEvents(hand->isLeft());
-            // Only what was lent goes: the first occurrence, where it was put.
-            for (const auto& [i, event] : lent_) {
-                auto& events = lists[i].events;
-                auto it = std::find(events.begin(), events.end(), event);
-                if (it != events.end()) events.erase(it);
-            }
+            lent_.TakeBack(input->InputEvents(hand->isLeft()));
         }
     }
-    lent_.clear();
+    lent_.Clear();
     Socket::Release(releaseSticky);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "avatar/events/ControllerEventHandler.h"
+#include "interaction/LentEvents.h"
 #include "interaction/Socket.h"
 
 namespace Kardel::Pawn {
@@ -32,8 +33,7 @@ protected:
     void ReleaseStaticJoint() override;
 
 private:
-    // What this socket lent: list index and the very event, to take back exactly.
-    std::vector<std::pair<int, std::shared_ptr<ControllerEventHandler>>> lent_;
+    LentEvents lent_;
 };
 
 } // namespace Kardel::Pawn
