@@ -289,6 +289,7 @@ void PointerInputModule::Cast(PointerEventData& data) {
 }
 
 void PointerInputModule::Process() {
+    SendSubmitEventToSelectedObject();
     if (Input::touchCount() > 0) {
         for (const Touch& touch : Input::touches()) {
             PointerEventData& data = Data(touch.fingerId);
@@ -328,6 +329,14 @@ void PointerInputModule::Process() {
     if (data.IsScrolling())
         ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.get(), data,
                                         ExecuteEvents::scrollHandler);
+}
+
+void PointerInputModule::SendSubmitEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected || !Input::GetKeyDown(KeyCode::Return)) return;
+    BaseEventData data(es);
+    ExecuteEvents::Execute(selected, data, ExecuteEvents::submitHandler);
 }
 
 void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool released) {
