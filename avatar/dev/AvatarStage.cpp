@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "avatar/dev/AvatarModels.h"
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/CollisionEventHandler.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/Script.h"
 #include "avatar/events/TriggerEventHandler.h"
+#include "avatar/humanoid/AvatarManager.h"
+#include "avatar/humanoid/HumanoidButton.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/pawn/PawnHand.h"
@@ -262,6 +265,8 @@ void RegisterAvatarContent() {
     Pawn::PawnHead::StaticType();
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
+    Humanoid::AvatarManager::StaticType();
+    Humanoid::HumanoidButton::StaticType();
     Humanoid::HeadTarget::StaticType();
     Humanoid::HipsTarget::StaticType();
     Humanoid::HandTarget::StaticType();
@@ -286,6 +291,7 @@ void RegisterAvatarContent() {
     Counter::StaticType();
     TriggerEventHandler::StaticType();
     CollisionEventHandler::StaticType();
+    AvatarModels::Register();
     if (!engine::SceneManager::IsSceneRegistered(AvatarStage::kSceneName))
         engine::SceneManager::RegisterScene(AvatarStage::kSceneName, &AvatarStage::Build);
 }
