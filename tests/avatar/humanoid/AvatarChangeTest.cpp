@@ -11,6 +11,7 @@
 #include "avatar/neighbours/IHumanoidNetworking.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
+#include "avatar/targets/HipsTarget.h"
 #include "core/Utilities.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/Resources.h"
@@ -162,6 +163,21 @@ TEST_F(AvatarChangeTest, TheNewModelIsBoundMeasuredAndStripped) {
     for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
 }
 
+TEST_F(AvatarChangeTest, AnAnimatedModelHandsItsControllerOverAndStaysVisible) {
+    engine::TestAvatarOptions animated;
+    animated.controller = std::make_shared<engine::AnimatorController>();
+    engine::Resources::RegisterTemplate("AnimatedModel",
+                                        [animated](GameObject& root) { engine::BuildTestAvatar(root, animated); });
+    HumanoidControl* h = Avatar();
+    ASSERT_TRUE(h->LocalChangeAvatar(Template("AnimatedModel")));
+    ASSERT_TRUE(h->avatarRig);
+    EXPECT_EQ(h->targetsRig->runtimeAnimatorController(), animated.controller);
+    EXPECT_FALSE(h->avatarRig->hasController());
+    EXPECT_FALSE(h->avatarRig->enabled()) << "the model's animator goes off";
+    EXPECT_TRUE(h->avatarRig->gameObject()->activeInHierarchy()) << "the model itself stays visible";
+    EXPECT_EQ(h->hipsTarget->hips.bone->transform.get(), h->avatarRig->GetBoneTransform(engine::HumanBodyBones::Hips));
+}
+
 TEST_F(AvatarChangeTest, ATemplateWithoutAHumanoidIsRefusedAndNothingIsSent) {
     engine::Resources::RegisterTemplate("Crate", [](GameObject&) {});
     auto* net = GameObject::Create("Player")->AddComponent<ChangeRecorder>();
@@ -223,10 +239,12 @@ TEST_F(AvatarChangeTest, ARemoteMaleIsDressedAndAMissingMeshOrTextureIsSkipped) 
     h->isRemote = true;
     DressAll(h);
     h->shoesColor = "Shoes_Nowhere";
+    h->pantsColor = "../textures/Jeans_Blue";
     ASSERT_TRUE(h->LocalChangeAvatar(Template(AvatarModels::kMaleModel)));
     EXPECT_EQ(TextureOn(h, "MakeHuman_simplequimbelMesh"), "Skin_Type1");
     EXPECT_EQ(TextureOn(h, "MakeHuman_simpleTshirt_longsleeves_gameMesh"), "Shirt_Striped_Blue");
-    EXPECT_EQ(TextureOn(h, "MakeHuman_simpleJeans_GameMesh"), "Jeans_Blue");
+    EXPECT_EQ(TextureOn(h, "MakeHuman_simpleJeans_GameMesh"), Own("MakeHuman_simpleJeans_GameMesh"))
+        << "a name that leaves the resources finds nothing";
     EXPECT_EQ(TextureOn(h, "MakeHuman_simpleClassicShoes_gameMesh"), Own("MakeHuman_simpleClassicShoes_gameMesh"))
         << "an unknown texture keeps the model's own";
     EXPECT_TRUE(Logged("Shoes_Nowhere"));
