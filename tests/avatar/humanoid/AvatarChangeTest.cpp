@@ -178,6 +178,19 @@ TEST_F(AvatarChangeTest, AnAnimatedModelHandsItsControllerOverAndStaysVisible) {
     EXPECT_EQ(h->hipsTarget->hips.bone->transform.get(), h->avatarRig->GetBoneTransform(engine::HumanBodyBones::Hips));
 }
 
+TEST_F(AvatarChangeTest, InitializingBelowAnObjectKeepsTheTargetsWhereTheyAre) {
+    HumanoidControl* h = Avatar();
+    engine::Animator* model = h->avatarRig.get();
+    engine::Transform* head = h->headTarget->transform();
+    const Vector3 moved = head->position() + Vector3{0.3f, 0, 0};
+    head->SetPosition(moved);
+    h->InitializeAvatar2(model->gameObject());
+    EXPECT_EQ(h->avatarRig.get(), model);
+    EXPECT_LT(Vector3::Distance(head->position(), moved), 1e-5f) << "not matched to the model again";
+    h->InitializeAvatar();
+    EXPECT_GT(Vector3::Distance(head->position(), moved), 0.2f) << "InitializeAvatar matches them";
+}
+
 TEST_F(AvatarChangeTest, ATemplateWithoutAHumanoidIsRefusedAndNothingIsSent) {
     engine::Resources::RegisterTemplate("Crate", [](GameObject&) {});
     auto* net = GameObject::Create("Player")->AddComponent<ChangeRecorder>();
