@@ -57,8 +57,11 @@ protected:
         Kardel::InteractionParts::Install(previous);
         PhysicsTest::TearDown();
     }
+    // The hand target's own body on the bone, set up as asked; a second body
+    // on the bone would be the one sockets find, not the hand's.
     Rigidbody* HandBody(bool kinematic, float mass = 1) {
-        auto* body = bone->gameObject()->AddComponent<Rigidbody>();
+        auto* body = bone->gameObject()->GetComponent<Rigidbody>();
+        if (!body) body = bone->gameObject()->AddComponent<Rigidbody>();
         body->SetIsKinematic(kinematic);
         body->SetUseGravity(false);
         body->SetMass(mass);
@@ -158,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Rails, HandSocketRailTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandSocketTest, StaticHandleOnAKinematicHandGivesTheHandBack) {
-    HandBody(true);
+    HandBody(true, 2);
     Transform* formerParent = bone->parent();
     GameObject* post = Box("Post", {1, 1, 1}, {0.1f, 0.1f, 0.1f});
     auto* h = post->AddComponent<Handle>();
@@ -170,6 +173,7 @@ TEST_F(HandSocketTest, StaticHandleOnAKinematicHandGivesTheHandBack) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->gameObject(), bone->gameObject());
     EXPECT_TRUE(body->isKinematic());
+    EXPECT_FLOAT_EQ(body->mass(), 2) << "the parked mass, not a default";
     EXPECT_EQ(bone->parent(), formerParent);
     EXPECT_EQ(bone->gameObject()->GetComponent<RigidbodyDisabled>(), nullptr);
 }
