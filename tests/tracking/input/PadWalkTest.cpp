@@ -1,10 +1,12 @@
 // The scripted pad walk: an Xbox pad's left stick, through the controller
 // input's "Left Vertical" list, walks the avatar; further joystick names
 // come and go as avatars of their own.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/tracking_data/Controllers.h"
 #include "engine/assets/Resources.h"
@@ -14,6 +16,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "tests/tracking/animators/AnimatorTest.h"
 #include "tracking/animators/ArmAnimator.h"
+#include "tracking/animators/LegAnimator.h"
 #include "tracking/input/ControllerInput.h"
 #include "tracking/input/GameControllerSpawner.h"
 #include "tracking/input/InputFactories.h"
@@ -83,10 +86,29 @@ TEST_F(PadWalkTest, LeftStickWalksTheAvatarOneFootAtATimeAndJoysticksComeAndGo) 
     const float startZ = walker->transform()->position().z;
     Frames(60);
     EXPECT_NEAR(walker->transform()->position().z, startZ, 1e-3f) << "standing before the stick moves";
-    while (engine::Time::time() < 4.5f) Frames(1);
+    auto* leftLeg = dynamic_cast<Humanoid::LegAnimator*>(walker->leftFootTarget->legAnimator.get());
+    auto* rightLeg = dynamic_cast<Humanoid::LegAnimator*>(walker->rightFootTarget->legAnimator.get());
+    ASSERT_TRUE(leftLeg && rightLeg);
+    int both = 0, left = 0, right = 0;
+    // The left hand ahead of and behind the body, in the avatar's frame.
+    float handMin = 1e9f, handMax = -1e9f;
+    while (engine::Time::time() < 4.5f) {
+        Frames(1);
+        both += leftLeg->isMoving && rightLeg->isMoving;
+        left += leftLeg->isMoving;
+        right += rightLeg->isMoving;
+        const float handZ =
+            walker->transform()->InverseTransformPoint(walker->leftHandTarget->transform()->position()).z;
+        handMin = std::min(handMin, handZ);
+        handMax = std::max(handMax, handZ);
+    }
     const float walked = walker->transform()->position().z - startZ;
     EXPECT_GT(walked, 1.7f);
     EXPECT_LT(walked, 2.5f);
+    EXPECT_EQ(both, 0) << "one foot at a time in the air";
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(handMax - handMin, 0.05f) << "the hand swings with the opposite foot";
 
     ASSERT_TRUE(spawner->spawnedHumanoids[0]);
     EXPECT_EQ(spawner->spawnedHumanoids[0]->gameControllerIndex, 0);
