@@ -113,6 +113,7 @@ TEST_F(AvatarStagePadTest, ThePadDrivesTheStage) {
     engine::Ref<Kardel::Humanoid::HumanoidControl> second = spawner->spawnedHumanoids[1];
     EXPECT_EQ(second->gameControllerIndex, 1);
 
+    EXPECT_FALSE(log.Contains("Avatar stage: lever at its end")) << "not before it gets there";
     Until(7.0f); // right stick right from 6 s
     EXPECT_NEAR(lever->transform()->position().x, 2.8f, 0.01f) << "stopped at its end";
     EXPECT_TRUE(log.Contains("Avatar stage: lever at its end"));
