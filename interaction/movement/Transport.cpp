@@ -13,8 +13,9 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-// Walks forward until on the target (within the arrival distance), past it,
-// stalled, or out of time; only the first ends on the target.
+// Walks forward until within the arrival distance of the target, past it,
+// stalled or out of time, and ends on the target: the turn before the walk
+// may stop short of the exact heading, so the walk can pass beside it.
 engine::Routine WalkAhead(Ref<Transform> moved, Vector3 targetPosition, float maxSpeed) {
     if (!moved) co_return;
     float distance = Vector3::Distance(moved->position(), targetPosition);
@@ -35,7 +36,10 @@ engine::Routine WalkAhead(Ref<Transform> moved, Vector3 targetPosition, float ma
             closestAt = now;
         }
         const bool passed = Vector3::Dot(targetPosition - moved->position(), moved->forward()) < 0.0f;
-        if (passed || now - closestAt > Transport::kStallTime || now > deadline) co_return;
+        if (passed || now - closestAt > Transport::kStallTime || now > deadline) {
+            moved->SetPosition(targetPosition);
+            co_return;
+        }
         moved->SetPosition(moved->position() + moved->forward() * (maxSpeed * engine::Time::deltaTime()));
         co_yield engine::WaitForEndOfFrame{};
     }
