@@ -30,6 +30,11 @@ void TeleportTarget::Register(engine::TypeInfo& type) {
         .Method("TeleportToHere", static_cast<void (TeleportTarget::*)(Transform*)>(&TeleportTarget::TeleportToHere));
 }
 
+void TeleportTarget::RemapReferences(const engine::ObjectRemap& remap) {
+    engine::EventTrigger::RemapReferences(remap);
+    remap(targetTransform);
+}
+
 bool TeleportTarget::IsValid(const Vector3& position) const {
     if (!checkCollision) return true;
     return !engine::Physics::CheckCapsule(position + Vector3{0.0f, kRoomLow, 0.0f},

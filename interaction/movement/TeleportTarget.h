@@ -47,6 +47,7 @@ public:
     void TeleportToHere(engine::Transform* transform);
     void TeleportToHere(Humanoid::HumanoidControl* humanoid);
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
     static void Register(engine::TypeInfo& type);
 
 private:

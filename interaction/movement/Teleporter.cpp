@@ -48,6 +48,11 @@ Teleporter* Teleporter::Add(engine::Transform* parentTransform, PointerType poin
     return teleporter;
 }
 
+void Teleporter::RemapReferences(const engine::ObjectRemap& remap) {
+    InteractionPointer::RemapReferences(remap);
+    remap(transformToTeleport);
+}
+
 Humanoid::HumanoidControl* Teleporter::avatar() const { return humanoid.get(); }
 
 void Teleporter::Awake() {

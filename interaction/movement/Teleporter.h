@@ -44,6 +44,7 @@ public:
     void SetTransportType(int value) override { transportType = static_cast<TransportType>(value); }
     Humanoid::HumanoidControl* avatar() const;
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
     static void Register(engine::TypeInfo& type);
 
 protected:

@@ -72,6 +72,11 @@ InteractionPointer::InteractionPointer(const InteractionPointer& other)
 
 InteractionPointer::~InteractionPointer() = default;
 
+void InteractionPointer::RemapReferences(const engine::ObjectRemap& remap) {
+    engine::Behaviour::RemapReferences(remap);
+    remap(focusPointObj), remap(objectInFocus);
+}
+
 InteractionPointer* InteractionPointer::Add(Transform* parentTransform, PointerType pointerType) {
     GameObject* pointerObject = GameObject::Create("Interaction Pointer");
     // Inactive until the pointer has its focus point, so that its creation step sees it.

@@ -124,6 +124,7 @@ public:
     // Toggles aiming and acting: on when off, a click and off when on.
     void ActivateClick() override { ActivateClick(!active); }
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
     static void Register(engine::TypeInfo& type);
 
 protected:

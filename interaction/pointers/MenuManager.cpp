@@ -28,6 +28,11 @@ void MenuManager::Register(engine::TypeInfo& type) {
         .Method("HideMenu", &MenuManager::HideMenu);
 }
 
+void MenuManager::RemapReferences(const engine::ObjectRemap& remap) {
+    engine::Behaviour::RemapReferences(remap);
+    remap(humanoid), remap(leftMenuPointer), remap(rightMenuPointer), remap(leftTeleporter), remap(rightTeleporter);
+}
+
 void MenuManager::Awake() {
     if (!humanoid) humanoid = FindHumanoid();
     if (HumanoidControl* h = humanoid.get()) {

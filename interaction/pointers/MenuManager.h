@@ -44,6 +44,7 @@ public:
     void AdjustOutOfRangeDistance();
     void OnTriggerExit(engine::Collider* other) override;
 
+    void RemapReferences(const engine::ObjectRemap& remap) override;
     static void Register(engine::TypeInfo& type);
 
 private:

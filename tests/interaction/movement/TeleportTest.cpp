@@ -1,8 +1,11 @@
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/Sensor.h"
+#include "avatar/poses/Pose.h"
 #include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/PhysicsTest.h"
 #include "interaction/InteractionLibrary.h"
@@ -12,6 +15,13 @@
 
 namespace vqtest {
 namespace {
+
+// Notes the tracking shifts asked of it.
+class TrackedHumanoid : public Kardel::Humanoid::HumanoidControl {
+public:
+    std::vector<engine::Vector3> shifts;
+    void AdjustTracking(const engine::Vector3& translation) override { shifts.push_back(translation); }
+};
 
 using namespace engine;
 using Kardel::InteractionModule;
@@ -160,6 +170,55 @@ TEST_F(TeleportTest, SeatingOnTheSeatItSitsOnAgainOnlyZeroesItsPlace) {
     EXPECT_EQ(h->transform()->localPosition(), Vector3::zero);
     EXPECT_FALSE(h->hipsTarget->torsoAnimator->enabled);
 }
+
+TEST_F(TeleportTest, ASeatsPoseShiftsTheTrackingByTheHeadsChangeOfHeight) {
+    GameObject* root = GameObject::Create("Avatar");
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    BuildTestAvatar(*model);
+    auto* h = root->AddComponent<TrackedHumanoid>();
+    Step();
+    auto sitting = std::make_shared<Kardel::Humanoid::Pose>("Sitting");
+    Kardel::Humanoid::BonePose* head = sitting->AddBone(Kardel::Humanoid::Tracking::Bone::Head);
+    head->SetReferenceRoot();
+    head->setTranslation = true;
+    head->translation = {0, -0.4f, 0};
+    GameObject* point = GameObject::Create("TeleportToSeat");
+    point->transform()->SetPosition({1, 0, 1});
+    auto* target = point->AddComponent<TeleportTarget>();
+    target->targetTransform = point->transform();
+    target->pose = sitting.get();
+    const float before = h->headTarget->transform()->position().y - h->transform()->position().y;
+    target->IxoTeleportToPosition(h);
+    const float after = h->headTarget->transform()->position().y - h->transform()->position().y;
+    EXPECT_EQ(h->pose.get(), sitting.get());
+    ASSERT_EQ(h->shifts.size(), 1u);
+    EXPECT_NEAR(h->shifts[0].y, after - before, 1e-4f);
+    EXPECT_LT(h->shifts[0].y, -0.1f);
+    EXPECT_EQ(h->shifts[0].x, 0.0f);
+}
+
+class SeatMarkerTest : public TeleportTest, public ::testing::WithParamInterface<const char*> {};
+
+// The venue puts one of these as a seat's first child; seating uses its target.
+TEST_P(SeatMarkerTest, CarriesATeleportTargetOntoItself) {
+    GameObject* chair = GameObject::Create("Chair");
+    chair->transform()->SetPosition({4, 0.45f, 1});
+    GameObject* source = Resources::LoadTemplate(GetParam());
+    ASSERT_NE(source, nullptr);
+    GameObject* marker = Object::Instantiate(source, chair->transform());
+    auto* target = marker->GetComponent<TeleportTarget>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->targetTransform.get(), marker->transform());
+    EXPECT_EQ(target->targetPosRot, TeleportTarget::TargetPosRot::Transform);
+    HumanoidControl* h = Avatar();
+    chair->transform()->GetChild(0)->GetComponent<TeleportTarget>()->IxoTeleportToPosition(h);
+    EXPECT_EQ(h->transform()->parent(), marker->transform());
+    EXPECT_EQ(h->transform()->position(), (Vector3{4, 0.45f, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, SeatMarkerTest,
+                         ::testing::Values("TeleportToSeat", "TeleportToSofa", "TeleportToPodium"));
 
 TEST_F(TeleportTest, SeatingWithoutATargetTransformIsRefused) {
     HumanoidControl* h = Avatar();

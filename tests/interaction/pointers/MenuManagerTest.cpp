@@ -99,6 +99,21 @@ TEST_F(MenuManagerTest, ShownHalfAMetreBeforeTheHeadWithTheMenuPointersOnAndTrig
     EXPECT_EQ(Bound(false, ControllerInput::SideButton::Trigger1), "ColoringInteractionPointer/Click");
 }
 
+// The buttons' values reach the bound pointers by name.
+TEST_F(MenuManagerTest, TheBindingsDriveThePointers) {
+    HumanoidControl* h = Avatar();
+    MenuManager* menu = Menu(h);
+    right.second->Activation(false);
+    input->GetInputEvent(false, ControllerInput::SideButton::StickButton)->SetFloatValue(1.0f);
+    EXPECT_TRUE(right.second->active);
+    input->GetInputEvent(false, ControllerInput::SideButton::Option)->SetFloatValue(1.0f);
+    EXPECT_TRUE(menu->MenuActive());
+    EXPECT_FALSE(right.second->active);
+    EXPECT_TRUE(right.first->active);
+    input->GetInputEvent(false, ControllerInput::SideButton::Option)->SetFloatValue(0.0f);
+    EXPECT_FALSE(menu->MenuActive());
+}
+
 TEST_F(MenuManagerTest, AWallThirtyCentimetresAheadBringsTheMenuTenCentimetresShortOfIt) {
     HumanoidControl* h = Avatar();
     MenuManager* menu = Menu(h);
