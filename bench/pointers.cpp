@@ -33,7 +33,7 @@ using Kardel::InteractionPointer;
 namespace {
 
 constexpr int kPanels = 50;
-constexpr int kColliders = 1000;
+constexpr int kColliders = 999; // and the floor
 constexpr float kFrame = 1.0f / 60.0f;
 
 void Panel(int i) {
@@ -65,6 +65,9 @@ struct Scene {
         camera->tag = Camera::kMainCameraTag;
         camera->transform()->SetPosition({0, 1.5f, -1});
         camera->AddComponent<Camera>();
+        auto* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({0, -0.5f, 10});
+        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 40});
         for (int i = 0; i < kPanels; ++i) Panel(i);
         for (int i = 0; i < kColliders; ++i) {
             auto* box = GameObject::Create("Box");
@@ -103,7 +106,7 @@ struct Scene {
         const float t = static_cast<float>(frame) * kFrame;
         for (size_t i = 0; i < aims.size(); ++i) {
             if (i < 5) {
-                aims[i]->SetRotation(Quaternion::Euler(10.0f * std::sin(t + i), 40.0f * std::sin(0.5f * t + i), 0));
+                aims[i]->SetRotation(Quaternion::Euler(5.0f * std::sin(t + i), 40.0f * std::sin(0.5f * t + i), 0));
             } else {
                 Vector3 p = aims[i]->position();
                 p.z = 0.97f + 0.05f * std::sin(3.0f * t);
