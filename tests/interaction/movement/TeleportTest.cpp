@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/PhysicsTest.h"
+#include "engine/render/LineRenderer.h"
 #include "interaction/InteractionLibrary.h"
 #include "interaction/movement/TeleportTarget.h"
 #include "interaction/movement/Teleporter.h"
@@ -267,8 +268,17 @@ TEST_F(TeleportTest, TheVenueGetsATeleporterItCanDriveThroughItsInterface) {
     ASSERT_NE(made, nullptr);
     auto* teleporter = dynamic_cast<Teleporter*>(made);
     ASSERT_NE(teleporter, nullptr);
+    // Made without one, it has a focus point of its own until given the venue's.
+    GameObject* own = teleporter->focusPointObj.get();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->name, "Focus Point");
     GameObject* destination = GameObject::Create("Destination");
+    auto* line = destination->AddComponent<LineRenderer>();
     made->SetFocusPointObj(destination);
+    EXPECT_EQ(teleporter->line(), line);
+    EXPECT_FALSE(line->useWorldSpace);
+    Step();
+    EXPECT_EQ(go->transform()->Find("Focus Point"), nullptr);
     made->SetRayType(1);
     made->SetMaxDistance(15.0f);
     made->SetTransportType(1);
