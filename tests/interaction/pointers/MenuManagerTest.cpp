@@ -114,6 +114,38 @@ TEST_F(MenuManagerTest, TheBindingsDriveThePointers) {
     EXPECT_FALSE(menu->MenuActive());
 }
 
+// A press gives the clicking pointer's click event the object in focus.
+TEST_F(MenuManagerTest, Trigger1ClicksTheTeleporterWhileHiddenAndTheMenuPointerWhileShown) {
+    HumanoidControl* h = Avatar();
+    MenuManager* menu = Menu(h);
+    GameObject* wall = Box("Wall", {0, 1, 5}, {100, 100, 1});
+    auto listen = [](InteractionPointer* p) {
+        p->clickEvent.events.push_back(std::make_shared<Kardel::GameObjectEvent>());
+        return p->clickEvent.events.back();
+    };
+    auto menuClicks = listen(right.first), teleportClicks = listen(right.second);
+    auto* trigger = input->GetInputEvent(false, ControllerInput::SideButton::Trigger1);
+    auto aim = [&] {
+        for (InteractionPointer* p : {right.first, right.second}) p->transform()->SetRotation(Quaternion::identity);
+        Step();
+    };
+    right.second->Activation(true);
+    aim();
+    ASSERT_EQ(right.second->objectInFocus.get(), wall);
+    trigger->SetFloatValue(1.0f);
+    EXPECT_EQ(teleportClicks->value(), wall);
+    EXPECT_EQ(menuClicks->value(), nullptr);
+    trigger->SetFloatValue(0.0f);
+    EXPECT_EQ(teleportClicks->value(), nullptr);
+
+    menu->SetMenuActive(true);
+    aim();
+    ASSERT_EQ(right.first->objectInFocus.get(), wall);
+    trigger->SetFloatValue(1.0f);
+    EXPECT_EQ(menuClicks->value(), wall);
+    EXPECT_EQ(teleportClicks->value(), nullptr);
+}
+
 TEST_F(MenuManagerTest, AWallThirtyCentimetresAheadBringsTheMenuTenCentimetresShortOfIt) {
     HumanoidControl* h = Avatar();
     MenuManager* menu = Menu(h);
