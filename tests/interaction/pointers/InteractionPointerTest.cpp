@@ -64,6 +64,23 @@ TEST_F(InteractionPointerTest, AddBuildsTheMarkers) {
     EXPECT_EQ(dot->interactionSlot(), 4);
 }
 
+TEST_F(InteractionPointerTest, ASixthPointerWorksWithoutModuleEvents) {
+    GameObject* a = Target("A", {0, 0, 5});
+    for (int i = 0; i < 5; ++i) {
+        Transform* other = GameObject::Create("Other")->transform();
+        other->SetRotation(Quaternion::Euler(0, 180, 0)); // aimed away
+        InteractionPointer::Add(other);
+    }
+    InteractionPointer* sixth = InteractionPointer::Add(hand);
+    EXPECT_EQ(sixth->interactionSlot(), -1);
+    Kardel::GameObjectEvent& focus = Listen(sixth->focusEvent);
+    Step();
+    EXPECT_EQ(sixth->objectInFocus.get(), a);
+    EXPECT_EQ(focus.value(), a);
+    sixth->Click();
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(InteractionPointerTest, EmptySpacePutsTheFocusPointAtItsReachFacingBack) {
     InteractionPointer* p = InteractionPointer::Add(hand);
     Step();
