@@ -38,9 +38,11 @@ std::vector<Ref<BaseRaycaster>>& Raycasters() {
 BaseEventData::BaseEventData(EventSystem* eventSystem) : eventSystem_(eventSystem) {}
 EventSystem* BaseEventData::eventSystem() const { return eventSystem_.get(); }
 BaseInputModule* BaseEventData::currentInputModule() const {
+    if (BaseInputModule* own = module_.get()) return own;
     EventSystem* es = eventSystem_.get();
     return es ? es->currentInputModule() : nullptr;
 }
+void BaseEventData::SetCurrentInputModule(BaseInputModule* module) { module_ = Ref<BaseInputModule>(module); }
 GameObject* BaseEventData::selectedObject() const {
     EventSystem* es = eventSystem_.get();
     return es ? es->currentSelectedGameObject() : nullptr;

@@ -94,6 +94,8 @@ class BaseInputModule : public Behaviour {
 
 public:
     BaseInputModule() : Behaviour(false) {}
+    // A module that does its work in its own frame step.
+    explicit BaseInputModule(bool receivesFrameCallbacks) : Behaviour(receivesFrameCallbacks) {}
     BaseInputModule(const BaseInputModule& other) = default;
 
     // Called by the event system every frame.

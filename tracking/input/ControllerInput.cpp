@@ -149,6 +149,8 @@ void ControllerInput::SetEventHandler(bool isLeft, SideButton button, engine::Co
         list->events.push_back(std::make_shared<ControllerEventHandler>(nullptr, EventHandler::Type::OnChange));
     ControllerEventHandler& e = *list->events.front();
     e.eventType = EventHandler::Type::OnChange;
+    // A fresh call: the old one keeps the method it resolved for its old target.
+    e.functionCall = FunctionCall();
     e.functionCall.targetGameObject = FunctionCall::GetGameObject(target);
     e.functionCall.methodName = target->GetTypeName() + "/" + std::string(method);
     e.functionCall.parameters.clear();
