@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "avatar/neighbours/TrackingFactories.h"
+#include "tracking/oculus/OculusHand.h"
 #include "tracking/oculus/OculusHead.h"
 #include "tracking/oculus/OculusHumanoidTracker.h"
 
@@ -12,6 +13,7 @@ void OculusDevices::Install() {
     TrackingFactories factories = TrackingFactories::installed();
     factories.oculusHumanoidTracker = [] { return std::make_unique<OculusHumanoidTracker>(); };
     factories.oculusHead = [] { return std::make_unique<OculusHead>(); };
+    factories.oculusHand = [] { return std::make_unique<OculusHand>(); };
     TrackingFactories::Install(std::move(factories));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Installs the headset layer's tracker and head sensor into the avatar's
+// Installs the headset layer's tracker, head and hand sensors into the avatar's
 // factories, keeping whatever else is installed.
 namespace Kardel::Humanoid {
 
