@@ -207,28 +207,35 @@ void OculusHand::LogMissingBone(Finger finger, FingerBone fingerBone) {
     engine::Debug::Log(std::string(FingerName(finger)) + " " + FingerBoneName(fingerBone) + " ");
 }
 
-void OculusHand::CalculateHandPosition() {
-    HandTarget* hand = handTarget();
-    HipsTarget* hips = humanoid ? humanoid->hipsTarget.get() : nullptr;
-    if (!hand || !hips || !hand->hand.target->transform) return;
-    engine::Transform* h = hips->hips.target->transform ? hips->hips.target->transform.get() : hips->transform();
+bool OculusHand::PlaceHandByArmModel(HandTarget* hand) {
+    HumanoidControl* h = hand ? hand->humanoid.get() : nullptr;
+    HipsTarget* hips = h ? h->hipsTarget.get() : nullptr;
+    if (!hips || !hand->hand.target->transform) return false;
+    engine::Transform* hipsBone = hips->hips.target->transform ? hips->hips.target->transform.get() : hips->transform();
     engine::Transform* handBone = hand->hand.target->transform.get();
     bool left = hand->isLeft;
-    Vector3 up = humanoid->transform()->up();
+    Vector3 up = h->transform()->up();
 
-    Quaternion yaw = Quaternion::AngleAxis(h->eulerAngles().y, up);
-    Vector3 shoulder = h->position() + yaw * Vector3(left ? -0.25f : 0.25f, 0.15f, -0.05f);
+    Quaternion yaw = Quaternion::AngleAxis(hipsBone->eulerAngles().y, up);
+    Vector3 shoulder = hipsBone->position() + yaw * Vector3(left ? -0.25f : 0.25f, 0.15f, -0.05f);
     Quaternion pointing = handBone->rotation() * Quaternion::Euler(0.0f, left ? -90.0f : 90.0f, 0.0f);
-    Vector3 d = h->InverseTransformDirection(pointing * Vector3::forward);
+    Vector3 d = hipsBone->InverseTransformDirection(pointing * Vector3::forward);
     if (d.x < 0.0f || d.y > 0.0f)
         shoulder += (yaw * Vector3::forward) * engine::Mathf::Lerp(0.0f, 0.15f, d.y - 3.0f * d.x);
     if (d.y > 0.0f) shoulder += (yaw * Vector3::up) * engine::Mathf::Lerp(0.0f, 0.2f, d.y);
     if (d.z < 0.2f) {
         d.z = 0.2f;
-        pointing = Quaternion::LookRotation(h->TransformDirection(d), pointing * Vector3::up);
+        pointing = Quaternion::LookRotation(hipsBone->TransformDirection(d), pointing * Vector3::up);
     }
     handBone->SetPosition(shoulder + (pointing * Vector3::forward) * BoneLength(hand->forearm));
-    if (sensorTransform) sensorTransform->SetPosition(handBone->TransformPoint(-sensor2TargetPosition));
+    return true;
+}
+
+void OculusHand::CalculateHandPosition() {
+    HandTarget* hand = handTarget();
+    if (!PlaceHandByArmModel(hand)) return;
+    if (sensorTransform)
+        sensorTransform->SetPosition(hand->hand.target->transform->TransformPoint(-sensor2TargetPosition));
 }
 
 void OculusHand::UpdateInput() {

@@ -52,6 +52,9 @@ public:
     // forearm length from a shoulder point by the hips, pushed forward and up
     // as the remote points up.
     void CalculateHandPosition();
+    // The arm model's hand position written into the hand bone target (its
+    // rotation kept); false without hips or hand bone target.
+    static bool PlaceHandByArmModel(HandTarget* handTarget);
     void UpdateInput();
     void UpdateInputSide(ControllerSide& controllerSide);
 

@@ -11,6 +11,9 @@ public:
     void Update() override {}
     using ArmController::Start;
     void Start(HumanoidControl* humanoid, engine::Transform* targetTransform) override;
+    // The headset remote's arm model on that hand: the hand bone target is
+    // placed, and the answer is where a sensor at the offset would sit.
+    static engine::Vector3 CalculateHandPosition(HandTarget* handTarget, const engine::Vector3& sensor2TargetPosition);
 };
 
 } // namespace Kardel::Humanoid

@@ -21,6 +21,7 @@
 #include "tracking/oculus/OculusHandSkeleton.h"
 #include "tracking/oculus/OculusTracker.h"
 #include "tracking/xr/EngineVRDetector.h"
+#include "tracking/xr/EngineVRHand.h"
 
 namespace Kardel::Humanoid {
 namespace {
@@ -248,6 +249,11 @@ TEST_P(OculusArmModelTest, TheHandHangsOneForearmFromThePushedShoulder) {
     EXPECT_TRUE(
         Near(left->sensorTransform->position(), HandBone(left).transform->TransformPoint(-left->sensor2TargetPosition)))
         << "the controller model follows";
+    Vector3 placed = HandBone(left).transform->position();
+    HandBone(left).transform->SetPosition(Vector3::zero);
+    Vector3 sensorAt = EngineVRHand::CalculateHandPosition(hand, left->sensor2TargetPosition);
+    EXPECT_TRUE(Near(HandBone(left).transform->position(), placed)) << "the engine hand's arm model is the same";
+    EXPECT_TRUE(Near(sensorAt, left->sensorTransform->position()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointing, OculusArmModelTest,
