@@ -24,6 +24,8 @@ public:
     static constexpr const char* kSceneName = "AvatarStage";
     static constexpr const char* kZoneSceneName = "AvatarStageZone";
     static constexpr const char* kPictureName = "avatar-stage.png";
+    // The tracking layer's component for an avatar wearing the running XR device.
+    static constexpr const char* kHeadsetWearerType = "HeadsetWearer";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "avatar/neighbours/TrackingFactories.h"
+#include "tracking/ControllerModels.h"
+#include "tracking/HeadsetWearer.h"
 #include "tracking/oculus/OculusHand.h"
 #include "tracking/oculus/OculusHead.h"
 #include "tracking/oculus/OculusHumanoidTracker.h"
@@ -15,6 +17,9 @@ void OculusDevices::Install() {
     factories.oculusHead = [] { return std::make_unique<OculusHead>(); };
     factories.oculusHand = [] { return std::make_unique<OculusHand>(); };
     TrackingFactories::Install(std::move(factories));
+    Kardel::Tracking::ControllerModels::Register();
+    // Registered by name for the development stage, which cannot link this library.
+    HeadsetWearer::StaticType();
 }
 
 } // namespace Kardel::Humanoid

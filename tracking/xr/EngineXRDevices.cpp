@@ -4,6 +4,7 @@
 
 #include "avatar/neighbours/TrackingFactories.h"
 #include "core/services/AvatarServices.h"
+#include "tracking/ControllerModels.h"
 #include "tracking/xr/EngineController.h"
 #include "tracking/xr/EngineVRHand.h"
 #include "tracking/xr/EngineVRHead.h"
@@ -23,6 +24,7 @@ void EngineXRDevices::Install() {
     factories.engineController = [] { return std::make_unique<Pawn::EngineController>(); };
     factories.checkCamera = [](HeadTarget* head) { return EngineVRHead::CheckCamera(head); };
     TrackingFactories::Install(std::move(factories));
+    Kardel::Tracking::ControllerModels::Register();
     TrackingServices::SetEngineVRTrackerFactory([] { return std::make_shared<EngineVRTracker>(); });
 }
 
