@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
-    std::string inputScriptFile; // the scripted input timeline
+    std::string inputScriptFile;   // the scripted input timeline
     std::string headsetScriptFile; // the headset wearer's timeline
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
