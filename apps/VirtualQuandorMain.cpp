@@ -33,6 +33,7 @@
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
 #include "engine/ui/ColliderPointer.h"
+#include "engine/xr/HeadsetScript.h"
 #include "engine/xr/XRSettings.h"
 #include "planning/PlanningScene.h"
 #include "tracking/animators/AnimatorFactories.h"
@@ -86,6 +87,11 @@ const OptionHelp kOptions[] = {
     {"--xr DEVICE",
      "a headset plugged in: switches XR on and loads the device by name (Oculus, OpenVR, WindowsMR, cardboard); "
      "the cameras then follow its centre eye",
+     true},
+    {"--headset-script FILE",
+     "a person wearing the headset: a timeline of what the headset runtime reports (nodes, eye height, "
+     "presence, controllers, hand skeletons and states, recentre requests), also moving the engine's XR "
+     "nodes; use with --xr (read strictly; a malformed file is refused)",
      true},
 };
 
@@ -169,7 +175,8 @@ int main(int argc, char** argv) {
     std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
-    std::string inputScriptFile; // the scripted input timeline
+    std::string inputScriptFile;   // the scripted input timeline
+    std::string headsetScriptFile; // the headset wearer's timeline
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out, long max) {
@@ -220,6 +227,10 @@ int main(int argc, char** argv) {
             inputScriptFile = argv[++i];
             continue;
         }
+        if (arg == "--headset-script" && i + 1 < argc) {
+            headsetScriptFile = argv[++i];
+            continue;
+        }
         if (arg == "--sign-in" && i + 1 < argc) {
             venue.signIn = argv[++i];
             continue;
@@ -260,6 +271,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::InputScript::Play(std::move(*inputScript));
+    }
+
+    if (!headsetScriptFile.empty()) {
+        // Read whole before anything starts, as the input script.
+        std::string error;
+        std::optional<engine::HeadsetScript> headsetScript = engine::HeadsetScript::Load(headsetScriptFile, error);
+        if (!headsetScript) {
+            engine::Debug::LogError("--headset-script: " + headsetScriptFile + ": " + error);
+            return 2;
+        }
+        if (!engine::HeadsetScript::Play(std::move(*headsetScript))) return 1;
     }
 
     // Writes that a killed run left half done are not wanted by anyone.

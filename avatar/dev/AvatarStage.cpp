@@ -28,6 +28,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/io/DataFolders.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -37,6 +38,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/xr/XRSettings.h"
 
 namespace Kardel::Dev {
 
@@ -87,6 +89,11 @@ void AvatarStage::Build(engine::Scene& scene) {
     model->transform()->SetParent(avatar->transform(), false);
     engine::BuildTestAvatar(*model);
     avatar->AddComponent<Humanoid::HumanoidControl>();
+    // With an XR device running, the person wears it: the tracking layer's
+    // wearer (found by name) switches the avatar over to the headset.
+    if (engine::XRSettings::enabled() && !engine::XRSettings::loadedDeviceName().empty() &&
+        engine::TypeRegistry::Instance().Find(kHeadsetWearerType))
+        avatar->AddComponent(kHeadsetWearerType);
 
     engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
     director->AddComponent<AvatarStage>();
@@ -153,7 +160,9 @@ engine::Routine AvatarStage::Sway() {
         co_return;
     }
     engine::Ref<Humanoid::HumanoidControl> humanoid(found);
-    // A headset stand-in: the head sways sideways and crouches 20 cm every 8 s.
+    // A headset stand-in unless a headset is worn: the head sways sideways and
+    // crouches 20 cm every 8 s.
+    const bool worn = found->gameObject()->GetComponent(kHeadsetWearerType) != nullptr;
     auto tracker = std::make_shared<ScriptedTracker>();
     // The hands go down with the crouch, as a person's would.
     auto crouchAt = [](float t) { return 0.1f * (1.0f - std::cos(t * 0.785f)); };
@@ -181,7 +190,7 @@ engine::Routine AvatarStage::Sway() {
                                          engine::Quaternion::Euler(0.0f, -90.0f, 0.0f)};
         });
     }
-    humanoid->SetEngineTracker(tracker);
+    if (!worn) humanoid->SetEngineTracker(tracker);
     for (int second = 1;; ++second) {
         co_yield engine::WaitForSeconds(1.0f);
         if (!humanoid) co_return;

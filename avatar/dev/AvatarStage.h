@@ -34,6 +34,8 @@ public:
     static constexpr const char* kPadSceneName = "AvatarStagePad";
     static constexpr const char* kPadAvatarName = "Stage Pad Avatar";
     static constexpr const char* kHumanoidTemplate = "StageHumanoid";
+    // The tracking layer's component for an avatar wearing the running XR device.
+    static constexpr const char* kHeadsetWearerType = "HeadsetWearer";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading

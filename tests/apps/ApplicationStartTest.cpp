@@ -162,6 +162,7 @@ TEST_F(ApplicationStartTest, HelpListsEveryOptionOnALineAndTheStandInsApart) {
     }
     EXPECT_THAT(help, ::testing::HasSubstr("0: frames back to back on a fixed 1/60 s step"));
     EXPECT_GT(help.find("\n  --commands FILE "), standIns);
+    EXPECT_GT(help.find("\n  --headset-script FILE "), standIns);
 }
 
 TEST_F(ApplicationStartTest, ACommandsFileThatCannotBeReadExitsWithStatus2) {
@@ -178,6 +179,16 @@ TEST_F(ApplicationStartTest, AnUnknownXRDeviceExitsWithStatus2) {
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.Wait(), 2);
     EXPECT_THAT(run.log(), ::testing::HasSubstr("XR: no XR device named \"Holodeck\" is supported"));
+}
+
+TEST_F(ApplicationStartTest, AMalformedHeadsetScriptExitsWithStatus2AndTheReadersError) {
+    fs::path script = Write("headset.json", R"({"steps": [{"at": 0, "nodes": {"Nose": {}}}]})");
+    AppRun run(folder, "headset",
+               {"--xr", "Oculus", "--headset-script", script.string(), "--server", OwnRoomServer(), "--fps", "0"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 2);
+    EXPECT_THAT(run.log(),
+                ::testing::HasSubstr("Error: --headset-script: " + script.string() + ": unknown node \"Nose\""));
 }
 
 TEST_F(ApplicationStartTest, AListFileWhoseTrailingBlanksWereStrippedRuns) {

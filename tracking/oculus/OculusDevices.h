@@ -1,6 +1,7 @@
 #pragma once
-// Installs the headset layer's tracker and head sensor into the avatar's
-// factories, keeping whatever else is installed.
+// Installs the headset layer's tracker, head and hand sensors into the avatar's
+// factories, keeping whatever else is installed, and registers the
+// HeadsetWearer by name.
 namespace Kardel::Humanoid {
 
 class OculusDevices {

@@ -3,8 +3,10 @@
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/EngineVRDevice.h"
 #include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HumanoidTarget.h"
 #include "tracking/oculus/OculusDevice.h"
+#include "tracking/oculus/OculusTracker.h"
 #include "tracking/oculus/OculusTrackingCamera.h"
 
 namespace Kardel::Humanoid {
@@ -17,10 +19,25 @@ bool OculusHumanoidTracker::DeviceIsOculus() {
 
 void OculusHumanoidTracker::StartTracker(HumanoidControl* h) {
     humanoid = h;
+    // The avatar's engine-XR head switched on asks for the headset as well.
+    HeadTarget* head = h ? h->headTarget.get() : nullptr;
+    if (head && head->engine && head->engine->enabled && DeviceIsOculus()) enabled = true;
     if (!enabled || !DeviceIsOculus()) return;
     Tracking::OculusDevice::Start();
     AddTracker(h, resourceName);
+    CheckTrackerComponent();
     AddTrackingCameras();
+}
+
+void OculusHumanoidTracker::CheckTrackerComponent() {
+    if (tracker || !trackerTransform) return;
+    engine::GameObject* go = trackerTransform->gameObject();
+    tracker = go->GetComponent<Kardel::Tracking::OculusTracker>();
+    if (!tracker) tracker = go->AddComponent<Kardel::Tracking::OculusTracker>();
+}
+
+void OculusHumanoidTracker::ShowTracker(bool shown) {
+    if (tracker) tracker->ShowSkeleton(shown);
 }
 
 void OculusHumanoidTracker::AddTrackingCameras() {
@@ -63,14 +80,16 @@ void OculusHumanoidTracker::CheckTracker(HumanoidControl* h) {
     if (!humanoid) return;
     if (enabled) {
         GetRealWorld(humanoid->transform());
+        if (tracker) trackerTransform = tracker->transform();
     } else {
+        tracker = nullptr;
         trackerTransform = nullptr;
     }
 }
 
 HeadSensor* OculusHumanoidTracker::headSensor() {
-    // The head target has no headset sensor yet.
-    return nullptr;
+    if (!humanoid || !humanoid->headTarget) return nullptr;
+    return humanoid->headTarget->oculus.get();
 }
 
 ArmSensor* OculusHumanoidTracker::leftHandSensor() {

@@ -5,6 +5,7 @@
 // any target reads its sensors), places the external tracking cameras and
 // answers the runtime's recentre requests with the avatar's calibration.
 #include "avatar/neighbours/Tracker.h"
+#include "tracking/TrackerComponent.h"
 
 namespace Kardel::Humanoid {
 
@@ -17,6 +18,8 @@ public:
     OculusHumanoidTracker();
 
     bool handTracking = true;
+    // The OculusTracker on the tracker object.
+    engine::Ref<TrackerComponent> tracker;
     AndroidDeviceType androidDeviceType = AndroidDeviceType::OculusQuest;
 
     std::string name() const override { return "Oculus"; }
@@ -28,8 +31,12 @@ public:
     ArmSensor* rightHandSensor() override;
     const std::vector<EngineSensor*>& sensors() override;
     using HumanoidTracker::AddTracker;
+    using HumanoidTracker::ShowTracker;
+    void ShowTracker(bool shown) override;
     using HumanoidTracker::StartTracker;
     void StartTracker(HumanoidControl* humanoid) override;
+    // The tracker object's OculusTracker, added when it has none.
+    virtual void CheckTrackerComponent();
 
 private:
     static bool DeviceIsOculus();

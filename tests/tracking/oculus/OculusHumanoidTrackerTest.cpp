@@ -4,6 +4,8 @@
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/TrackingFactories.h"
+#include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -13,6 +15,8 @@
 #include "engine/xr/XRSettings.h"
 #include "tracking/oculus/OculusDevice.h"
 #include "tracking/oculus/OculusDevices.h"
+#include "tracking/oculus/OculusHandSkeleton.h"
+#include "tracking/oculus/OculusTracker.h"
 #include "tracking/oculus/OculusTrackingCamera.h"
 #include "tracking/xr/EngineVRDetector.h"
 
@@ -83,6 +87,40 @@ TEST_F(OculusHumanoidTrackerTest, DisabledTrackerNeverStarts) {
     avatar->oculus->StartTracker(avatar);
     EXPECT_EQ(avatar->oculus->trackerTransform, nullptr);
     EXPECT_EQ(PluginCalls(), 0);
+}
+
+TEST_F(OculusHumanoidTrackerTest, TheEngineHeadSwitchedOnStartsTheHeadsetAndItsComponent) {
+    Load("Oculus");
+    HumanoidControl* avatar = Avatar();
+    auto* tracker = dynamic_cast<OculusHumanoidTracker*>(avatar->oculus.get());
+    ASSERT_NE(tracker, nullptr);
+    avatar->headTarget->engine->enabled = true;
+    tracker->StartTracker(avatar);
+    EXPECT_TRUE(tracker->enabled) << "asked for by the engine head";
+    ASSERT_NE(tracker->trackerTransform, nullptr);
+    auto* component = tracker->trackerTransform->gameObject()->GetComponent<Kardel::Tracking::OculusTracker>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(tracker->tracker.get(), component);
+    EXPECT_EQ(tracker->headSensor(), avatar->headTarget->oculus.get());
+    ASSERT_EQ(tracker->sensors().size(), 3u);
+    EXPECT_EQ(tracker->sensors()[1], avatar->leftHandTarget->oculus.get());
+
+    // Only the left skeleton exists: only it is shown or hidden.
+    GameObject* go = GameObject::Create("Left Hand Skeleton");
+    go->transform()->SetParent(tracker->trackerTransform.get(), false);
+    auto* skeleton = go->AddComponent<Kardel::Tracking::OculusHandSkeleton>();
+    skeleton->isLeft = true;
+    EXPECT_EQ(component->leftHandSkeleton(), skeleton);
+    EXPECT_EQ(component->rightHandSkeleton(), nullptr);
+    tracker->ShowTracker(true);
+    EXPECT_TRUE(skeleton->show);
+    tracker->ShowTracker(false);
+    EXPECT_FALSE(skeleton->show);
+
+    tracker->enabled = false;
+    tracker->CheckTracker(avatar);
+    EXPECT_EQ(tracker->tracker, nullptr);
+    EXPECT_EQ(tracker->trackerTransform, nullptr);
 }
 
 TEST_F(OculusHumanoidTrackerTest, TwoCamerasAtStartReadTracker1And2AndHideWithoutRealObjects) {
