@@ -10,6 +10,10 @@
 #include "interaction/Socket.h"
 #include "interaction/pawn/ControllerPhysics.h"
 #include "interaction/pawn/ControllerSocket.h"
+#include "interaction/physics/AdvancedHandPhysics.h"
+#include "interaction/physics/BasicHandPhysics.h"
+#include "interaction/physics/CharacterCapsule.h"
+#include "interaction/physics/HumanoidCollisionHandler.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
 
@@ -24,6 +28,8 @@ void InteractionLibrary::Install() {
     (void)Socket::StaticType(), (void)DestroyedJoints::StaticType(), (void)HandSocket::StaticType();
 
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
+    (void)Humanoid::BasicHandPhysics::StaticType(), (void)Humanoid::AdvancedHandPhysics::StaticType();
+    (void)Humanoid::HumanoidCollisionHandler::StaticType(), (void)Humanoid::CharacterCapsule::StaticType();
 
     InteractionParts parts = InteractionParts::installed();
     parts.addControllerSocket = [](engine::GameObject* socketObject, Pawn::PawnHand* hand) -> ISocket* {

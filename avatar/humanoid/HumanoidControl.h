@@ -75,6 +75,7 @@ public:
     IHumanoidNetworking* humanoidNetworking = nullptr;
     int32_t humanoidId = -1;
     bool generateColliders = true;
+    bool haptics = false; // hands vibrate when hand physics pushes them hard
     ScalingType scaling = ScalingType::SetHeightToAvatar;
 
     std::shared_ptr<HumanoidTracker> engine;
