@@ -13,6 +13,7 @@
 #include "interaction/physics/AdvancedHandPhysics.h"
 #include "interaction/physics/BasicHandPhysics.h"
 #include "interaction/physics/CharacterCapsule.h"
+#include "interaction/physics/HeadCollisionHandler.h"
 #include "interaction/physics/HumanoidCollisionHandler.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
@@ -30,6 +31,7 @@ void InteractionLibrary::Install() {
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
     (void)Humanoid::BasicHandPhysics::StaticType(), (void)Humanoid::AdvancedHandPhysics::StaticType();
     (void)Humanoid::HumanoidCollisionHandler::StaticType(), (void)Humanoid::CharacterCapsule::StaticType();
+    (void)Humanoid::HeadCollisionHandler::StaticType();
 
     InteractionParts parts = InteractionParts::installed();
     parts.addControllerSocket = [](engine::GameObject* socketObject, Pawn::PawnHand* hand) -> ISocket* {
