@@ -54,6 +54,15 @@ public:
 };
 
 struct Scene {
+    std::vector<Rigidbody*> bodies;
+
+    // Hands the physics drives (not kinematic) now.
+    int Physical() const {
+        int n = 0;
+        for (Rigidbody* rb : bodies) n += rb->isKinematic() ? 0 : 1;
+        return n;
+    }
+
     explicit Scene(bool advanced) {
         World::Reset();
         Time::SetFixedDeltaTime(kStep);
@@ -74,6 +83,7 @@ struct Scene {
             rb->SetUseGravity(false);
             rb->SetIsKinematic(true);
             rb->SetAngularDrag(10.0f);
+            bodies.push_back(rb);
             auto* driver = bone->AddComponent<HandDriver>();
             driver->target = targetObject->transform();
             driver->home = targetObject->transform()->position();
@@ -97,6 +107,7 @@ void BM_HandStep(benchmark::State& state) {
     Scene scene(state.range(0) != 0);
     for (auto _ : state) Application::RunFrame(kStep);
     state.SetItemsProcessed(state.iterations() * kHands);
+    state.counters["physical"] = scene.Physical();
 }
 BENCHMARK(BM_HandStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
