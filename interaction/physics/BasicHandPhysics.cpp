@@ -79,7 +79,8 @@ void BasicHandPhysics::ManualFixedUpdate(HandTarget* h) {
 }
 
 void BasicHandPhysics::FixedUpdate() {
-    lastTriggers = std::move(currentTriggers);
+    // Swapped, so both lists keep their room from step to step.
+    lastTriggers.swap(currentTriggers);
     currentTriggers.clear();
 }
 
