@@ -162,6 +162,8 @@ engine::Routine AvatarStage::PhysicsCorner() {
         return ScriptedTracker::Pose{{0.35f, top + 0.2f - down, -0.3f}, engine::Quaternion::Euler(0.0f, -90.0f, 0.0f)};
     });
     humanoid->SetEngineTracker(tracker);
+    // The scripted controller holds the hand: the idle-arm animator stays out of it.
+    if (humanoid->rightHandTarget->armAnimator) humanoid->rightHandTarget->armAnimator->enabled = false;
     co_yield engine::WaitForSeconds(2.0f);
     if (!humanoid) co_return;
     engine::Transform* bone = humanoid->rightHandTarget->hand.bone->transform.get();
@@ -185,18 +187,17 @@ engine::Routine AvatarStage::PhysicsCorner() {
     head->engine->enabled = true;
     head->engine->Start(humanoid.get(), head->transform());
     handler->Initialize(humanoid.get());
+    // Only its camera and fader are wanted here: no headset leads the head.
+    head->engine->enabled = false;
     engine::Transform* fader = Humanoid::TransformExtension::FindDeepChild(humanoid->transform(), "Fader");
     auto* renderer = fader ? fader->gameObject()->GetComponent<engine::Renderer>() : nullptr;
     auto alpha = [renderer] {
         auto material = renderer ? renderer->sharedMaterial() : nullptr;
         return material ? material->color().a : 0.0f;
     };
-    // The camera now leads the head: the pillar comes once the head has settled there.
-    co_yield engine::WaitForSeconds(0.2f);
-    if (!humanoid) co_return;
     engine::GameObject* pillar = engine::GameObject::Create("Stage Pillar");
     pillar->transform()->SetPosition(head->transform()->TransformPoint({0.0f, 0.0f, 0.05f}));
-    pillar->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 2.0f, 0.3f});
+    pillar->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 2.0f, 0.6f});
     pillar->isStatic = true;
     co_yield engine::WaitForSeconds(0.5f);
     if (!humanoid) co_return;

@@ -16,6 +16,7 @@
 #include "engine/io/DataFolders.h"
 #include "interaction/InteractionLibrary.h"
 #include "support/WorldTest.h"
+#include "tracking/animators/AnimatorFactories.h"
 #include "tracking/xr/EngineXRDevices.h"
 
 namespace vqtest {
@@ -43,6 +44,7 @@ protected:
 
 TEST_F(PhysicsStageTest, ThePhysicsAvatarStopsAtTheWallAndItsHandOnTheTable) {
     Kardel::InteractionLibrary::Install();
+    Kardel::Humanoid::AnimatorFactories::Install();
     Kardel::Humanoid::EngineXRDevices::Install();
     Kardel::Dev::RegisterAvatarContent();
     LogCapture log;
