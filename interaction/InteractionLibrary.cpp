@@ -14,6 +14,11 @@
 #include "interaction/movement/Transportation.h"
 #include "interaction/pawn/ControllerPhysics.h"
 #include "interaction/pawn/ControllerSocket.h"
+#include "interaction/physics/AdvancedHandPhysics.h"
+#include "interaction/physics/BasicHandPhysics.h"
+#include "interaction/physics/CharacterCapsule.h"
+#include "interaction/physics/HeadCollisionHandler.h"
+#include "interaction/physics/HumanoidCollisionHandler.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
 #include "interaction/pointers/ColoringInteractionPointer.h"
@@ -31,6 +36,10 @@ void InteractionLibrary::Install() {
     (void)Socket::StaticType(), (void)DestroyedJoints::StaticType(), (void)HandSocket::StaticType();
 
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
+    (void)Humanoid::BasicHandPhysics::StaticType(), (void)Humanoid::AdvancedHandPhysics::StaticType();
+    (void)Humanoid::HumanoidCollisionHandler::StaticType(), (void)Humanoid::CharacterCapsule::StaticType();
+    (void)Humanoid::HeadCollisionHandler::StaticType();
+
     (void)InteractionModule::StaticType(), (void)InteractionPointer::StaticType();
     (void)Humanoid::ColoringInteractionPointer::StaticType(), (void)MenuManager::StaticType();
     (void)Teleporter::StaticType(), (void)TeleportTarget::StaticType(), (void)Transportation::StaticType();

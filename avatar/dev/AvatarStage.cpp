@@ -1,5 +1,6 @@
 #include "avatar/dev/AvatarStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "avatar/targets/TransformExtension.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
@@ -32,11 +34,14 @@
 #include "engine/io/DataFolders.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/xr/XRSettings.h"
 
@@ -95,6 +100,20 @@ void AvatarStage::Build(engine::Scene& scene) {
         engine::TypeRegistry::Instance().Find(kHeadsetWearerType))
         avatar->AddComponent(kHeadsetWearerType);
 
+    // A humanoid with physics on the other side walks into a wall ahead of it.
+    engine::GameObject* physical = engine::GameObject::Create(kPhysicsAvatarName);
+    physical->transform()->SetPosition({3.0f, 0.0f, 0.0f});
+    physical->SetActive(false); // its physics flag is scene data, set before it wakes
+    engine::GameObject* physicalModel = engine::GameObject::Create("Stage Physics Avatar Model");
+    physicalModel->transform()->SetParent(physical->transform(), false);
+    engine::BuildTestAvatar(*physicalModel);
+    physical->AddComponent<Humanoid::HumanoidControl>()->physics = true;
+    physical->SetActive(true);
+    engine::GameObject* wall = engine::GameObject::Create("Stage Wall");
+    wall->transform()->SetPosition({3.0f, 1.0f, 1.6f});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({1.2f, 2.0f, 0.2f});
+    wall->isStatic = true;
+
     engine::GameObject* director = engine::GameObject::Create("Avatar Stage");
     director->AddComponent<AvatarStage>();
 }
@@ -117,6 +136,101 @@ void AvatarStage::Start() {
     StartCoroutine(Walk());
     StartCoroutine(Sway());
     StartCoroutine(WalkHumanoid());
+    StartCoroutine(PhysicsCorner());
+}
+
+engine::Routine AvatarStage::PhysicsCorner() {
+    engine::GameObject* go = engine::GameObject::Find(kPhysicsAvatarName);
+    Humanoid::HumanoidControl* found = go ? go->GetComponent<Humanoid::HumanoidControl>() : nullptr;
+    if (!found || !found->rightHandTarget) co_return;
+    engine::Ref<Humanoid::HumanoidControl> humanoid(found);
+    co_yield engine::WaitForSeconds(humanoidWalkStart);
+    if (!humanoid) co_return;
+    // Ahead until the wall stops it: the body contact's normal is logged once.
+    const float started = engine::Time::time();
+    humanoid->Move({0.0f, 0.0f, 1.0f});
+    bool met = false;
+    while (engine::Time::time() - started < 3.0f) {
+        co_yield nullptr;
+        if (!humanoid) co_return;
+        if (!met && humanoid->triggerEntered && humanoid->hitNormal != engine::Vector3::zero) {
+            met = true;
+            const engine::Vector3 n = humanoid->hitNormal;
+            const engine::Vector3 p = humanoid->GetHumanoidPosition();
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Avatar stage: physics avatar met the wall at (%.2f, %.2f, %.2f), normal (%.2f, %.2f, %.2f)",
+                          p.x, p.y, p.z, n.x, n.y, n.z);
+            engine::Debug::Log(text);
+        }
+    }
+    humanoid->Stop();
+    const engine::Vector3 p = humanoid->GetHumanoidPosition();
+    char text[160];
+    std::snprintf(text, sizeof text, "Avatar stage: physics avatar stopped at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    engine::Debug::Log(text);
+
+    // Then it presses its right hand down onto a table beside it, its target
+    // going on 10 cm below the table top.
+    const engine::Vector3 root = humanoid->transform()->position();
+    const float top = 1.0f;
+    engine::GameObject* table = engine::GameObject::Create("Stage Table");
+    table->transform()->SetPosition(root + engine::Vector3{0.4f, top - 0.1f, -0.25f});
+    table->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.2f, 0.6f});
+    table->isStatic = true;
+    const float pressStart = engine::Time::time();
+    auto tracker = std::make_shared<ScriptedTracker>();
+    tracker->Add(&humanoid->rightHandTarget->hand, [pressStart, top](float t) {
+        const float down = std::min(1.0f, (t - pressStart) / 1.0f) * 0.3f;
+        return ScriptedTracker::Pose{{0.35f, top + 0.2f - down, -0.3f}, engine::Quaternion::Euler(0.0f, -90.0f, 0.0f)};
+    });
+    humanoid->SetEngineTracker(tracker);
+    // The scripted controller holds the hand: the idle-arm animator stays out of it.
+    if (humanoid->rightHandTarget->armAnimator) humanoid->rightHandTarget->armAnimator->enabled = false;
+    co_yield engine::WaitForSeconds(2.0f);
+    if (!humanoid) co_return;
+    engine::Transform* bone = humanoid->rightHandTarget->hand.bone->transform.get();
+    if (!bone) co_return;
+    // The lowest point of the hand's colliders.
+    float lowest = bone->position().y;
+    for (engine::Collider* c : bone->gameObject()->GetComponentsInChildren<engine::Collider>())
+        lowest = std::min(lowest, c->bounds().min().y);
+    std::snprintf(text, sizeof text, "Avatar stage: right hand %.2f m above the table top, its target %.2f m below it",
+                  lowest - (root.y + top), root.y + top - humanoid->rightHandTarget->transform()->position().y);
+    engine::Debug::Log(text);
+
+    // Last, a pillar is pushed through its head: with the interaction
+    // library's head handler and the engine head's camera, the view fades.
+    Humanoid::HeadTarget* head = humanoid->headTarget.get();
+    auto* handler = head ? dynamic_cast<Humanoid::HeadTarget::ICollisionHandler*>(
+                               head->gameObject()->GetComponent(Humanoid::HeadTarget::kCollisionHandlerType))
+                         : nullptr;
+    if (!handler || !head->engine) co_return;
+    head->collisionFader = true;
+    head->engine->enabled = true;
+    head->engine->Start(humanoid.get(), head->transform());
+    handler->Initialize(humanoid.get());
+    // Only its camera and fader are wanted here: no headset leads the head.
+    head->engine->enabled = false;
+    engine::Transform* fader = Humanoid::TransformExtension::FindDeepChild(humanoid->transform(), "Fader");
+    auto* renderer = fader ? fader->gameObject()->GetComponent<engine::Renderer>() : nullptr;
+    auto alpha = [renderer] {
+        auto material = renderer ? renderer->sharedMaterial() : nullptr;
+        return material ? material->color().a : 0.0f;
+    };
+    engine::GameObject* pillar = engine::GameObject::Create("Stage Pillar");
+    pillar->transform()->SetPosition(head->transform()->TransformPoint({0.0f, 0.0f, 0.05f}));
+    pillar->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 2.0f, 0.6f});
+    pillar->isStatic = true;
+    co_yield engine::WaitForSeconds(0.5f);
+    if (!humanoid) co_return;
+    std::snprintf(text, sizeof text, "Avatar stage: inside the pillar, the view at alpha %.2f", alpha());
+    engine::Debug::Log(text);
+    pillar->transform()->SetPosition(pillar->transform()->position() + engine::Vector3{0.0f, 0.0f, 1.0f});
+    co_yield engine::WaitForSeconds(0.5f);
+    if (!humanoid) co_return;
+    std::snprintf(text, sizeof text, "Avatar stage: out of the pillar, the view at alpha %.2f", alpha());
+    engine::Debug::Log(text);
 }
 
 engine::Routine AvatarStage::WalkHumanoid() {

@@ -6,7 +6,8 @@
 // stands on the floor, its head swaying and crouching by script, its left hand
 // waving and its right reaching out beyond its arm's length. On the way the pawn crosses the zone of the scene
 // file "AvatarStageZone" (loaded beside the stage when it is registered),
-// whose events count the entry and issue a view-mode command. Two seconds
+// whose events count the entry and issue a view-mode command. A humanoid
+// with physics walks into a wall and presses a hand onto a table. Two seconds
 // in, the stage camera's picture goes to "avatar-stage.png" in the data folder.
 // Where the scene file "AvatarStagePad" is registered, a third avatar stands
 // behind the camera for a game pad to walk: that file binds the pad's lists
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kHumanoidTemplate = "StageHumanoid";
     // The tracking layer's component for an avatar wearing the running XR device.
     static constexpr const char* kHeadsetWearerType = "HeadsetWearer";
+    static constexpr const char* kPhysicsAvatarName = "Stage Physics Avatar";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading
@@ -57,6 +59,9 @@ private:
     engine::Routine Sway();
     // The humanoid walks ahead by Move at 1 m/s for 2 s, then Stop.
     engine::Routine WalkHumanoid();
+    // The humanoid with physics walks into the wall (its contact normal
+    // logged once), stops, then presses its right hand onto a table.
+    engine::Routine PhysicsCorner();
     // Each second: the six body targets' poses and main-bone confidences;
     // once: the tracker objects under the avatar's "Real World".
     static void LogTargets(Humanoid::HumanoidControl* humanoid);

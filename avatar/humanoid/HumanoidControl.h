@@ -87,6 +87,7 @@ public:
     std::string skinColor, shirtColor, pantsColor, shoesColor;
     std::string femaleEyeColor, femaleHairStyle, femaleSkinColor, femaleShoeColor, femaleOutfit;
     bool generateColliders = true;
+    bool haptics = false; // hands vibrate when hand physics pushes them hard
     ScalingType scaling = ScalingType::SetHeightToAvatar;
 
     std::shared_ptr<HumanoidTracker> engine;

@@ -206,7 +206,11 @@ float HumanoidControl::CheckIncreaseProximitySpeed(engine::CapsuleCollider* caps
 
 bool HumanoidControl::IsMyRigidbody(const engine::Rigidbody* rigidbody) const {
     if (!rigidbody) return false;
-    return rigidbody == humanoidRigidbody.get() || rigidbody == characterRigidbody.get();
+    if (rigidbody == humanoidRigidbody.get() || rigidbody == characterRigidbody.get()) return true;
+    if (headTarget && rigidbody == headTarget->headRigidbody.get()) return true;
+    for (HandTarget* h : {leftHandTarget.get(), rightHandTarget.get()})
+        if (h && rigidbody == h->handRigidbody.get()) return true;
+    return false;
 }
 
 void HumanoidControl::CheckBodyPull() {

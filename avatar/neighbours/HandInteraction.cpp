@@ -37,5 +37,14 @@ void HandInteraction::DeterminePalmPosition(HandTarget* h) {
 void HandInteraction::StartInteraction(HandTarget* h) {
     if (auto* s = installed()) s->StartInteraction(h);
 }
+void HandInteraction::OnTouchStart(HandTarget* h, engine::GameObject* obj) {
+    if (auto* s = installed()) s->OnTouchStart(h, obj);
+}
+void HandInteraction::OnTouchEnd(HandTarget* h, engine::GameObject* obj) {
+    if (auto* s = installed()) s->OnTouchEnd(h, obj);
+}
+void HandInteraction::GrabCheck(HandTarget* h, engine::GameObject* obj) {
+    if (auto* s = installed()) s->GrabCheck(h, obj);
+}
 
 } // namespace Kardel::Humanoid

@@ -14,7 +14,9 @@
 //    (or found) under the hand bone, none without a hand bone;
 //  - DeterminePalmPosition finds or makes "Hand Palm" under the hand bone and
 //    stores it in the hand target's handPalm;
-//  - StartInteraction stores the input module in the hand target's inputModule.
+//  - StartInteraction stores the input module in the hand target's inputModule;
+//  - OnTouchStart, OnTouchEnd and GrabCheck take the touches the hand physics
+//    reports (the object touched, or none); they do nothing by default.
 #include <memory>
 
 namespace engine {
@@ -39,6 +41,9 @@ public:
     virtual engine::Component* CreatePinchSocket(HandTarget* handTarget) = 0;
     virtual void DeterminePalmPosition(HandTarget* handTarget) = 0;
     virtual void StartInteraction(HandTarget* handTarget) = 0;
+    virtual void OnTouchStart(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
+    virtual void OnTouchEnd(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
+    virtual void GrabCheck(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
 };
 
 class HandInteraction {
@@ -54,6 +59,9 @@ public:
     static engine::Component* CreatePinchSocket(HandTarget* handTarget);
     static void DeterminePalmPosition(HandTarget* handTarget);
     static void StartInteraction(HandTarget* handTarget);
+    static void OnTouchStart(HandTarget* handTarget, engine::GameObject* obj);
+    static void OnTouchEnd(HandTarget* handTarget, engine::GameObject* obj);
+    static void GrabCheck(HandTarget* handTarget, engine::GameObject* obj);
 };
 
 } // namespace Kardel::Humanoid

@@ -16,7 +16,8 @@ IAdvancedHandPhysics* IAdvancedHandPhysics::Find(engine::GameObject* obj) {
 IAdvancedHandPhysics::PhysicsMode IAdvancedHandPhysics::DeterminePhysicsMode(engine::Rigidbody* rb,
                                                                              float kinematicMass) {
     if (!rb) return PhysicsMode::Kinematic;
-    if (rb->useGravity() || rb->mass() > kinematicMass) return PhysicsMode::NonKinematic;
+    // A body on a static object weighs infinitely much.
+    if (rb->useGravity() || rb->gameObject()->isStatic || rb->mass() > kinematicMass) return PhysicsMode::NonKinematic;
     return PhysicsMode::HybridKinematic;
 }
 

@@ -29,7 +29,8 @@ public:
     static IBasicHandPhysics* Find(engine::GameObject* obj);
 };
 
-class IAdvancedHandPhysics : public IBasicHandPhysics {
+// A virtual base, so the advanced component can derive from the basic one.
+class IAdvancedHandPhysics : public virtual IBasicHandPhysics {
 public:
     static constexpr const char* kTypeName = "AdvancedHandPhysics";
     enum class PhysicsMode {
