@@ -368,8 +368,23 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
+    // The product from the root down (parent's times own) without recursion;
+    // scales of exactly one change nothing and are left out.
+    constexpr int kMax = 32;
+    const Vector3* scales[kMax];
+    int count = 0;
+    Vector3 product = Vector3::one;
+    for (const Transform* t = this; t; t = t->parent_) {
+        const Vector3& s = t->localScale_;
+        if (s.x == 1.0f && s.y == 1.0f && s.z == 1.0f) continue;
+        if (count == kMax) {
+            product = t->lossyScale();
+            break;
+        }
+        scales[count++] = &s;
+    }
+    while (count > 0) product = Vector3::Scale(product, *scales[--count]);
+    return product;
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
