@@ -298,9 +298,11 @@ void Transform::Recompute() const {
         parent_->Recompute();
         ComposeWorld(localToWorld_, &parent_->localToWorld_, localPosition_, localRotation_, localScale_);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
         ComposeWorld(localToWorld_, nullptr, localPosition_, localRotation_, localScale_);
         worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
     dirty_ = false;
 }
@@ -368,23 +370,8 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::lossyScale() const {
-    // The product from the root down (parent's times own) without recursion;
-    // scales of exactly one change nothing and are left out.
-    constexpr int kMax = 32;
-    const Vector3* scales[kMax];
-    int count = 0;
-    Vector3 product = Vector3::one;
-    for (const Transform* t = this; t; t = t->parent_) {
-        const Vector3& s = t->localScale_;
-        if (s.x == 1.0f && s.y == 1.0f && s.z == 1.0f) continue;
-        if (count == kMax) {
-            product = t->lossyScale();
-            break;
-        }
-        scales[count++] = &s;
-    }
-    while (count > 0) product = Vector3::Scale(product, *scales[--count]);
-    return product;
+    Recompute();
+    return worldScale_;
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
