@@ -128,8 +128,9 @@ void HumanoidControl::DetermineCollision() {
 
 void HumanoidControl::CalculateMovement() {
     float dt = engine::Time::deltaTime();
-    Vector3 m = CheckMovement();
-    transform()->SetPosition(transform()->position() + m * dt);
+    Vector3 m = CheckMovement() * dt;
+    // Standing still leaves the root untouched, so its hierarchy stays as it was.
+    if (m.x != 0.0f || m.y != 0.0f || m.z != 0.0f) transform()->SetPosition(transform()->position() + m);
     // The vertical request already moved the root through m; in the air it
     // is dropped.
     if (targetVelocity.y != 0.0f && !ground) targetVelocity.y = 0.0f;
@@ -292,7 +293,10 @@ void HumanoidControl::CheckGroundMovement() {
             // As the pawn's: 359 to 1 is a turn of +2, not -358.
             groundAngularVelocity = Tracking::Angle::Normalize(turn) / dt;
         }
-        if (transform()->root() != g->root()) {
+        // A ground that did not move leaves the avatar as it is: moving it by
+        // nothing would still mark its whole hierarchy changed.
+        if (transform()->root() != g->root() &&
+            (translation.x != 0.0f || translation.y != 0.0f || translation.z != 0.0f || turn != 0.0f)) {
             transform()->Translate(translation, engine::Space::World);
             transform()->RotateAround(g->position(), Vector3::up, turn);
         }

@@ -1,5 +1,7 @@
 #include "avatar/targets/FingersTarget.h"
 
+#include <cstring>
+
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/InteractionParts.h"
 #include "avatar/targets/HandTarget.h"
@@ -183,8 +185,16 @@ float FingersTarget::TargetedFinger::CalculateCurl() {
 float FingersTarget::TargetedFinger::GetSwing() {
     engine::Transform* pt = proximal.target->transform.get();
     if (!fingers || !pt) return _swing = 0.0f;
-    Vector3 e = pt->localEulerAngles();
-    _swing = Normalize(isThumb() ? e.z : e.y) / 90.0f;
+    const Quaternion& turn = pt->localRotation();
+    const bool thumb = isThumb();
+    if (!swingKnown_ || thumb != swingOfThumb_ || std::memcmp(&turn, &swingFrom_, sizeof turn) != 0) {
+        Vector3 e = turn.eulerAngles();
+        swingMeasured_ = Normalize(thumb ? e.z : e.y) / 90.0f;
+        swingFrom_ = turn;
+        swingOfThumb_ = thumb;
+        swingKnown_ = true;
+    }
+    _swing = swingMeasured_;
     return _swing;
 }
 

@@ -79,6 +79,12 @@ public:
         float MeasureCurl(HandTarget* handTarget, bool needIntermediateBone);
         float _curl = 0.0f;
         float _swing = 0.0f;
+        // The last swing measured and the proximal turn it came from: the
+        // turn seldom changes while the swing is read every frame.
+        engine::Quaternion swingFrom_;
+        float swingMeasured_ = 0.0f;
+        bool swingKnown_ = false;
+        bool swingOfThumb_ = false;
     };
 
     static const std::array<const char*, 15> boneNames;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -93,6 +94,11 @@ void ComposeWorld(Matrix4x4& out, const Matrix4x4* parent, const Vector3& p, con
     out.m[3][0] = out.m[3][1] = out.m[3][2] = 0.0f;
     out.m[3][3] = 1.0f;
 }
+
+// Bit for bit, so a write of the value already held (signed zeros included)
+// is the only one skipped.
+bool Same(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+bool Same(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
 
 // The 3×3 part's inverse applied to v (after taking off the translation for
 // points). False for a singular part, where the general inverse decides.
@@ -292,24 +298,31 @@ void Transform::Recompute() const {
         parent_->Recompute();
         ComposeWorld(localToWorld_, &parent_->localToWorld_, localPosition_, localRotation_, localScale_);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
         ComposeWorld(localToWorld_, nullptr, localPosition_, localRotation_, localScale_);
         worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
     dirty_ = false;
 }
 
+// Writing the value already held changes nothing: the subtree keeps its
+// computed poses (solvers and animators often write back what they read).
 void Transform::SetLocalPosition(const Vector3& value) {
+    if (Same(value, localPosition_)) return;
     localPosition_ = value;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
+    if (Same(value, localRotation_)) return;
     localRotation_ = value;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& value) {
+    if (Same(value, localScale_)) return;
     localScale_ = value;
     MarkDirty();
 }
@@ -319,6 +332,7 @@ Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    if (Same(position, localPosition_) && Same(rotation, localRotation_)) return;
     localPosition_ = position;
     localRotation_ = rotation;
     MarkDirty();
@@ -348,19 +362,16 @@ void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion:
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     // As SetPosition then SetRotation, with one walk down the children.
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(position);
-        localRotation_ = Quaternion::Inverse(parent_->rotation()) * rotation;
-    } else {
-        localPosition_ = position;
-        localRotation_ = rotation;
-    }
-    MarkDirty();
+    if (parent_)
+        SetLocalPositionAndRotation(parent_->InverseTransformPoint(position),
+                                    Quaternion::Inverse(parent_->rotation()) * rotation);
+    else
+        SetLocalPositionAndRotation(position, rotation);
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
+    Recompute();
+    return worldScale_;
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }

@@ -118,6 +118,9 @@ private:
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     mutable Quaternion worldRotation_ = Quaternion::identity;
+    // The parents' scales times its own, kept with the world pose so reading
+    // it does not walk the ancestors (physics reads it for every collider).
+    mutable Vector3 worldScale_ = Vector3::one;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     std::vector<Transform*> children_;
 };

@@ -956,6 +956,9 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
 
     // Colliders on child objects may have moved relative to the body.
     const Quaternion inv = b.single && b.triggers.empty() ? Quaternion::identity : Quaternion::Inverse(q);
+    // The compound's bounds are gathered once after all children moved:
+    // Bullet's per-child refresh walks every child each time.
+    bool childMoved = false;
     for (ColliderRec* c : b.solids) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->object->transform();
@@ -964,9 +967,11 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         if (Same(lp, c->localPos) && Same(lq, c->localRot)) continue;
         c->localPos = lp;
         c->localRot = lq;
-        b.compound->updateChildTransform(c->child, Frame(lp - b.com, lq), true);
+        b.compound->updateChildTransform(c->child, Frame(lp - b.com, lq), false);
+        childMoved = true;
         moved = true;
     }
+    if (childMoved) b.compound->recalculateLocalAabb();
     for (ColliderRec* c : b.triggers) {
         if (c->object == b.object) continue;
         Transform* ct = c->object->transform();

@@ -72,6 +72,38 @@ TEST_F(HierarchyTest, WorldPoseThroughParents) {
     ExpectNear(child->transform()->position(), Vector3(2, 5, 0));
 }
 
+// World scale and pose are kept from the last read: they must follow a
+// grandparent's change, survive a write of the value already held, and
+// follow a move to another parent.
+TEST_F(HierarchyTest, WorldScaleAndPoseFollowAncestorsAfterBeingRead) {
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid");
+    auto* leaf = GameObject::Create("leaf");
+    mid->transform()->SetParent(top->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    mid->transform()->SetLocalScale(Vector3(1, 3, 1));
+    leaf->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    ExpectNear(leaf->transform()->lossyScale(), Vector3(1, 3, 1));
+    ExpectNear(leaf->transform()->position(), Vector3(0, 3, 0));
+
+    top->transform()->SetLocalScale(Vector3(2, 2, 2));
+    ExpectNear(leaf->transform()->lossyScale(), Vector3(2, 6, 2));
+    ExpectNear(leaf->transform()->position(), Vector3(0, 6, 0));
+
+    // Writing what is held changes nothing, and a real change after it still counts.
+    top->transform()->SetLocalScale(Vector3(2, 2, 2));
+    leaf->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    ExpectNear(leaf->transform()->position(), Vector3(0, 6, 0));
+    mid->transform()->SetLocalPosition(Vector3(1, 0, 0));
+    ExpectNear(leaf->transform()->position(), Vector3(2, 6, 0));
+
+    auto* other = GameObject::Create("other");
+    other->transform()->SetLocalScale(Vector3(5, 5, 5));
+    mid->transform()->SetParent(other->transform(), false);
+    ExpectNear(leaf->transform()->lossyScale(), Vector3(5, 15, 5));
+    ExpectNear(leaf->transform()->position(), Vector3(5, 15, 0));
+}
+
 TEST_F(HierarchyTest, SetParentKeepsWorldPoseOrLocalPose) {
     auto* parent = GameObject::Create("parent");
     parent->transform()->SetPosition(Vector3(10, 0, 0));
