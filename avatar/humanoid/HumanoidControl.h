@@ -74,6 +74,25 @@ public:
     engine::Ref<Pose> pose;
     IHumanoidNetworking* humanoidNetworking = nullptr;
     int32_t humanoidId = -1;
+
+    // ---- the look a remote copy is dressed in (texture resource names) ----
+    std::string nameTag;
+    std::string companyNameTag;
+    int32_t gender = 0; // 0 the male body, 1 to 4 the female bodies
+    std::string skinColor;
+    std::string shirtColor;
+    std::string pantsColor;
+    std::string shoesColor;
+    std::string femaleEyeColor;
+    std::string femaleHairStyle;
+    std::string femaleSkinColor;
+    std::string femaleShoeColor;
+    std::string femaleOutfit;
+    // The template the other peers load for this avatar; none: the model's own.
+    engine::Ref<engine::GameObject> remoteAvatar;
+    // Puts an instance of the template on as the avatar's model, without
+    // telling the network.
+    void LocalChangeAvatar(engine::GameObject* avatarPrefab);
     bool generateColliders = true;
     ScalingType scaling = ScalingType::SetHeightToAvatar;
 
