@@ -18,8 +18,16 @@ namespace {
 // object name without the 7 characters instancing appended.
 std::string PrefabName(const HumanoidControl& humanoid) {
     if (humanoid.remoteAvatar) return humanoid.remoteAvatar->name;
-    if (!humanoid.avatarRig) return {};
-    const std::string& name = humanoid.avatarRig->gameObject()->name;
+    engine::Animator* rig = humanoid.avatarRig.get();
+    // An avatar announces itself while it is created, before it has looked for its rig.
+    if (!rig)
+        for (auto* a : humanoid.gameObject()->GetComponentsInChildren<engine::Animator>(true))
+            if (a->isHuman() && a != humanoid.targetsRig.get()) {
+                rig = a;
+                break;
+            }
+    if (!rig) return {};
+    const std::string& name = rig->gameObject()->name;
     return name.size() >= 7 ? name.substr(0, name.size() - 7) : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/net/RemoteCalls.h"
+#include "engine/physics/Rigidbody.h"
 #include "multiplayer/AvatarCatalogue.h"
 #include "multiplayer/HumanoidNetworking.h"
 
@@ -26,8 +27,19 @@ void PeerPlayer::Register(engine::TypeInfo& type) {
 void AvatarNetFixture::SetUp() {
     engine::World::Reset();
     HN::Install();
+    HandInteraction::Install(hands);
+    // One body of the catalogue ("female004") is left out of the resources.
     for (const std::string& body : AvatarCatalogue::bodyTemplates())
-        engine::Resources::RegisterTemplate(body, [](engine::GameObject& root) { engine::BuildTestAvatar(root); });
+        if (body != "female004")
+            engine::Resources::RegisterTemplate(body, [](engine::GameObject& root) { engine::BuildTestAvatar(root); });
+    engine::Resources::RegisterTemplate("Crane", [](engine::GameObject& root) {
+        root.AddComponent<engine::NetworkView>();
+        root.AddComponent<engine::Rigidbody>()->SetMass(2.0f);
+    });
+    engine::Resources::RegisterTemplate("Container", [](engine::GameObject& root) {
+        root.AddComponent<engine::NetworkView>();
+        root.AddComponent<engine::Rigidbody>()->SetMass(500.0f);
+    });
     peerTemplate = engine::GameObject::CreateTemplate("HumanoidPlayer");
     auto* view = peerTemplate->AddComponent<engine::NetworkView>();
     view->AddObserved(peerTemplate->AddComponent<PeerPlayer>());
@@ -50,7 +62,7 @@ engine::RoomClient& AvatarNetFixture::Join(bool isPeer) {
     client->SetTransportFactory([this](const engine::NetworkSettings&) { return network.CreateClient(); });
     if (isPeer)
         client->SetTemplateProvider([this](std::string_view name) -> engine::GameObject* {
-            return name == "HumanoidPlayer" ? peerTemplate : nullptr;
+            return name == "HumanoidPlayer" ? peerTemplate : engine::Resources::LoadTemplate(name);
         });
     else
         client->SetTemplateProvider([](std::string_view name) { return engine::Resources::LoadTemplate(name); });
@@ -99,6 +111,12 @@ HumanoidControl* AvatarNetFixture::LocalAvatar(const std::string& name) {
     model->transform()->SetParent(root->transform(), false);
     engine::BuildTestAvatar(*model);
     return root->AddComponent<HumanoidControl>();
+}
+
+engine::GameObject* AvatarNetFixture::Prop(const std::string& templateName) {
+    engine::GameObject* obj = attendee->Instantiate(templateName, {0, 1, 1}, engine::Quaternion::identity, 0);
+    Pump();
+    return obj;
 }
 
 HumanoidPlayer* AvatarNetFixture::AttendeePlayer() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/HandInteraction.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/LoopbackTransport.h"
 #include "engine/net/RoomClient.h"
@@ -66,6 +67,26 @@ public:
     std::vector<std::vector<std::vector<uint8_t>>> reads;
 };
 
+// Hand interaction that records the grabs and let-gos it is asked for.
+struct RecordingHands : Kardel::Humanoid::IHandInteraction {
+    struct Event {
+        std::string what; // "grab" or "letgo"
+        Kardel::Humanoid::HandTarget* hand = nullptr;
+        engine::GameObject* obj = nullptr;
+        bool rangeCheck = false;
+    };
+    void CheckLetGo(Kardel::Humanoid::HandTarget*) override {}
+    void Grab(Kardel::Humanoid::HandTarget* h, engine::GameObject* obj, bool rangeCheck) override {
+        events.push_back({"grab", h, obj, rangeCheck});
+    }
+    void LetGo(Kardel::Humanoid::HandTarget* h) override { events.push_back({"letgo", h, nullptr, false}); }
+    engine::Component* CreateGrabSocket(Kardel::Humanoid::HandTarget*) override { return nullptr; }
+    engine::Component* CreatePinchSocket(Kardel::Humanoid::HandTarget*) override { return nullptr; }
+    void DeterminePalmPosition(Kardel::Humanoid::HandTarget*) override {}
+    void StartInteraction(Kardel::Humanoid::HandTarget*) override {}
+    std::vector<Event> events;
+};
+
 class AvatarNetFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -101,6 +122,10 @@ protected:
     // The remote avatars the attendee holds for the peer.
     std::vector<Kardel::Humanoid::HumanoidControl*> PeerAvatars();
 
+    // A networked prop ("Crane", a view and a light rigid body) made by the attendee.
+    engine::GameObject* Prop(const std::string& templateName = "Crane");
+
+    std::shared_ptr<RecordingHands> hands = std::make_shared<RecordingHands>();
     engine::net::LoopbackNetwork network;
     std::unique_ptr<engine::RoomServer> server;
     std::unique_ptr<engine::RoomClient> attendee;
