@@ -202,6 +202,8 @@ void Receive(HumanoidPlayer& receiver, const InstantiateHumanoid& msg) {
     if (n->Logs(Level::Info)) n->DebugLog("Receive Instantiate Humanoid " + Ids(msg.nwId, msg.humanoidId));
     HumanoidControl* avatar = InstantiateRemoteHumanoid(msg.name, engine::Vector3::zero, engine::Quaternion::identity);
     if (!avatar) return;
+    // Owned by the player that made it, which clears this when it goes.
+    avatar->humanoidNetworking = n;
     avatar->nwId = msg.nwId;
     avatar->humanoidId = msg.humanoidId;
     Dress(*avatar, msg);

@@ -122,6 +122,7 @@ void HumanoidPlayer::OnDestroy() {
         HumanoidControl* humanoid = ref.get();
         if (!humanoid) continue;
         if (humanoid->isRemote) {
+            if (humanoid->humanoidNetworking == this) humanoid->humanoidNetworking = nullptr;
             engine::Object::Destroy(humanoid->gameObject());
         } else {
             humanoid->nwId = 0;

@@ -9,6 +9,7 @@
 #include "avatar/targets/HipsTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/NetworkView.h"
 #include "multiplayer/AvatarCatalogue.h"
 #include "support/AvatarNetFixture.h"
 
@@ -161,7 +162,7 @@ TEST_F(ReceiveTest, UnknownIdLetGoIsLoggedWithoutPrefixAndGrabWithIt) {
     HN::Grab grab;
     grab.nwId = letGo.nwId;
     grab.humanoidId = 7;
-    grab.nwId_grabbedObject = attendee->FindView(0) ? 0 : PeerCopy()->GetObjectIdentity(crane);
+    grab.nwId_grabbedObject = PeerCopy()->GetObjectIdentity(crane);
     LogCapture log;
     PeerCall("RpcLetGo", letGo.Serialize());
     Frame();
@@ -211,6 +212,21 @@ TEST_F(ReceiveTest, GrabAndLetGoReachTheRemoteHand) {
     ASSERT_EQ(hands->events.size(), 2u);
     EXPECT_EQ(hands->events[1].what, "letgo");
     EXPECT_EQ(hands->events[1].hand, avatar->rightHandTarget.get());
+}
+
+TEST_F(ReceiveTest, HeldObjectsStopAndResumeTheirSynchronisation) {
+    engine::GameObject* crane = Prop();
+    auto* sync = crane->AddComponent<engine::TransformSync>();
+    auto* view = crane->GetComponent<engine::NetworkView>();
+    HN::DisableNetworkSync(crane, false);
+    EXPECT_EQ(view->synchronization, engine::ViewSynchronization::Off);
+    EXPECT_FALSE(sync->synchronizePosition);
+    EXPECT_FALSE(sync->synchronizeRotation);
+    EXPECT_FALSE(sync->enabled());
+    HN::ReenableNetworkSync(crane, false);
+    EXPECT_EQ(view->synchronization, engine::ViewSynchronization::UnreliableOnChange);
+    EXPECT_TRUE(sync->synchronizePosition);
+    EXPECT_TRUE(sync->enabled());
 }
 
 TEST_F(ReceiveTest, GrabRefusals) {
