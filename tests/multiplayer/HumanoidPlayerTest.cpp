@@ -249,6 +249,7 @@ TEST_F(PlayerTest, FloodOnTheLoopback) {
     HumanoidControl* thirdRemote = thirdCopy->_humanoids[0].get();
 
     engine::NetworkView* floodView = peer->FindView(PeerView());
+    LogCapture quiet;
     for (int tick = 1; tick <= 60; ++tick) {
         for (int i = 0; i < 10; ++i) {
             floodView->Rpc("RpcGrab", engine::RpcTarget::Others, GrabBytes());
