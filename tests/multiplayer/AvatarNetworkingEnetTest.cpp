@@ -26,8 +26,7 @@ protected:
     void SetUp() override {
         engine::World::Reset();
         HN::Install();
-        for (const std::string& body : AvatarCatalogue::bodyTemplates())
-            engine::Resources::RegisterTemplate(body, [](engine::GameObject& root) { engine::BuildTestAvatar(root); });
+        RegisterTestBodies();
         peerTemplate = engine::GameObject::CreateTemplate("HumanoidPlayer");
         auto* view = peerTemplate->AddComponent<engine::NetworkView>();
         view->AddObserved(peerTemplate->AddComponent<PeerPlayer>());

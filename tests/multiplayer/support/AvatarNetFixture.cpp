@@ -24,14 +24,17 @@ void PeerPlayer::Register(engine::TypeInfo& type) {
     engine::RemoteCalls::Add(type, "RpcChangeAvatar", &PeerPlayer::RpcChangeAvatar);
 }
 
+void RegisterTestBodies() {
+    for (const std::string& body : AvatarCatalogue::bodyTemplates())
+        if (body != "female004")
+            engine::Resources::RegisterTemplate(body, [](engine::GameObject& root) { engine::BuildTestAvatar(root); });
+}
+
 void AvatarNetFixture::SetUp() {
     engine::World::Reset();
     HN::Install();
     HandInteraction::Install(hands);
-    // One body of the catalogue ("female004") is left out of the resources.
-    for (const std::string& body : AvatarCatalogue::bodyTemplates())
-        if (body != "female004")
-            engine::Resources::RegisterTemplate(body, [](engine::GameObject& root) { engine::BuildTestAvatar(root); });
+    RegisterTestBodies();
     engine::Resources::RegisterTemplate("Crane", [](engine::GameObject& root) {
         root.AddComponent<engine::NetworkView>();
         root.AddComponent<engine::Rigidbody>()->SetMass(2.0f);

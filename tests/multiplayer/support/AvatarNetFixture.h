@@ -67,6 +67,10 @@ public:
     std::vector<std::vector<std::vector<uint8_t>>> reads;
 };
 
+// The catalogue's bodies as test avatars, all but "female004", which stays
+// missing from the resources (registrations outlive a world).
+void RegisterTestBodies();
+
 // Hand interaction that records the grabs and let-gos it is asked for.
 struct RecordingHands : Kardel::Humanoid::IHandInteraction {
     struct Event {
