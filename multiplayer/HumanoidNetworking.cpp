@@ -56,20 +56,32 @@ size_t LivingRemotes(const HumanoidPlayer& networking) {
     return n;
 }
 
-void Dress(HumanoidControl& avatar, const InstantiateHumanoid& msg) {
+void Dress(HumanoidPlayer& n, HumanoidControl& avatar, const InstantiateHumanoid& msg) {
     using Part = AvatarCatalogue::Part;
+    std::vector<std::string> mended;
+    auto texture = [&](Part part, const std::string& name, const char* field) {
+        std::string chosen = AvatarCatalogue::TextureOrDefault(part, name);
+        if (chosen != name) mended.push_back(std::string(field) + " \"" + engine::Debug::Printable(name) + "\"");
+        return chosen;
+    };
     avatar.nameTag = msg.nameTag;
     avatar.companyNameTag = msg.companyNameTag;
     avatar.gender = AvatarCatalogue::ParseGender(msg.gender);
-    avatar.skinColor = AvatarCatalogue::TextureOrDefault(Part::Skin, msg.skinColor);
-    avatar.shirtColor = AvatarCatalogue::TextureOrDefault(Part::Shirt, msg.shirtColor);
-    avatar.pantsColor = AvatarCatalogue::TextureOrDefault(Part::Pants, msg.pantsColor);
-    avatar.shoesColor = AvatarCatalogue::TextureOrDefault(Part::Shoes, msg.shoesColor);
-    avatar.femaleEyeColor = AvatarCatalogue::TextureOrDefault(Part::FemaleEye, msg.femaleEyeColor);
-    avatar.femaleHairStyle = AvatarCatalogue::TextureOrDefault(Part::FemaleHair, msg.femaleHairStyle);
-    avatar.femaleSkinColor = AvatarCatalogue::TextureOrDefault(Part::FemaleSkin, msg.femaleSkinColor);
-    avatar.femaleShoeColor = AvatarCatalogue::TextureOrDefault(Part::FemaleShoe, msg.femaleShoeColor);
-    avatar.femaleOutfit = AvatarCatalogue::TextureOrDefault(Part::FemaleOutfit, msg.femaleOutfit);
+    if (msg.gender != std::to_string(avatar.gender))
+        mended.push_back("gender \"" + engine::Debug::Printable(msg.gender) + "\"");
+    avatar.skinColor = texture(Part::Skin, msg.skinColor, "skinColor");
+    avatar.shirtColor = texture(Part::Shirt, msg.shirtColor, "shirtColor");
+    avatar.pantsColor = texture(Part::Pants, msg.pantsColor, "pantsColor");
+    avatar.shoesColor = texture(Part::Shoes, msg.shoesColor, "shoesColor");
+    avatar.femaleEyeColor = texture(Part::FemaleEye, msg.femaleEyeColor, "femaleEyeColor");
+    avatar.femaleHairStyle = texture(Part::FemaleHair, msg.femaleHairStyle, "femaleHairStyle");
+    avatar.femaleSkinColor = texture(Part::FemaleSkin, msg.femaleSkinColor, "femaleSkinColor");
+    avatar.femaleShoeColor = texture(Part::FemaleShoe, msg.femaleShoeColor, "femaleShoeColor");
+    avatar.femaleOutfit = texture(Part::FemaleOutfit, msg.femaleOutfit, "femaleOutfit");
+    if (mended.empty()) return;
+    std::string what;
+    for (const auto& m : mended) what += (what.empty() ? "" : ", ") + m;
+    n.Mend("RpcInstantiateHumanoid", what + " not in the catalogue; the defaults are used");
 }
 
 void SetAnimator(HumanoidTarget* target, bool on) {
@@ -206,7 +218,7 @@ void Receive(HumanoidPlayer& receiver, const InstantiateHumanoid& msg) {
     avatar->humanoidNetworking = n;
     avatar->nwId = msg.nwId;
     avatar->humanoidId = msg.humanoidId;
-    Dress(*avatar, msg);
+    Dress(*n, *avatar, msg);
     if (n->Logs(Level::Info)) n->DebugLog("Remote Humanoid " + Ids(msg.nwId, msg.humanoidId) + " Added");
     avatar->physics = msg.physics;
     avatar->LocalChangeAvatar(avatarPrefab);

@@ -202,14 +202,20 @@ void HumanoidPlayer::OnPlayerEnteredRoom(const engine::Player&) {
 
 // ---- incoming calls ----
 
-void HumanoidPlayer::Refuse(std::string_view message, std::string_view reason) {
+void HumanoidPlayer::Refuse(std::string_view message, std::string_view reason) { Warn("Refused ", message, reason); }
+
+void HumanoidPlayer::Mend(std::string_view message, std::string_view what) { Warn("Mended ", message, what); }
+
+void HumanoidPlayer::Warn(std::string_view verb, std::string_view message, std::string_view reason) {
     const double now = engine::Time::time();
     if (now - lastRefusalLog_ < 1.0) {
         ++unloggedRefusals_;
         return;
     }
-    std::string line = std::to_string(nwId()) + ": Refused " + std::string(message) + ": " + std::string(reason);
-    if (unloggedRefusals_ > 0) line += " (" + std::to_string(unloggedRefusals_) + " more refused in the last second)";
+    std::string line =
+        std::to_string(nwId()) + ": " + std::string(verb) + std::string(message) + ": " + std::string(reason);
+    if (unloggedRefusals_ > 0)
+        line += " (" + std::to_string(unloggedRefusals_) + " more refused or mended in the last second)";
     engine::Debug::LogWarning(line);
     lastRefusalLog_ = now;
     unloggedRefusals_ = 0;

@@ -130,6 +130,8 @@ public:
     bool Logs(DebugLevel level) const { return _debug <= level; }
     // A peer's record refused: one warning a second, naming message and reason.
     void Refuse(std::string_view message, std::string_view reason);
+    // A peer's value replaced by a safe one, said the same way.
+    void Mend(std::string_view message, std::string_view what);
     // The id this player's avatar goes by on the wire: its humanoidId when
     // below 256 and not taken by another of its avatars, else the lowest free byte.
     uint8_t WireId(HumanoidControl* humanoid);
@@ -143,6 +145,7 @@ public:
 
 private:
     bool FromOwner(const engine::RpcInfo& info, std::string_view message);
+    void Warn(std::string_view verb, std::string_view message, std::string_view reason);
     void Adopt(HumanoidControl* humanoid);
     void Arrive(MessageType type, const std::vector<uint8_t>& data);
     void Apply(const QueuedMessage& message);

@@ -313,7 +313,12 @@ TEST_F(ReceiveTest, LooksOutsideTheCatalogueAreMended) {
         msg.gender = c.gender;
         msg.skinColor = "../../etc/passwd";
         msg.femaleHairStyle = "HumanoidPlayer";
+        LogCapture log;
+        for (int f = 0; f < 70; ++f) Frame(); // past the one-warning-a-second limit
         PeerCall("RpcInstantiateHumanoid", msg.Serialize());
+        EXPECT_TRUE(log.Contains(LogType::Warning, Prefix() + "Mended RpcInstantiateHumanoid: "));
+        EXPECT_EQ(log.Contains("gender \"" + std::string(c.gender) + "\""), c.expected == 0) << c.gender;
+        EXPECT_TRUE(log.Contains("skinColor \"../../etc/passwd\""));
         HumanoidControl* avatar = Find(id++);
         ASSERT_NE(avatar, nullptr) << c.gender;
         EXPECT_EQ(avatar->gender, c.expected) << c.gender;
