@@ -10,6 +10,13 @@ namespace Kardel {
 VQ_DEFINE_TYPE(SpawnPoint)
 VQ_DEFINE_TYPE(Spawner)
 
+void Spawner::Register(engine::TypeInfo& type) {
+    type.Field("prefab", &Spawner::prefab);
+    type.List("spawnPoints", &Spawner::spawnPoints);
+    type.Field("spawnMethod", &Spawner::spawnMethod);
+    type.Field("spawnAtStart", &Spawner::spawnAtStart);
+}
+
 void Spawner::OnEnable() {
     bool any = false;
     for (const auto& point : spawnPoints) any = any || point;

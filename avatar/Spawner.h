@@ -17,6 +17,9 @@ public:
 
     static constexpr const char* kNoFreePoint = "Could not find an empty SpawnPoint";
 
+    // Scene settings: "prefab", "spawnPoints", "spawnMethod", "spawnAtStart".
+    static void Register(engine::TypeInfo& type);
+
     engine::Ref<engine::GameObject> prefab;
     std::vector<engine::Ref<SpawnPoint>> spawnPoints;
     SpawnMethod spawnMethod = SpawnMethod::SinglePlayer;

@@ -60,6 +60,18 @@ constexpr int kGroups = 100;
 constexpr int kPerGroup = 20;
 constexpr int kModels = 500;
 
+// The measured parts, apart so that a profiler can collect them alone
+// (valgrind --tool=callgrind --toggle-collect='*Measured*').
+[[gnu::noinline]] void MeasuredCommandList(std::shared_ptr<LoadFileParameter> param) {
+    Commander::Instance()->ExecuteCommand(std::make_shared<LoadFileCommand>(std::move(param)));
+    engine::Application::RunFrame(0.02f);
+}
+
+[[gnu::noinline]] void MeasuredStoredScene(const std::string& stored) {
+    SceneSerializer::Instance()->DoDeserialization(stored);
+    engine::Application::RunFrame(0.02f);
+}
+
 std::string BundleBytes() {
     engine::GameObject* root = engine::GameObject::Create("Generator");
     engine::GameObject* body = engine::CreatePrimitive(engine::PrimitiveType::Cube);
@@ -135,8 +147,7 @@ void BM_PlanLoad(benchmark::State& state) {
         const long long before = liveBytes.load();
         state.ResumeTiming();
 
-        Commander::Instance()->ExecuteCommand(std::make_shared<LoadFileCommand>(std::move(param)));
-        engine::Application::RunFrame(0.02f);
+        MeasuredCommandList(std::move(param));
 
         state.PauseTiming();
         if (Jobsite::Instance()->RegisteredCount() != kObjects + 1)
@@ -241,6 +252,11 @@ void RunList(const std::string& list) {
     Commander::Instance()->ExecuteCommand(std::make_shared<LoadFileCommand>(std::move(param)));
 }
 
+[[gnu::noinline]] void MeasuredMixedList(const std::string& list) {
+    RunList(list);
+    engine::Application::RunFrame(0.02f);
+}
+
 class MixedPlanServer {
 public:
     MixedPlanServer() : bundle_(BundleBytes()) {
@@ -271,8 +287,7 @@ void BM_MixedPlanList(benchmark::State& state) {
         state.PauseTiming();
         FreshScene(server.url());
         state.ResumeTiming();
-        RunList(plan.list);
-        engine::Application::RunFrame(0.02f);
+        MeasuredMixedList(plan.list);
         state.PauseTiming();
         if (Jobsite::Instance()->RegisteredCount() != plan.registered)
             state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
@@ -298,8 +313,7 @@ void BM_MixedPlanStoredScene(benchmark::State& state) {
         state.PauseTiming();
         FreshScene(server.url());
         state.ResumeTiming();
-        SceneSerializer::Instance()->DoDeserialization(stored);
-        engine::Application::RunFrame(0.02f);
+        MeasuredStoredScene(stored);
         state.PauseTiming();
         if (Jobsite::Instance()->RegisteredCount() != plan.registered)
             state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());

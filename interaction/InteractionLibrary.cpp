@@ -8,10 +8,17 @@
 #include "interaction/Handle.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
+#include "interaction/movement/TeleportTarget.h"
+#include "interaction/movement/Teleporter.h"
+#include "interaction/movement/TransformMovements.h"
+#include "interaction/movement/Transportation.h"
 #include "interaction/pawn/ControllerPhysics.h"
 #include "interaction/pawn/ControllerSocket.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
+#include "interaction/pointers/ColoringInteractionPointer.h"
+#include "interaction/pointers/InteractionModule.h"
+#include "interaction/pointers/MenuManager.h"
 
 namespace Kardel {
 
@@ -24,6 +31,14 @@ void InteractionLibrary::Install() {
     (void)Socket::StaticType(), (void)DestroyedJoints::StaticType(), (void)HandSocket::StaticType();
 
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
+    (void)InteractionModule::StaticType(), (void)InteractionPointer::StaticType();
+    (void)Humanoid::ColoringInteractionPointer::StaticType(), (void)MenuManager::StaticType();
+    (void)Teleporter::StaticType(), (void)TeleportTarget::StaticType(), (void)Transportation::StaticType();
+
+    // The venue's gesture teleporter and the avatar's moves go through these.
+    InteractionServices::SetTeleporterFactory(
+        [](engine::GameObject& object) -> ITeleporter* { return object.AddComponent<Teleporter>(); });
+    TransformMovementsService::Set(&TransformMovements::Service());
 
     InteractionParts parts = InteractionParts::installed();
     parts.addControllerSocket = [](engine::GameObject* socketObject, Pawn::PawnHand* hand) -> ISocket* {

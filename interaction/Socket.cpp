@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "avatar/events/EventReader.h"
 #include "avatar/neighbours/HandPhysics.h"
 #include "avatar/pawn/PawnControl.h"
 #include "engine/core/Debug.h"
@@ -35,6 +36,11 @@ void Socket::Register(engine::TypeInfo& type) {
     type.Field("socketTag", &Socket::socketTag);
     type.Method("Attach", static_cast<void (Socket::*)(engine::GameObject*)>(&Socket::Attach));
     type.Method("Release", &Socket::ReleaseNonSticky);
+    type.JsonField("attachEvent", &Socket::ReadAttachEvent);
+}
+
+bool Socket::ReadAttachEvent(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, attachEvent, links, this);
 }
 
 Socket::Socket() {

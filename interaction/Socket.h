@@ -6,6 +6,7 @@
 // marks the released object as releasing for one second.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "avatar/events/EventHandlers.h"
 #include "avatar/neighbours/InteractionParts.h"
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Rigidbody;
+class SceneLinks;
 class Transform;
 } // namespace engine
 
@@ -46,6 +48,9 @@ public:
     static void Register(engine::TypeInfo& type);
     Socket();
     Socket(const Socket& other);
+
+    // Scene settings: "socketTag" and "attachEvent" (the "Hold Event" list).
+    bool ReadAttachEvent(std::string_view json, engine::SceneLinks& links);
 
     static bool debug;
     engine::Ref<engine::Transform> attachedTransform;

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "avatar/dev/AvatarModels.h"
 #include "avatar/dev/ScriptedTracker.h"
 #include "avatar/events/CollisionEventHandler.h"
 #include "avatar/events/Counter.h"
 #include "avatar/events/Script.h"
 #include "avatar/events/TriggerEventHandler.h"
+#include "avatar/humanoid/AvatarManager.h"
+#include "avatar/humanoid/HumanoidButton.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/pawn/PawnHand.h"
@@ -38,6 +41,10 @@
 namespace Kardel::Dev {
 
 VQ_DEFINE_TYPE(AvatarStage)
+
+void AvatarStage::Register(engine::TypeInfo& type) { type.Method("Report", &AvatarStage::Report); }
+
+void AvatarStage::Report(std::string_view text) { engine::Debug::Log("Avatar stage: " + std::string(text)); }
 
 void AvatarStage::Build(engine::Scene& scene) {
     (void)scene;
@@ -91,6 +98,15 @@ void AvatarStage::Start() {
     // The zone on the walk ships as a scene file; it binds its events by name.
     if (engine::SceneManager::IsSceneRegistered(kZoneSceneName))
         engine::SceneManager::LoadScene(kZoneSceneName, engine::LoadSceneMode::Additive);
+    if (engine::SceneManager::IsSceneRegistered(kPadSceneName)) {
+        // Behind the camera, walking towards it; built before the file binds to it.
+        engine::GameObject* pad = engine::GameObject::Create(kPadAvatarName);
+        pad->transform()->SetPosition({4.0f, 0.0f, -4.5f});
+        engine::BuildTestAvatar(*pad);
+        pad->AddComponent<Humanoid::HumanoidControl>();
+        engine::SceneManager::LoadScene(kPadSceneName, engine::LoadSceneMode::Additive);
+        StartCoroutine(LogPadAvatar());
+    }
     StartCoroutine(Walk());
     StartCoroutine(Sway());
     StartCoroutine(WalkHumanoid());
@@ -220,6 +236,19 @@ void AvatarStage::LogTrackingSpace(Humanoid::HumanoidControl* humanoid) {
     engine::Debug::Log(text);
 }
 
+engine::Routine AvatarStage::LogPadAvatar() {
+    engine::GameObject* go = engine::GameObject::Find(kPadAvatarName);
+    Humanoid::HumanoidControl* found = go ? go->GetComponent<Humanoid::HumanoidControl>() : nullptr;
+    if (!found) co_return;
+    engine::Ref<Humanoid::HumanoidControl> humanoid(found);
+    for (;;) {
+        co_yield engine::WaitForSeconds(1.0f);
+        if (!humanoid) co_return;
+        engine::Debug::Log("Avatar stage: pad avatar");
+        LogTargets(humanoid.get());
+    }
+}
+
 void AvatarStage::WritePicture() {
     engine::GameObject* go = engine::GameObject::Find("Stage Camera");
     engine::Camera* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
@@ -262,6 +291,8 @@ void RegisterAvatarContent() {
     Pawn::PawnHead::StaticType();
     Pawn::PawnHand::StaticType();
     Humanoid::HumanoidControl::StaticType();
+    Humanoid::AvatarManager::StaticType();
+    Humanoid::HumanoidButton::StaticType();
     Humanoid::HeadTarget::StaticType();
     Humanoid::HipsTarget::StaticType();
     Humanoid::HandTarget::StaticType();
@@ -281,11 +312,17 @@ void RegisterAvatarContent() {
         pawn->SetLeftHandTarget(child("Left Hand", {-0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
         pawn->SetRightHandTarget(child("Right Hand", {0.3f, 1.0f, 0.0f})->AddComponent<Pawn::PawnHand>());
     });
+    // A humanoid over the test avatar, for spawners; copies get a humanoid of their own.
+    engine::Resources::RegisterTemplate(AvatarStage::kHumanoidTemplate, [](engine::GameObject& root) {
+        engine::BuildTestAvatar(root);
+        root.AddComponent<Humanoid::HumanoidControl>();
+    });
     Script::StaticType();
     Comment::StaticType();
     Counter::StaticType();
     TriggerEventHandler::StaticType();
     CollisionEventHandler::StaticType();
+    AvatarModels::Register();
     if (!engine::SceneManager::IsSceneRegistered(AvatarStage::kSceneName))
         engine::SceneManager::RegisterScene(AvatarStage::kSceneName, &AvatarStage::Build);
 }

@@ -8,6 +8,13 @@
 // file "AvatarStageZone" (loaded beside the stage when it is registered),
 // whose events count the entry and issue a view-mode command. Two seconds
 // in, the stage camera's picture goes to "avatar-stage.png" in the data folder.
+// Where the scene file "AvatarStagePad" is registered, a third avatar stands
+// behind the camera for a game pad to walk: that file binds the pad's lists
+// (the walk, a shelf socket's attach and release, a lever), holds the tools
+// on a table, and spawns an avatar per joystick from the template
+// "StageHumanoid"; its events log through Report.
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 
@@ -24,12 +31,19 @@ public:
     static constexpr const char* kSceneName = "AvatarStage";
     static constexpr const char* kZoneSceneName = "AvatarStageZone";
     static constexpr const char* kPictureName = "avatar-stage.png";
+    static constexpr const char* kPadSceneName = "AvatarStagePad";
+    static constexpr const char* kPadAvatarName = "Stage Pad Avatar";
+    static constexpr const char* kHumanoidTemplate = "StageHumanoid";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading
 
+    static void Register(engine::TypeInfo& type);
+
     // Builds the stage's objects into the scene being loaded.
     static void Build(engine::Scene& scene);
+    // "Avatar stage: " and the text, for scene files to log their progress by.
+    void Report(std::string_view text);
 
     void Awake() override;
     void Start() override;
@@ -45,6 +59,8 @@ private:
     // once: the tracker objects under the avatar's "Real World".
     static void LogTargets(Humanoid::HumanoidControl* humanoid);
     static void LogTrackingSpace(Humanoid::HumanoidControl* humanoid);
+    // The pad avatar's targets each second.
+    engine::Routine LogPadAvatar();
     // The stage camera's view as a PNG in the data folder; the path is logged.
     static void WritePicture();
     float loadedAt_ = 0.0f; // game time when the stage was built

@@ -164,19 +164,6 @@ void HumanoidControl::ScaleAvatarToHeight(float height) {
     ScaleAvatar(height * kNeckRatio / avatarNeckHeight);
 }
 
-void HumanoidControl::InitializeAvatar() {
-    avatarRig = GetAvatar(gameObject());
-    // The targets rig carries the animation; the model's animator stays off.
-    if (avatarRig && avatarRig->hasController() && targetsRig && !targetsRig->hasController()) {
-        targetsRig->SetRuntimeAnimatorController(avatarRig->runtimeAnimatorController());
-        avatarRig->SetRuntimeAnimatorController(nullptr);
-        avatarRig->SetEnabled(false);
-    }
-    RetrieveBones();
-    InitAvatar();
-    MatchTargetsToAvatar();
-}
-
 float HumanoidControl::GetBoneLength(engine::Transform* bone) {
     if (!bone || bone->childCount() != 1) return 0.0f;
     return Vector3::Distance(bone->position(), bone->GetChild(0)->position());

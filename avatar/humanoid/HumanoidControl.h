@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "avatar/events/IAnimatorParameters.h"
+#include "avatar/humanoid/HumanoidPose.h"
 #include "avatar/pawn/PawnControl.h"
 #include "avatar/poses/Pose.h"
 #include "avatar/targets/HumanoidTarget.h"
@@ -73,26 +74,18 @@ public:
     // A stored pose shown on the whole body at the start of every frame while set.
     engine::Ref<Pose> pose;
     IHumanoidNetworking* humanoidNetworking = nullptr;
+    // The model remote copies of this avatar load (a template).
+    engine::Ref<engine::GameObject> remoteAvatar;
     int32_t humanoidId = -1;
 
-    // ---- the look a remote copy is dressed in (texture resource names) ----
+    // ---- remote look: set by the avatar networking before a remote avatar's
+    // first model change; every change dresses the new model with them ----
     std::string nameTag;
     std::string companyNameTag;
     int32_t gender = 0; // 0 the male body, 1 to 4 the female bodies
-    std::string skinColor;
-    std::string shirtColor;
-    std::string pantsColor;
-    std::string shoesColor;
-    std::string femaleEyeColor;
-    std::string femaleHairStyle;
-    std::string femaleSkinColor;
-    std::string femaleShoeColor;
-    std::string femaleOutfit;
-    // The template the other peers load for this avatar; none: the model's own.
-    engine::Ref<engine::GameObject> remoteAvatar;
-    // Puts an instance of the template on as the avatar's model, without
-    // telling the network.
-    void LocalChangeAvatar(engine::GameObject* avatarPrefab);
+    // Texture resource names.
+    std::string skinColor, shirtColor, pantsColor, shoesColor;
+    std::string femaleEyeColor, femaleHairStyle, femaleSkinColor, femaleShoeColor, femaleOutfit;
     bool generateColliders = true;
     ScalingType scaling = ScalingType::SetHeightToAvatar;
 
@@ -180,8 +173,9 @@ public:
     void PostAnimationCorrection();
     void CheckUpright();
     virtual void UpdatePose();
-    // The pose snapshot event arrives with the snapshot record.
-    virtual void UpdatePoseEvent() {}
+    // Listeners of the per-frame pose snapshot, made at the engine time.
+    std::vector<std::function<void(const HumanoidPose&)>> onHumanoidPose;
+    virtual void UpdatePoseEvent();
     void Move(const engine::Vector3& velocity) override;
     // The probe of the pawn with the avatar's up; the head target is no ground.
     float GetDistanceToGroundAt(const engine::Vector3& position, float maxDistance,
@@ -201,7 +195,8 @@ public:
     void ScaleAvatarToTracking();
     void ScaleAvatar(float scaleFactor);
     void ScaleAvatarToHeight(float height);
-    // Retrieves and matches the model's bones anew.
+    // Retrieves and matches the model's bones anew; the model's animator
+    // stays switched off while the targets rig carries the animation.
     void InitializeAvatar();
     // The player's neck: the neck target, or from the first-person camera
     // when an XR device runs.
@@ -254,6 +249,28 @@ public:
     static float EaseIn(float start, float distance, float elapsedTime, float duration);
     bool IsMyRigidbody(const engine::Rigidbody* rigidbody) const;
     void AddCharacterColliders();
+
+    // ---- avatar change and remote look (HumanoidAvatarChange.cpp) ----
+    // Names of the model objects a remote look dresses.
+    static constexpr const char* kNameTag = "AvatarNameTag";
+    static constexpr const char* kCompanyNameTag = "AvatarCompanyNameTag";
+    static constexpr const char* kNotSuitable = "Could not detect suitable avatar";
+    void ChangeAvatar(engine::GameObject* fpAvatarPrefab);
+    // The local user sees fp; the other peers are told tp's name (fp's without tp).
+    void ChangeAvatar(engine::GameObject* fpAvatarPrefab, engine::GameObject* tpAvatarPrefab);
+    // Replaces the model without telling the network. False, with the old
+    // model kept, for a template without a humanoid animator or when the old
+    // model cannot be told apart from the avatar's own objects.
+    bool LocalChangeAvatar(engine::GameObject* avatarPrefab);
+    // As InitializeAvatar, with the model looked for below avatarRoot and the
+    // targets not matched to it again.
+    void InitializeAvatar2(engine::GameObject* avatarRoot);
+    // The remote look, on remote avatars only.
+    void ApplyCustomizations(engine::Transform* avatar);
+    // The name tags show plain text: a peer's name is never markup.
+    void ApplyCompanyData();
+    void ApplyMaleCustomizations(engine::Transform* avatar);
+    void ApplyFemaleCustomization(engine::Transform* avatar);
 
     // ---- IHumanoidControl ----
     engine::Vector3 GetHumanoidPosition() const override;

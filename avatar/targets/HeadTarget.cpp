@@ -218,6 +218,12 @@ void HeadTarget::RotationY(float angle) {
     transform()->SetRotation(root * engine::Quaternion::Euler(e.x, 70.0f * angle, e.z));
 }
 
+void HeadTarget::ClearBones(HeadTarget* headTarget) {
+    if (!headTarget) return;
+    headTarget->neck.bone->transform = nullptr;
+    headTarget->head.bone->transform = nullptr;
+}
+
 void HeadTarget::RemoveFirstPersonCamara(HeadTarget* t) {
     if (!t) return;
     if (auto* camera = t->gameObject()->GetComponentInChildren<engine::Camera>(true)) {

@@ -86,6 +86,8 @@ public:
     // Destroys the first-person camera object (or another camera component)
     // and an audio listener on or below the target.
     static void RemoveFirstPersonCamara(HeadTarget* headTarget);
+    // Before an avatar change: the neck and head bones of the old model forgotten.
+    static void ClearBones(HeadTarget* headTarget);
     // The mesh's blend-shape names and one last blank entry; empty without a mesh.
     static std::vector<std::string> GetBlendshapes(engine::SkinnedMeshRenderer* renderer);
     static void FindBlendshapeWith(const std::vector<std::string>& blendshapes, std::string_view part1,

@@ -54,6 +54,7 @@ void Commander::Awake() { LastCreated<Commander>::Set(this); }
 
 void Commander::Start() {
     mExecutedCommands.emplace();
+    mFirstStep = 0;
     mUndoneCommands.emplace();
 }
 
@@ -86,18 +87,26 @@ void Commander::ReleaseStep(const std::shared_ptr<AbstractCommand>& command) {
 }
 
 void Commander::Record(std::shared_ptr<AbstractCommand> command) {
-    mExecutedCommands->push_back(std::move(command));
+    auto& steps = *mExecutedCommands;
+    steps.push_back(std::move(command));
     const size_t limit = static_cast<size_t>(std::max(1, maxUndoSteps));
-    if (mExecutedCommands->size() <= limit) return;
+    if (steps.size() - mFirstStep <= limit) return;
     if (!mLoggedHistoryLimit) {
         mLoggedHistoryLimit = true;
         engine::Debug::LogWarning("Commander: the undo history keeps the last " + std::to_string(limit) +
                                   " steps; older steps are dropped.");
     }
-    const size_t excess = mExecutedCommands->size() - limit;
-    std::vector<std::shared_ptr<AbstractCommand>> dropped(mExecutedCommands->begin(),
-                                                          mExecutedCommands->begin() + excess);
-    mExecutedCommands->erase(mExecutedCommands->begin(), mExecutedCommands->begin() + excess);
+    const size_t excess = steps.size() - mFirstStep - limit;
+    std::vector<std::shared_ptr<AbstractCommand>> dropped;
+    dropped.reserve(excess);
+    for (size_t i = 0; i < excess; ++i) dropped.push_back(std::move(steps[mFirstStep + i]));
+    mFirstStep += excess;
+    // The dropped slots are cleared away only once they outnumber the kept
+    // steps, so a full history costs a constant time per step.
+    if (mFirstStep * 2 >= steps.size()) {
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(mFirstStep));
+        mFirstStep = 0;
+    }
     for (const auto& step : dropped) ReleaseStep(step);
 }
 
@@ -139,7 +148,8 @@ void Commander::ExecuteCommandList(const std::vector<std::shared_ptr<AbstractCom
 
 void Commander::UndoLastCommand() {
     if (!hasStarted() || !mRunning.empty()) return;
-    auto command = ExtensionMethods::Pop(*mExecutedCommands);
+    std::optional<std::shared_ptr<AbstractCommand>> command;
+    if (mExecutedCommands->size() > mFirstStep) command = ExtensionMethods::Pop(*mExecutedCommands);
     if (!command) {
         CommandLog::Undone({});
         return;
@@ -178,8 +188,11 @@ void Commander::RedoLastUndoneCommand() {
 
 void Commander::ClearCommands() {
     if (!hasStarted()) return;
-    std::vector<std::shared_ptr<AbstractCommand>> steps;
-    steps.swap(*mExecutedCommands);
+    std::vector<std::shared_ptr<AbstractCommand>> steps(
+        std::make_move_iterator(mExecutedCommands->begin() + static_cast<std::ptrdiff_t>(mFirstStep)),
+        std::make_move_iterator(mExecutedCommands->end()));
+    mExecutedCommands->clear();
+    mFirstStep = 0;
     steps.insert(steps.end(), mUndoneCommands->begin(), mUndoneCommands->end());
     mUndoneCommands->clear();
     for (const auto& step : steps) ReleaseStep(step);
@@ -187,7 +200,7 @@ void Commander::ClearCommands() {
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::ExecutedCommands() const {
     if (!mExecutedCommands) return {};
-    return *mExecutedCommands;
+    return std::span<const std::shared_ptr<AbstractCommand>>(*mExecutedCommands).subspan(mFirstStep);
 }
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::UndoneCommands() const {

@@ -53,7 +53,9 @@ private:
     void Record(std::shared_ptr<AbstractCommand> command);
     static void ReleaseStep(const std::shared_ptr<AbstractCommand>& command);
 
+    // Steps before mFirstStep were dropped from the history (empty slots).
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mExecutedCommands;
+    size_t mFirstStep = 0;
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mUndoneCommands;
     // The commands executing now, outermost first.
     std::vector<AbstractCommand*> mRunning;

@@ -133,16 +133,26 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
 
     // 2. Read every record before anything is built.
     std::vector<std::shared_ptr<AbstractParameter>> records(lines.size());
+    std::vector<const CommandRoute*> routes(lines.size(), nullptr);
+    // Lists repeat a few keywords: the last one's lookups are kept.
+    const std::string* lastKeyword = nullptr;
+    bool lastIsList = false;
+    const CommandRoute* lastRoute = nullptr;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         if (line.keyword.empty()) continue;
-        if (!IsListKeyword(line.keyword)) {
+        if (!lastKeyword || *lastKeyword != line.keyword) {
+            lastKeyword = &line.keyword;
+            lastIsList = IsListKeyword(line.keyword);
+            lastRoute = lastIsList ? ListRoute(line.keyword) : nullptr;
+        }
+        if (!lastIsList) {
             if (!resetOnly) // the reset pass reads the same lines again
                 engine::Debug::LogWarning("Command list line " + std::to_string(line.number) + ": unknown keyword \"" +
                                           engine::Debug::Printable(line.keyword) + "\"; skipped.");
             continue;
         }
-        const CommandRoute* route = ListRoute(line.keyword);
+        const CommandRoute* route = routes[i] = lastRoute;
         if (!route || !route->read) continue;
         engine::JsonRead<AbstractParameter> read = route->read(line.json);
         if (!read.ok()) {
@@ -158,7 +168,7 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
         std::shared_ptr<AbstractCommand> command;
         const bool isReset = line.keyword == "ResetScene";
         if (records[i] && isReset == resetOnly) {
-            const CommandRoute* route = ListRoute(line.keyword);
+            const CommandRoute* route = routes[i];
             if (route && route->build) command = route->build(records[i], line.json);
         }
         out.keywords.push_back(line.keyword);

@@ -31,7 +31,7 @@ struct IInteractionPointer {
 };
 
 // The plain teleporting pointer.
-struct ITeleporter : IInteractionPointer {
+struct ITeleporter : virtual IInteractionPointer {
     virtual int transportType() const = 0;
     virtual void SetTransportType(int transportType) = 0;
 };

@@ -15,10 +15,7 @@ const bool kMeshReaderInstalled = [] {
     MeshCollider::SetMeshReader([](const Object& object) -> std::shared_ptr<const MeshGeometry> {
         auto* mesh = dynamic_cast<const Mesh*>(&object);
         if (!mesh) return nullptr;
-        auto g = std::make_shared<MeshGeometry>();
-        g->vertices = mesh->vertices();
-        g->triangles = mesh->triangles();
-        return g;
+        return mesh->ColliderGeometry();
     });
     return true;
 }();
@@ -28,6 +25,17 @@ namespace {
 std::string Label(const Mesh& m) { return "Mesh '" + m.name + "'"; }
 } // namespace
 
+std::shared_ptr<const MeshGeometry> Mesh::ColliderGeometry() const {
+    // Colliders of one unchanged mesh (a primitive shared by many objects)
+    // share one copy of its triangles.
+    if (auto cached = colliderGeometry_.lock()) return cached;
+    auto g = std::make_shared<MeshGeometry>();
+    g->vertices = vertices_;
+    g->triangles = triangles();
+    colliderGeometry_ = g;
+    return g;
+}
+
 bool Mesh::SetVertices(std::vector<Vector3> vertices) {
     if (indexFormat_ == IndexFormat::UInt16 && vertices.size() > static_cast<size_t>(kMaxUInt16Vertices)) {
         Debug::LogError(Label(*this) + ": " + std::to_string(vertices.size()) +
@@ -35,6 +43,7 @@ bool Mesh::SetVertices(std::vector<Vector3> vertices) {
         return false;
     }
     vertices_ = std::move(vertices);
+    colliderGeometry_.reset();
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
@@ -69,7 +78,10 @@ bool Mesh::SetIndexFormat(IndexFormat format) {
     return true;
 }
 
-void Mesh::SetSubMeshCount(int count) { subMeshes_.resize(static_cast<size_t>(std::max(1, count))); }
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
+    colliderGeometry_.reset();
+}
 
 std::vector<int> Mesh::triangles() const {
     std::vector<int> out;
@@ -79,6 +91,7 @@ std::vector<int> Mesh::triangles() const {
 
 bool Mesh::SetTriangles(const std::vector<int>& triangles) {
     std::vector<std::vector<std::uint32_t>> saved = subMeshes_;
+    colliderGeometry_.reset();
     subMeshes_.assign(1, {});
     if (!SetTriangles(triangles, 0)) {
         subMeshes_ = std::move(saved);
@@ -104,6 +117,7 @@ bool Mesh::SetTriangles(const std::vector<int>& triangles, int subMesh) {
             return false;
         }
     subMeshes_[static_cast<size_t>(subMesh)].assign(triangles.begin(), triangles.end());
+    colliderGeometry_.reset();
     return true;
 }
 
@@ -185,12 +199,14 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
     uv_ = allUV ? std::move(uvs) : std::vector<Vector2>{};
     colors_ = allColors ? std::move(cols) : std::vector<Color>{};
     subMeshes_ = std::move(subs);
+    colliderGeometry_.reset();
     blendShapes_.clear();
     RecalculateBounds();
     return true;
 }
 
 void Mesh::Clear() {
+    colliderGeometry_.reset();
     vertices_.clear();
     normals_.clear();
     uv_.clear();

@@ -33,6 +33,7 @@ struct BoneWeight {
 };
 
 class Mesh;
+struct MeshGeometry;
 
 struct CombineInstance {
     std::shared_ptr<const Mesh> mesh;
@@ -95,6 +96,10 @@ public:
 
     void Clear();
 
+    // Its vertices and triangles for a mesh collider; the same copy until the
+    // mesh changes.
+    std::shared_ptr<const MeshGeometry> ColliderGeometry() const;
+
     int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
     const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
     // Empty for an index out of range.
@@ -116,6 +121,7 @@ private:
     std::vector<BlendShape> blendShapes_;
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
+    mutable std::weak_ptr<const MeshGeometry> colliderGeometry_;
 };
 
 // The eight corners of a box transformed by m, enclosed again.

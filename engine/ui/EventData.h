@@ -36,8 +36,10 @@ public:
     virtual ~BaseEventData() = default;
 
     EventSystem* eventSystem() const;
-    // The event system's current module.
+    // The module that made these data when it said so, else the event
+    // system's current module.
     BaseInputModule* currentInputModule() const;
+    void SetCurrentInputModule(BaseInputModule* module);
     GameObject* selectedObject() const;
     void SetSelectedObject(GameObject* go);
 
@@ -47,6 +49,7 @@ public:
 
 private:
     Ref<EventSystem> eventSystem_;
+    Ref<BaseInputModule> module_;
     bool used_ = false;
 };
 

@@ -38,9 +38,11 @@ std::vector<Ref<BaseRaycaster>>& Raycasters() {
 BaseEventData::BaseEventData(EventSystem* eventSystem) : eventSystem_(eventSystem) {}
 EventSystem* BaseEventData::eventSystem() const { return eventSystem_.get(); }
 BaseInputModule* BaseEventData::currentInputModule() const {
+    if (BaseInputModule* own = module_.get()) return own;
     EventSystem* es = eventSystem_.get();
     return es ? es->currentInputModule() : nullptr;
 }
+void BaseEventData::SetCurrentInputModule(BaseInputModule* module) { module_ = Ref<BaseInputModule>(module); }
 GameObject* BaseEventData::selectedObject() const {
     EventSystem* es = eventSystem_.get();
     return es ? es->currentSelectedGameObject() : nullptr;
@@ -289,6 +291,7 @@ void PointerInputModule::Cast(PointerEventData& data) {
 }
 
 void PointerInputModule::Process() {
+    SendSubmitEventToSelectedObject();
     if (Input::touchCount() > 0) {
         for (const Touch& touch : Input::touches()) {
             PointerEventData& data = Data(touch.fingerId);
@@ -328,6 +331,14 @@ void PointerInputModule::Process() {
     if (data.IsScrolling())
         ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.get(), data,
                                         ExecuteEvents::scrollHandler);
+}
+
+void PointerInputModule::SendSubmitEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected || !Input::GetKeyDown(KeyCode::Return)) return;
+    BaseEventData data(es);
+    ExecuteEvents::Execute(selected, data, ExecuteEvents::submitHandler);
 }
 
 void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool released) {

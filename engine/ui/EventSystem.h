@@ -94,6 +94,8 @@ class BaseInputModule : public Behaviour {
 
 public:
     BaseInputModule() : Behaviour(false) {}
+    // A module that does its work in its own frame step.
+    explicit BaseInputModule(bool receivesFrameCallbacks) : Behaviour(receivesFrameCallbacks) {}
     BaseInputModule(const BaseInputModule& other) = default;
 
     // Called by the event system every frame.
@@ -112,8 +114,8 @@ protected:
 };
 
 // Mouse and touches from engine Input as pointer events (press, release,
-// click, enter/exit, drag, scroll). The mouse is pointer -1, touches use
-// their finger ids.
+// click, enter/exit, drag, scroll), and Return as a submit to the selected
+// object. The mouse is pointer -1, touches use their finger ids.
 class PointerInputModule : public BaseInputModule {
     VQ_TYPE(PointerInputModule, BaseInputModule)
 
@@ -129,6 +131,7 @@ public:
     PointerEventData* GetPointerData(int pointerId) const;
 
 private:
+    void SendSubmitEventToSelectedObject();
     PointerEventData& Data(int pointerId);
     void Cast(PointerEventData& data);
     void ProcessPress(PointerEventData& data, bool pressed, bool released);

@@ -33,6 +33,7 @@ VQ_UI_HANDLER(IEndDragHandler, OnEndDrag, PointerEventData)
 VQ_UI_HANDLER(IScrollHandler, OnScroll, PointerEventData)
 VQ_UI_HANDLER(ISelectHandler, OnSelect, BaseEventData)
 VQ_UI_HANDLER(IDeselectHandler, OnDeselect, BaseEventData)
+VQ_UI_HANDLER(ISubmitHandler, OnSubmit, BaseEventData)
 #undef VQ_UI_HANDLER
 
 template <class H>
@@ -68,6 +69,9 @@ inline constexpr EventFunction<ISelectHandler> selectHandler = [](ISelectHandler
 };
 inline constexpr EventFunction<IDeselectHandler> deselectHandler = [](IDeselectHandler* h, BaseEventData& d) {
     h->OnDeselect(d);
+};
+inline constexpr EventFunction<ISubmitHandler> submitHandler = [](ISubmitHandler* h, BaseEventData& d) {
+    h->OnSubmit(d);
 };
 
 // The object's components that handle H and may receive events now.

@@ -116,6 +116,8 @@ void Button::OnPointerClick(PointerEventData& data) {
     Press();
 }
 
+void Button::OnSubmit(BaseEventData&) { Press(); }
+
 void Button::Press() {
     if (!IsInteractable()) return;
     onClick.Invoke();

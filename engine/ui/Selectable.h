@@ -70,7 +70,7 @@ private:
     bool interactable_ = true;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     VQ_TYPE(Button, Selectable)
 
 public:
@@ -80,6 +80,8 @@ public:
 
     Event<> onClick;
     void OnPointerClick(PointerEventData& data) override;
+    // Return on the selected button clicks it too.
+    void OnSubmit(BaseEventData& data) override;
     // Clicks it as a pointer would, when interactable.
     void Press();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "avatar/events/EventReader.h"
 #include "avatar/tracking_data/EngineAngles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -40,6 +41,24 @@ void MechanicalJoint::Register(engine::TypeInfo& type) {
     type.Method("LerpX", &MechanicalJoint::LerpX);
     type.Method("LerpY", &MechanicalJoint::LerpY);
     type.Method("LerpZ", &MechanicalJoint::LerpZ);
+    // The axes' event lists, each with the slider labels ("On Min", "On Max", ...).
+    type.JsonField("xSliderEvents", &MechanicalJoint::ReadXSliderEvents);
+    type.JsonField("ySliderEvents", &MechanicalJoint::ReadYSliderEvents);
+    type.JsonField("zSliderEvents", &MechanicalJoint::ReadZSliderEvents);
+    type.JsonField("angleEvents", &MechanicalJoint::ReadAngleEvents);
+}
+
+bool MechanicalJoint::ReadXSliderEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, xSliderEvents, links, this);
+}
+bool MechanicalJoint::ReadYSliderEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, ySliderEvents, links, this);
+}
+bool MechanicalJoint::ReadZSliderEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, zSliderEvents, links, this);
+}
+bool MechanicalJoint::ReadAngleEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, angleEvents, links, this);
 }
 
 MechanicalJoint::MechanicalJoint() {

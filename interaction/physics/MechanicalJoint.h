@@ -7,6 +7,7 @@
 // hands without a body of their own ask for the corrections instead.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "avatar/events/EventHandlers.h"
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Rigidbody;
+class SceneLinks;
 class Transform;
 } // namespace engine
 
@@ -88,6 +90,10 @@ public:
                                                const engine::Vector3& planeNormal);
 
 private:
+    bool ReadXSliderEvents(std::string_view json, engine::SceneLinks& links);
+    bool ReadYSliderEvents(std::string_view json, engine::SceneLinks& links);
+    bool ReadZSliderEvents(std::string_view json, engine::SceneLinks& links);
+    bool ReadAngleEvents(std::string_view json, engine::SceneLinks& links);
     static bool VectorIsNan(const engine::Vector3& v);
     void calculateAngleValue(const engine::Quaternion& clampedRotation);
     engine::Quaternion LocalRotation() const;

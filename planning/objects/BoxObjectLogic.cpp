@@ -66,6 +66,7 @@ void BoxObjectLogic::Vertex::MoveBy(float x, float y, float z) {
 
 BoxObjectLogic::VertexList::VertexList(const std::vector<Vector3>& vertices)
     : storage_(std::make_shared<std::vector<Vertex>>()) {
+    storage_->reserve(8); // a box's corners
     for (size_t i = 0; i < vertices.size(); ++i) {
         bool placed = false;
         for (Vertex& group : *storage_)
@@ -74,8 +75,13 @@ BoxObjectLogic::VertexList::VertexList(const std::vector<Vector3>& vertices)
                 placed = true;
                 break;
             }
-        if (!placed) storage_->push_back(Vertex{{{vertices[i], static_cast<int>(i)}}});
+        if (!placed) {
+            storage_->emplace_back();
+            storage_->back().points.reserve(4);
+            storage_->back().points.push_back({vertices[i], static_cast<int>(i)});
+        }
     }
+    groups_.reserve(storage_->size());
     for (size_t g = 0; g < storage_->size(); ++g) groups_.push_back(static_cast<int>(g));
 }
 
@@ -201,7 +207,9 @@ void BoxObjectLogic::ApplyBoxOffsets(const BoxSettingsParameter& record) {
             return;
         }
         for (const OffsetRow& row : kOffsets) {
-            const Vector3 feet = (record.*row.offset).ToRawVector3(true);
+            const SerializableQuaternion& offset = record.*row.offset;
+            if (offset.X == 0 && offset.Y == 0 && offset.Z == 0) continue; // moves nothing
+            const Vector3 feet = offset.ToRawVector3(true);
             const Vector3 local{UnitConversion::FeetToMeters(feet.x / scale.x),
                                 UnitConversion::FeetToMeters(feet.y / scale.y),
                                 UnitConversion::FeetToMeters(feet.z / scale.z)};

@@ -271,4 +271,19 @@ TEST_F(ApplicationStartTest, ARoomPortHeldBySomethingElseGetsAServerOfItsOwn) {
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Room server in-process on 127.0.0.1:" + port + "\n")));
 }
 
+// The scripted pad on the avatar stage, as `make run` starts it.
+TEST_F(ApplicationStartTest, TheScriptedPadDrivesTheAvatarStage) {
+    AppRun run(folder, "pad",
+               {"--avatar-stage", "--input-script", VQ_ASSETS_DIR "/dev/pad-walk.json", "--frames", "600", "--fps", "0",
+                "--server", OwnRoomServer()});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(90000), 0);
+    const std::string log = run.log();
+    for (const char* line :
+         {"Avatar stage: pad avatar", "Avatar stage: tool on the shelf", "Avatar stage: tool released",
+          "Tool Shelf: Attach failed. Handle Plain Grip (Handle) does not have the right tag",
+          "Avatar stage: lever at its end", "joystick disconnected"})
+        EXPECT_THAT(log, ::testing::HasSubstr(line));
+}
+
 } // namespace

@@ -147,4 +147,30 @@ TEST_F(PipelineTest, ASmallerLimitDropsTheOldestStepFirst) {
     EXPECT_EQ(mode(), 1);
 }
 
+TEST_F(PipelineTest, ALongRunKeepsExactlyTheLastStepsInOrder) {
+    // Far past the limit, with undo and redo in between, the history is the
+    // newest steps oldest first, and every dropped step was released once.
+    commander->maxUndoSteps = 5;
+    std::vector<int> released(40, 0);
+    std::vector<std::shared_ptr<AbstractCommand>> sent;
+    for (size_t i = 0; i < released.size(); ++i) {
+        sent.push_back(std::make_shared<KeptCommand>(&released[i]));
+        commander->ExecuteCommand(sent.back());
+        if (i % 7 == 6) {
+            commander->UndoLastCommand();
+            commander->RedoLastUndoneCommand();
+        }
+        const size_t kept = std::min<size_t>(i + 1, 5);
+        ASSERT_EQ(undoCount(), kept) << i;
+        for (size_t k = 0; k < kept; ++k)
+            EXPECT_EQ(commander->ExecutedCommands()[k], sent[i + 1 - kept + k]) << i << " " << k;
+    }
+    for (size_t i = 0; i < released.size(); ++i) EXPECT_EQ(released[i], i + 5 < released.size() ? 1 : 0) << i;
+    for (int i = 0; i < 5; ++i) commander->UndoLastCommand();
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(redoCount(), 5u);
+    commander->UndoLastCommand(); // nothing left to undo
+    EXPECT_EQ(redoCount(), 5u);
+}
+
 } // namespace

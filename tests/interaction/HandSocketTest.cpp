@@ -4,6 +4,7 @@
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/ControllerInputLists.h"
+#include "avatar/neighbours/HandPhysics.h"
 #include "avatar/targets/HandTarget.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/physics/PhysicsTest.h"
@@ -18,6 +19,22 @@ class HumanoidInputDouble : public engine::Behaviour, public ControllerInputList
     VQ_TYPE(HumanoidInputDouble, engine::Behaviour)
 };
 VQ_DEFINE_TYPE(HumanoidInputDouble)
+
+// A hand's hand physics, present or not: the hand socket only asks whether there is one.
+class HandPhysicsDouble : public engine::Behaviour, public Humanoid::IAdvancedHandPhysics {
+    VQ_TYPE(HandPhysicsDouble, engine::Behaviour)
+
+public:
+    engine::Component* component() override { return this; }
+    Humanoid::HandTarget* handTarget() const override { return target; }
+    void SetHandTarget(Humanoid::HandTarget* h) override { target = h; }
+    void ManualFixedUpdate(Humanoid::HandTarget*) override {}
+    PhysicsMode mode() const override { return mode_; }
+    void SetMode(PhysicsMode m) override { mode_ = m; }
+    Humanoid::HandTarget* target = nullptr;
+    PhysicsMode mode_ = PhysicsMode::HybridKinematic;
+};
+VQ_DEFINE_TYPE(HandPhysicsDouble)
 } // namespace Kardel
 
 namespace vqtest {
@@ -57,8 +74,11 @@ protected:
         Kardel::InteractionParts::Install(previous);
         PhysicsTest::TearDown();
     }
+    // The hand target's own body on the bone, set up as asked; a second body
+    // on the bone would be the one sockets find, not the hand's.
     Rigidbody* HandBody(bool kinematic, float mass = 1) {
-        auto* body = bone->gameObject()->AddComponent<Rigidbody>();
+        auto* body = bone->gameObject()->GetComponent<Rigidbody>();
+        if (!body) body = bone->gameObject()->AddComponent<Rigidbody>();
         body->SetIsKinematic(kinematic);
         body->SetUseGravity(false);
         body->SetMass(mass);
@@ -158,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Rails, HandSocketRailTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandSocketTest, StaticHandleOnAKinematicHandGivesTheHandBack) {
-    HandBody(true);
+    HandBody(true, 2);
     Transform* formerParent = bone->parent();
     GameObject* post = Box("Post", {1, 1, 1}, {0.1f, 0.1f, 0.1f});
     auto* h = post->AddComponent<Handle>();
@@ -170,9 +190,43 @@ TEST_F(HandSocketTest, StaticHandleOnAKinematicHandGivesTheHandBack) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->gameObject(), bone->gameObject());
     EXPECT_TRUE(body->isKinematic());
+    EXPECT_FLOAT_EQ(body->mass(), 2) << "the parked mass, not a default";
     EXPECT_EQ(bone->parent(), formerParent);
     EXPECT_EQ(bone->gameObject()->GetComponent<RigidbodyDisabled>(), nullptr);
 }
+
+// An object held in the other hand hangs on that hand's body: with hand
+// physics on that hand the body counts as kinematic and is not parked.
+class HandSocketOtherHandTest : public HandSocketTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HandSocketOtherHandTest, OtherHandsBodyCountsKinematicOnlyWithHandPhysics) {
+    const bool otherHasPhysics = GetParam();
+    HandBody(true);
+    HandTarget* right = humanoid->rightHandTarget.get();
+    ASSERT_EQ(hand->otherHand(), right);
+    Transform* rightBone = right->hand.bone->transform.get();
+    Rigidbody* rightBody = rightBone->gameObject()->GetComponent<Rigidbody>();
+    ASSERT_NE(rightBody, nullptr);
+    rightBody->SetIsKinematic(false);
+    right->handRigidbody = rightBody;
+    if (otherHasPhysics)
+        right->handPhysicsComponent = rightBone->gameObject()->AddComponent<Kardel::HandPhysicsDouble>();
+    GameObject* cup = Box("Cup", rightBone->position(), {0.05f, 0.05f, 0.05f});
+    cup->transform()->SetParent(rightBone, true);
+    auto* h = cup->AddComponent<Handle>();
+
+    ASSERT_TRUE(socket->Attach(h, false));
+    if (otherHasPhysics) {
+        EXPECT_EQ(rightBone->gameObject()->GetComponent<Rigidbody>(), rightBody) << "transform parenting keeps it";
+        EXPECT_EQ(rightBone->parent(), socket->transform());
+    } else {
+        EXPECT_EQ(rightBone->gameObject()->GetComponent<Rigidbody>(), nullptr) << "rigid-body parenting parks it";
+        EXPECT_NE(rightBone->gameObject()->GetComponent<RigidbodyDisabled>(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherHand, HandSocketOtherHandTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithHandPhysics" : "WithoutHandPhysics"; });
 
 } // namespace
 } // namespace vqtest

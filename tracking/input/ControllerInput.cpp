@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "avatar/events/EventReader.h"
 #include "avatar/events/FunctionCall.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/pawn/PawnControl.h"
@@ -15,6 +16,21 @@ VQ_DEFINE_TYPE(ControllerInput)
 
 const std::array<std::string, 7> ControllerInput::eventTypeLabels = {
     "Never", "On Press", "On Release", "While Down", "While Up", "On Change", "Continuous"};
+
+void ControllerInput::Register(engine::TypeInfo& type) {
+    type.Field("gameController", &ControllerInput::gameController);
+    type.Field("fingerMovements", &ControllerInput::fingerMovements);
+    type.JsonField("leftInputEvents", &ControllerInput::ReadLeftInputEvents);
+    type.JsonField("rightInputEvents", &ControllerInput::ReadRightInputEvents);
+}
+
+bool ControllerInput::ReadLeftInputEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadControllerLists(json, leftInputEvents, links, this);
+}
+
+bool ControllerInput::ReadRightInputEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadControllerLists(json, rightInputEvents, links, this);
+}
 
 ControllerInput::ControllerInput() : traditionalInput(std::make_unique<Input::TraditionalDevice>()) {
     leftInputEvents[0].defaultParameterProperty = "leftStickVertical";
@@ -133,6 +149,8 @@ void ControllerInput::SetEventHandler(bool isLeft, SideButton button, engine::Co
         list->events.push_back(std::make_shared<ControllerEventHandler>(nullptr, EventHandler::Type::OnChange));
     ControllerEventHandler& e = *list->events.front();
     e.eventType = EventHandler::Type::OnChange;
+    // A fresh call: the old one keeps the method it resolved for its old target.
+    e.functionCall = FunctionCall();
     e.functionCall.targetGameObject = FunctionCall::GetGameObject(target);
     e.functionCall.methodName = target->GetTypeName() + "/" + std::string(method);
     e.functionCall.parameters.clear();

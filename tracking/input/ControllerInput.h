@@ -44,6 +44,11 @@ public:
         Option = 9,
     };
 
+    // Scene settings: "gameController", "fingerMovements", and the lists as
+    // "leftInputEvents" and "rightInputEvents" (up to ten event lists each,
+    // in the order "Vertical", "Horizontal", ... "Option").
+    static void Register(engine::TypeInfo& type);
+
     ControllerInput();
     ~ControllerInput() override;
 
@@ -84,6 +89,8 @@ public:
     void Update() override;
 
 private:
+    bool ReadLeftInputEvents(std::string_view json, engine::SceneLinks& links);
+    bool ReadRightInputEvents(std::string_view json, engine::SceneLinks& links);
     void UpdateInputList(std::array<ControllerEventHandlers, 10>& lists, const ControllerSide& side);
     static void UpdateFingers(Humanoid::HandTarget* handTarget, const ControllerSide& side);
 };

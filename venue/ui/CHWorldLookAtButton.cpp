@@ -13,6 +13,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -62,6 +63,10 @@ void CHWorldLookAtButton::RemapReferences(const engine::ObjectRemap& remap) {
     remap(target), remap(normalImage), remap(pressedImage), remap(enterSound), remap(selectedSound);
 }
 
+bool CHWorldLookAtButton::IsMouse(const engine::BaseEventData& data) {
+    return dynamic_cast<engine::PointerInputModule*>(data.currentInputModule()) != nullptr;
+}
+
 void CHWorldLookAtButton::Awake() {
     if (!target && targetName.empty()) target = gameObject();
     if (!normalImage) normalImage = gameObject()->GetComponent<engine::Image>();
@@ -74,6 +79,13 @@ void CHWorldLookAtButton::Awake() {
     });
     EventTriggerUtil::AddListener(*trigger, engine::EventTriggerType::PointerUp, [self](engine::BaseEventData& d) {
         if (self) self->OnMouseUp(d);
+    });
+    // Pointers and finger tips enter and leave it like the gaze; the mouse acts by clicks only.
+    EventTriggerUtil::AddListener(*trigger, engine::EventTriggerType::PointerEnter, [self](engine::BaseEventData& d) {
+        if (self && !IsMouse(d)) self->OnPointerEnter();
+    });
+    EventTriggerUtil::AddListener(*trigger, engine::EventTriggerType::PointerExit, [self](engine::BaseEventData& d) {
+        if (self && !IsMouse(d)) self->OnPointerExit();
     });
 }
 

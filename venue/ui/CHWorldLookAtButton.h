@@ -1,8 +1,9 @@
 #pragma once
 // A world-space button pressed by looking at it: it fills while the gaze
-// rests on it (the avatar's gaze step calls OnPointerEnter and OnPointerExit)
-// and sends its named message when full. Mouse clicks act at once (or on
-// release). The schedule switches it on at its time.
+// rests on it (the avatar's gaze step calls OnPointerEnter and OnPointerExit,
+// and so do the pointers' enter and exit events) and sends its named message
+// when full. Mouse clicks act at once (or on release). The schedule switches
+// it on at its time.
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     void SendExitMessage();
     void SetActive(bool isActive) override;
     void ToggleActive();
+
+    // Events of the desktop pointer module (the mouse), which does not gaze.
+    static bool IsMouse(const engine::BaseEventData& data);
 
     // Fill progress 0..1 (the fill image's amount).
     float fill() const;

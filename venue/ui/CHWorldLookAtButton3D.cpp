@@ -9,6 +9,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "venue/ui/ButtonSound.h"
+#include "venue/ui/CHWorldLookAtButton.h"
 
 VQ_DEFINE_TYPE(CHWorldLookAtButton3D)
 
@@ -31,8 +32,9 @@ void CHWorldLookAtButton3D::Register(engine::TypeInfo& type) {
         .Field("bSoundEnabled", &CHWorldLookAtButton3D::bSoundEnabled)
         .Field("bKeepMeshRenderOff", &CHWorldLookAtButton3D::bKeepMeshRenderOff)
         .Field("highlightObjPrefab", &CHWorldLookAtButton3D::highlightObjPrefab)
-        .Method("OnPointerEnter", &CHWorldLookAtButton3D::OnPointerEnter)
-        .Method("OnPointerExit", &CHWorldLookAtButton3D::OnPointerExit)
+        .Method("OnPointerEnter",
+                static_cast<void (CHWorldLookAtButton3D::*)()>(&CHWorldLookAtButton3D::OnPointerEnter))
+        .Method("OnPointerExit", static_cast<void (CHWorldLookAtButton3D::*)()>(&CHWorldLookAtButton3D::OnPointerExit))
         .Method("SendMessage", &CHWorldLookAtButton3D::SendMessage);
 }
 
@@ -41,6 +43,14 @@ void CHWorldLookAtButton3D::RemapReferences(const engine::ObjectRemap& remap) {
 }
 
 void CHWorldLookAtButton3D::Awake() { startSize = transform()->localScale(); }
+
+void CHWorldLookAtButton3D::OnPointerEnter(engine::PointerEventData& data) {
+    if (!CHWorldLookAtButton::IsMouse(data)) OnPointerEnter();
+}
+
+void CHWorldLookAtButton3D::OnPointerExit(engine::PointerEventData& data) {
+    if (!CHWorldLookAtButton::IsMouse(data)) OnPointerExit();
+}
 
 engine::GameObject* CHWorldLookAtButton3D::Receiver() {
     if (!target && !targetName.empty()) target = engine::GameObject::Find(targetName);

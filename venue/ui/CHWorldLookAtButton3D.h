@@ -1,16 +1,20 @@
 #pragma once
 // A 3D gaze button (a walk-here point, for one): it grows while looked at and
 // sends its message once it reaches its full size; a mouse press sends at once.
+// Pointers aimed at its collider enter and leave it like the gaze.
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/ExecuteEvents.h"
 
 namespace engine {
 class AudioSource;
 }
 
-class CHWorldLookAtButton3D : public engine::Behaviour {
+class CHWorldLookAtButton3D : public engine::Behaviour,
+                              public engine::IPointerEnterHandler,
+                              public engine::IPointerExitHandler {
     VQ_TYPE(CHWorldLookAtButton3D, engine::Behaviour)
 
 public:
@@ -46,6 +50,9 @@ public:
     void Awake() override;
     void OnPointerEnter();
     void OnPointerExit();
+    // A pointer's events; the mouse's are left to its press.
+    void OnPointerEnter(engine::PointerEventData& data) override;
+    void OnPointerExit(engine::PointerEventData& data) override;
     void SendMessage();
     void OnMouseDown() override;
 

@@ -587,6 +587,18 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     world_->addCollisionObject(c.proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld = true;
     ++addedSinceOptimize_;
+    RebalanceGrowingSet();
+}
+
+void PhysicsWorld::RebalanceGrowingSet() {
+    // Each insertion walks the tree from its root, and a tree grown in scene
+    // order degenerates into a long chain: rebalance the set new objects go to
+    // whenever it has grown fourfold, so a batch of additions stays n log n.
+    btDbvt& set = broadphase_->m_sets[0];
+    balancedLeaves_ = std::min(balancedLeaves_, set.m_leaves); // removals shrink it
+    if (set.m_leaves < 256 || set.m_leaves < 4 * balancedLeaves_) return;
+    set.optimizeTopDown(8);
+    balancedLeaves_ = set.m_leaves;
 }
 
 void PhysicsWorld::BuildShape(ColliderRec& c) {
@@ -639,11 +651,23 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         auto* mc = static_cast<const MeshCollider*>(c.collider);
         const auto& g = mc->geometry();
         if (!g || g->vertices.empty()) break;
-        for (const Vector3& v : g->vertices) c.meshVertices.push_back(ToBt(Vector3::Scale(v, c.scale)));
         if (mc->convex()) {
             // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
-            // shape is made from the distinct points in one go.
-            std::vector<btVector3>& points = c.meshVertices;
+            // shape is made from the distinct points, sorted, in one go. Many
+            // colliders share one primitive's geometry: its distinct points are
+            // found once, and only those are scaled and sorted.
+            if (hullSourceGeometry_.lock() != g) {
+                hullSourceGeometry_ = g;
+                hullSourcePoints_.clear();
+                for (const Vector3& v : g->vertices) {
+                    const auto same = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
+                    if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), same))
+                        hullSourcePoints_.push_back(v);
+                }
+            }
+            std::vector<btVector3>& points = hullPoints_;
+            points.clear();
+            for (const Vector3& v : hullSourcePoints_) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
             const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
                 return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
             });
@@ -654,14 +678,19 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
                     return a.z() < b.z();
                 });
                 points.erase(std::unique(points.begin(), points.end()), points.end());
+            } else {
+                // Not finite: every point as it is.
+                points.clear();
+                for (const Vector3& v : g->vertices) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
             }
             auto hull = std::make_unique<btConvexHullShape>(points.front().m_floats, static_cast<int>(points.size()),
                                                             static_cast<int>(sizeof(btVector3)));
             hull->setMargin(0.004f);
             c.shape = std::move(hull);
-            c.meshVertices.clear();
             break;
         }
+        c.meshVertices.reserve(g->vertices.size());
+        for (const Vector3& v : g->vertices) c.meshVertices.push_back(ToBt(Vector3::Scale(v, c.scale)));
         const int n = static_cast<int>(g->vertices.size());
         bool bad = g->triangles.size() % 3 != 0;
         for (size_t i = 0; i + 2 < g->triangles.size(); i += 3) {
@@ -829,6 +858,7 @@ void PhysicsWorld::AddBodyToWorld(BodyRec& b) {
     if (b.inWorld) return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ++addedSinceOptimize_;
+    RebalanceGrowingSet();
     // Adding applies the world's gravity to every body; keep the body's own.
     if (!b.rb->useGravity() || b.rb->isKinematic()) b.body->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
@@ -912,6 +942,7 @@ void PhysicsWorld::Sync() {
         // Split down to small leaf groups: the bottom-up pass is cubic in the group size.
         for (btDbvt& set : broadphase_->m_sets) set.optimizeTopDown(8);
         addedSinceOptimize_ = 0;
+        balancedLeaves_ = broadphase_->m_sets[0].m_leaves;
     }
 }
 

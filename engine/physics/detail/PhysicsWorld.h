@@ -40,6 +40,7 @@ class Behaviour;
 class CharacterController;
 class Collider;
 class GameObject;
+struct MeshGeometry;
 class Joint;
 class Rigidbody;
 } // namespace engine
@@ -255,6 +256,7 @@ private:
     void RebuildBody(BodyRec& b);
     void UpdateMass(BodyRec& b);
     void AddBodyToWorld(BodyRec& b);
+    void RebalanceGrowingSet();
     void RemoveBodyFromWorld(BodyRec& b);
     void RemoveProxy(ColliderRec& c);
     void SyncBodyPose(BodyRec& b);
@@ -299,6 +301,12 @@ private:
     int syncedFrame_ = -1;
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
+    int balancedLeaves_ = 0;     // leaves of the set new objects go to when it was last rebalanced
+
+    std::vector<btVector3> hullPoints_; // reused while a convex shape is built
+    // The distinct points of the geometry the last convex shape was made from.
+    std::weak_ptr<const MeshGeometry> hullSourceGeometry_;
+    std::vector<Vector3> hullSourcePoints_;
 
     // ---- contacts ----
     void Hear(ColliderRec& c);

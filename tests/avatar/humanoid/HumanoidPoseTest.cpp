@@ -9,6 +9,7 @@
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "support/WorldTest.h"
 
@@ -59,6 +60,20 @@ TEST_F(HumanoidPoseTest, RetrieveTakesHeadAndHandsInWorldSpace) {
     EXPECT_EQ(pose.bones[2].positionConfidence, 51);
     EXPECT_EQ(pose.bones[2].rotationConfidence, 255);
     EXPECT_TRUE(pose.blendshapes.empty());
+}
+
+TEST_F(HumanoidPoseTest, ListenersGetAFreshSnapshotEveryFrame) {
+    engine::GameObject* root = engine::GameObject::Create("Avatar");
+    engine::BuildTestAvatar(*root, {});
+    auto* humanoid = root->AddComponent<HumanoidControl>();
+    std::vector<HumanoidPose> seen;
+    humanoid->onHumanoidPose.push_back([&](const HumanoidPose& p) { seen.push_back(p); });
+    engine::Application::RunFrames(3, 1.0f / 60);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_LT(seen[0].time, seen[2].time);
+    EXPECT_FLOAT_EQ(seen[2].time, engine::Time::time());
+    EXPECT_EQ(seen[2].humanoidId, humanoid->humanoidId);
+    EXPECT_EQ(seen[2].bones.size(), 3u);
 }
 
 } // namespace

@@ -353,5 +353,44 @@ TEST_F(QueryTest, MeshColliderReadsMeshesThroughTheInstalledReader) {
     MeshCollider::SetMeshReader(nullptr);
 }
 
+TEST_F(QueryTest, LargeBatchesInSceneOrderAreAllFound) {
+    // Grid-ordered batches (the tree is rebalanced while it grows), the hulls
+    // sharing one geometry at different scales, a batch removed and another added.
+    auto cube = std::make_shared<MeshGeometry>();
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f})
+                for (int copy = 0; copy < 3; ++copy) cube->vertices.push_back({x, y, z}); // split corners
+    std::vector<GameObject*> first;
+    auto add = [&](int i, float z) {
+        auto* go = GameObject::Create("Hull" + std::to_string(i));
+        go->transform()->SetPosition({static_cast<float>(i % 40) * 3, 100, z + static_cast<float>(i / 40) * 3});
+        go->transform()->SetLocalScale({1 + static_cast<float>(i % 3) * 0.5f, 1, 1});
+        auto* mc = go->AddComponent<MeshCollider>();
+        mc->SetConvex(true);
+        mc->SetGeometry(cube);
+        return go;
+    };
+    for (int i = 0; i < 1200; ++i) first.push_back(add(i, 0));
+    Step();
+    for (int i = 0; i < 1200; i += 2) Object::Destroy(first[i]);
+    Step();
+    for (int i = 0; i < 1200; ++i) add(i, 500);
+    Step();
+    RaycastHit hit;
+    for (int i = 0; i < 1200; ++i) {
+        const float x = static_cast<float>(i % 40) * 3, z = static_cast<float>(i / 40) * 3;
+        EXPECT_EQ(Physics::Raycast({x, 110, z}, {0, -1, 0}, hit), i % 2 == 1) << i;
+        if (i % 2 == 1) {
+            EXPECT_NEAR(hit.distance, 9.5f, 0.01f) << i;
+        }
+        ASSERT_TRUE(Physics::Raycast({x, 110, z + 500}, {0, -1, 0}, hit)) << i;
+        EXPECT_EQ(hit.collider->gameObject()->name, "Hull" + std::to_string(i));
+        const float halfX = (1 + static_cast<float>(i % 3) * 0.5f) / 2;
+        EXPECT_TRUE(Physics::Raycast({x + halfX - 0.05f, 110, z + 500}, {0, -1, 0}, hit)) << i;
+        EXPECT_FALSE(Physics::Raycast({x + halfX + 0.05f, 110, z + 500}, {0, -1, 0}, 20.0f)) << i;
+    }
+}
+
 } // namespace
 } // namespace vqtest

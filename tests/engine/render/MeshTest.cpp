@@ -239,4 +239,27 @@ TEST_F(PrimitiveObjectTest, EachShapeGetsItsCollider) {
     EXPECT_EQ(plane->geometry()->vertices.size(), 121u);
 }
 
+TEST_F(PrimitiveObjectTest, MeshCollidersShareTheGeometryOnlyWhileTheMeshIsUnchanged) {
+    auto mesh = std::make_shared<Mesh>(*Primitives::GetMesh(PrimitiveType::Cube));
+    auto* first = GameObject::Create("A")->AddComponent<MeshCollider>();
+    auto* second = GameObject::Create("B")->AddComponent<MeshCollider>();
+    first->SetSharedMesh(mesh.get());
+    second->SetSharedMesh(mesh.get());
+    EXPECT_EQ(first->geometry(), second->geometry());
+
+    std::vector<Vector3> moved = mesh->vertices();
+    moved[0] = {-2, -2, -2};
+    ASSERT_TRUE(mesh->SetVertices(moved));
+    second->SetSharedMesh(mesh.get());
+    EXPECT_EQ(second->geometry()->vertices[0], Vector3(-2, -2, -2));
+    EXPECT_EQ(first->geometry()->vertices[0], Vector3(-0.5f, -0.5f, -0.5f)); // what it took stays
+
+    ASSERT_TRUE(mesh->SetTriangles({0, 1, 2}));
+    first->SetSharedMesh(mesh.get());
+    EXPECT_EQ(first->geometry()->triangles, (std::vector<int>{0, 1, 2}));
+    mesh->Clear();
+    first->SetSharedMesh(mesh.get());
+    EXPECT_TRUE(first->geometry()->vertices.empty());
+}
+
 } // namespace

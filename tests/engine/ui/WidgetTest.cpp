@@ -299,5 +299,24 @@ TEST_F(WidgetTest, ImmediateModeWindowLabelAndButton) {
     EXPECT_EQ(earlier->clicks, 1) << "clicks reach it once the window is gone";
 }
 
+TEST_F(WidgetTest, ReturnSubmitsToTheSelectedButtonOnly) {
+    auto* button = GameObject::Create("OK")->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    input->Tap(KeyCode::Return);
+    Frame();
+    EXPECT_EQ(clicks, 0) << "nothing selected";
+    button->Select();
+    input->Tap(KeyCode::Return);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    Frame();
+    EXPECT_EQ(clicks, 1) << "once per press";
+    button->SetInteractable(false);
+    input->Tap(KeyCode::Return);
+    Frame();
+    EXPECT_EQ(clicks, 1) << "not while not interactable";
+}
+
 } // namespace
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "AnimatorTest.h"
 #include "avatar/targets/FootTarget.h"
@@ -113,6 +114,26 @@ TEST_P(LegMove, BodyAwayFromTheFeetStartsAStepOnGroundOnly) {
         EXPECT_FLOAT_EQ(left->f, 2.0f * kAnimatorFrame);
     }
 }
+
+// A state that plays a clip stops the feet; a controller whose state plays nothing does not.
+class LegClip : public LegAnimatorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LegClip, APlayingClipStopsTheStep) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Walk", GetParam() ? "walk" : "");
+    h->targetsRig->SetRuntimeAnimatorController(controller);
+    ASSERT_EQ(h->targetsRig->GetCurrentAnimatorClipInfoCount(0), GetParam() ? 1 : 0);
+    const Vector3 before = h->leftFootTarget->transform()->position();
+    SpineAhead(0.3f);
+    left->Update();
+    EXPECT_EQ(left->isMoving, !GetParam());
+    if (GetParam()) {
+        EXPECT_EQ(h->leftFootTarget->transform()->position(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, LegClip, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Clip" : "NoClip"; });
 
 INSTANTIATE_TEST_SUITE_P(Distance, LegMove,
                          ::testing::Values(MoveCase{0.099f, true, false}, MoveCase{0.101f, true, true},

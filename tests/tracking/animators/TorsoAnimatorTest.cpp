@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "AnimatorTest.h"
 #include "avatar/targets/FootTarget.h"
@@ -114,11 +116,21 @@ TEST_F(TorsoAnimatorTest, LegsOfLengthZeroGiveNoBend) {
     EXPECT_NEAR(d.z, 0.0f, 1e-3f);
 }
 
-TEST_F(TorsoAnimatorTest, HipsAtSoleHeightBendSixtyDegrees) {
+struct BendCase {
+    const char* name;
+    float legLength; // each leg bone; 0: the model's own
+    float degrees;
+};
+class TorsoBend : public TorsoAnimatorTest, public ::testing::WithParamInterface<BendCase> {};
+
+// Standing at full leg length: upright; legs so long that the hips read as
+// at the sole: the full bend.
+TEST_P(TorsoBend, CrouchBendsTheBodyForward) {
     FootTarget* left = h->leftFootTarget.get();
-    // Legs so long that the hips read as at the sole: full bend.
-    left->upperLeg.bone->length = 1000.0f;
-    left->lowerLeg.bone->length = 1000.0f;
+    if (GetParam().legLength > 0) {
+        left->upperLeg.bone->length = GetParam().legLength;
+        left->lowerLeg.bone->length = GetParam().legLength;
+    }
     h->headTarget->neck.target->confidence.position = 0.5f;
     hips->transform()->SetRotation(Quaternion::identity);
     hips->hips.target->confidence.rotation = 0.0f;
@@ -126,7 +138,25 @@ TEST_F(TorsoAnimatorTest, HipsAtSoleHeightBendSixtyDegrees) {
     animator()->Update();
     const Vector3 d = hips->transform()->position() - neck->position();
     const float angle = Vector3::Angle(d, Vector3::down);
-    EXPECT_NEAR(angle, 60.0f, 1.5f);
+    EXPECT_NEAR(angle, GetParam().degrees, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, TorsoBend,
+                         ::testing::Values(BendCase{"Standing", 0.0f, 0.0f}, BendCase{"AtTheSole", 1000.0f, 60.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TorsoAnimatorTest, APlayingClipStopsIt) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Walk", "walk");
+    h->targetsRig->SetRuntimeAnimatorController(controller);
+    engine::Transform* neck = h->headTarget->neck.target->transform.get();
+    neck->SetPosition(neck->position() + Vector3{0.4f, 0, 0});
+    h->headTarget->neck.target->confidence.position = 0.5f;
+    hips->hips.target->confidence.rotation = 0.0f;
+    const Vector3 before = hips->transform()->position();
+    animator()->Update();
+    EXPECT_EQ(hips->transform()->position(), before);
+    EXPECT_FLOAT_EQ(hips->hips.target->confidence.rotation, 0.0f);
 }
 
 TEST_F(TorsoAnimatorTest, UnsetBodyRotationActsAsHeadAndHand) {

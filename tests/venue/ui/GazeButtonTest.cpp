@@ -21,6 +21,12 @@ public:
 };
 VQ_DEFINE_TYPE(Talk)
 
+// A pointing module other than the mouse's, as the hand pointers' is.
+class HandPointing : public engine::BaseInputModule {
+public:
+    void Process() override {}
+};
+
 class GazeButtonTest : public vqtest::UiTest {
 protected:
     void SetUp() override {
@@ -132,6 +138,34 @@ TEST_F(GazeButtonTest, MouseClicksThroughTheEventSystem) {
         Frame();
         EXPECT_EQ(talk->joins, c.joins) << c.moved;
     }
+}
+
+TEST_F(GazeButtonTest, APointersEnterAndExitFillItButTheMousesHoverDoesNot) {
+    auto* pointing = engine::GameObject::Create("Pointing")->AddComponent<HandPointing>();
+    engine::PointerEventData data(eventSystem);
+    data.SetCurrentInputModule(pointing);
+    engine::ExecuteEvents::ExecuteHierarchy(button->gameObject(), data, engine::ExecuteEvents::pointerEnterHandler);
+    Frames(25);
+    EXPECT_NEAR(button->fill(), 0.5f, 0.03f);
+    engine::ExecuteEvents::ExecuteHierarchy(button->gameObject(), data, engine::ExecuteEvents::pointerExitHandler);
+    EXPECT_FALSE(button->isPressed);
+    Frames(60);
+    EXPECT_EQ(talk->joins, 0);
+    EXPECT_EQ(button->fill(), 0.0f);
+    PointAt(ScreenOf(button->transform()->position())); // the mouse resting on it
+    Frames(60);
+    EXPECT_EQ(button->fill(), 0.0f);
+    EXPECT_EQ(talk->joins, 0);
+
+    engine::GameObject* go = engine::GameObject::Create("WalkHere");
+    auto* point = go->AddComponent<CHWorldLookAtButton3D>();
+    point->bSoundEnabled = false;
+    point->highlightObjPrefab = engine::GameObject::CreateTemplate("Glow");
+    engine::ExecuteEvents::ExecuteHierarchy(go, data, engine::ExecuteEvents::pointerEnterHandler);
+    EXPECT_TRUE(point->isPressed);
+    EXPECT_TRUE(point->StoredHighlightObj);
+    engine::ExecuteEvents::ExecuteHierarchy(go, data, engine::ExecuteEvents::pointerExitHandler);
+    EXPECT_FALSE(point->isPressed);
 }
 
 TEST_F(GazeButtonTest, ToggleActiveFlipsByTheFaceColour) {

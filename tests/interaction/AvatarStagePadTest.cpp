@@ -1,0 +1,127 @@
+// The avatar stage with its pad scene and the scripted pad of
+// assets/dev/pad-walk.json: the pad walks an avatar, puts a tagged tool box
+// on a shelf socket and lets it fall back, is refused an untagged box,
+// drives a lever to its ends, and joysticks come and go as avatars.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "avatar/dev/AvatarStage.h"
+#include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/InteractionParts.h"
+#include "avatar/neighbours/TrackingFactories.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/io/DataFolders.h"
+#include "engine/io/SceneFile.h"
+#include "engine/physics/Rigidbody.h"
+#include "interaction/InteractionLibrary.h"
+#include "interaction/RigidbodyDisabled.h"
+#include "support/WorldTest.h"
+#include "tracking/animators/AnimatorFactories.h"
+#include "tracking/input/GameControllerSpawner.h"
+#include "tracking/input/InputFactories.h"
+
+namespace vqtest {
+namespace {
+
+using engine::GameObject;
+using engine::Rigidbody;
+
+class AvatarStagePadTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("vq-stage-pad-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        engine::DataFolders::SetPersistentDataPath(folder);
+        previousTracking = Kardel::TrackingFactories::installed();
+        previousParts = Kardel::InteractionParts::installed();
+        Kardel::Humanoid::AnimatorFactories::Install();
+        Kardel::Input::InputFactories::Install();
+        Kardel::InteractionLibrary::Install();
+        Kardel::Dev::RegisterAvatarContent();
+        engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
+    }
+    void TearDown() override {
+        engine::World::Reset();
+        Kardel::TrackingFactories::Install(previousTracking);
+        Kardel::InteractionParts::Install(previousParts);
+        engine::DataFolders::SetPersistentDataPath({});
+        std::filesystem::remove_all(folder);
+        WorldTest::TearDown();
+    }
+    static void Until(float seconds) {
+        while (engine::Time::time() < seconds) engine::Application::RunFrame(1.0f / 60);
+    }
+    static GameObject* Find(const char* name) { return GameObject::Find(name); }
+
+    std::filesystem::path folder;
+    Kardel::TrackingFactories previousTracking;
+    Kardel::InteractionParts previousParts;
+};
+
+TEST_F(AvatarStagePadTest, ThePadDrivesTheStage) {
+    std::string error;
+    auto script = engine::InputScript::Load(engine::Resources::root() / "dev" / "pad-walk.json", error);
+    ASSERT_TRUE(script) << error;
+    engine::ScriptedInput::Install();
+    engine::InputScript::Play(std::move(*script));
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    Until(0.5f);
+    GameObject* walker = Find(Kardel::Dev::AvatarStage::kPadAvatarName);
+    GameObject* box = Find("Tool Box");
+    GameObject* shelf = Find("Tool Shelf");
+    GameObject* lever = Find("Tool Lever");
+    ASSERT_TRUE(walker && box && shelf && lever && Find("Pad Input"));
+    const engine::Vector3 start = walker->transform()->position();
+
+    Until(3.4f);
+    EXPECT_NEAR(walker->transform()->position().z - start.z, 2.0f, 0.3f) << "the left stick walked it";
+    const float boxFloor = box->transform()->position().y;
+    EXPECT_NEAR(boxFloor, 0.9f, 0.03f) << "resting on the table";
+
+    Until(4.0f); // button 1 at 3.5 s: attach
+    EXPECT_EQ(box->transform()->parent(), shelf->transform());
+    EXPECT_EQ(box->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(box->GetComponent<Kardel::RigidbodyDisabled>(), nullptr) << "parked";
+    EXPECT_TRUE(log.Contains("Avatar stage: tool on the shelf"));
+
+    Until(5.4f); // button 2 at 4.5 s: release, then the fall
+    auto* body = box->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->drag(), 0.5f) << "settings back";
+    EXPECT_FLOAT_EQ(body->mass(), 1.0f);
+    EXPECT_EQ(box->transform()->parent(), nullptr);
+    EXPECT_NEAR(box->transform()->position().y, boxFloor, 0.03f) << "fell back to the table";
+    EXPECT_TRUE(log.Contains("Avatar stage: tool released"));
+
+    Until(6.0f); // button 3 at 5.5 s: the untagged box
+    EXPECT_TRUE(log.Contains("Tool Shelf: Attach failed. Handle Plain Grip (Handle) does not have the right tag"));
+    EXPECT_EQ(Find("Plain Box")->transform()->parent(), nullptr);
+    auto* spawner = Find("Pad Spawner")->GetComponent<Kardel::GameControllerSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_TRUE(spawner->spawnedHumanoids[1]) << "the second name's avatar";
+    engine::Ref<Kardel::Humanoid::HumanoidControl> second = spawner->spawnedHumanoids[1];
+    EXPECT_EQ(second->gameControllerIndex, 1);
+
+    EXPECT_FALSE(log.Contains("Avatar stage: lever at its end")) << "not before it gets there";
+    Until(7.0f); // right stick right from 6 s
+    EXPECT_NEAR(lever->transform()->position().x, 2.8f, 0.01f) << "stopped at its end";
+    EXPECT_TRUE(log.Contains("Avatar stage: lever at its end"));
+    Until(8.5f); // left from 7 s; the second name empties
+    EXPECT_NEAR(lever->transform()->position().x, 2.4f, 0.01f);
+    EXPECT_TRUE(log.Contains(Kardel::GameControllerSpawner::kJoystickDisconnected));
+    EXPECT_FALSE(second);
+}
+
+} // namespace
+} // namespace vqtest
