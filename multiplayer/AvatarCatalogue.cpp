@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "avatar/dev/AvatarModels.h"
+
 namespace Kardel::Humanoid {
 
 namespace {
@@ -9,16 +11,17 @@ namespace {
 const std::vector<std::string>& Textures(AvatarCatalogue::Part part) {
     using Part = AvatarCatalogue::Part;
     // The profile's start value first: it is what an unknown name falls back
-    // to. The development content's look textures are listed beside it.
-    static const std::vector<std::string> skin{"Skin_Type1"};
-    static const std::vector<std::string> shirt{"Shirt_Striped_Blue"};
-    static const std::vector<std::string> pants{"Jeans_Blue"};
-    static const std::vector<std::string> shoes{"Shoes_Black"};
-    static const std::vector<std::string> eye{"blue_eye"};
-    static const std::vector<std::string> hair{"braid_black"};
-    static const std::vector<std::string> femaleSkin{"female001_skin_type1"};
-    static const std::vector<std::string> femaleShoe{"flatshoes_basictex2"};
-    static const std::vector<std::string> outfit{"blouseskirt_pattern_greytan"};
+    // to. These are the names the development content registers.
+    using M = Dev::AvatarModels;
+    static const std::vector<std::string> skin{M::kMaleTextures[0]};
+    static const std::vector<std::string> shirt{M::kMaleTextures[1]};
+    static const std::vector<std::string> pants{M::kMaleTextures[2]};
+    static const std::vector<std::string> shoes{M::kMaleTextures[3]};
+    static const std::vector<std::string> eye{M::kFemaleTextures[0]};
+    static const std::vector<std::string> hair{M::kFemaleTextures[1]};
+    static const std::vector<std::string> femaleSkin{M::kFemaleTextures[2]};
+    static const std::vector<std::string> femaleShoe{M::kFemaleTextures[3]};
+    static const std::vector<std::string> outfit{M::kFemaleTextures[4]};
     switch (part) {
     case Part::Skin:
         return skin;
@@ -45,8 +48,9 @@ const std::vector<std::string>& Textures(AvatarCatalogue::Part part) {
 } // namespace
 
 const std::vector<std::string>& AvatarCatalogue::bodyTemplates() {
-    static const std::vector<std::string> names{"Avatar_MakeHuman_medium_TP", "female001", "female002", "female003",
-                                                "female004"};
+    using M = Dev::AvatarModels;
+    static const std::vector<std::string> names{M::kMaleModel, M::kFemaleModels[0], M::kFemaleModels[1],
+                                                M::kFemaleModels[2], M::kFemaleModels[3]};
     return names;
 }
 
