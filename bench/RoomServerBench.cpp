@@ -1,11 +1,14 @@
-// links: engine_net
+// links: engine_net multiplayer_messages
 // Fan-out of 15 Hz serialisation streams: N simulated clients in one room, each
 // owning one view and streaming a 200-byte item 15 times a second, through our
 // room server over ENet on 127.0.0.1; then the same fan-out through a NATS
 // server (the Debian package nats-server, found on PATH at run time; the
 // comparison is skipped without it: apt-get install nats-server).
 // Reported: delivered messages per second, server CPU per delivered message,
-// and end-to-end latency percentiles.
+// and end-to-end latency percentiles. BM_AvatarPoseFanout streams encoded
+// avatar poses instead (8 animator parameters), each receiver decoding every
+// one with the hardened decoder; latency runs from before encoding to after
+// decoding.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -32,6 +35,7 @@
 #include "engine/net/Protocol.h"
 #include "engine/net/RoomServer.h"
 #include "engine/net/Transport.h"
+#include "multiplayer/messages/HumanoidNetworkingMessages.h"
 
 namespace {
 
@@ -227,6 +231,187 @@ BENCHMARK(BM_RoomServerFanout)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---- avatar poses through our room server ----
+
+namespace HN = Kardel::Humanoid::HumanoidNetworking;
+
+// A walking attendee's pose with 8 animator parameters; two of the integer
+// parameters carry the send time, so the record itself is what is timed.
+std::vector<uint8_t> EncodedPose(uint16_t actor) {
+    HN::HumanoidPose pose;
+    pose.nwId = actor * kViewsPerActor + 1u;
+    pose.poseTime = 12.5f;
+    pose.position = {1.0f, 0.0f, 2.0f};
+    pose.rotation = {0.0f, 90.0f, 0.0f};
+    using T = HN::HumanoidAnimatorParameters::ParameterType;
+    const int64_t now = NowNs();
+    pose.animatorParameters.parameters = {
+        {T::Float, false, 0.8f, 0},
+        {T::Float, false, 0.1f, 0},
+        {T::Float, false, 0.0f, 0},
+        {T::Float, false, 1.7f, 0},
+        {T::Int, false, 0, static_cast<int32_t>(now & 0xFFFFFFFF)},
+        {T::Int, false, 0, static_cast<int32_t>(now >> 32)},
+        {T::Bool, true, 0, 0},
+        {T::Trigger, false, 0, 0},
+    };
+    auto part = [](int8_t bone) {
+        HN::HumanoidTargetPose p;
+        p.boneId = bone;
+        p.localPosition = {0.1f, 1.0f, 0.2f};
+        p.positionConfidenceByte = 255;
+        p.rotation = {10.0f, 20.0f, 30.0f};
+        p.rotationConfidenceByte = 230;
+        return p;
+    };
+    pose.hips = part(1);
+    pose.head = part(7);
+    static_cast<HN::HumanoidTargetPose&>(pose.leftHand) = part(12);
+    static_cast<HN::HumanoidTargetPose&>(pose.rightHand) = part(40);
+    pose.leftFoot = part(34);
+    pose.rightFoot = part(62);
+    return pose.Serialize();
+}
+
+int64_t StampOfPose(const HN::HumanoidPose& pose) {
+    const auto& p = pose.animatorParameters.parameters;
+    if (p.size() < 6) return 0;
+    return static_cast<int64_t>(static_cast<uint32_t>(p[4].intValue)) |
+           (static_cast<int64_t>(static_cast<uint32_t>(p[5].intValue)) << 32);
+}
+
+struct PoseClient : SimClient {
+    std::atomic<uint64_t> bytesIn{0};
+    std::atomic<uint64_t> bytesOut{0};
+    std::atomic<uint64_t> refused{0};
+};
+
+void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+    std::vector<TransportEvent> events;
+    while (!stop) {
+        double now = std::chrono::duration<double>(Clock::now() - start).count();
+        for (PoseClient* c : mine) {
+            events.clear();
+            c->link->Poll(events);
+            for (auto& e : events) {
+                if (e.kind == TransportEvent::Kind::Connected) {
+                    c->link->Send(Channel::Reliable, Encode(ClientMessage(Hello{kProtocolVersion, "bench"})));
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(JoinRoom{"Bench", "", true, 0, kRoomVisible | kRoomOpen})));
+                    continue;
+                }
+                if (e.kind != TransportEvent::Kind::Received) continue;
+                if (tally.measuring) c->bytesIn.fetch_add(e.data.size(), std::memory_order_relaxed);
+                auto m = DecodeServerMessage(e.data);
+                if (!m) continue;
+                if (auto* j = std::get_if<Joined>(&*m)) {
+                    c->actor = j->actor;
+                    uint32_t view = c->actor * kViewsPerActor + 1;
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(InstantiateRequest{"HumanoidPlayer", 0, {}, {}, {view}})));
+                    c->link->Send(Channel::Reliable,
+                                  Encode(ClientMessage(RpcRequest{view, RpcTarget::All, "Ready", {}})));
+                } else if (auto* r = std::get_if<RpcCall>(&*m)) {
+                    if (r->sender == c->actor && r->view == c->actor * kViewsPerActor + 1u && !c->ready) {
+                        c->ready = true;
+                        c->nextSend = now + (c->actor % 15) / kRate / 15.0;
+                    }
+                } else if (auto* s = std::get_if<StreamData>(&*m)) {
+                    for (const auto& item : s->items)
+                        if (auto* b = std::get_if<std::vector<uint8_t>>(&item)) {
+                            if (auto pose = HN::Decode<HN::HumanoidPose>(*b))
+                                tally.Record(StampOfPose(*pose));
+                            else
+                                c->refused.fetch_add(1, std::memory_order_relaxed);
+                        }
+                }
+            }
+            if (c->ready && now >= c->nextSend) {
+                c->nextSend += 1.0 / kRate;
+                StreamRequest r{
+                    static_cast<uint32_t>(c->actor * kViewsPerActor + 1), ++c->sequence, {EncodedPose(c->actor)}};
+                std::vector<uint8_t> frame = Encode(ClientMessage(r));
+                if (tally.measuring) c->bytesOut.fetch_add(frame.size(), std::memory_order_relaxed);
+                c->link->Send(Channel::Unreliable, std::move(frame));
+            }
+            c->link->Flush();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+void BM_AvatarPoseFanout(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RoomServerOptions options;
+        options.maxConnectionsPerAddress = 1024;
+        auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
+        if (!server) {
+            state.SkipWithError("cannot bind the room server");
+            return;
+        }
+        std::atomic<bool> stopServer{false};
+        std::atomic<bool> measuringServer{false};
+        double cpuAtStart = 0, cpuAtEnd = 0;
+        std::thread serverThread([&] {
+            bool was = false;
+            while (!stopServer) {
+                server->Service(1);
+                bool m = measuringServer.load();
+                if (m && !was) cpuAtStart = ThreadCpuSeconds();
+                if (!m && was) cpuAtEnd = ThreadCpuSeconds();
+                was = m;
+            }
+        });
+        std::vector<PoseClient> clients(n);
+        for (auto& c : clients) {
+            c.link = CreateEnetClient("127.0.0.1", server->port());
+            c.link->Connect();
+        }
+        Tally tally;
+        std::atomic<bool> stopClients{false};
+        auto start = Clock::now();
+        std::vector<std::thread> drivers;
+        for (int t = 0; t < kClientThreads; ++t) {
+            std::vector<PoseClient*> mine;
+            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+            drivers.emplace_back(DrivePoseClients, mine, std::ref(tally), std::ref(stopClients), start);
+        }
+        auto countReady = [&] {
+            return static_cast<int>(
+                std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready.load(); }));
+        };
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
+        int ready = countReady();
+        measuringServer = true;
+        tally.measuring = true;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+        tally.measuring = false;
+        measuringServer = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stopClients = true;
+        for (auto& d : drivers) d.join();
+        stopServer = true;
+        serverThread.join();
+        uint64_t in = 0, out = 0, refused = 0;
+        for (auto& c : clients) {
+            in += c.bytesIn;
+            out += c.bytesOut;
+            refused += c.refused;
+        }
+        state.counters["clients_ready"] = ready;
+        state.counters["pose_bytes"] = static_cast<double>(EncodedPose(1).size());
+        state.counters["poses_refused"] = static_cast<double>(refused);
+        state.counters["server_in_bytes_per_s"] = static_cast<double>(out) / kMeasureSeconds;
+        state.counters["server_out_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds;
+        state.counters["attendee_down_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds / n;
+        tally.Report(state, kMeasureSeconds, cpuAtEnd - cpuAtStart);
+    }
+}
+BENCHMARK(BM_AvatarPoseFanout)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the same fan-out through NATS ----
 

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "interaction/InteractionLibrary.h"
+#include "multiplayer/HumanoidNetworking.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -47,6 +48,7 @@ bool VenueSession::Start(const Options& options) {
     }
     VenueLibrary::Install();
     Kardel::InteractionLibrary::Install();
+    Kardel::Humanoid::HumanoidNetworking::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);

@@ -432,7 +432,7 @@ std::vector<NetworkView*> RoomClient::views() const {
 }
 
 GameObject* RoomClient::MakeCopy(GameObject* tmpl, const std::vector<uint32_t>& numbers, int owner, uint8_t group,
-                                 const Vector3& position, const Quaternion& rotation) {
+                                 const Vector3& position, const Quaternion& rotation, bool notify) {
     auto templateViews = tmpl->GetComponentsInChildren<NetworkView>(true);
     if (templateViews.size() != numbers.size()) {
         Debug::LogError("Room: template '" + tmpl->name + "' has " + std::to_string(templateViews.size()) +
@@ -453,11 +453,15 @@ GameObject* RoomClient::MakeCopy(GameObject* tmpl, const std::vector<uint32_t>& 
         Object::DestroyImmediate(copy);
         return nullptr;
     }
-    InstantiateInfo info{owner, static_cast<int>(numbers.front())};
+    if (notify) NotifyInstantiated(copy, owner, static_cast<int>(numbers.front()));
+    return copy;
+}
+
+void RoomClient::NotifyInstantiated(GameObject* copy, int owner, int rootView) {
+    InstantiateInfo info{owner, rootView};
     for (Component* c : copy->GetComponentsInChildren<Component>(true))
         if (auto* cb = dynamic_cast<INetworkInstantiated*>(c))
             Guarded("OnNetworkInstantiate", [&] { cb->OnNetworkInstantiate(info); });
-    return copy;
 }
 
 GameObject* RoomClient::Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
@@ -484,9 +488,11 @@ GameObject* RoomClient::Instantiate(std::string_view templateName, const Vector3
         }
         numbers.push_back(static_cast<uint32_t>(n));
     }
-    GameObject* copy = MakeCopy(tmpl, numbers, localActor_, group, position, rotation);
+    GameObject* copy = MakeCopy(tmpl, numbers, localActor_, group, position, rotation, false);
     if (!copy) return nullptr;
     Send(InstantiateRequest{std::string(templateName), group, position, rotation, numbers});
+    // After the request, so that calls the copy makes when told reach peers that know it.
+    NotifyInstantiated(copy, localActor_, static_cast<int>(numbers.front()));
     return copy;
 }
 

@@ -162,7 +162,8 @@ private:
     void DestroyAllLocal();
     void DestroyLocal(NetworkView* root);
     GameObject* MakeCopy(GameObject* tmpl, const std::vector<uint32_t>& views, int owner, uint8_t group,
-                         const Vector3& position, const Quaternion& rotation);
+                         const Vector3& position, const Quaternion& rotation, bool notify = true);
+    void NotifyInstantiated(GameObject* copy, int owner, int rootView);
     void DeliverCall(const net::RpcCall& call);
     void DeliverStream(const net::StreamData& data);
     void Register(NetworkView* view);
