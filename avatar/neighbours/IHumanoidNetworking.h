@@ -5,10 +5,12 @@
 // interface. Everything is called on the main thread.
 #include <string_view>
 
+#include "avatar/neighbours/HandInteraction.h"
 #include "avatar/neighbours/IPawnNetworking.h"
 
 namespace Kardel::Humanoid {
 
+class HandTarget;
 class HumanoidControl;
 
 class IHumanoidNetworking : public Pawn::IPawnNetworking {
@@ -26,6 +28,15 @@ public:
     virtual void DestroyHumanoid(HumanoidControl* humanoid) = 0;
     // Tells the other peers the name of the humanoid's new model.
     virtual void ChangeAvatar(HumanoidControl* humanoid, std::string_view avatarPrefabName) = 0;
+    // Announce a hand's grab or pinch, and its let-go, before the hand does
+    // it. Nothing by default, for implementers that carry no hands.
+    using Pawn::IPawnNetworking::Grab;
+    using Pawn::IPawnNetworking::LetGo;
+    virtual void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck,
+                      HandInteraction::GrabType grabType) {
+        (void)handTarget, (void)obj, (void)rangeCheck, (void)grabType;
+    }
+    virtual void LetGo(HandTarget* handTarget) { (void)handTarget; }
 };
 
 struct HumanoidNetworking {
