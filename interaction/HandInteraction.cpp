@@ -455,8 +455,10 @@ bool HandInteraction::PinchRefused(HandTarget* hand, GameObject* obj) {
     }
     Socket* socket = PinchSocketOf(hand);
     if (!socket) return true;
-    if (Handle* handle = obj->GetComponentInChildren<Handle>()) return SocketRefuses(socket, handle, true);
-    return false;
+    // The handle the pinch socket will take: the body's, else the object's own.
+    Handle* handle = body ? body->gameObject()->GetComponentInChildren<Handle>() : nullptr;
+    if (!handle) handle = obj->GetComponentInChildren<Handle>();
+    return !handle || SocketRefuses(socket, handle, true);
 }
 
 void HandInteraction::NetworkedPinch(HandTarget* hand, GameObject* obj, bool rangeCheck) {

@@ -309,3 +309,36 @@ TEST_F(HandInteractionTest, TelegrabPullsAFarHandleIntoTheHandAndClicksAgainLetG
 
 } // namespace
 } // namespace vqtest
+
+namespace vqtest {
+namespace {
+
+class PinchMass : public HandInteractionTest, public ::testing::WithParamInterface<MassCase> {};
+
+TEST_P(PinchMass, PinchLandsInThePinchSocketOrIsRefusedUnannounced) {
+    auto* socket = dynamic_cast<Kardel::Socket*>(hand->pinchSocket.get());
+    GameObject* box = BodyInHand("Small", GetParam().mass);
+    box->transform()->SetPosition(socket->worldPosition());
+    box->AddComponent<Handle>();
+    LogCapture log;
+    Interaction::NetworkedPinch(hand, box, true);
+    EXPECT_EQ(hand->grabbedObject.get() == box, GetParam().grabbed);
+    EXPECT_EQ(log.Contains("Object is too heavy, mass > 10"), !GetParam().grabbed);
+    if (!GetParam().grabbed) {
+        EXPECT_TRUE(order.empty());
+        return;
+    }
+    EXPECT_EQ(hand->grabType, HandTarget::GrabType::Pinch);
+    EXPECT_FALSE(hand->grabbedRigidbody);
+    EXPECT_TRUE(socket->attachedTransform);
+    EXPECT_EQ((std::vector<std::string>{"announce Pinch Small"}), order);
+
+    Interaction::NetworkedLetGoPinch(hand);
+    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
+    EXPECT_FALSE(socket->attachedTransform);
+    EXPECT_EQ(order.back(), "announce LetGo");
+}
+INSTANTIATE_TEST_SUITE_P(Masses, PinchMass, ::testing::Values(MassCase{10.0f, true}, MassCase{10.01f, false}));
+
+} // namespace
+} // namespace vqtest
