@@ -4,10 +4,13 @@
 #include "avatar/pawn/PawnHand.h"
 #include "engine/core/GameObject.h"
 #include "interaction/DestroyedJoints.h"
+#include "interaction/HandInteraction.h"
 #include "interaction/HandSocket.h"
 #include "interaction/Handle.h"
+#include "interaction/PinchInteraction.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
+#include "interaction/Telegrabber.h"
 #include "interaction/movement/TeleportTarget.h"
 #include "interaction/movement/Teleporter.h"
 #include "interaction/movement/TransformMovements.h"
@@ -34,6 +37,7 @@ void InteractionLibrary::Install() {
     (void)Handle::StaticType(), (void)NoGrab::StaticType(), (void)BallHandle::StaticType();
     (void)BarHandle::StaticType(), (void)RigidbodyDisabled::StaticType();
     (void)Socket::StaticType(), (void)DestroyedJoints::StaticType(), (void)HandSocket::StaticType();
+    (void)PinchInteraction::StaticType(), (void)Telegrabber::StaticType();
 
     (void)Pawn::ControllerSocket::StaticType(), (void)Pawn::ControllerPhysics::StaticType();
     (void)Humanoid::BasicHandPhysics::StaticType(), (void)Humanoid::AdvancedHandPhysics::StaticType();
@@ -67,6 +71,8 @@ void InteractionLibrary::Install() {
     };
     parts.enableRigidbody = [](engine::Transform* transform) { return RigidbodyDisabled::EnableRigidbody(transform); };
     InteractionParts::Install(std::move(parts));
+
+    HandInteraction::Install();
 }
 
 } // namespace Kardel

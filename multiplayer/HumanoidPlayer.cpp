@@ -23,7 +23,9 @@ namespace {
 
 std::string ObjectText(engine::GameObject* obj) { return obj ? engine::Debug::Printable(obj->name) : "null"; }
 
-const char* GrabTypeName(int grabType) { return grabType == 1 ? "Pinch" : "HandGrab"; }
+const char* GrabTypeName(HandInteraction::GrabType grabType) {
+    return grabType == HandInteraction::GrabType::Pinch ? "Pinch" : "HandGrab";
+}
 
 } // namespace
 
@@ -195,7 +197,8 @@ void HumanoidPlayer::OnPlayerEnteredRoom(const engine::Player&) {
             auto* pinch = dynamic_cast<Socket*>(hand->pinchSocket.get());
             const bool pinched =
                 pinch && pinch->attachedTransform && pinch->attachedTransform.get() == hand->grabbedObject->transform();
-            networking->Grab(hand, hand->grabbedObject.get(), false, pinched ? 1 : 0);
+            networking->Grab(hand, hand->grabbedObject.get(), false,
+                             pinched ? HandInteraction::GrabType::Pinch : HandInteraction::GrabType::HandGrab);
         }
     }
 }
@@ -336,14 +339,15 @@ void HumanoidPlayer::UpdateHumanoidPose(HumanoidControl* humanoid) {
     if (stream_) stream_->SendNext(pose.Serialize());
 }
 
-void HumanoidPlayer::Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck, int grabType) {
+void HumanoidPlayer::Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck,
+                          HandInteraction::GrabType grabType) {
     if (Logs(DebugLevel::Info)) DebugLog("Grab " + ObjectText(obj) + " " + GrabTypeName(grabType));
     const uint64_t identity = GetObjectIdentity(obj);
     if (identity == 0) {
         if (Logs(DebugLevel::Warning)) engine::Debug::LogError("Relay Grab: Grabbed object does not have a RelayView");
         return;
     }
-    HN::Grab msg(handTarget, identity, rangeCheck, static_cast<HN::Grab::GrabType>(grabType == 1 ? 1 : 0));
+    HN::Grab msg(handTarget, identity, rangeCheck, static_cast<HN::Grab::GrabType>(static_cast<int>(grabType)));
     if (handTarget && handTarget->humanoid) msg.humanoidId = WireId(handTarget->humanoid.get());
     if (_createLocalRemotes) HN::Receive(*this, msg);
     SendCall("RpcGrab", msg.Serialize());

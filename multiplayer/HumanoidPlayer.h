@@ -92,7 +92,8 @@ public:
     void InstantiateHumanoid(HumanoidControl* humanoid) override;
     void DestroyHumanoid(HumanoidControl* humanoid) override;
     void UpdateHumanoidPose(HumanoidControl* humanoid) override;
-    void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck, int grabType) override;
+    void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck,
+              HandInteraction::GrabType grabType) override;
     void LetGo(HandTarget* handTarget) override;
     void ChangeAvatar(HumanoidControl* humanoid, std::string_view avatarPrefabName) override;
     void SyncTrackingSpace(HumanoidControl* humanoid) override;

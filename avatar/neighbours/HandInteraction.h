@@ -48,6 +48,9 @@ public:
 
 class HandInteraction {
 public:
+    // Sent with every networked grab.
+    enum class GrabType { HandGrab = 0, Pinch = 1 };
+
     // Replaces the installed service; null uninstalls it.
     static void Install(std::shared_ptr<IHandInteraction> service);
     static IHandInteraction* installed();

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "avatar/neighbours/HandInteraction.h"
 #include "avatar/neighbours/IPawnNetworking.h"
 #include "engine/core/Object.h"
 
 namespace Kardel::Humanoid {
 
-class HumanoidControl;
 class HandTarget;
+class HumanoidControl;
 
 class IHumanoidNetworking : public Pawn::IPawnNetworking {
 public:
@@ -52,8 +53,9 @@ public:
         return nullptr;
     }
     virtual void UpdateHumanoidPose(HumanoidControl* humanoid) { (void)humanoid; }
-    // Announced before the hand does it; grabType 0 a hand grab, 1 a pinch.
-    virtual void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck, int grabType) {
+    // Announced before the hand does it.
+    virtual void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck,
+                      HandInteraction::GrabType grabType) {
         (void)handTarget;
         (void)obj;
         (void)rangeCheck;

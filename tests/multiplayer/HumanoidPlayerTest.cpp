@@ -209,13 +209,13 @@ TEST_F(PlayerTest, DestroyRemovesRemoteAvatarsAndReleasesLocalOnes) {
 TEST_F(PlayerTest, GrabsAndLooksGoToTheOthers) {
     SetUpRoom();
     HumanoidPlayer* mine = AttendeePlayer();
-    mine->Grab(avatar->leftHandTarget.get(), crane, true, 1);
+    mine->Grab(avatar->leftHandTarget.get(), crane, true, Kardel::Humanoid::HandInteraction::GrabType::Pinch);
     mine->LetGo(avatar->leftHandTarget.get());
     mine->ChangeAvatar(avatar, "female001");
     engine::GameObject* loose = engine::GameObject::Create("Loose");
     LogCapture log;
     mine->_debug = Kardel::Pawn::PawnNetworking::DebugLevel::Warning;
-    mine->Grab(avatar->leftHandTarget.get(), loose, false, 0);
+    mine->Grab(avatar->leftHandTarget.get(), loose, false, Kardel::Humanoid::HandInteraction::GrabType::HandGrab);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Relay Grab: Grabbed object does not have a RelayView"));
     Pump();
     auto copy = peer->FindView(AttendeeView())->GetComponent<PeerPlayer>();

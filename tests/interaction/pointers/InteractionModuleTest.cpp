@@ -1,6 +1,7 @@
 #include "interaction/pointers/InteractionModule.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/HandInteraction.h"
 #include "avatar/targets/HandTarget.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/core/Debug.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Kardel::InteractionLibrary::Install();
+        // The module alone: the avatar's hands add no touch input of their own.
+        Kardel::Humanoid::HandInteraction::Install(nullptr);
         Screen::SetResolution(1280, 720);
     }
 
