@@ -80,6 +80,22 @@ TEST_F(HumanoidSpawnerTest, SpawnsACopyOfTheTemplateAtAFreePoint) {
     EXPECT_FALSE(HumanoidControl::HumanoidExists(humanoid));
 }
 
+TEST_F(HumanoidSpawnerTest, ACopyGetsAFreshHumanoidWithTheTemplatesSettingsAndNoWarning) {
+    Points(1);
+    spawner->prefab = AvatarTemplate(true);
+    HumanoidControl* original = spawner->prefab->GetComponent<HumanoidControl>();
+    original->useGravity = false;
+    original->forwardSpeed = 2.5f;
+    spawner->spawnMethod = Spawner::SpawnMethod::Random;
+    HumanoidControl* humanoid = spawner->SpawnHumanoid();
+    ASSERT_NE(humanoid, nullptr);
+    EXPECT_NE(humanoid, original);
+    EXPECT_EQ(humanoid->gameObject()->GetComponents<HumanoidControl>().size(), 1u);
+    EXPECT_FALSE(humanoid->useGravity);
+    EXPECT_FLOAT_EQ(humanoid->forwardSpeed, 2.5f);
+    for (const auto& l : logs) EXPECT_EQ(l.find("cannot be copied"), std::string::npos) << l;
+}
+
 TEST_F(HumanoidSpawnerTest, SinglePlayerSpawnsNothingOnceTheJoystickSpawnerCountedOne) {
     Points(1);
     spawner->prefab = AvatarTemplate(true);
