@@ -39,7 +39,8 @@ std::unique_ptr<engine::Component> FreshHumanoid(const engine::Component& origin
     auto copy = std::make_unique<HumanoidControl>();
     for (const engine::TypeInfo* t = &original.GetType(); t; t = t->base())
         for (const engine::FieldInfo& field : t->fields())
-            if (field.kind != engine::ValueKind::Object && field.get && field.set) field.set(*copy, field.get(original));
+            if (field.kind != engine::ValueKind::Object && field.get && field.set)
+                field.set(*copy, field.get(original));
     return copy;
 }
 [[maybe_unused]] const bool freshOnCopy =

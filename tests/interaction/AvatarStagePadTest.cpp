@@ -9,10 +9,10 @@
 
 #include "avatar/dev/AvatarStage.h"
 #include "avatar/humanoid/HumanoidControl.h"
-#include "avatar/targets/FootTarget.h"
-#include "avatar/targets/HandTarget.h"
 #include "avatar/neighbours/InteractionParts.h"
 #include "avatar/neighbours/TrackingFactories.h"
+#include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HandTarget.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
