@@ -6,6 +6,7 @@
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -80,12 +81,18 @@ TEST_F(HumanoidSpawnerTest, SpawnsACopyOfTheTemplateAtAFreePoint) {
     EXPECT_FALSE(HumanoidControl::HumanoidExists(humanoid));
 }
 
+// A template resource, as spawners in scene files name them: outside every scene.
 TEST_F(HumanoidSpawnerTest, ACopyGetsAFreshHumanoidWithTheTemplatesSettingsAndNoWarning) {
     Points(1);
-    spawner->prefab = AvatarTemplate(true);
+    engine::Resources::RegisterTemplate("SpawnerTestHumanoid", [](GameObject& root) {
+        engine::BuildTestAvatar(root, {});
+        auto* humanoid = root.AddComponent<HumanoidControl>();
+        humanoid->useGravity = false;
+        humanoid->forwardSpeed = 2.5f;
+    });
+    spawner->prefab = engine::Resources::LoadTemplate("SpawnerTestHumanoid");
+    ASSERT_TRUE(spawner->prefab);
     HumanoidControl* original = spawner->prefab->GetComponent<HumanoidControl>();
-    original->useGravity = false;
-    original->forwardSpeed = 2.5f;
     spawner->spawnMethod = Spawner::SpawnMethod::Random;
     HumanoidControl* humanoid = spawner->SpawnHumanoid();
     ASSERT_NE(humanoid, nullptr);
