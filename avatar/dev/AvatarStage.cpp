@@ -129,7 +129,10 @@ void AvatarStage::Start() {
         engine::GameObject* pad = engine::GameObject::Create(kPadAvatarName);
         pad->transform()->SetPosition({4.0f, 0.0f, -4.5f});
         engine::BuildTestAvatar(*pad);
-        pad->AddComponent<Humanoid::HumanoidControl>();
+        auto* padHumanoid = pad->AddComponent<Humanoid::HumanoidControl>();
+        // Walked by the pad with no device on its hands: they swing with the steps.
+        for (Humanoid::HandTarget* hand : {padHumanoid->leftHandTarget.get(), padHumanoid->rightHandTarget.get()})
+            if (hand) hand->SetArmSwing(true);
         engine::SceneManager::LoadScene(kPadSceneName, engine::LoadSceneMode::Additive);
         StartCoroutine(LogPadAvatar());
     }
@@ -261,9 +264,19 @@ engine::Routine AvatarStage::WalkHumanoid() {
         }
     }
     humanoid->Stop();
-    Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
-    Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
-    logAt("stopped at", humanoid.get(), l && l->ground && r && r->ground ? ", feet grounded" : ", feet in the air");
+    // The leg animator finishes the step it is in: the report waits for both
+    // feet to land, up to a second.
+    auto grounded = [&humanoid] {
+        Humanoid::FootTarget* l = humanoid->leftFootTarget.get();
+        Humanoid::FootTarget* r = humanoid->rightFootTarget.get();
+        return l && l->ground && r && r->ground;
+    };
+    const float stopped = engine::Time::time();
+    while (!grounded() && engine::Time::time() - stopped < kFeetSettleTime) {
+        co_yield nullptr;
+        if (!humanoid) co_return;
+    }
+    logAt("stopped at", humanoid.get(), grounded() ? ", feet grounded" : ", feet in the air");
 }
 
 engine::Routine AvatarStage::Sway() {

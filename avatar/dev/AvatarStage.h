@@ -41,6 +41,8 @@ public:
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading
+    // Longest wait after Stop for a stepping foot to land before the report.
+    static constexpr float kFeetSettleTime = 1.0f;
 
     static void Register(engine::TypeInfo& type);
 

@@ -32,6 +32,22 @@ using Tracking::Bone;
 VQ_DEFINE_TYPE(HumanoidControl)
 
 namespace {
+// A copy of an avatar (a spawner's template) gets a humanoid of its own,
+// built afresh with the original's value settings: its targets and rig are
+// made for the copy, never shared with the original.
+std::unique_ptr<engine::Component> FreshHumanoid(const engine::Component& original) {
+    auto copy = std::make_unique<HumanoidControl>();
+    for (const engine::TypeInfo* t = &original.GetType(); t; t = t->base())
+        for (const engine::FieldInfo& field : t->fields())
+            if (field.kind != engine::ValueKind::Object && field.get && field.set)
+                field.set(*copy, field.get(original));
+    return copy;
+}
+[[maybe_unused]] const bool freshOnCopy =
+    (engine::detail::SetClone(HumanoidControl::StaticType(), &FreshHumanoid), true);
+} // namespace
+
+namespace {
 struct Registry {
     std::vector<engine::Ref<HumanoidControl>> humanoids;
     std::vector<std::function<void(HumanoidControl*)>> onNewHumanoid;

@@ -76,7 +76,7 @@ void EngineSensor::CreateSensorTransform(engine::Transform* targetTransform, std
                                          const engine::Vector3& position, const engine::Quaternion& rotation) {
     engine::GameObject* go = nullptr;
     if (!resourceName.empty()) {
-        if (engine::GameObject* original = engine::Resources::LoadTemplate(resourceName))
+        if (engine::GameObject* original = engine::Resources::LoadOptionalTemplate(resourceName))
             go = engine::Object::Instantiate(original);
         if (!go) go = engine::GameObject::Create("Sensor");
         go->name = std::string(resourceName);

@@ -170,6 +170,10 @@ public:
 
     HandTarget* handTarget() const;
 
+    // Swinging the arm with the opposite foot: only the arm animator has it.
+    virtual bool GetArmSwing() const { return false; }
+    virtual void SetArmSwing(bool) {}
+
     void Start(HumanoidControl* humanoid, engine::Transform* targetTransform) override;
     // The offset in the hand target's own frame, its scale included.
     void SetSensor2Target() override;

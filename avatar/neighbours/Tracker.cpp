@@ -37,7 +37,7 @@ engine::Transform* Tracker::FindTrackerObject(engine::Transform* realWorld, std:
 engine::Transform* Tracker::MakeTrackerObject(engine::Transform* realWorld, std::string_view resourceName) {
     engine::GameObject* go = nullptr;
     if (!resourceName.empty())
-        if (engine::GameObject* original = engine::Resources::LoadTemplate(resourceName))
+        if (engine::GameObject* original = engine::Resources::LoadOptionalTemplate(resourceName))
             go = engine::Object::Instantiate(original);
     if (go)
         go->name = name();

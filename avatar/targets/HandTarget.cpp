@@ -16,6 +16,10 @@ using engine::Vector3;
 
 VQ_DEFINE_TYPE(HandTarget)
 
+void HandTarget::Register(engine::TypeInfo& type) {
+    type.Property("armSwing", &HandTarget::GetArmSwing, &HandTarget::SetArmSwing);
+}
+
 HandTarget::HandTarget()
     : armPredictor(TrackingFactories::NewArmPredictor()), armAnimator(TrackingFactories::NewArmAnimator()),
       engine(TrackingFactories::NewEngineVRHand()), oculus(TrackingFactories::NewOculusHand()), shoulder(this),

@@ -32,6 +32,13 @@ class HandTarget : public HumanoidTarget, public IHandTarget {
 
 public:
     enum class GrabType { None = 0, Palm = 1, Pinch = 2 };
+
+    // Scene settings: "armSwing" is the arm animator's.
+    static void Register(engine::TypeInfo& type);
+    bool GetArmSwing() const { return armAnimator && armAnimator->GetArmSwing(); }
+    void SetArmSwing(bool on) {
+        if (armAnimator) armAnimator->SetArmSwing(on);
+    }
     enum class ArmBones { Hand = 0, Forearm = 1, UpperArm = 2, Shoulder = 3 };
 
     // Arm records: each frame looks along its bone toward the next joint,

@@ -8,9 +8,9 @@
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Debug.h"
-#include "engine/io/SceneFile.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonRecord.h"
+#include "engine/io/SceneFile.h"
 #include "engine/media/AudioClip.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
@@ -275,7 +275,11 @@ void Resources::RegisterFileLoader(
 
 void Resources::SetTemplateFileLoader(TemplateFileLoader load) { R().templateFile = std::move(load); }
 
-GameObject* Resources::LoadTemplate(std::string_view name) {
+GameObject* Resources::LoadTemplate(std::string_view name) { return FindTemplate(name, true); }
+
+GameObject* Resources::LoadOptionalTemplate(std::string_view name) { return FindTemplate(name, false); }
+
+GameObject* Resources::FindTemplate(std::string_view name, bool required) {
     if (!IsSafeName(name)) {
         Debug::LogError("Resources.Load: refused name \"" + std::string(name) + "\"");
         return nullptr;
@@ -286,6 +290,7 @@ GameObject* Resources::LoadTemplate(std::string_view name) {
         c.templates.erase(it);
     }
     GameObject* made = nullptr;
+    bool found = true;
     if (auto it = R().templates.find(name); it != R().templates.end()) {
         made = GameObject::CreateTemplate(LastPart(name));
         it->second(*made);
@@ -297,8 +302,11 @@ GameObject* Resources::LoadTemplate(std::string_view name) {
             made = SceneFile::BuildTemplate(std::string(bytes->begin(), bytes->end()), std::string(name));
             if (made) made->name = LastPart(name);
         }
+    } else {
+        found = false;
     }
     if (!made) {
+        if (!found && !required) return nullptr;
         Debug::LogWarning("Resources.Load: no object template named \"" + std::string(name) + "\"");
         return nullptr;
     }

@@ -36,6 +36,10 @@ public:
             return std::dynamic_pointer_cast<T>(LoadAsset(name, T::StaticType()));
     }
     static GameObject* LoadTemplate(std::string_view name);
+    // For templates a caller may do without (an empty object takes the
+    // place): null without a log when nothing has the name; a refused name,
+    // or a file that cannot be made into a template, is still logged.
+    static GameObject* LoadOptionalTemplate(std::string_view name);
     // Null (logged) when nothing of that type has the name.
     static std::shared_ptr<Object> LoadAsset(std::string_view name, const TypeInfo& type);
 
@@ -64,6 +68,9 @@ public:
 
     // Drops cached assets nothing else holds; done at once.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+
+private:
+    static GameObject* FindTemplate(std::string_view name, bool required);
 };
 
 } // namespace engine

@@ -11,6 +11,8 @@
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/InteractionParts.h"
 #include "avatar/neighbours/TrackingFactories.h"
+#include "avatar/targets/FootTarget.h"
+#include "avatar/targets/HandTarget.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -121,6 +123,28 @@ TEST_F(AvatarStagePadTest, ThePadDrivesTheStage) {
     EXPECT_NEAR(lever->transform()->position().x, 2.4f, 0.01f);
     EXPECT_TRUE(log.Contains(Kardel::GameControllerSpawner::kJoystickDisconnected));
     EXPECT_FALSE(second);
+
+    // Spawning copies the template's humanoid afresh: nothing to warn about.
+    EXPECT_FALSE(log.Contains("cannot be copied")) << testing::PrintToString(log.Texts());
+    // The pad-walked avatar's hands swing with its steps.
+    auto* padHumanoid = walker->GetComponent<Kardel::Humanoid::HumanoidControl>();
+    EXPECT_TRUE(padHumanoid->leftHandTarget->GetArmSwing());
+    EXPECT_TRUE(padHumanoid->rightHandTarget->GetArmSwing());
+}
+
+// With the leg animator stepping, a foot may be lifted when the walk stops:
+// the report waits for it to land.
+TEST_F(AvatarStagePadTest, TheSteppingHumanoidIsReportedStoppedWithBothFeetDown) {
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 60 * 6 && !log.Contains("Avatar stage: stopped at"); ++i)
+        engine::Application::RunFrame(1.0f / 60);
+    std::string stopped;
+    for (const auto& t : log.Texts())
+        if (t.rfind("Avatar stage: stopped at", 0) == 0) stopped = t;
+    EXPECT_NE(stopped.find(", feet grounded"), std::string::npos) << testing::PrintToString(log.Texts());
+    auto* humanoid = Find("Stage Avatar")->GetComponent<Kardel::Humanoid::HumanoidControl>();
+    EXPECT_TRUE(humanoid->leftFootTarget->ground && humanoid->rightFootTarget->ground);
 }
 
 } // namespace

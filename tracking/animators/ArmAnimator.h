@@ -15,6 +15,8 @@ public:
     // Always Tracking; setting it changes nothing.
     Tracker::Status status() const override { return Tracker::Status::Tracking; }
     void SetStatus(Tracker::Status) override {}
+    bool GetArmSwing() const override { return armSwing; }
+    void SetArmSwing(bool on) override { armSwing = on; }
     void Start(HumanoidControl* humanoid, engine::Transform* targetTransform) override;
     void Update() override;
 

@@ -18,7 +18,7 @@ VQ_DEFINE_TYPE(OculusTrackingCamera)
 
 OculusTrackingCamera* OculusTrackingCamera::Create(HumanoidTracker* tracker) {
     engine::GameObject* go = nullptr;
-    if (engine::GameObject* original = engine::Resources::LoadTemplate(resourceName))
+    if (engine::GameObject* original = engine::Resources::LoadOptionalTemplate(resourceName))
         go = engine::Object::Instantiate(original);
     if (!go) go = engine::GameObject::Create(resourceName);
     go->name = resourceName;

@@ -64,7 +64,7 @@ void EngineControllerComponent::CreateModel(std::string_view resourceName) {
     std::string name = resourceName.empty() ? std::string("Model") : std::string(resourceName);
     engine::GameObject* go = nullptr;
     if (!resourceName.empty())
-        if (engine::GameObject* original = engine::Resources::LoadTemplate(resourceName))
+        if (engine::GameObject* original = engine::Resources::LoadOptionalTemplate(resourceName))
             go = engine::Object::Instantiate(original);
     if (go)
         go->name = name;

@@ -227,7 +227,7 @@ TEST(AvatarStageWalkTest, TheHumanoidWalksTwoMetresByMoveAndStops) {
     Kardel::Dev::RegisterAvatarContent();
     engine::LogCapture log;
     engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
-    for (int i = 0; i < 60 * 4 && !log.Contains("Avatar stage: stopped at"); ++i)
+    for (int i = 0; i < 60 * 5 && !log.Contains("Avatar stage: stopped at"); ++i)
         engine::Application::RunFrame(1.0f / 60);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Avatar stage: walking"));
     float x = 0, y = 0, z = 0;

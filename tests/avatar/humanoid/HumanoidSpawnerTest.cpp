@@ -6,6 +6,7 @@
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -78,6 +79,28 @@ TEST_F(HumanoidSpawnerTest, SpawnsACopyOfTheTemplateAtAFreePoint) {
     spawner->DestroyHumanoid(humanoid);
     engine::Application::RunFrame(1.0f / 60);
     EXPECT_FALSE(HumanoidControl::HumanoidExists(humanoid));
+}
+
+// A template resource, as spawners in scene files name them: outside every scene.
+TEST_F(HumanoidSpawnerTest, ACopyGetsAFreshHumanoidWithTheTemplatesSettingsAndNoWarning) {
+    Points(1);
+    engine::Resources::RegisterTemplate("SpawnerTestHumanoid", [](GameObject& root) {
+        engine::BuildTestAvatar(root, {});
+        auto* humanoid = root.AddComponent<HumanoidControl>();
+        humanoid->useGravity = false;
+        humanoid->forwardSpeed = 2.5f;
+    });
+    spawner->prefab = engine::Resources::LoadTemplate("SpawnerTestHumanoid");
+    ASSERT_TRUE(spawner->prefab);
+    HumanoidControl* original = spawner->prefab->GetComponent<HumanoidControl>();
+    spawner->spawnMethod = Spawner::SpawnMethod::Random;
+    HumanoidControl* humanoid = spawner->SpawnHumanoid();
+    ASSERT_NE(humanoid, nullptr);
+    EXPECT_NE(humanoid, original);
+    EXPECT_EQ(humanoid->gameObject()->GetComponents<HumanoidControl>().size(), 1u);
+    EXPECT_FALSE(humanoid->useGravity);
+    EXPECT_FLOAT_EQ(humanoid->forwardSpeed, 2.5f);
+    for (const auto& l : logs) EXPECT_EQ(l.find("cannot be copied"), std::string::npos) << l;
 }
 
 TEST_F(HumanoidSpawnerTest, SinglePlayerSpawnsNothingOnceTheJoystickSpawnerCountedOne) {

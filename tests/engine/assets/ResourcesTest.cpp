@@ -119,6 +119,21 @@ TEST_F(ResourcesTest, UnknownNamesAndWrongTypesGiveNothingAndAreLogged) {
     EXPECT_NE(Resources::Load<Material>("Booth_Monitor_Material"), nullptr);
 }
 
+TEST_F(ResourcesTest, AnOptionalTemplateThatIsAbsentIsNotLogged) {
+    Resources::RegisterTemplate("Present", [](GameObject&) {});
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadOptionalTemplate("NoSuchThing"), nullptr);
+    EXPECT_NE(Resources::LoadOptionalTemplate("Present"), nullptr);
+    EXPECT_TRUE(log.Texts().empty()) << testing::PrintToString(log.Texts());
+    // There but unreadable, or a refused name: still logged.
+    const std::string bad = "{not json";
+    WriteFile(dir / "assets" / "Broken.prefab.json", std::vector<std::uint8_t>(bad.begin(), bad.end()));
+    EXPECT_EQ(Resources::LoadOptionalTemplate("Broken"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no object template named \"Broken\""));
+    EXPECT_EQ(Resources::LoadOptionalTemplate("../Broken"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "refused name"));
+}
+
 TEST_F(ResourcesTest, NamesNeverLeaveTheAssetsFolder) {
     WriteFile(dir / "secret.png", Png(Color32(1, 2, 3, 255)));
     std::filesystem::create_directory_symlink(dir, dir / "assets" / "link");

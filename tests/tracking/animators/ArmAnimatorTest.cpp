@@ -122,5 +122,16 @@ TEST_F(ArmAnimatorTest, SwingFollowsTheOppositeFoot) {
     EXPECT_NEAR(forward - back, 0.6f, 0.05f);
 }
 
+TEST_F(ArmAnimatorTest, ArmSwingIsASceneSettingOfTheHandTarget) {
+    HandTarget* l = h->leftHandTarget.get();
+    const engine::FieldInfo* field = HandTarget::StaticType().FindField("armSwing");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->get(*l), engine::Value(false));
+    ASSERT_TRUE(field->set(*l, engine::Value(true)));
+    EXPECT_TRUE(animator(l)->armSwing);
+    EXPECT_FALSE(animator(h->rightHandTarget.get())->armSwing);
+    EXPECT_EQ(field->get(*l), engine::Value(true));
+}
+
 } // namespace
 } // namespace vqtest

@@ -82,6 +82,7 @@ TEST_F(OculusHeadTest, TheHeadFollowsTheHeadsetBelowTheEyesAndCalibratesOnce) {
     ASSERT_NE(oculusHead->oculusHmd, nullptr);
     EXPECT_EQ(oculusHead->oculusHmd->gameObject()->name, "Oculus HMD");
     EXPECT_EQ(oculusHead->oculusHmd->transform()->parent(), avatar->oculus->trackerTransform.get());
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "no object template")) << "no resource: an empty object";
 
     Frame(avatar, *head, {0.0f, 1.7f, 0.0f}, false);
     EXPECT_EQ(head->status(), Tracker::Status::Present);

@@ -143,6 +143,8 @@ TEST_F(OculusHumanoidTrackerTest, TwoCamerasAtStartReadTracker1And2AndHideWithou
         EXPECT_EQ(camera->gameObject()->name, "Oculus Camera");
         EXPECT_EQ(camera->transform()->parent(), tracker->trackerTransform.get());
     }
+    // No resource for the tracker or its cameras: empty objects, nothing logged.
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "no object template")) << testing::PrintToString(log.Texts());
 
     avatar->showRealObjects = true;
     tracker->UpdateTracker();
