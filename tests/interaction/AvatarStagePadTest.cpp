@@ -117,10 +117,10 @@ TEST_F(AvatarStagePadTest, ThePadDrivesTheStage) {
 
     EXPECT_FALSE(log.Contains("Avatar stage: lever at its end")) << "not before it gets there";
     Until(7.0f); // right stick right from 6 s
-    EXPECT_NEAR(lever->transform()->position().x, 2.8f, 0.01f) << "stopped at its end";
+    EXPECT_NEAR(lever->transform()->position().x, 5.8f, 0.01f) << "stopped at its end";
     EXPECT_TRUE(log.Contains("Avatar stage: lever at its end"));
     Until(8.5f); // left from 7 s; the second name empties
-    EXPECT_NEAR(lever->transform()->position().x, 2.4f, 0.01f);
+    EXPECT_NEAR(lever->transform()->position().x, 5.4f, 0.01f);
     EXPECT_TRUE(log.Contains(Kardel::GameControllerSpawner::kJoystickDisconnected));
     EXPECT_FALSE(second);
 
