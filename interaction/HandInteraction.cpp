@@ -365,6 +365,8 @@ bool HandInteraction::GrabHandle(HandTarget* hand, Rigidbody* body, Handle* hand
         }
     }
     hand->targetToHandle = hand->hand.target->transform->InverseTransformPoint(socket->transform()->position());
+    // Parking the body during the attach destroys it: read it first.
+    const bool kinematic = body && body->isKinematic();
     if (!socket->Attach(handle, rangeCheck)) {
         // Nothing is held: undo the collider switch and record no grab.
         if (!body && AvatarPhysics(hand)) Target::UnsetColliderToTrigger(&hand->colliders);
@@ -374,7 +376,7 @@ bool HandInteraction::GrabHandle(HandTarget* hand, Rigidbody* body, Handle* hand
     hand->grabbedObject = held;
     hand->grabbedHandle = handle;
     hand->grabbedRigidbody = body != nullptr;
-    if (body) hand->grabbedKinematicRigidbody = body->isKinematic();
+    if (body) hand->grabbedKinematicRigidbody = kinematic;
     handle->handTarget = hand;
     return true;
 }

@@ -440,11 +440,11 @@ TEST_P(HandTriggerTest, OneEnterAndOneExitPerOverlap) {
     EXPECT_EQ(counter->enters, 1);
     EXPECT_EQ(counter->exits, 1);
 
-    // In again, then the zone is destroyed while the hand is inside: told nothing more.
+    // In again, then the zone's collider is destroyed while the hand is inside: told nothing more.
     MoveHandTarget(hand, zone->transform()->position());
     Step(10);
     EXPECT_EQ(counter->enters, 2);
-    Object::Destroy(zone);
+    Object::Destroy(zone->GetComponent<Collider>());
     Step(5);
     EXPECT_EQ(counter->exits, 1);
 }
