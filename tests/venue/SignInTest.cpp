@@ -204,7 +204,11 @@ TEST_F(SignInTest, ASecondValidateDuringACheckIsIgnored) {
 }
 
 TEST_F(SignInTest, TransportFailuresBackOffThenReportTheWebApiUnavailable) {
-    WebCallsUtil::SetWebApiBase("http://127.0.0.1:" + std::to_string(vqtest::UnusedLocalPort()) + "/");
+    // The transport error names the port: one holding the code's digits would read as the code logged.
+    std::string port;
+    do port = std::to_string(vqtest::UnusedLocalPort());
+    while (port.find("421") != std::string::npos);
+    WebCallsUtil::SetWebApiBase("http://127.0.0.1:" + port + "/");
     Type("jane@example.org", "421");
     engine::LogCapture log;
     std::vector<float> failedAt;
