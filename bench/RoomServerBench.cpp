@@ -161,67 +161,89 @@ void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bo
     }
 }
 
+// What one measured fan-out through our room server gives.
+struct FanoutRun {
+    bool bound = false;
+    int ready = 0;        // clients confirmed when the measuring began
+    double serverCpu = 0; // the server thread's CPU seconds while measuring
+    uint64_t serverRefused = 0;
+};
+
+// Our room server on its own thread and the clients driven by `drive` on
+// kClientThreads threads: every client confirmed (or ten seconds gone), a
+// settling time, then kMeasureSeconds counted in `tally`.
+template <class Client>
+FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
+                        void (*drive)(std::vector<Client*>, Tally&, std::atomic<bool>&, Clock::time_point)) {
+    FanoutRun run;
+    RoomServerOptions options;
+    options.maxConnectionsPerAddress = 1024; // every simulated client is on 127.0.0.1
+    auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
+    if (!server) return run;
+    run.bound = true;
+    std::atomic<bool> stopServer{false};
+    std::atomic<bool> measuringServer{false};
+    double cpuAtStart = 0, cpuAtEnd = 0;
+    std::thread serverThread([&] {
+        bool was = false;
+        while (!stopServer) {
+            server->Service(1);
+            bool m = measuringServer.load();
+            if (m && !was) cpuAtStart = ThreadCpuSeconds();
+            if (!m && was) cpuAtEnd = ThreadCpuSeconds();
+            was = m;
+        }
+    });
+
+    for (auto& c : clients) {
+        c.link = CreateEnetClient("127.0.0.1", server->port());
+        c.link->Connect();
+    }
+    const int n = static_cast<int>(clients.size());
+    std::atomic<bool> stopClients{false};
+    auto start = Clock::now();
+    std::vector<std::thread> drivers;
+    for (int t = 0; t < kClientThreads; ++t) {
+        std::vector<Client*> mine;
+        for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+        drivers.emplace_back(drive, mine, std::ref(tally), std::ref(stopClients), start);
+    }
+    auto countReady = [&] {
+        return static_cast<int>(std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready.load(); }));
+    };
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
+    run.ready = countReady();
+    measuringServer = true;
+    tally.measuring = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+    tally.measuring = false;
+    measuringServer = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stopClients = true;
+    for (auto& d : drivers) d.join();
+    stopServer = true;
+    serverThread.join();
+    run.serverCpu = cpuAtEnd - cpuAtStart;
+    run.serverRefused = server->stats().refused;
+    return run;
+}
+
 void BM_RoomServerFanout(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        RoomServerOptions options;
-        options.maxConnectionsPerAddress = 1024; // every simulated client is on 127.0.0.1
-        auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
-        if (!server) {
+        std::vector<SimClient> clients(n);
+        Tally tally;
+        const FanoutRun run = RunRoomFanout(clients, tally, DriveRoomClients);
+        if (!run.bound) {
             state.SkipWithError("cannot bind the room server");
             return;
         }
-        std::atomic<bool> stopServer{false};
-        std::atomic<bool> measuringServer{false};
-        double cpuAtStart = 0, cpuAtEnd = 0;
-        std::thread serverThread([&] {
-            bool was = false;
-            while (!stopServer) {
-                server->Service(1);
-                bool m = measuringServer.load();
-                if (m && !was) cpuAtStart = ThreadCpuSeconds();
-                if (!m && was) cpuAtEnd = ThreadCpuSeconds();
-                was = m;
-            }
-        });
-
-        std::vector<SimClient> clients(n);
-        for (auto& c : clients) {
-            c.link = CreateEnetClient("127.0.0.1", server->port());
-            c.link->Connect();
-        }
-        Tally tally;
-        std::atomic<bool> stopClients{false};
-        auto start = Clock::now();
-        std::vector<std::thread> drivers;
-        for (int t = 0; t < kClientThreads; ++t) {
-            std::vector<SimClient*> mine;
-            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
-            drivers.emplace_back(DriveRoomClients, mine, std::ref(tally), std::ref(stopClients), start);
-        }
-        auto countReady = [&] {
-            return static_cast<int>(
-                std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready.load(); }));
-        };
-        // Every client confirmed (or ten seconds gone), then a settling second.
-        auto until = Clock::now() + std::chrono::seconds(10);
-        while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
-        int ready = countReady();
-        measuringServer = true;
-        tally.measuring = true;
-        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
-        tally.measuring = false;
-        measuringServer = false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        stopClients = true;
-        for (auto& d : drivers) d.join();
-        stopServer = true;
-        serverThread.join();
-        state.counters["clients_ready"] = ready;
+        state.counters["clients_ready"] = run.ready;
         // Stream items the server refused (an unknown view, say): 0 when every client waited.
-        state.counters["server_refused"] = static_cast<double>(server->stats().refused);
-        tally.Report(state, kMeasureSeconds, cpuAtEnd - cpuAtStart);
+        state.counters["server_refused"] = static_cast<double>(run.serverRefused);
+        tally.Report(state, kMeasureSeconds, run.serverCpu);
     }
 }
 BENCHMARK(BM_RoomServerFanout)
@@ -344,71 +366,26 @@ void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<b
 void BM_AvatarPoseFanout(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        RoomServerOptions options;
-        options.maxConnectionsPerAddress = 1024;
-        auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
-        if (!server) {
+        std::vector<PoseClient> clients(n);
+        Tally tally;
+        const FanoutRun run = RunRoomFanout(clients, tally, DrivePoseClients);
+        if (!run.bound) {
             state.SkipWithError("cannot bind the room server");
             return;
         }
-        std::atomic<bool> stopServer{false};
-        std::atomic<bool> measuringServer{false};
-        double cpuAtStart = 0, cpuAtEnd = 0;
-        std::thread serverThread([&] {
-            bool was = false;
-            while (!stopServer) {
-                server->Service(1);
-                bool m = measuringServer.load();
-                if (m && !was) cpuAtStart = ThreadCpuSeconds();
-                if (!m && was) cpuAtEnd = ThreadCpuSeconds();
-                was = m;
-            }
-        });
-        std::vector<PoseClient> clients(n);
-        for (auto& c : clients) {
-            c.link = CreateEnetClient("127.0.0.1", server->port());
-            c.link->Connect();
-        }
-        Tally tally;
-        std::atomic<bool> stopClients{false};
-        auto start = Clock::now();
-        std::vector<std::thread> drivers;
-        for (int t = 0; t < kClientThreads; ++t) {
-            std::vector<PoseClient*> mine;
-            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
-            drivers.emplace_back(DrivePoseClients, mine, std::ref(tally), std::ref(stopClients), start);
-        }
-        auto countReady = [&] {
-            return static_cast<int>(
-                std::count_if(clients.begin(), clients.end(), [](auto& c) { return c.ready.load(); }));
-        };
-        auto until = Clock::now() + std::chrono::seconds(10);
-        while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
-        int ready = countReady();
-        measuringServer = true;
-        tally.measuring = true;
-        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
-        tally.measuring = false;
-        measuringServer = false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        stopClients = true;
-        for (auto& d : drivers) d.join();
-        stopServer = true;
-        serverThread.join();
         uint64_t in = 0, out = 0, refused = 0;
         for (auto& c : clients) {
             in += c.bytesIn;
             out += c.bytesOut;
             refused += c.refused;
         }
-        state.counters["clients_ready"] = ready;
+        state.counters["clients_ready"] = run.ready;
         state.counters["pose_bytes"] = static_cast<double>(EncodedPose(1).size());
         state.counters["poses_refused"] = static_cast<double>(refused);
         state.counters["server_in_bytes_per_s"] = static_cast<double>(out) / kMeasureSeconds;
         state.counters["server_out_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds;
         state.counters["attendee_down_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds / n;
-        tally.Report(state, kMeasureSeconds, cpuAtEnd - cpuAtStart);
+        tally.Report(state, kMeasureSeconds, run.serverCpu);
     }
 }
 BENCHMARK(BM_AvatarPoseFanout)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
