@@ -28,6 +28,11 @@ struct Ixo_OvrInputUtility {
     static inline bool isHandButtonUIOnCooldown = false;
     // While set the finger-touch buttons that do not override the lock neither act nor enter.
     static inline bool isHandButtonUILocked = false;
+    // Toggled by the hands' joystick switches.
+    static inline bool isLeftHandJoystickActive = false;
+    static inline bool isRightHandJoystickActive = false;
+    // Set by the room loader once the avatar stands on its arrival point.
+    static inline bool isChangingRoom = false;
 
     // Back to the start values (world reset).
     static void Reset();
@@ -49,6 +54,8 @@ struct IRelayPlayer {
     virtual ~IRelayPlayer() = default;
     virtual bool isPositionLoaded() const = 0;
     virtual engine::GameObject* presenceObject() = 0;
+    // True puts the networked hand collider on the right hand target, false parks it.
+    virtual void EnableHandCollider(bool enabled) { (void)enabled; }
 };
 
 struct IInterestGroupTrigger {
@@ -146,4 +153,19 @@ struct IIxoHumanoidManger {
     virtual engine::GameObject* GetHumanoid() = 0;
     // relayPlayer's object, else the object "IxoPlayer (Local)", else null.
     virtual engine::GameObject* GetLocalPlayer() = 0;
+
+    virtual engine::Transform* headTarget() { return nullptr; }
+    virtual engine::Transform* leftHandTarget() { return nullptr; }
+    virtual engine::Transform* hipTarget() { return nullptr; }
+    // Where the humanoid belongs while it is not seated.
+    virtual engine::Transform* humanoidContainer() { return nullptr; }
+    // The avatar model the humanoid wears now.
+    virtual engine::Transform* avatar() { return nullptr; }
+    virtual void SetAvatar(engine::Transform* model) { (void)model; }
+    // Called by the local presence object when it is made.
+    virtual void SetRelayPlayer(IRelayPlayer* player) { (void)player; }
+    // Forwards to the presence object; nothing before there is one.
+    virtual void EnableHandCollider(bool enabled) { (void)enabled; }
+    // The humanoid back under humanoidContainer, its world pose kept.
+    virtual void ResetHumanoidParent() {}
 };

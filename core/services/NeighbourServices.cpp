@@ -39,6 +39,9 @@ void Ixo_OvrInputUtility::Reset() {
     hasKeyboardInputWalking = false;
     isHandButtonUIOnCooldown = false;
     isHandButtonUILocked = false;
+    isLeftHandJoystickActive = false;
+    isRightHandJoystickActive = false;
+    isChangingRoom = false;
 }
 
 void TrackingServices::SetEngineVRTrackerFactory(Factory factory) { TrackerFactory() = std::move(factory); }
