@@ -11,6 +11,7 @@
 #include "core/Utilities.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -147,6 +148,17 @@ TEST_P(BodyTest, WearsTheBodyDressedOnItsNamedMeshesAndAnnouncesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, BodyTest, ::testing::ValuesIn(kBodies),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VenueAvatarTest, AStoredNumberWithoutABodyWearsTheMaleBody) {
+    engine::PlayerPrefs::SetInt(rig->profile->GenderPrefKey, 9);
+    SetLook(*rig->profile);
+    HumanoidGender::AddTo(rig->humanoid->gameObject(), colliders);
+    engine::Application::RunFrame(1.0f / 60); // the profile reads the preferences first
+    ASSERT_EQ(rig->profile->Gender, 9);
+    ASSERT_NE(rig->registry->avatar(), nullptr);
+    EXPECT_EQ(rig->registry->avatar()->gameObject()->name, HumanoidGender::kMaleAvatarName);
+    EXPECT_EQ(TextureOn(rig->registry->avatar(), "MakeHuman_simpleJeans_GameMesh"), "Jeans_Blue");
+}
 
 TEST_F(VenueAvatarTest, AWiredMeetingHudIsNeverMoved) {
     GameObject* wired = GameObject::Create("SomeHud");
