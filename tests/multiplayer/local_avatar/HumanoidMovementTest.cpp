@@ -283,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(Gestures, ThreeTapsTest,
                                                     IHumanoidGestures::ActiveGesture::POINTING, "DefaultPose", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WalkingTest, WhileTheGazeRestsOnAMagnifierAHeldTouchDoesNotWalk) {
+    movement->SetInteractingWithObject(true);
+    input->BeginTouch(0, {100, 100});
+    Frames(1.0f);
+    EXPECT_EQ(Velocity(), Vector3::zero);
+    EXPECT_FALSE(Ixo::hasKeyboardInputWalking);
+    input->EndTouch(0);
+    Frames(0.05f);
+    EXPECT_EQ(seats->seatTries, 1) << "no walk happened";
+}
+
 TEST_F(WalkingTest, ASeatedAttendeeDoesNotTouchWalkOnThePhone) {
     seats->inSeat = true;
     input->BeginTouch(0, {100, 100});
@@ -442,7 +453,8 @@ TEST_F(WalkingTest, AGazePointIsHiddenWhileWalkedToAndThePreviousOneShownAgain) 
     EXPECT_FALSE(first->GetComponent<engine::Collider>()->enabled());
     Frames(1.0f);
     ASSERT_FALSE(Ixo::isAutomatedWalking);
-    movement->StartAutomatedWalking(second);
+    // The gaze button sends itself.
+    body->gameObject()->SendMessage("StartAutomatedWalking", engine::Value(engine::Ref<engine::Object>(second)));
     EXPECT_FALSE(first->GetComponent<engine::MeshRenderer>()->enabled()) << "its button keeps it off";
     EXPECT_TRUE(first->GetComponent<engine::Collider>()->enabled());
     EXPECT_FALSE(second->GetComponent<engine::MeshRenderer>()->enabled());
@@ -469,8 +481,10 @@ INSTANTIATE_TEST_SUITE_P(Points, WalkEndTest,
                                            EndCase{"Right", 0.0f, 1.4f}, EndCase{"BehindRight", -1.0f, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WalkingTest, AFarPointBehindIsTurnedToAgainAndReached) {
-    GameObject* point = Point(-4.0f, 0.05f);
+class FarPointTest : public WalkingTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FarPointTest, AFarPointIsTurnedToAndReached) {
+    GameObject* point = Point(GetParam().ahead, GetParam().right);
     movement->StartAutomatedPathWalking(point);
     Frames(12.0f);
     EXPECT_FALSE(Ixo::isAutomatedWalking);
@@ -478,6 +492,13 @@ TEST_F(WalkingTest, AFarPointBehindIsTurnedToAgainAndReached) {
     const Vector3 d = point->transform()->position() - hips->position();
     EXPECT_LE(std::sqrt(d.x * d.x + d.z * d.z), 1.0f);
 }
+
+// Straight behind the turn's side factor is zero: the turn is redone.
+INSTANTIATE_TEST_SUITE_P(Points, FarPointTest,
+                         ::testing::Values(EndCase{"StraightBehind", -4.0f, 0.0f},
+                                           EndCase{"NearlyBehind", -4.0f, 0.05f}, EndCase{"Left", 0.0f, -3.0f},
+                                           EndCase{"Right", 0.0f, 3.0f}, EndCase{"AheadRight", 3.0f, 3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WalkingTest, AWalkThatStopsGettingCloserEndsAfterASecond) {
     GameObject* wall = GameObject::Create("Wall"); // untagged: the probes ignore it, the body does not
@@ -580,6 +601,26 @@ TEST_F(WalkingTest, AProbeGateReopensOnlyWhenTheLastObstacleHasLeft) {
 }
 
 // ---- keyboard ----
+
+TEST_F(WalkingTest, TheKeyboardWalksInTheLandscapeModeOfAMachineWithoutXrButNotInThePhoneViewer) {
+    auto* controller = GameObject::Create("GlobalInputController")->AddComponent<GlobalInputController>();
+    Application::RunFrames(2, kFrame);
+    ASSERT_EQ(controller->curInputType, GlobalInputController::INPUT_TYPE::MOBILE_LANDSCAPE);
+    input->SetKey(KeyCode::D, true);
+    const float yaw = Yaw();
+    Application::RunFrame(kFrame);
+    EXPECT_NEAR(Yaw(), std::fmod(yaw + body->rotationSpeed * kFrame, 360.0f), 1e-3f);
+    input->SetKey(KeyCode::D, false);
+    Application::RunFrame(kFrame);
+
+    engine::PhoneViewer::SetViewEnabled(true);
+    Frames(0.3f); // past the double-press window of the first D
+    ASSERT_TRUE(controller->IsCardboardMode());
+    input->SetKey(KeyCode::D, true);
+    const float seated = Yaw();
+    Application::RunFrames(2, kFrame);
+    EXPECT_NEAR(Yaw(), seated, 1e-3f);
+}
 
 TEST_F(WalkingTest, WithWAndQHeldTheSidewaysWalkWins) {
     input->SetKey(KeyCode::W, true);
