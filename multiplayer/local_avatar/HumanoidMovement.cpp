@@ -106,7 +106,7 @@ HumanoidMovement* HumanoidMovement::AddTo(engine::GameObject* humanoid, IxoHuman
     movement->registry_ = &registry;
     registry.humanoidMovement_ = movement;
     if (!movement->walkingTarget) movement->walkingTarget = engine::GameObject::Create("Walking Target");
-    HumanoidCollider::AddProbes(humanoid);
+    if (!humanoid->GetComponentInChildren<HumanoidCollider>(true)) HumanoidCollider::AddProbes(humanoid);
     return movement;
 }
 

@@ -13,12 +13,14 @@
 #include "avatar/targets/HipsTarget.h"
 #include "core/GlobalInputController.h"
 #include "engine/anim/TestAvatar.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -771,6 +773,24 @@ TEST_F(WalkingTest, BothMouseButtonsWalkAndLettingOneGoStops) {
     Application::RunFrame(kFrame);
     EXPECT_EQ(Velocity(), Vector3::zero);
     EXPECT_FALSE(Ixo::hasKeyboardInputWalking);
+}
+
+// ---- a scripted session ----
+
+TEST_F(WalkingTest, TheShippedWalkScriptWalksTurnsAndTaps) {
+    std::string error;
+    auto script = engine::InputScript::Load(engine::Resources::root() / "dev" / "walk.json", error);
+    ASSERT_TRUE(script) << error;
+    engine::InputScript::Play(std::move(*script));
+    const Vector3 start = Position();
+    const float yaw = Yaw();
+    Frames(9.0f);
+    EXPECT_TRUE(Logged("stop->FORWARD"));
+    EXPECT_GT(Vector3::Distance(Position(), start), 2.0f) << "a held touch and W held for 2 s";
+    const float turned = std::fmod(Yaw() - yaw + 360.0f, 360.0f);
+    EXPECT_GT(turned, 60.0f) << "D for a second, then the pointer on the right";
+    EXPECT_EQ(seats->seatTries, 1) << "the closing tap";
+    EXPECT_EQ(Velocity(), Vector3::zero);
 }
 
 // ---- pedals ----
