@@ -31,6 +31,7 @@
 #include "multiplayer/local_avatar/HumanoidCollider.h"
 #include "multiplayer/local_avatar/IxoHumanoidManger.h"
 #include "multiplayer/local_avatar/PedalInputUtility.h"
+#include "venue/RoomLoader.h"
 #include "venue/ui/CHWorldLookAtButton3D.h"
 
 namespace {
@@ -367,12 +368,27 @@ TEST_F(CardboardTest, TheStickWalksByItsSignAndTheButtonsPlayGestures) {
     EXPECT_EQ(gestures->played, (std::vector<std::string>{"Wave", "DefaultPose", "FistBump", "Point", "DefaultPose"}));
 }
 
-TEST_F(CardboardTest, ASeatedTapLeavesTheSeatOutsideTheMeetingRoom) {
+struct SeatedTapCase {
+    const char* name;
+    RoomLoader::ROOMS room;
+    int outOfSeat;
+    std::vector<std::string> played;
+};
+class SeatedTapTest : public CardboardTest, public ::testing::WithParamInterface<SeatedTapCase> {};
+
+TEST_P(SeatedTapTest, ASeatedTapLeavesTheSeatOutsideTheMeetingRoomAndWavesInIt) {
+    GameObject::Create("RoomLoader")->AddComponent<RoomLoader>()->currentRoom = GetParam().room;
     seats->inSeat = true;
     Tap(0.05f);
-    EXPECT_EQ(seats->outOfSeat, 1);
-    EXPECT_TRUE(gestures->played.empty());
+    EXPECT_EQ(seats->outOfSeat, GetParam().outOfSeat);
+    EXPECT_EQ(gestures->played, GetParam().played);
+    EXPECT_EQ(movement->touchWalkPhase, Phase::STOPPED) << "no touch walking while seated";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, SeatedTapTest,
+                         ::testing::Values(SeatedTapCase{"Lobby", RoomLoader::ROOMS::LOBBY, 1, {}},
+                                           SeatedTapCase{"MeetingRoom", RoomLoader::ROOMS::MEETING_ROOM, 0, {"Wave"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- automated walks ----
 
