@@ -119,7 +119,7 @@ void WireMixedPoses(IxoHumanoidGestures& gestures) {
 } // namespace
 
 void HumanoidGestures::Register(engine::TypeInfo& type) {
-    type.Field("activeGesture", &HumanoidGestures::activeGesture)
+    type.Field("activeGesture", &HumanoidGestures::activeGesture_)
         .Method("DefaultPose", &HumanoidGestures::DefaultPose)
         .Method("Wave", &HumanoidGestures::Wave)
         .Method("HandShake", &HumanoidGestures::HandShake)
@@ -154,7 +154,7 @@ void HumanoidGestures::SetRightArmAnimator(bool on) {
 
 void HumanoidGestures::DefaultPose() {
     SetRightArmAnimator(true);
-    activeGesture = ActiveGesture::DEFAULT_POSE;
+    activeGesture_ = ActiveGesture::DEFAULT_POSE;
     const RestPlacement& rest = kRest[FemaleBody()][Seated()];
     SetRightHandPosition(rest.right.position, rest.right.angles, rest.right.pose, rest.right.handCollider);
     SetLeftHandPosition(rest.left.position, rest.left.angles, rest.left.pose, rest.left.handCollider);
@@ -162,7 +162,7 @@ void HumanoidGestures::DefaultPose() {
 
 void HumanoidGestures::PlayRightHandGesture(ActiveGesture gesture) {
     SetRightArmAnimator(false);
-    activeGesture = gesture;
+    activeGesture_ = gesture;
     const Placement& p = kGestures[static_cast<size_t>(gesture) - 1][FemaleBody()][Seated()];
     SetRightHandPosition(p.position, p.angles, p.pose, p.handCollider);
 }

@@ -19,7 +19,6 @@ class HumanoidGestures : public engine::Behaviour, public IHumanoidGestures {
     VQ_TYPE(HumanoidGestures, engine::Behaviour)
 
 public:
-    enum class ActiveGesture { DEFAULT_POSE = 0, WAVE = 1, HAND_SHAKE = 2, POINTING = 3, FIST_BUMP = 4 };
     // Indices into both hands' pose mixers; the mixers hold the poses in this order.
     enum class Pose {
         HAND_CLOSED = 0,
@@ -33,7 +32,8 @@ public:
     HumanoidGestures() = default;
     HumanoidGestures(const HumanoidGestures& other) = default;
 
-    ActiveGesture activeGesture = ActiveGesture::DEFAULT_POSE;
+    ActiveGesture activeGesture_ = ActiveGesture::DEFAULT_POSE;
+    ActiveGesture activeGesture() const override { return activeGesture_; }
 
     void Start() override { DefaultPose(); }
 

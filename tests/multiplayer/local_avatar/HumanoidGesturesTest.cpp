@@ -247,7 +247,7 @@ TEST_P(GestureTableTest, PlacesTheHandsPicksThePoseAndSetsTheHandCollider) {
 
     Play(row.gesture);
 
-    EXPECT_EQ(gestures->activeGesture, row.gesture);
+    EXPECT_EQ(gestures->activeGesture(), row.gesture);
     ExpectPlaced(rig->humanoid->rightHandTarget.get(), row.right);
     if (row.left) {
         ExpectPlaced(rig->humanoid->leftHandTarget.get(), *row.left);
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GestureTableTest, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GesturesTest, StartsInTheRestPose) {
-    EXPECT_EQ(gestures->activeGesture, Gesture::DEFAULT_POSE);
+    EXPECT_EQ(gestures->activeGesture(), Gesture::DEFAULT_POSE);
     ExpectPlaced(rig->humanoid->rightHandTarget.get(), kRows[0].right);
     ExpectPlaced(rig->humanoid->leftHandTarget.get(), *kRows[0].left);
 }
@@ -285,7 +285,7 @@ TEST_F(GesturesTest, ReachedThroughTheRegistryAndByName) {
     IHumanoidGestures* viaRegistry = rig->registry->humanoidGestures();
     ASSERT_EQ(viaRegistry, gestures);
     rig->humanoid->gameObject()->SendMessage("FistBump");
-    EXPECT_EQ(gestures->activeGesture, Gesture::FIST_BUMP);
+    EXPECT_EQ(gestures->activeGesture(), Gesture::FIST_BUMP);
 }
 
 } // namespace
