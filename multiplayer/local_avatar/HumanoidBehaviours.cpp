@@ -176,6 +176,8 @@ void HumanoidBehaviours::ActivateTouchInteractiveObject() {
 
 // ---- views ----
 
+engine::Camera* HumanoidBehaviours::thirdPersonCamera() { return thirdPersonCamera_.get(); }
+
 void HumanoidBehaviours::ToggleFirstAndThirdPersonView(bool on) {
     if (thirdPersonCamera_) thirdPersonCamera_->SetEnabled(on);
 }

@@ -72,7 +72,7 @@ public:
     void SetInMeetingRoomSeat(bool on) override { isInMeetingRoomSeat_ = on; }
     bool teleportHome() const override { return teleportHome_; }
     void SetTeleportHome(bool on) override { teleportHome_ = on; }
-    engine::Camera* thirdPersonCamera() override { return thirdPersonCamera_.get(); }
+    engine::Camera* thirdPersonCamera() override;
     void TeleportToSeat(engine::GameObject* seat) override;
     void TeleportToPodium(engine::GameObject* podium) override;
     void TeleportOutOfSeat() override;

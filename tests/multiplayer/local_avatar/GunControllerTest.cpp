@@ -3,6 +3,7 @@
 #include "multiplayer/local_avatar/GunController.h"
 
 #include "avatar/events/Counter.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/physics/PhysicsTest.h"
@@ -10,6 +11,7 @@
 #include "interaction/InteractionLibrary.h"
 #include "interaction/pointers/InteractionPointer.h"
 #include "multiplayer/local_avatar/FlashLight.h"
+#include "multiplayer/local_avatar/SceneScripts.h"
 
 namespace {
 
@@ -150,6 +152,22 @@ TEST_F(GunControllerTest, BoundControlsReachTheGunByName) {
     EXPECT_TRUE(Fired());
     flash->gameObject()->SendMessage("Flash");
     EXPECT_TRUE(light->enabled());
+}
+
+// A scene file names the scripts; their fields are set by name too.
+class SceneScriptsTest : public vqtest::WorldTest {};
+
+TEST_F(SceneScriptsTest, AreMadeByNameWithTheirFields) {
+    SceneScripts::Install();
+    GameObject* go = GameObject::Create("Props");
+    for (const char* name : {"GunController", "FlashLight", "KinematicMovements", "ControllerDebugger",
+                             "ControllerInteraction", "EngineXRHand", "FootPhysics", "HumanoidBehaviours"})
+        EXPECT_NE(go->AddComponent(name), nullptr) << name;
+    const TypeInfo* gun = TypeRegistry::Instance().Find("GunController");
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(gun->FindField("autoLoad"), nullptr);
+    EXPECT_TRUE(gun->FindField("autoLoad")->set(*go->GetComponent<GunController>(), Value(false)));
+    EXPECT_FALSE(go->GetComponent<GunController>()->autoLoad);
 }
 
 } // namespace
