@@ -72,6 +72,7 @@ HumanoidBehaviours* HumanoidBehaviours::AddTo(engine::GameObject* humanoid, IxoH
     if (!behaviours) behaviours = humanoid->AddComponent<HumanoidBehaviours>();
     if (!behaviours) return nullptr;
     behaviours->registry_ = &registry;
+    behaviours->wired_ = true;
     registry.humanoidBehaviours_ = behaviours;
     return behaviours;
 }
@@ -81,13 +82,11 @@ void HumanoidBehaviours::RemapReferences(const engine::ObjectRemap& remap) {
     remap(tPose), remap(thirdPersonCamera_), remap(reticle), remap(registry_);
 }
 
-IIxoHumanoidManger* HumanoidBehaviours::Registry() {
-    if (registry_) return registry_.get();
-    return IxoHumanoidManger::Instance();
-}
+// A wired registry that is gone stays gone: no stand-in is made during teardown.
+IxoHumanoidManger* HumanoidBehaviours::Manager() { return wired_ ? registry_.get() : IxoHumanoidManger::Instance(); }
 
 HumanoidControl* HumanoidBehaviours::Humanoid() {
-    IxoHumanoidManger* registry = registry_ ? registry_.get() : IxoHumanoidManger::Instance();
+    IxoHumanoidManger* registry = Manager();
     return registry ? registry->humanoidControl_.get() : nullptr;
 }
 
@@ -116,14 +115,14 @@ bool HumanoidBehaviours::Seat(engine::GameObject* seat, const char* what) {
     humanoid->transform()->SetLocalEulerAngles(kSeatedEulerAngles);
     humanoid->animatorEnabled = false;
     humanoid->pose = nullptr;
-    if (IIxoHumanoidManger* registry = Registry()) registry->ResetHumanoidParent();
+    if (IxoHumanoidManger* registry = Manager()) registry->ResetHumanoidParent();
     isInSeat_ = true;
     return true;
 }
 
 void HumanoidBehaviours::TeleportToSeat(engine::GameObject* seat) {
     if (!Seat(seat, "seat")) return;
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     if (IHumanoidGestures* gestures = registry ? registry->humanoidGestures() : nullptr) gestures->DefaultPose();
     if (MobileHUD* hud = PhoneHud()) hud->ResetGestureIcons();
 }
@@ -131,7 +130,7 @@ void HumanoidBehaviours::TeleportToSeat(engine::GameObject* seat) {
 void HumanoidBehaviours::TeleportToPodium(engine::GameObject* podium) {
     if (!Seat(podium, "podium")) return;
     if (HumanoidControl* humanoid = Humanoid()) humanoid->animatorEnabled = true;
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     if (IHumanoidGestures* gestures = registry ? registry->humanoidGestures() : nullptr) gestures->DefaultPose();
 }
 
@@ -153,7 +152,7 @@ engine::Routine HumanoidBehaviours::GetOutOfSeat() {
     if (humanoid) humanoid->useGravity = true;
     co_yield nullptr;
     isInMeetingRoomSeat_ = false;
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     if (IHumanoidGestures* gestures = registry ? registry->humanoidGestures() : nullptr) gestures->DefaultPose();
     if (humanoid) humanoid->Calibrate();
     if (teleportHome_) {
@@ -190,7 +189,7 @@ void HumanoidBehaviours::ToggleCrosshair() {
 void HumanoidBehaviours::Calibrate() {
     if (HumanoidControl* humanoid = Humanoid()) humanoid->Calibrate();
     if (reticle) reticle->SetActive(true);
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     if (!registry) return;
     for (engine::Transform* hand : {registry->leftHandTarget(), registry->rightHandTarget()}) {
         HandTarget* target = hand ? hand->GetComponent<HandTarget>() : nullptr;
@@ -249,7 +248,7 @@ void HumanoidBehaviours::Update() {
 }
 
 void HumanoidBehaviours::CastGaze() {
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     engine::Transform* eye = registry ? registry->firstPersonCamera() : nullptr;
     if (!eye) return;
     const engine::Vector3 origin = eye->position();
@@ -270,7 +269,7 @@ void HumanoidBehaviours::CastGaze() {
 }
 
 void HumanoidBehaviours::CheckForLookAtUIButtons(engine::GameObject* hitObject) {
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     IHumanoidMovement* movement = registry ? registry->humanoidMovement() : nullptr;
     if (hitObject) {
         // A hit on the layer without a button keeps the current one.
@@ -313,7 +312,7 @@ void HumanoidBehaviours::CheckForSeats(engine::GameObject* hitObject) {
 }
 
 void HumanoidBehaviours::CheckForMagnifier(engine::GameObject* hitObject, const engine::Vector3& hitPoint) {
-    IIxoHumanoidManger* registry = Registry();
+    IxoHumanoidManger* registry = Manager();
     IHumanoidMovement* movement = registry ? registry->humanoidMovement() : nullptr;
     if (hitObject) {
         auto* found = hitObject->GetComponent<Magnifier>();

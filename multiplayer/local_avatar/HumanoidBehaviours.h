@@ -93,7 +93,7 @@ public:
     static void Register(engine::TypeInfo& type);
 
 private:
-    IIxoHumanoidManger* Registry();
+    IxoHumanoidManger* Manager();
     Kardel::Humanoid::HumanoidControl* Humanoid();
     // Steps 1 to 7 of seating, shared by seats and the podium; false when the
     // seat has no target to sit on.
@@ -107,4 +107,5 @@ private:
 
     engine::Ref<engine::GameObject> touchInteractionTarget_;
     engine::Ref<IxoHumanoidManger> registry_;
+    bool wired_ = false; // set by AddTo
 };
