@@ -520,6 +520,16 @@ TEST_F(HumanoidBehavioursTest, AGazeMarkedSeatIsKeptUntilATapTakesIt) {
     ExpectNear(humanoid->transform()->position(), seat->transform()->GetChild(0)->position());
 }
 
+// Once its registry is gone (the scene closing) the gaze step looks for no other.
+TEST_F(HumanoidBehavioursTest, ARegistryThatIsGoneIsNotLookedForAgain) {
+    Object::DestroyImmediate(registry->gameObject());
+    LogCapture log;
+    Step(2);
+    behaviours->Calibrate();
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts().front();
+    EXPECT_EQ(FindObjectOfType<IxoHumanoidManger>(), nullptr);
+}
+
 // ---- views and calibration ----
 
 TEST_F(HumanoidBehavioursTest, CrosshairThirdPersonViewAndCalibration) {
