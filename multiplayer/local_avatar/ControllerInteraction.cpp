@@ -1,0 +1,3 @@
+#include "multiplayer/local_avatar/ControllerInteraction.h"
+
+VQ_DEFINE_TYPE(ControllerInteraction)
