@@ -84,7 +84,7 @@ public:
     void CheckForLookAt3DButtons(engine::GameObject* hitObject);
     void CheckForSeats(engine::GameObject* hitObject);
     void CheckForMagnifier(engine::GameObject* hitObject, const engine::Vector3& hitPoint);
-    void ActivateTouchInteractiveObject();
+    void ActivateTouchInteractiveObject() override;
     void Calibrate();
 
     void Update() override;
