@@ -22,6 +22,7 @@
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "engine/net/VoiceClient.h"
+#include "multiplayer/LogInOnPC.h"
 #include "venue/AddBoothCommand.h"
 #include "venue/ExpoHallRoomLoader.h"
 
@@ -65,6 +66,10 @@ bool LobbyJoined() {
     const engine::Room* room = engine::RoomClient::Main().CurrentRoom();
     return room && room->name == "LOBBY";
 }
+IRelayPlayerManager* PresenceManager() {
+    auto* driver = engine::FindObjectOfType<LogInOnPC>();
+    return driver ? driver->RelayPlayerManager() : nullptr;
+}
 bool VoiceJoined() { return LobbyJoined() && engine::VoiceClient::Main().state() == engine::ClientState::Joined; }
 
 void LoadToLobby(benchmark::State& state, bool (*reached)()) {
@@ -79,11 +84,21 @@ void LoadToLobby(benchmark::State& state, bool (*reached)()) {
         auto next = start;
         engine::SceneManager::LoadScene(MainScene::kName);
         int frames = 0;
+        bool unreachable = false;
         while (!reached() && frames < 600) {
             PacedFrame(session, next);
             ++frames;
+            // Voice follows the local presence object, which only the scene's presence manager makes.
+            if (reached == VoiceJoined && LobbyJoined() && !PresenceManager()) {
+                unreachable = true;
+                break;
+            }
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (unreachable) {
+            state.SkipWithError("no presence-object manager on the session driver: voice is never joined");
+            break;
+        }
         if (frames >= 600) state.SkipWithError("not reached in 10 s");
         state.counters["frames"] = frames;
     }
@@ -93,8 +108,8 @@ void LoadToLobby(benchmark::State& state, bool (*reached)()) {
 
 void BM_LoadToLobbyBuilt(benchmark::State& state) { LoadToLobby(state, LobbyBuilt); }
 void BM_LoadToLobbyJoined(benchmark::State& state) { LoadToLobby(state, LobbyJoined); }
-BENCHMARK(BM_LoadToLobbyBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_LoadToLobbyVoiceJoined(benchmark::State& state) { LoadToLobby(state, VoiceJoined); }
+BENCHMARK(BM_LoadToLobbyBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadToLobbyJoined)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadToLobbyVoiceJoined)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
