@@ -126,10 +126,13 @@ engine::Routine LogInOnPC::ChangeRoomCo() {
         if (mVoice.isRunning()) StopCoroutine(mVoice);
         co_yield LeaveRoomCo();
         co_yield nullptr;
-        AutoJoinRoomFromLobby();
+        if (!NameRoom()) co_return;
+        Starter()->StartClient();
         size_t attempts = 1;
         while (true) {
-            while (!client->InRoom() && !mJoinFailed && client->state() != ClientState::Disconnected) {
+            // Idle or disconnected again: the connection did not start or was lost.
+            while (!client->InRoom() && !mJoinFailed && client->state() != ClientState::Disconnected &&
+                   client->state() != ClientState::Idle) {
                 // Until the join goes out a newer room takes the place of this one.
                 if (mChangeAsked && !JoinSent(*client) && NameRoom()) {
                     NetworkingStarter* starter = Starter();

@@ -179,19 +179,25 @@ TEST_F(LogInOnPCTest, AFailedJoinIsRetriedAfterOneTwoFourAndEightSecondsThenShow
     PeerHolds("LOBBY", /*open=*/false);
     StartSession();
     Frames(1);
-    std::vector<float> failures;
+    // Game times of the failures and of the tries that follow them (the server's answer takes frames of its own).
+    std::vector<float> failures, retries;
     engine::LogCapture log;
     engine::Debug::Sink capture;
     capture = engine::Debug::SetSink([&](engine::LogType type, std::string_view text) {
         if (text == "Could not joint the LOBBY room") failures.push_back(engine::Time::time());
+        if (text == "Trying again to join the LOBBY room") retries.push_back(engine::Time::time());
         if (capture) capture(type, text);
     });
     ChangeRoomTo(ROOMS::LOBBY);
     ASSERT_TRUE(RunUntil([&] { return !session->isChangingRoom(); }, 20.0));
     engine::Debug::SetSink(capture);
     ASSERT_EQ(failures.size(), 5u) << ::testing::PrintToString(log.Texts());
+    ASSERT_EQ(retries.size(), 4u);
     const float delays[] = {1, 2, 4, 8};
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(failures[i + 1] - failures[i], delays[i], 0.1f) << i;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(retries[i] - failures[i], delays[i] - 0.001f) << i;
+        EXPECT_LE(retries[i] - failures[i], delays[i] + 1.5f * kFrame) << i;
+    }
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not joint the LOBBY room"));
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "LogInOnPC: gave up joining the LOBBY room after 5 attempts"));
     EXPECT_EQ(notice->text, "Could not join the LOBBY room. Change rooms to try again.");
