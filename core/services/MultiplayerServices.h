@@ -142,6 +142,12 @@ struct IHumanoidGestures {
     virtual HandState currentHandState() const = 0;
 };
 
+// One tracked hand's gesture state, for a reader wired to that hand.
+struct IHandGestureState {
+    virtual ~IHandGestureState() = default;
+    virtual IHumanoidGestures::HandState currentHandState() const = 0;
+};
+
 // The registry of the local attendee's avatar (IxoHumanoidManger).
 struct IIxoHumanoidManger {
     virtual ~IIxoHumanoidManger() = default;
