@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
+#include "multiplayer/local_avatar/SceneScripts.h"
 #include "multiplayer/LogInOnPC.h"
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayStarter.h"
@@ -51,6 +52,7 @@ bool VenueSession::Start(const Options& options) {
     VenueLibrary::Install();
     Kardel::InteractionLibrary::Install();
     Kardel::Humanoid::HumanoidNetworking::Install();
+    SceneScripts::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
