@@ -380,8 +380,6 @@ void Put(Writer& w, const VoiceSend& m) {
     w.Blob(m.payload);
 }
 
-void Put(Writer& w, const SetRoomScene& m) { w.Text(m.scene); }
-
 bool Get(Reader& r, Hello& m) { return r.U16(m.protocol) && r.Text(m.gameVersion, kMaxVersionBytes, true); }
 bool Get(Reader& r, JoinLobby& m) { return r.Text(m.lobby, kMaxNameBytes, true); }
 bool Get(Reader&, LeaveLobby&) { return true; }
@@ -417,6 +415,7 @@ bool Get(Reader& r, TransferOwnership& m) { return r.U32(m.view) && r.U16(m.acto
 bool Get(Reader& r, JoinVoice& m) { return r.U64(m.token); }
 bool Get(Reader& r, VoiceListen& m) { return r.U8(m.group); }
 bool Get(Reader& r, VoiceSend& m) { return r.U8(m.group) && r.U16(m.sequence) && r.Blob(m.payload, kMaxVoicePayload); }
+void Put(Writer& w, const SetRoomScene& m) { w.Text(m.scene); }
 bool Get(Reader& r, SetRoomScene& m) { return r.Text(m.scene, kMaxNameBytes, false); }
 
 // ---- server messages ----
