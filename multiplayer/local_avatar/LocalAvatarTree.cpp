@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/xr/XRSettings.h"
 #include "multiplayer/local_avatar/IxoHumanoidManger.h"
 
 using Kardel::Humanoid::HumanoidControl;
@@ -76,6 +77,19 @@ engine::Text* Notifications(engine::Camera& camera) {
     return text;
 }
 
+// Without a headset the attendee points with the mouse: the hands' finger
+// touch, cast through the main camera, would press whatever screen overlay
+// lies behind them (the login menu's fields among them).
+void DropFingerTouchWithoutHeadset(HumanoidControl& humanoid) {
+    if (engine::XRSettings::enabled()) return;
+    for (Kardel::Humanoid::HandTarget* hand : {humanoid.leftHandTarget.get(), humanoid.rightHandTarget.get()}) {
+        if (!hand) continue;
+        hand->touchInteraction = false;
+        if (engine::Component* module = hand->inputModule.get()) engine::Object::DestroyImmediate(module);
+        hand->inputModule = nullptr;
+    }
+}
+
 engine::Transform* TargetTransform(engine::Component* target) { return target ? target->transform() : nullptr; }
 
 } // namespace
@@ -88,6 +102,7 @@ IxoHumanoidManger* LocalAvatarTree::Build(engine::Scene&) {
     // Its trackers, targets and sensors are made as it wakes, from the
     // tracking layer's installed factories.
     auto* humanoid = humanoidObject->AddComponent<HumanoidControl>();
+    DropFingerTouchWithoutHeadset(*humanoid);
     engine::Camera* camera = FirstPersonCamera(*humanoid);
 
     auto* registry = engine::GameObject::Create(kRegistryName)->AddComponent<IxoHumanoidManger>();

@@ -19,6 +19,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "interaction/HandInteraction.h"
+#include "interaction/pointers/InteractionModule.h"
 #include "multiplayer/local_avatar/IxoHumanoidManger.h"
 #include "tracking/xr/EngineXRDevices.h"
 
@@ -32,6 +34,7 @@ protected:
         engine::World::Reset();
         // With and without the tracking layer's engine-XR devices installed.
         if (GetParam()) Kardel::Humanoid::EngineXRDevices::Install();
+        Kardel::HandInteraction::Install();
         Kardel::Dev::AvatarModels::Register();
         engine::SceneManager::RegisterScene("LocalAvatarTreeScene",
                                             [this](engine::Scene& scene) { registry = LocalAvatarTree::Build(scene); });
@@ -39,6 +42,7 @@ protected:
         ASSERT_NE(registry, nullptr);
     }
     void TearDown() override {
+        Kardel::Humanoid::HandInteraction::Install(nullptr);
         Kardel::TrackingFactories::Install({});
         TrackingServices::SetEngineVRTrackerFactory(nullptr);
         engine::World::Reset();
@@ -67,6 +71,15 @@ TEST_P(LocalAvatarTreeTest, TheRegistryIsWiredToTheHumanoidTree) {
     EXPECT_EQ(registry->rightHandTarget(), humanoid->rightHandTarget->transform());
     EXPECT_EQ(registry->hipTarget(), humanoid->hipsTarget->transform());
     EXPECT_NE(humanoid->rightHandTarget->gameObject()->GetComponent<Kardel::Humanoid::HandTarget>(), nullptr);
+}
+
+TEST_P(LocalAvatarTreeTest, WithoutAHeadsetTheFingersTouchNoInterface) {
+    HumanoidControl* humanoid = registry->humanoidControl_.get();
+    for (auto* hand : {humanoid->leftHandTarget.get(), humanoid->rightHandTarget.get()}) {
+        EXPECT_FALSE(hand->touchInteraction);
+        EXPECT_FALSE(hand->inputModule);
+    }
+    EXPECT_EQ(engine::FindObjectOfType<Kardel::InteractionModule>(), nullptr);
 }
 
 TEST_P(LocalAvatarTreeTest, TheFirstPersonCameraSitsAtTheEyesAndShowsNotices) {
