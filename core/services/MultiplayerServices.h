@@ -121,10 +121,14 @@ struct IHumanoidBehaviours {
     virtual void ToggleFirstAndThirdPersonView(bool on) = 0;
     virtual void ToggleCrosshair() = 0;
     virtual void SetMapActive(bool on) = 0;
+    // Sits on the seat the gaze last marked; nothing without one.
+    virtual void ActivateTouchInteractiveObject() {}
 };
 
 struct IHumanoidGestures {
     enum class HandState { NONE = 0, HAND_CLOSED = 1, POINTING = 2, HANDGUN = 3, THUMBSUP = 4, HAND_OPEN = 5 };
+    // The canned gesture the right hand shows.
+    enum class ActiveGesture { DEFAULT_POSE = 0, WAVE = 1, HAND_SHAKE = 2, POINTING = 3, FIST_BUMP = 4 };
 
     virtual ~IHumanoidGestures() = default;
     virtual void DefaultPose() = 0;
@@ -133,6 +137,13 @@ struct IHumanoidGestures {
     virtual void Point() = 0;
     virtual void FistBump() = 0;
     virtual HandState currentHandState() const = 0;
+    virtual ActiveGesture activeGesture() const { return ActiveGesture::DEFAULT_POSE; }
+};
+
+// One tracked hand's gesture state, for a reader wired to that hand.
+struct IHandGestureState {
+    virtual ~IHandGestureState() = default;
+    virtual IHumanoidGestures::HandState currentHandState() const = 0;
 };
 
 // The registry of the local attendee's avatar (IxoHumanoidManger).

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,64 @@ void ReadKeys(const json& object, std::map<KeyCode, bool>& keys, bool joystick) 
         if (!held.is_boolean()) throw Refused{"\"" + name + "\" must be true or false"};
         keys[*code] = held.get<bool>();
     }
+}
+
+Vector2 ReadPixels(const json& v, std::string_view what) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw Refused{std::string(what) + " must be [x, y] in pixels"};
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+void ReadMouse(const json& m, InputScript::Step& step) {
+    if (!m.is_object()) throw Refused{"mouse must be an object"};
+    static constexpr std::pair<const char*, int> kButtons[] = {{"left", 0}, {"right", 1}, {"middle", 2}};
+    for (const auto& [key, value] : m.items()) {
+        if (key == "position") {
+            step.mousePosition = ReadPixels(value, "the mouse position");
+            continue;
+        }
+        const auto* button =
+            std::find_if(std::begin(kButtons), std::end(kButtons), [&](const auto& b) { return key == b.first; });
+        if (button == std::end(kButtons)) throw Refused{"unknown key \"" + key + "\" in mouse"};
+        if (!value.is_boolean()) throw Refused{"mouse " + key + " must be true or false"};
+        step.keys[MouseButton(button->second)] = value.get<bool>();
+    }
+}
+
+InputScript::TouchEvent ReadTouch(const json& t) {
+    if (!t.is_object() || !t.contains("finger") || !t.contains("phase"))
+        throw Refused{"a touch needs finger and phase"};
+    InputScript::TouchEvent touch;
+    if (!t.at("finger").is_number_unsigned()) throw Refused{"finger must be a number from 0"};
+    touch.finger = t.at("finger").get<int>();
+    const json& phase = t.at("phase");
+    const std::string name = phase.is_string() ? phase.get<std::string>() : std::string();
+    if (name == "began")
+        touch.phase = TouchPhase::Began;
+    else if (name == "moved")
+        touch.phase = TouchPhase::Moved;
+    else if (name == "ended")
+        touch.phase = TouchPhase::Ended;
+    else if (name == "canceled")
+        touch.phase = TouchPhase::Canceled;
+    else
+        throw Refused{"phase must be began, moved, ended or canceled"};
+    for (const auto& [key, value] : t.items()) {
+        if (key == "finger" || key == "phase") continue;
+        if (key == "position")
+            touch.position = ReadPixels(value, "a touch position");
+        else if (key == "delta")
+            touch.delta = ReadPixels(value, "a touch delta");
+        else
+            throw Refused{"unknown key \"" + key + "\" in a touch"};
+    }
+    const bool ok = touch.phase == TouchPhase::Began   ? touch.position && !touch.delta
+                    : touch.phase == TouchPhase::Moved ? touch.position.has_value() != touch.delta.has_value()
+                                                       : !touch.position && !touch.delta;
+    if (!ok)
+        throw Refused{"a began touch needs a position, a moved one a position or a delta, "
+                      "an ended or canceled one neither"};
+    return touch;
 }
 
 InputScript::Step ReadStep(const json& s, float previous) {
@@ -82,6 +141,11 @@ InputScript::Step ReadStep(const json& s, float previous) {
                 if (axis.axis < 1 || axis.axis > 28) throw Refused{"axis must be 1 to 28"};
                 step.joystickAxes.push_back(axis);
             }
+        } else if (key == "mouse") {
+            ReadMouse(value, step);
+        } else if (key == "touches") {
+            if (!value.is_array()) throw Refused{"touches must be a list"};
+            for (const json& t : value) step.touches.push_back(ReadTouch(t));
         } else {
             throw Refused{"unknown key \"" + key + "\" in a step"};
         }
@@ -131,6 +195,31 @@ void InputScript::ApplyUntil(ScriptedInput& input, double seconds) {
         for (const auto& [name, value] : s.axes) input.SetAxis(name, value);
         if (s.joystickNames) input.SetJoystickNames(*s.joystickNames);
         for (const JoystickAxis& a : s.joystickAxes) input.SetJoystickAxis(a.joystick, a.axis, a.value);
+        if (s.mousePosition) input.SetMousePosition(*s.mousePosition);
+        for (const TouchEvent& t : s.touches) ApplyTouch(input, t);
+    }
+}
+
+void InputScript::ApplyTouch(ScriptedInput& input, const TouchEvent& t) {
+    switch (t.phase) {
+    case TouchPhase::Began:
+        fingers_[t.finger] = *t.position;
+        input.BeginTouch(t.finger, *t.position);
+        break;
+    case TouchPhase::Moved: {
+        Vector2& at = fingers_[t.finger];
+        at = t.position ? *t.position : at + *t.delta;
+        input.MoveTouch(t.finger, at);
+        break;
+    }
+    case TouchPhase::Ended:
+        fingers_.erase(t.finger);
+        input.EndTouch(t.finger);
+        break;
+    default:
+        fingers_.erase(t.finger);
+        input.CancelTouch(t.finger);
+        break;
     }
 }
 
