@@ -35,6 +35,7 @@
 #include "engine/ui/ColliderPointer.h"
 #include "engine/xr/HeadsetScript.h"
 #include "engine/xr/XRSettings.h"
+#include "multiplayer/local_avatar/LocalAvatarTree.h"
 #include "planning/PlanningScene.h"
 #include "tracking/animators/AnimatorFactories.h"
 #include "tracking/input/InputFactories.h"
@@ -302,6 +303,7 @@ int main(int argc, char** argv) {
     auto buildMain = [&sceneServer](engine::Scene& scene) {
         MainScene::BuildManagers(scene);
         PlanningScene::Build(scene);
+        LocalAvatarTree::Build(scene);
         VenueSession::BuildAttendeeInterface();
         if (SceneSerializer* serializer = SceneSerializer::Instance()) serializer->sceneServerUrl = sceneServer;
     };

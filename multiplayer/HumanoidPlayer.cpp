@@ -11,6 +11,7 @@
 #include "engine/net/RoomClient.h"
 #include "interaction/Socket.h"
 #include "multiplayer/HumanoidNetworking.h"
+#include "multiplayer/NetworkingSpawner.h"
 
 namespace Kardel::Humanoid {
 
@@ -74,6 +75,8 @@ void HumanoidPlayer::OnNetworkInstantiate(const engine::InstantiateInfo&) {
         if (Logs(DebugLevel::Info)) DebugLog("Send Start Humanoid " + std::to_string(humanoid->humanoidId));
         InstantiateHumanoid(humanoid);
     }
+    // The spawned avatar registers itself, and this player takes it over as it announces it.
+    if (auto* spawner = engine::FindObjectOfType<NetworkingSpawner>()) spawner->OnNetworkingStarted();
 }
 
 void HumanoidPlayer::Adopt(HumanoidControl* humanoid) {

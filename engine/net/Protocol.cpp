@@ -415,6 +415,8 @@ bool Get(Reader& r, TransferOwnership& m) { return r.U32(m.view) && r.U16(m.acto
 bool Get(Reader& r, JoinVoice& m) { return r.U64(m.token); }
 bool Get(Reader& r, VoiceListen& m) { return r.U8(m.group); }
 bool Get(Reader& r, VoiceSend& m) { return r.U8(m.group) && r.U16(m.sequence) && r.Blob(m.payload, kMaxVoicePayload); }
+void Put(Writer& w, const SetRoomScene& m) { w.Text(m.scene); }
+bool Get(Reader& r, SetRoomScene& m) { return r.Text(m.scene, kMaxNameBytes, false); }
 
 // ---- server messages ----
 
@@ -488,6 +490,8 @@ void Put(Writer& w, const VoiceData& m) {
     w.Blob(m.payload);
 }
 
+void Put(Writer& w, const RoomScene& m) { w.Text(m.scene); }
+
 bool Get(Reader& r, Welcome& m) { return r.U16(m.protocol); }
 bool Get(Reader& r, Refused& m) { return r.Text(m.reason, 255, true); }
 bool Get(Reader& r, JoinedLobby& m) { return r.Text(m.lobby, kMaxNameBytes, true); }
@@ -536,6 +540,7 @@ bool Get(Reader& r, VoiceJoined& m) { return r.U16(m.actor); }
 bool Get(Reader& r, VoiceData& m) {
     return r.U16(m.speaker) && r.U8(m.group) && r.U16(m.sequence) && r.Blob(m.payload, kMaxVoicePayload);
 }
+bool Get(Reader& r, RoomScene& m) { return r.Text(m.scene, kMaxNameBytes, false); }
 
 template <class Variant, size_t I = 0>
 bool DecodeAt(size_t index, Reader& r, Variant& out) {

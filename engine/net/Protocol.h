@@ -20,7 +20,7 @@ inline constexpr uint16_t kProtocolVersion = 1;
 
 // Caps on what a peer may send.
 inline constexpr size_t kMaxPacketBytes = 8192;
-inline constexpr size_t kMaxNameBytes = 64;    // room, lobby, template, method names
+inline constexpr size_t kMaxNameBytes = 64;    // room, lobby, template, method and scene names
 inline constexpr size_t kMaxVersionBytes = 32; // game version text
 inline constexpr size_t kMaxByteArray = 4096;  // one byte-array argument or stream item
 inline constexpr size_t kMaxStreamItems = 64;
@@ -110,10 +110,14 @@ struct VoiceSend {
     uint16_t sequence = 0;
     std::vector<uint8_t> payload;
 };
+// The master client's scene, kept with the room for its members and later joiners.
+struct SetRoomScene {
+    std::string scene;
+};
 
 using ClientMessage = std::variant<Hello, JoinLobby, LeaveLobby, JoinRoom, LeaveRoom, SetRoomFlags, InstantiateRequest,
                                    DestroyRequest, RpcRequest, StreamRequest, ChangeGroups, RequestOwnership,
-                                   TransferOwnership, JoinVoice, VoiceListen, VoiceSend>;
+                                   TransferOwnership, JoinVoice, VoiceListen, VoiceSend, SetRoomScene>;
 
 // ---- server → client ----
 struct Welcome {
@@ -202,10 +206,15 @@ struct VoiceData {
     uint16_t sequence = 0;
     std::vector<uint8_t> payload;
 };
+// The room's scene: to members when the master client sets it, to a joiner after Joined.
+struct RoomScene {
+    std::string scene;
+};
 
-using ServerMessage = std::variant<Welcome, Refused, JoinedLobby, LeftLobby, RoomList, Joined, JoinFailed, Left,
-                                   PlayerEntered, PlayerLeft, MasterChanged, RoomFlags, Instantiated, Destroyed,
-                                   RpcCall, StreamData, OwnershipRequested, OwnerChanged, VoiceJoined, VoiceData>;
+using ServerMessage =
+    std::variant<Welcome, Refused, JoinedLobby, LeftLobby, RoomList, Joined, JoinFailed, Left, PlayerEntered,
+                 PlayerLeft, MasterChanged, RoomFlags, Instantiated, Destroyed, RpcCall, StreamData, OwnershipRequested,
+                 OwnerChanged, VoiceJoined, VoiceData, RoomScene>;
 
 // Join failure codes.
 inline constexpr int16_t kJoinRoomNotFound = 1;

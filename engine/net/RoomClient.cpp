@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/detail/PendingViews.h"
@@ -167,13 +168,18 @@ void RoomClient::Service() {
     }
     if (transport_) {
         net::ClientTransport* current = transport_.get();
-        std::vector<TransportEvent> events;
-        current->Poll(events);
-        for (auto& e : events) {
+        current->Poll(events_);
+        size_t handled = 0;
+        while (handled < events_.size() && !IsLoadingScene()) {
+            TransportEvent e = std::move(events_[handled++]);
             Handle(e);
             // A callback may have closed this link or opened a new one.
-            if (transport_.get() != current) break;
+            if (transport_.get() != current) {
+                handled = events_.size();
+                break;
+            }
         }
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(handled));
     }
     if (manualTicks_ || !transport_) return;
     double now = Time::unscaledTime();
@@ -273,6 +279,7 @@ bool RoomClient::ConnectUsingSettings() {
                         " bytes of printable text");
         return false;
     }
+    events_.clear();
     transport_ =
         transportFactory_ ? transportFactory_(settings_) : CreateEnetClient(settings_.serverAddress, settings_.port);
     disconnectCause_ = DisconnectCause::None;
@@ -303,6 +310,7 @@ void RoomClient::OnLinkClosed() {
     ClientState was = state_;
     DestroyAllLocal();
     transport_.reset();
+    events_.clear();
     if (disconnectCause_ == DisconnectCause::None)
         disconnectCause_ =
             was == ClientState::Connecting ? DisconnectCause::ConnectFailed : DisconnectCause::ConnectionLost;
@@ -403,6 +411,41 @@ bool RoomClient::SetRoomOpen(bool open) {
     room_.isOpen = open;
     Send(SetRoomFlags{static_cast<uint8_t>((room_.isVisible ? kRoomVisible : 0) | (room_.isOpen ? kRoomOpen : 0))});
     return true;
+}
+
+// ---- scenes ----
+
+bool RoomClient::IsLoadingScene() const { return sceneLoad_ && !sceneLoad_->isDone(); }
+
+bool RoomClient::LoadRoomScene(std::string_view name) {
+    if (!ValidName(name, false, "scene name")) return false;
+    if (!SceneManager::IsSceneRegistered(name)) {
+        Debug::LogError("Room: no scene named '" + std::string(name) + "' to load");
+        return false;
+    }
+    if (sceneSync_ && InRoom() && LocalPlayer().isMasterClient) {
+        room_.scene = std::string(name);
+        Send(SetRoomScene{std::string(name)});
+    }
+    StartSceneLoad(name);
+    return true;
+}
+
+void RoomClient::OnRoomScene(const std::string& scene) {
+    if (!InRoom()) return;
+    room_.scene = scene;
+    // Only the application's own scenes, whatever the master client names.
+    if (!SceneManager::IsSceneRegistered(scene)) {
+        Debug::LogWarning("Room: the room's scene '" + scene + "' is not a scene here; not loaded");
+        return;
+    }
+    if (Scene* active = SceneManager::GetActiveScene(); active && active->name() == scene) return;
+    Debug::Log("Room: loading the room's scene " + scene);
+    StartSceneLoad(scene);
+}
+
+void RoomClient::StartSceneLoad(std::string_view name) {
+    sceneLoad_ = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
 }
 
 // ---- objects ----
@@ -744,6 +787,8 @@ void RoomClient::Handle(const ServerMessage& message) {
                 Notify([&](RoomCallbacks& t) {
                     if (ref) t.OnOwnershipTransferred(*ref, previous);
                 });
+            } else if constexpr (std::is_same_v<T, net::RoomScene>) {
+                OnRoomScene(m.scene);
             } else {
                 ++stats_.framesBad; // voice traffic on a room connection
             }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkView.h"
 #include "engine/net/RoomCallbacks.h"
@@ -53,6 +54,7 @@ public:
     bool autoCleanUp = true;
     int masterClientId = 0;
     std::vector<int> actors; // in joining order
+    std::string scene;       // the master client's synced scene; empty: none yet
 
     int playerCount() const { return static_cast<int>(actors.size()); }
 };
@@ -114,6 +116,19 @@ public:
     bool SetRoomVisible(bool visible);
     bool SetRoomOpen(bool open);
 
+    // ---- scenes ----
+    // With scene sync on, the master client's scene loads go to the room,
+    // which keeps the name for its members and later joiners.
+    void SetSceneSync(bool on) { sceneSync_ = on; }
+    bool sceneSync() const { return sceneSync_; }
+    // Loads the registered scene here in place of the open ones; from the
+    // master client with scene sync on, for the whole room. A room's scene
+    // that arrives loads unless it is the active one; until a load is done,
+    // what arrives waits, so objects are made in the new scene. False (logged)
+    // for a name that is not registered.
+    bool LoadRoomScene(std::string_view name);
+    bool IsLoadingScene() const;
+
     void AddCallbackTarget(RoomCallbacks* target);
     void RemoveCallbackTarget(RoomCallbacks* target);
 
@@ -171,6 +186,8 @@ private:
     GameObject* FindTemplate(std::string_view name) const;
     bool InRoomOrWarn(std::string_view what) const;
     int NextViewNumber(std::vector<uint32_t>& taken) const;
+    void OnRoomScene(const std::string& scene);
+    void StartSceneLoad(std::string_view name);
 
     NetworkSettings settings_;
     TransportFactory transportFactory_;
@@ -190,7 +207,9 @@ private:
     std::vector<RoomCallbacks*> targets_;
     std::map<int, NetworkView*> views_;
     std::set<uint8_t> groups_;
-    std::vector<net::TransportEvent> events_;
+    std::vector<net::TransportEvent> events_; // received, not yet handled (waiting for a scene load)
+    bool sceneSync_ = false;
+    std::shared_ptr<AsyncOperation> sceneLoad_;
     Stats stats_;
 };
 

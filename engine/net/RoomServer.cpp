@@ -97,6 +97,12 @@ int RoomServer::cachedObjectCount(const std::string& roomName) const {
     return -1;
 }
 
+std::string RoomServer::roomScene(const std::string& roomName) const {
+    for (const auto& [key, room] : rooms_)
+        if (room.name == roomName) return room.scene;
+    return "";
+}
+
 double RoomServer::Now() const { return options_.clock(); }
 
 void RoomServer::Service(int timeoutMs) {
@@ -465,6 +471,8 @@ void RoomServer::On(Peer& p, const JoinRoom& m) {
     joined.voiceToken = token;
     for (auto& [a, peerId] : room.actors) joined.actors.push_back(a);
     SendTo(p.id, joined);
+    // The scene before the objects: the joiner makes them once it has loaded it.
+    if (!room.scene.empty()) SendTo(p.id, RoomScene{room.scene});
     // The cache, in creation order, with each view's current owner.
     for (const auto& o : room.objects) {
         SendTo(p.id, Instantiated{o.creator, o.templateName, o.group, o.position, o.rotation, o.views});
@@ -741,6 +749,23 @@ void RoomServer::On(Peer& p, const TransferOwnership& m) {
     }
     o->owners[index] = m.actor;
     SendToMany(Members(*room, 0, 0), OwnerChanged{m.view, m.actor});
+}
+
+// ---- scene ----
+
+void RoomServer::On(Peer& p, const SetRoomScene& m) {
+    Room* room = RoomOf(p);
+    if (!room || p.kind != PeerKind::Room) {
+        Refuse(p, "scene while in no room");
+        return;
+    }
+    if (p.actor != room->master) {
+        Refuse(p, "scene " + m.scene + " for room " + room->name + " from actor " + std::to_string(p.actor) +
+                      ", not the master client");
+        return;
+    }
+    room->scene = m.scene;
+    SendToMany(Members(*room, 0, p.actor), RoomScene{m.scene});
 }
 
 // ---- voice ----

@@ -8,7 +8,8 @@
 // and destroy requests are taken only from a view's owner, calls on unknown
 // views are refused, only the master client opens or closes its room, each
 // peer's message rate is capped, and a peer that keeps sending malformed
-// frames, stays over its rate or never says hello is disconnected. Nothing a
+// frames, stays over its rate or never says hello is disconnected. The room's
+// scene is taken only from its master client. Nothing a
 // peer sends stops it, and connections are limited per address and in all.
 #include <atomic>
 #include <cstdint>
@@ -90,6 +91,8 @@ public:
     size_t peerCount() const { return peers_.size(); }
     // Live instantiations in a room (any game version), -1 for no such room.
     int cachedObjectCount(const std::string& roomName) const;
+    // The scene a room keeps for its joiners; empty for none or no such room.
+    std::string roomScene(const std::string& roomName) const;
 
 private:
     struct Bucket {
@@ -136,6 +139,7 @@ private:
         std::map<uint16_t, uint64_t> tokens;
         std::map<uint16_t, net::PeerId> voice;
         std::vector<CachedObject> objects; // creation order
+        std::string scene;                 // the master client's synced scene; empty: none
     };
 
     double Now() const;
@@ -169,6 +173,7 @@ private:
     void On(Peer& p, const net::JoinVoice& m);
     void On(Peer& p, const net::VoiceListen& m);
     void On(Peer& p, const net::VoiceSend& m);
+    void On(Peer& p, const net::SetRoomScene& m);
 
     Room* RoomOf(const Peer& p);
     // The lowest actor number no member and no cached instantiation holds; 0 if none is left.

@@ -7,6 +7,8 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/RoomServer.h"
 #include "support/NetFixture.h"
 
@@ -237,6 +239,28 @@ TEST_F(EnetTest, SurplusAndSilentConnectionsAreClosed) {
     }));
     EXPECT_EQ(limited->stats().connectionsRefused, 1u);
     EXPECT_EQ(limited->stats().helloTimeouts, 2u);
+}
+
+TEST_F(EnetTest, TheMastersSceneReachesAMemberAndALaterJoiner) {
+    int builds = 0;
+    SceneManager::RegisterScene("Enet Hall A", [](Scene&) {});
+    SceneManager::RegisterScene("Enet Hall B", [&builds](Scene&) { ++builds; });
+    SceneManager::LoadScene("Enet Hall A");
+    RoomClient& master = JoinedClient();
+    RoomClient& member = JoinedClient();
+    master.SetSceneSync(true);
+    ASSERT_TRUE(master.LoadRoomScene("Enet Hall B"));
+    ASSERT_TRUE(WaitUntil([&] { return member.IsLoadingScene(); }));
+    EXPECT_EQ(member.CurrentRoom()->scene, "Enet Hall B");
+    for (int i = 0; i < 3; ++i) Application::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(builds, 2);
+
+    SceneManager::LoadScene("Enet Hall A");
+    RoomClient& joiner = JoinedClient();
+    ASSERT_TRUE(WaitUntil([&] { return joiner.IsLoadingScene(); }));
+    for (int i = 0; i < 3; ++i) Application::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Enet Hall B");
 }
 
 } // namespace

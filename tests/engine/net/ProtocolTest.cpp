@@ -32,7 +32,8 @@ std::vector<ClientMessage> SampleClientMessages() {
             TransferOwnership{2001, 3},
             JoinVoice{0x0123456789abcdefULL},
             VoiceListen{107},
-            VoiceSend{0, 9, std::vector<uint8_t>(60, 1)}};
+            VoiceSend{0, 9, std::vector<uint8_t>(60, 1)},
+            SetRoomScene{"EXPO_HALL"}};
 }
 
 std::vector<ServerMessage> SampleServerMessages() {
@@ -55,7 +56,8 @@ std::vector<ServerMessage> SampleServerMessages() {
             OwnershipRequested{1001, 2},
             OwnerChanged{1001, 2},
             VoiceJoined{1},
-            VoiceData{1, 107, 4, std::vector<uint8_t>(40, 3)}};
+            VoiceData{1, 107, 4, std::vector<uint8_t>(40, 3)},
+            RoomScene{"EXPO_HALL"}};
 }
 
 TEST(ProtocolTest, EveryMessageRoundTrips) {

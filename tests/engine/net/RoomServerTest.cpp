@@ -94,6 +94,7 @@ TEST_F(RoomServerTest, ForbiddenRequestsFromAPeerChangeNothing) {
         {"instantiate with a number out of range", InstantiateRequest{"Avatar", 0, {}, {}, {3000}}, true},
         {"voice frame on a room connection", VoiceSend{1, 1, {1, 2}}, true},
         {"second hello", Hello{kProtocolVersion, "1"}, true},
+        {"the room's scene from a member", SetRoomScene{"LOBBY"}, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -111,6 +112,7 @@ TEST_F(RoomServerTest, ForbiddenRequestsFromAPeerChangeNothing) {
     EXPECT_EQ(server->stats().malformed - before.malformed, 1u);
 
     EXPECT_EQ(server->cachedObjectCount("Lobby"), 1);
+    EXPECT_EQ(server->roomScene("Lobby"), "");
     EXPECT_NE(watcher.FindView(1001), nullptr);
     EXPECT_EQ(watcher.FindView(1001)->ownerActorNr(), 1);
     EXPECT_TRUE(ProbeOf(watcher, 1001)->reads.empty());
