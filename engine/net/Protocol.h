@@ -22,7 +22,8 @@ inline constexpr uint16_t kProtocolVersion = 1;
 inline constexpr size_t kMaxPacketBytes = 8192;
 inline constexpr size_t kMaxNameBytes = 64;    // room, lobby, template, method names
 inline constexpr size_t kMaxVersionBytes = 32; // game version text
-inline constexpr size_t kMaxByteArray = 4096;  // one byte-array argument or stream item
+inline constexpr size_t kMaxModeratorKeyBytes = 128;
+inline constexpr size_t kMaxByteArray = 4096; // one byte-array argument or stream item
 inline constexpr size_t kMaxStreamItems = 64;
 inline constexpr size_t kMaxViewsPerObject = 16;
 inline constexpr size_t kMaxGroupsPerChange = 32;
@@ -49,6 +50,8 @@ using StreamItem = std::variant<std::vector<uint8_t>, bool, uint8_t, int32_t, fl
 struct Hello {
     uint16_t protocol = kProtocolVersion;
     std::string gameVersion;
+    // Empty for a plain attendee; a key the server knows makes this peer a moderator.
+    std::string moderatorKey;
 };
 struct JoinLobby {
     std::string lobby;
@@ -178,6 +181,7 @@ struct RpcCall {
     uint32_t view = 0;
     std::string method;
     RpcArg arg;
+    bool senderIsModerator = false; // set by the server alone
 };
 struct StreamData {
     uint16_t sender = 0;
