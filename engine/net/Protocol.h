@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,7 +49,10 @@ using StreamItem = std::variant<std::vector<uint8_t>, bool, uint8_t, int32_t, fl
 
 // ---- client → server ----
 struct Hello {
-    uint16_t protocol = kProtocolVersion;
+    // A constructor, so the hellos that carry no key need not name it.
+    Hello(uint16_t protocol_ = kProtocolVersion, std::string gameVersion_ = {}, std::string moderatorKey_ = {})
+        : protocol(protocol_), gameVersion(std::move(gameVersion_)), moderatorKey(std::move(moderatorKey_)) {}
+    uint16_t protocol;
     std::string gameVersion;
     // Empty for a plain attendee; a key the server knows makes this peer a moderator.
     std::string moderatorKey;
@@ -177,11 +181,15 @@ struct Destroyed {
     uint32_t view = 0;
 };
 struct RpcCall {
-    uint16_t sender = 0;
-    uint32_t view = 0;
+    RpcCall(uint16_t sender_ = 0, uint32_t view_ = 0, std::string method_ = {}, RpcArg arg_ = {},
+            bool senderIsModerator_ = false)
+        : sender(sender_), view(view_), method(std::move(method_)), arg(std::move(arg_)),
+          senderIsModerator(senderIsModerator_) {}
+    uint16_t sender;
+    uint32_t view;
     std::string method;
     RpcArg arg;
-    bool senderIsModerator = false; // set by the server alone
+    bool senderIsModerator; // set by the server alone
 };
 struct StreamData {
     uint16_t sender = 0;
