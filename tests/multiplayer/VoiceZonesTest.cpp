@@ -148,6 +148,32 @@ TEST_F(VoiceZoneTest, AnotherAttendeeInAZoneShowsTheMuteIconUntilItLeaves) {
     EXPECT_TRUE(icon->activeSelf()) << "leaving the proximity shows it";
 }
 
+TEST_F(VoiceZoneTest, WalkingIntoAZoneAndNearAnotherAttendeeIsSeenByThePhysics) {
+    auto* box = zone->gameObject()->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({2.0f, 3.0f, 2.0f});
+    zone->transform()->SetPosition({10.0f, 1.5f, 0.0f});
+    RelayPlayer* local = AttendeeJoins();
+    mptest::VoicePeer& peer = PeerJoins();
+    peer.MoveTo({1.5f, 1.7f, 2.0f}); // beside the attendee's head
+    Tick();
+    Frames(5);
+    auto* proximity = local->GetComponent<ProximityInterestGroupTrigger>();
+    ASSERT_EQ(proximity->humanoidsNearby.size(), 1u);
+    EXPECT_EQ(proximity->humanoidsNearby[0].get(), CopyOf(peer));
+    EXPECT_EQ(voice->interestGroupID, 1);
+
+    head->SetPosition({10.0f, 1.6f, 0.0f}); // into the booth
+    Frames(5);
+    EXPECT_EQ(voice->interestGroupID, 107);
+    EXPECT_TRUE(proximity->humanoidsNearby.empty());
+    EXPECT_TRUE(CopyOf(peer)->pointersController->outOfRangeIcon->activeSelf()) << "shown as it left the proximity";
+    head->SetPosition({0.0f, 1.6f, 0.0f});
+    Frames(5);
+    EXPECT_EQ(voice->interestGroupID, 1);
+    EXPECT_EQ(zone->occupant.get(), nullptr);
+}
+
 TEST_F(VoiceZoneTest, TheAttendeeAndAPeerHearEachOtherOnlyInTheSameGroup) {
     engine::VoiceRecorder::SetDefaultSource(std::make_shared<engine::ToneSource>(440.0, 0.5));
     RelayPlayer* local = AttendeeJoins();
