@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
+#include "multiplayer/IxoPlayerTemplate.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -49,6 +50,7 @@ bool VenueSession::Start(const Options& options) {
     VenueLibrary::Install();
     Kardel::InteractionLibrary::Install();
     Kardel::Humanoid::HumanoidNetworking::Install();
+    IxoPlayerTemplate::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
