@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::RoomServer> roomServer;
     if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;
 
-    // The venue: its commands, the web API and the session driver stand-in.
+    // The venue: its commands, the web API and the session driver.
     VenueSession session;
     if (!session.Start(venue)) return 2;
     engine::Application::AddHook(engine::FramePhase::PostFrame, [&] { session.Frame(); });

@@ -1,13 +1,12 @@
 // links: venue apps_session
 // Venue start-up on loopback at 60 frames per second: from loading the main
-// scene to the lobby built and to the lobby's network room joined (goal: at
-// most 300 ms), and the expo hall's hall and 60 booth commands with the booth
+// scene to the lobby built, to the lobby's network room joined (goal: at most
+// 300 ms) and to its voice room joined, and the expo hall's hall and 60 booth commands with the booth
 // bundle already in the download cache.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
 
-#include "apps/session/LogInOnPCStandIn.h"
 #include "apps/session/SampleSite.h"
 #include "apps/session/VenueSession.h"
 #include "core/AssetLoader.h"
@@ -17,11 +16,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/io/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/io/SceneFile.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
+#include "engine/net/VoiceClient.h"
+#include "multiplayer/LogInOnPC.h"
 #include "venue/AddBoothCommand.h"
 #include "venue/ExpoHallRoomLoader.h"
 
@@ -41,7 +42,7 @@ Loopback& Services() {
     return services;
 }
 
-// A fresh world with the application's scenes, the venue and the session driver stand-in.
+// A fresh world with the application's scenes, the venue and its session driver.
 void FreshVenue(VenueSession& session) {
     engine::World::Reset();
     engine::Debug::SetSink([](engine::LogType, std::string_view) {});
@@ -62,9 +63,14 @@ void PacedFrame(VenueSession& session, Clock::time_point& next) {
 
 bool LobbyBuilt() { return engine::GameObject::Find("Lobby(Clone)") != nullptr; }
 bool LobbyJoined() {
-    auto* driver = engine::FindObjectOfType<LogInOnPCStandIn>();
-    return driver && driver->joinedRoom() == "LOBBY";
+    const engine::Room* room = engine::RoomClient::Main().CurrentRoom();
+    return room && room->name == "LOBBY";
 }
+IRelayPlayerManager* PresenceManager() {
+    auto* driver = engine::FindObjectOfType<LogInOnPC>();
+    return driver ? driver->RelayPlayerManager() : nullptr;
+}
+bool VoiceJoined() { return LobbyJoined() && engine::VoiceClient::Main().state() == engine::ClientState::Joined; }
 
 void LoadToLobby(benchmark::State& state, bool (*reached)()) {
     if (!Services().ok) {
@@ -78,11 +84,21 @@ void LoadToLobby(benchmark::State& state, bool (*reached)()) {
         auto next = start;
         engine::SceneManager::LoadScene(MainScene::kName);
         int frames = 0;
+        bool unreachable = false;
         while (!reached() && frames < 600) {
             PacedFrame(session, next);
             ++frames;
+            // Voice follows the local presence object, which only the scene's presence manager makes.
+            if (reached == VoiceJoined && LobbyJoined() && !PresenceManager()) {
+                unreachable = true;
+                break;
+            }
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (unreachable) {
+            state.SkipWithError("no presence-object manager on the session driver: voice is never joined");
+            break;
+        }
         if (frames >= 600) state.SkipWithError("not reached in 10 s");
         state.counters["frames"] = frames;
     }
@@ -92,8 +108,10 @@ void LoadToLobby(benchmark::State& state, bool (*reached)()) {
 
 void BM_LoadToLobbyBuilt(benchmark::State& state) { LoadToLobby(state, LobbyBuilt); }
 void BM_LoadToLobbyJoined(benchmark::State& state) { LoadToLobby(state, LobbyJoined); }
+void BM_LoadToLobbyVoiceJoined(benchmark::State& state) { LoadToLobby(state, VoiceJoined); }
 BENCHMARK(BM_LoadToLobbyBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadToLobbyJoined)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadToLobbyVoiceJoined)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ExpoHallBoothCommandsCached(benchmark::State& state) {
     if (!Services().ok) {

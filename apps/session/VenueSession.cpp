@@ -1,6 +1,5 @@
 #include "apps/session/VenueSession.h"
 
-#include "apps/session/LogInOnPCStandIn.h"
 #include "core/MainScene.h"
 #include "core/commands/CommLineIn.h"
 #include "core/web/WebCallsUtil.h"
@@ -10,6 +9,11 @@
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
 #include "multiplayer/IxoPlayerTemplate.h"
+#include "multiplayer/LogInOnPC.h"
+#include "multiplayer/NetworkingStarter.h"
+#include "multiplayer/RelayPlayerManager.h"
+#include "multiplayer/RelayStarter.h"
+#include "multiplayer/VoiceManager.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -83,6 +87,19 @@ engine::GameObject* InstantiateNamed(const char* templateName) {
 
 } // namespace
 
+engine::GameObject* VenueSession::BuildSessionDriver() {
+    engine::GameObject* driver = engine::GameObject::Create("LogInOnPC");
+    // Not started on its own: the lobby's room change makes the first connection.
+    auto* starter = driver->AddComponent<NetworkingStarter>();
+    starter->autoStart = false;
+    starter->playerPrefab = engine::Resources::LoadTemplate(RelayStarter::kPlayerTemplate);
+    // The presence object after each join, and the voice groups.
+    driver->AddComponent<RelayPlayerManager>();
+    driver->AddComponent<VoiceManager>();
+    driver->AddComponent<LogInOnPC>();
+    return driver;
+}
+
 void VenueSession::BuildAttendeeInterface() { InstantiateNamed(IMobileHUD::kObjectName); }
 
 void VenueSession::Frame() {
@@ -107,12 +124,7 @@ void VenueSession::Frame() {
         engine::Debug::Log(std::string("Venue restarted as ") + VRTiraloStartMenu::kSceneName +
                            " with the signed-in attendee");
     }
-    if (!mDriver)
-        mDriver = CreateIn(main, [] {
-            engine::GameObject* driver = engine::GameObject::Create("LogInOnPC");
-            driver->AddComponent<LogInOnPCStandIn>();
-            return driver;
-        });
+    if (!mDriver) mDriver = CreateIn(main, BuildSessionDriver);
     if (!mVisit) return;
     // As a door would, once the attendee stands in the lobby and the layout fetch has ended.
     RoomLoader* loader = RoomLoader::Instance();

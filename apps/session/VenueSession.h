@@ -1,7 +1,7 @@
 #pragma once
 // Wires the venue into the application: the venue keywords' commands, the web
 // API (the given address, or the bundled sample site in-process), the
-// session driver stand-in in the main scene, and an optional room to walk on
+// session driver (LogInOnPC) in the main scene, and an optional room to walk on
 // to from the lobby (a stand-in for an attendee walking through a door).
 // With a sign-in to type, the main scene first shows the login menu and the
 // stand-in person walks it; its enter step loads the main scene again as
@@ -34,6 +34,8 @@ public:
     static std::optional<RoomLoader::ROOMS> RoomToVisit(const std::string& name);
     // The main scene's share of the attendee interface: the phone HUD. Called by its builder.
     static void BuildAttendeeInterface();
+    // The session driver: LogInOnPC with its NetworkingStarter (not started on its own).
+    static engine::GameObject* BuildSessionDriver();
 
 private:
     std::unique_ptr<SampleSite> mSite;

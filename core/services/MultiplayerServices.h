@@ -44,6 +44,13 @@ struct ILogInOnPC {
     virtual void ChangeRoom() = 0;
 };
 
+// The presence-object manager on the session driver's object: after each
+// room join it makes the local presence object when there is none.
+struct IRelayPlayerManager {
+    virtual ~IRelayPlayerManager() = default;
+    virtual void Init() = 0;
+};
+
 // An attendee's networked presence object ("IxoPlayer (Local)" / "IxoPlayer (Remote)"),
 // with a child "IxoPlayerCenterCollider".
 struct IRelayPlayer {

@@ -54,7 +54,7 @@ TEST_F(AppRunTest, TheLobbyIsBuiltFromTheSampleSiteAndJoined) {
     EXPECT_TRUE(run.Has("Command (room LOBBY): AddLobby"));
     EXPECT_TRUE(run.Has("Doors assigned in Lobby"));
     EXPECT_TRUE(run.Has("Booth layouts: 4 (1:4, 9:4, 14:4, 25:4)"));
-    EXPECT_TRUE(run.Has("Joined network room LOBBY in lobby ZEFA")) << run.log;
+    EXPECT_TRUE(run.Has("Room Joined LOBBY")) << run.log;
 }
 
 TEST_F(AppRunTest, WalkingIntoTheExpoHallBuildsItsBooths) {
@@ -65,7 +65,7 @@ TEST_F(AppRunTest, WalkingIntoTheExpoHallBuildsItsBooths) {
     EXPECT_EQ(run.Count("Command (room EXPO_HALL): AddBooth\n"), 60);
     EXPECT_TRUE(run.Has("AddBooth: Booth1 set up from"));
     EXPECT_TRUE(run.Has("AddBoothImage: Booth1 has no picture for Booth_Stand; removed Booth_Stand and Booth_Monitor"));
-    EXPECT_TRUE(run.Has("Joined network room EXPO_HALL in lobby ZEFA")) << run.log;
+    EXPECT_TRUE(run.Has("Room Joined EXPO_HALL")) << run.log;
 }
 
 TEST_F(AppRunTest, WithoutAWebApiTheFetchGivesUpAndTheBoothsAreGeneric) {
@@ -75,7 +75,7 @@ TEST_F(AppRunTest, WithoutAWebApiTheFetchGivesUpAndTheBoothsAreGeneric) {
     EXPECT_TRUE(run.Has("Booth layouts: 0"));
     EXPECT_EQ(run.Count("Command (room EXPO_HALL): AddBooth\n"), 60);
     EXPECT_FALSE(run.Has("set up from"));
-    EXPECT_TRUE(run.Has("Joined network room EXPO_HALL in lobby ZEFA")) << run.log;
+    EXPECT_TRUE(run.Has("Room Joined EXPO_HALL")) << run.log;
 }
 
 TEST_F(AppRunTest, TheRoomOptionIsAStandInAndTakesOnlyRoomsBehindLobbyDoors) {
@@ -117,7 +117,7 @@ TEST_F(AppRunTest, ASignedInAttendeeEntersTheRestartedVenueAndOnlyThenTheLobby) 
     const size_t filled = run.At("Sign-in stand-in: accepted; name filled, company filled");
     const size_t restarted = run.At("Venue restarted as VRTiralo with the signed-in attendee");
     const size_t lobby = run.At("Loading room LOBBY");
-    const size_t joined = run.At("Joined network room LOBBY in lobby ZEFA");
+    const size_t joined = run.At("Room Joined LOBBY");
     ASSERT_NE(joined, std::string::npos) << run.log;
     EXPECT_TRUE(menu < verifying && verifying < saving && saving < filled && filled < restarted && restarted < lobby &&
                 lobby < joined)

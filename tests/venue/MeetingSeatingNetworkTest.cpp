@@ -1,10 +1,11 @@
-// Meeting-room seating against the room service: the session driver stand-in
+// Meeting-room seating against the room service: the session driver
 // joins the meeting's network room on a room server of the test's own, and a
 // second attendee's client joins the same room over ENet on 127.0.0.1.
-#include "apps/session/LogInOnPCStandIn.h"
+#include "apps/session/VenueSession.h"
 #include "core/support/Frames.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
+#include "multiplayer/LogInOnPC.h"
 #include "venue/IxoSitInChair.h"
 #include "venue/MeetingRoomLoader.h"
 #include "venue/support/VenueFixture.h"
@@ -21,15 +22,18 @@ protected:
         VenueTest::SetUp();
         engine::RoomClient::Main().settings().serverAddress = "127.0.0.1";
         engine::RoomClient::Main().settings().port = server->port();
-        engine::Object::Destroy(driver->gameObject()); // the real stand-in instead
+        engine::Object::Destroy(driver->gameObject()); // the real one instead
         RegisterRoom("LOBBY");
-        session = engine::GameObject::Create("LogInOnPC")->AddComponent<LogInOnPCStandIn>();
+        session = VenueSession::BuildSessionDriver()->GetComponent<LogInOnPC>();
         Frames(1);
         Settle();
         loader->currentRoom = ROOMS::MEETING_ROOM;
         loader->meetingRoomID = 3;
         session->ChangeRoom();
-        ASSERT_TRUE(vqtest::RunFramesUntil([&] { return session->joinedRoom() == "MEETING_ROOM3"; }));
+        ASSERT_TRUE(vqtest::RunFramesUntil([&] {
+            const engine::Room* room = engine::RoomClient::Main().CurrentRoom();
+            return room && room->name == "MEETING_ROOM3";
+        }));
         seating = engine::GameObject::Create("Loader")->AddComponent<MeetingRoomLoader>();
     }
     void TearDown() override {
@@ -47,7 +51,7 @@ protected:
         });
         ASSERT_TRUE(other->ConnectUsingSettings());
         ASSERT_TRUE(vqtest::RunFramesUntil([&] { return other->IsConnectedAndReady(); }));
-        other->JoinOrCreateRoom("MEETING_ROOM3", {}, LogInOnPCStandIn::kCompanyID);
+        other->JoinOrCreateRoom("MEETING_ROOM3", {}, LogInOnPC::kCompanyID);
         ASSERT_TRUE(vqtest::RunFramesUntil([&] {
             const engine::Room* room = engine::RoomClient::Main().CurrentRoom();
             return other->InRoom() && room && room->playerCount() == 2;
@@ -65,7 +69,7 @@ protected:
     std::unique_ptr<engine::RoomServer> server;
     std::unique_ptr<engine::RoomClient> other;
     int hook = 0;
-    LogInOnPCStandIn* session = nullptr;
+    LogInOnPC* session = nullptr;
     MeetingRoomLoader* seating = nullptr;
 };
 

@@ -1,0 +1,3 @@
+#include "multiplayer/NetworkedTransform.h"
+
+VQ_DEFINE_TYPE(Kardel::NetworkedTransform)

@@ -1,0 +1,3 @@
+#include "multiplayer/PlayerSelector.h"
+
+VQ_DEFINE_TYPE(PlayerSelector)
