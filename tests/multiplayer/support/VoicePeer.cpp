@@ -21,7 +21,7 @@ void PeerPresence::OnNetworkInstantiate(const engine::InstantiateInfo&) {
 
 VoicePeer::VoicePeer(engine::RoomClient::TransportFactory factory, std::string moderatorKey) : voice(room) {
     room.SetManualTicks(true);
-    room.SetTransportFactory(std::move(factory));
+    if (factory) room.SetTransportFactory(std::move(factory)); // else ENet to the settings' server
     room.settings().moderatorKey = std::move(moderatorKey);
     template_ = engine::GameObject::CreateTemplate("IxoPlayer");
     auto* view = template_->AddComponent<engine::NetworkView>();

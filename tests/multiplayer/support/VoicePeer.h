@@ -49,7 +49,7 @@ public:
 
 class VoicePeer {
 public:
-    // A client of the network the factory makes links on.
+    // A client of the network the factory makes links on (none: ENet).
     explicit VoicePeer(engine::RoomClient::TransportFactory factory, std::string moderatorKey = {});
     ~VoicePeer();
 
