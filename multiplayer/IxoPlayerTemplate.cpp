@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
+#include "multiplayer/InterestGroupTrigger.h"
 #include "multiplayer/RelayPlayer.h"
 #include "multiplayer/RelayPlayerInteraction.h"
 #include "multiplayer/local_avatar/PointersController.h"
@@ -80,6 +81,10 @@ void Build(engine::GameObject& root) {
     root.AddComponent<RelayPlayerInteraction>()->relayPlayer = player;
 }
 
-void Install() { engine::Resources::RegisterTemplate(RelayPlayer::kTemplateName, Build); }
+void Install() {
+    engine::Resources::RegisterTemplate(RelayPlayer::kTemplateName, Build);
+    // Named in the booth zone's file: registered before any file names it.
+    InterestGroupTrigger::StaticType();
+}
 
 } // namespace IxoPlayerTemplate

@@ -17,7 +17,7 @@ inline constexpr const char* kSpeakingIconName = "SpeakingIcon";
 inline constexpr const char* kOutOfRangeIconName = "OutOfRangeIcon";
 
 void Build(engine::GameObject& root);
-// Registers the template with the resources.
+// Registers the template with the resources, and the voice zone's component type.
 void Install();
 
 } // namespace IxoPlayerTemplate

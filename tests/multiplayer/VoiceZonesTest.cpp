@@ -8,6 +8,7 @@
 #include "core/commands/CommLineIn.h"
 #include "core/support/Frames.h"
 #include "core/web/WebCallsUtil.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -15,8 +16,10 @@
 #include "engine/net/VoiceClient.h"
 #include "engine/net/VoiceSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "multiplayer/InterestGroupTrigger.h"
+#include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/ProximityInterestGroupTrigger.h"
 #include "multiplayer/local_avatar/PointersController.h"
 #include "support/LocalHttpServer.h"
@@ -219,6 +222,27 @@ TEST_F(VoiceZoneTest, TheAttendeeAndAPeerHearEachOtherOnlyInTheSameGroup) {
     EXPECT_TRUE(speaking->activeSelf());
     EXPECT_GT(audio->queuedSampleCount() + audio->TakePlayedSamples().size(), 0u);
     EXPECT_GT(peer.HeardFrom(me), heardByPeer);
+}
+
+} // namespace
+
+namespace {
+
+// The booth command's zone: a kinematic trigger body with the zone component,
+// so that it notices presence copies, which carry no body of their own.
+TEST(BoothZoneFileTest, TheBoothsZoneCarriesTheTriggerAndABody) {
+    engine::World::Reset();
+    IxoPlayerTemplate::Install();
+    engine::GameObject* zone = engine::Resources::LoadTemplate("BoothAudioZone");
+    ASSERT_NE(zone, nullptr);
+    ASSERT_GT(zone->transform()->childCount(), 0);
+    engine::GameObject* area = zone->transform()->GetChild(0)->gameObject();
+    EXPECT_NE(area->GetComponent<InterestGroupTrigger>(), nullptr);
+    auto* body = area->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(area->GetComponent<engine::BoxCollider>()->isTrigger());
+    engine::World::Reset();
 }
 
 } // namespace
