@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/io/DataFolders.h"
+#include "engine/net/ModeratorKeys.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 
@@ -51,7 +53,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    auto server = engine::RoomServer::CreateEnet(bind, static_cast<uint16_t>(port));
+    // Moderator keys: an owner-only file in the server's data folder; none by default.
+    engine::RoomServerOptions options;
+    const auto keyFile = engine::DataFolders::persistentDataPath() / "roomserver" / engine::ModeratorKeys::kServerFile;
+    std::string error;
+    std::optional<std::vector<std::string>> keys = engine::ModeratorKeys::LoadServerKeys(keyFile, &error);
+    if (!keys) {
+        engine::Debug::LogError("Moderator keys refused: " + error);
+        return 1;
+    }
+    options.moderatorKeys = std::move(*keys);
+    if (!options.moderatorKeys.empty())
+        engine::Debug::Log("Room server: " + std::to_string(options.moderatorKeys.size()) + " moderator key(s) loaded");
+    auto server = engine::RoomServer::CreateEnet(bind, static_cast<uint16_t>(port), options);
     if (!server) return 1;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -29,9 +29,12 @@
 #include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
 #include "engine/io/SceneFile.h"
+#include "engine/net/ModeratorKeys.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 #include "engine/net/RoomServerProbe.h"
+#include "engine/net/VoiceClient.h"
+#include "engine/net/VoiceSource.h"
 #include "engine/ui/ColliderPointer.h"
 #include "engine/xr/HeadsetScript.h"
 #include "engine/xr/XRSettings.h"
@@ -94,6 +97,10 @@ const OptionHelp kOptions[] = {
      "presence, controllers, hand skeletons and states, recentre requests), also moving the engine's XR "
      "nodes; use with --xr (read strictly; a malformed file is refused)",
      true},
+    {"--voice-tone HZ", "a microphone: the voice recorder sends a sine tone of HZ (1 to 20000) instead of silence",
+     true},
+    {"--voice-wav FILE",
+     "a microphone: the voice recorder sends the PCM WAV file once, then silence (read before anything starts)", true},
 };
 
 void PrintUsage(std::FILE* out) {
@@ -122,6 +129,9 @@ void RunCommandFile(const std::string& path, std::string content, CommLineIn& en
 // it is free, else on any free port). Null when it uses another's server.
 bool SetUpRoomServer(const std::string& server, uint16_t sharedPort, std::unique_ptr<engine::RoomServer>& own) {
     engine::NetworkSettings& net = engine::RoomClient::Main().settings();
+    // A server of our own trusts our moderator key.
+    engine::RoomServerOptions options;
+    if (!net.moderatorKey.empty()) options.moderatorKeys.push_back(net.moderatorKey);
     const std::string loopback = "127.0.0.1";
     if (!server.empty()) {
         auto colon = server.rfind(':');
@@ -137,7 +147,7 @@ bool SetUpRoomServer(const std::string& server, uint16_t sharedPort, std::unique
     }
     const std::string shared = loopback + ":" + std::to_string(sharedPort);
     if (engine::net::IsUdpPortFree(loopback, sharedPort)) {
-        own = engine::RoomServer::CreateEnet(loopback, sharedPort);
+        own = engine::RoomServer::CreateEnet(loopback, sharedPort, options);
     } else {
         switch (engine::net::ProbeRoomServer(loopback, sharedPort, net.gameVersion)) {
         case engine::net::ProbeResult::Welcomed:
@@ -156,7 +166,7 @@ bool SetUpRoomServer(const std::string& server, uint16_t sharedPort, std::unique
             break;
         }
     }
-    if (!own) own = engine::RoomServer::CreateEnet(loopback, 0);
+    if (!own) own = engine::RoomServer::CreateEnet(loopback, 0, options);
     if (!own || !own->Start()) return false;
     net.serverAddress = loopback;
     net.port = own->port();
@@ -176,8 +186,9 @@ int main(int argc, char** argv) {
     std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
     VenueSession::Options venue;
-    std::string inputScriptFile;   // the scripted input timeline
-    std::string headsetScriptFile; // the headset wearer's timeline
+    std::string inputScriptFile;                     // the scripted input timeline
+    std::string headsetScriptFile;                   // the headset wearer's timeline
+    std::shared_ptr<engine::VoiceSource> microphone; // --voice-tone / --voice-wav; none: silence
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto number = [&](int& out, long max) {
@@ -242,6 +253,26 @@ int main(int argc, char** argv) {
             engine::XRSettings::SetEnabled(true);
             continue;
         }
+        if (arg == "--voice-tone" && i + 1 < argc) {
+            char* end = nullptr;
+            double hz = std::strtod(argv[++i], &end);
+            if (!end || *end != '\0' || !(hz >= 1 && hz <= 20000)) {
+                engine::Debug::LogError("--voice-tone needs a frequency from 1 to 20000 Hz");
+                return 2;
+            }
+            microphone = std::make_shared<engine::ToneSource>(hz);
+            continue;
+        }
+        if (arg == "--voice-wav" && i + 1 < argc) {
+            std::string path = argv[++i], error;
+            std::unique_ptr<engine::WavFileSource> wav = engine::WavFileSource::Open(path, false, &error);
+            if (!wav) {
+                engine::Debug::LogError("--voice-wav: " + path + ": " + error);
+                return 2;
+            }
+            microphone = std::move(wav);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -287,6 +318,16 @@ int main(int argc, char** argv) {
 
     // Writes that a killed run left half done are not wanted by anyone.
     engine::DataFolders::RemoveStaleTemporaryFiles(engine::DataFolders::persistentDataPath());
+
+    {
+        // The moderator key comes only from its owner-only file, never from the command line.
+        std::string error;
+        std::optional<std::string> key = engine::ModeratorKeys::LoadClientKey(
+            engine::DataFolders::persistentDataPath() / engine::ModeratorKeys::kClientFile, &error);
+        if (!key) engine::Debug::LogError("Moderator key refused: " + error);
+        engine::RoomClient::Main().settings().moderatorKey = key.value_or("");
+    }
+    engine::VoiceRecorder::SetDefaultSource(microphone);
 
     std::unique_ptr<engine::RoomServer> roomServer;
     if (!SetUpRoomServer(server, static_cast<uint16_t>(roomPort), roomServer)) return server.empty() ? 1 : 2;

@@ -9,9 +9,12 @@
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
 #include "multiplayer/local_avatar/SceneScripts.h"
+#include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/LogInOnPC.h"
 #include "multiplayer/NetworkingStarter.h"
+#include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
+#include "multiplayer/VoiceManager.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -53,6 +56,7 @@ bool VenueSession::Start(const Options& options) {
     Kardel::InteractionLibrary::Install();
     Kardel::Humanoid::HumanoidNetworking::Install();
     SceneScripts::Install();
+    IxoPlayerTemplate::Install();
     VenueUiLibrary::Install();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
@@ -91,6 +95,9 @@ engine::GameObject* VenueSession::BuildSessionDriver() {
     auto* starter = driver->AddComponent<NetworkingStarter>();
     starter->autoStart = false;
     starter->playerPrefab = engine::Resources::LoadTemplate(RelayStarter::kPlayerTemplate);
+    // The presence object after each join, and the voice groups.
+    driver->AddComponent<RelayPlayerManager>();
+    driver->AddComponent<VoiceManager>();
     driver->AddComponent<LogInOnPC>();
     return driver;
 }

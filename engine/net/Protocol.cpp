@@ -332,6 +332,7 @@ void WriteGroups(Writer& w, const std::vector<uint8_t>& groups) {
 void Put(Writer& w, const Hello& m) {
     w.U16(m.protocol);
     w.Text(m.gameVersion);
+    w.Text(m.moderatorKey);
 }
 void Put(Writer& w, const JoinLobby& m) { w.Text(m.lobby); }
 void Put(Writer&, const LeaveLobby&) {}
@@ -380,7 +381,10 @@ void Put(Writer& w, const VoiceSend& m) {
     w.Blob(m.payload);
 }
 
-bool Get(Reader& r, Hello& m) { return r.U16(m.protocol) && r.Text(m.gameVersion, kMaxVersionBytes, true); }
+bool Get(Reader& r, Hello& m) {
+    return r.U16(m.protocol) && r.Text(m.gameVersion, kMaxVersionBytes, true) &&
+           r.Text(m.moderatorKey, kMaxModeratorKeyBytes, true);
+}
 bool Get(Reader& r, JoinLobby& m) { return r.Text(m.lobby, kMaxNameBytes, true); }
 bool Get(Reader&, LeaveLobby&) { return true; }
 bool Get(Reader& r, JoinRoom& m) {
@@ -467,6 +471,7 @@ void Put(Writer& w, const RpcCall& m) {
     w.U32(m.view);
     w.Text(m.method);
     WriteArg(w, m.arg);
+    w.U8(m.senderIsModerator ? 1 : 0);
 }
 void Put(Writer& w, const StreamData& m) {
     w.U16(m.sender);
@@ -529,7 +534,8 @@ bool Get(Reader& r, Instantiated& m) {
 }
 bool Get(Reader& r, Destroyed& m) { return r.U32(m.view); }
 bool Get(Reader& r, RpcCall& m) {
-    return r.U16(m.sender) && r.U32(m.view) && r.Text(m.method, kMaxNameBytes, false) && ReadArg(r, m.arg);
+    return r.U16(m.sender) && r.U32(m.view) && r.Text(m.method, kMaxNameBytes, false) && ReadArg(r, m.arg) &&
+           r.Bool(m.senderIsModerator);
 }
 bool Get(Reader& r, StreamData& m) {
     return r.U16(m.sender) && r.U32(m.view) && r.U16(m.sequence) && ReadItems(r, m.items);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,7 +23,8 @@ inline constexpr uint16_t kProtocolVersion = 1;
 inline constexpr size_t kMaxPacketBytes = 8192;
 inline constexpr size_t kMaxNameBytes = 64;    // room, lobby, template, method and scene names
 inline constexpr size_t kMaxVersionBytes = 32; // game version text
-inline constexpr size_t kMaxByteArray = 4096;  // one byte-array argument or stream item
+inline constexpr size_t kMaxModeratorKeyBytes = 128;
+inline constexpr size_t kMaxByteArray = 4096; // one byte-array argument or stream item
 inline constexpr size_t kMaxStreamItems = 64;
 inline constexpr size_t kMaxViewsPerObject = 16;
 inline constexpr size_t kMaxGroupsPerChange = 32;
@@ -47,8 +49,13 @@ using StreamItem = std::variant<std::vector<uint8_t>, bool, uint8_t, int32_t, fl
 
 // ---- client → server ----
 struct Hello {
-    uint16_t protocol = kProtocolVersion;
+    // A constructor, so the hellos that carry no key need not name it.
+    Hello(uint16_t protocol_ = kProtocolVersion, std::string gameVersion_ = {}, std::string moderatorKey_ = {})
+        : protocol(protocol_), gameVersion(std::move(gameVersion_)), moderatorKey(std::move(moderatorKey_)) {}
+    uint16_t protocol;
     std::string gameVersion;
+    // Empty for a plain attendee; a key the server knows makes this peer a moderator.
+    std::string moderatorKey;
 };
 struct JoinLobby {
     std::string lobby;
@@ -178,10 +185,15 @@ struct Destroyed {
     uint32_t view = 0;
 };
 struct RpcCall {
-    uint16_t sender = 0;
-    uint32_t view = 0;
+    RpcCall(uint16_t sender_ = 0, uint32_t view_ = 0, std::string method_ = {}, RpcArg arg_ = {},
+            bool senderIsModerator_ = false)
+        : sender(sender_), view(view_), method(std::move(method_)), arg(std::move(arg_)),
+          senderIsModerator(senderIsModerator_) {}
+    uint16_t sender;
+    uint32_t view;
     std::string method;
     RpcArg arg;
+    bool senderIsModerator; // set by the server alone
 };
 struct StreamData {
     uint16_t sender = 0;

@@ -28,6 +28,8 @@ using net::RpcTarget;
 struct RpcInfo {
     int senderActor = 0;
     int viewNumber = 0;
+    // The server knew the sender's moderator key.
+    bool senderIsModerator = false;
 };
 
 class RemoteCalls {

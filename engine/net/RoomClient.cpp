@@ -639,7 +639,7 @@ void RoomClient::Handle(const TransportEvent& e) {
     switch (e.kind) {
     case TransportEvent::Kind::Connected:
         if (state_ != ClientState::Connecting) return;
-        Send(Hello{kProtocolVersion, settings_.gameVersion});
+        Send(Hello{kProtocolVersion, settings_.gameVersion, settings_.moderatorKey});
         transport_->Flush();
         state_ = ClientState::Authenticating;
         return;
@@ -803,7 +803,7 @@ void RoomClient::DeliverCall(const RpcCall& call) {
         Debug::LogWarning("Room: call " + call.method + " for unknown view " + std::to_string(call.view));
         return;
     }
-    RpcInfo info{call.sender, view->viewId_};
+    RpcInfo info{call.sender, view->viewId_, call.senderIsModerator};
     Ref<GameObject> object(view->gameObject());
     std::vector<Ref<Component>> components;
     for (const auto& c : object->components()) components.emplace_back(c.get());

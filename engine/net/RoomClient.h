@@ -35,6 +35,9 @@ struct NetworkSettings {
     std::string gameVersion = "1"; // peers meet only peers of the same version
     int sendRate = 15;             // outgoing flushes per second
     int serializationRate = 15;    // stream ticks per second
+    // Sent with the hello; a key the server knows makes this client a
+    // moderator. Read from the owner-only file (ModeratorKeys), never logged.
+    std::string moderatorKey;
 };
 
 struct RoomOptions {

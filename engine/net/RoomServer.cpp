@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Debug.h"
+#include "engine/net/ModeratorKeys.h"
 
 namespace engine {
 
@@ -337,6 +338,12 @@ void RoomServer::On(Peer& p, const Hello& m) {
     }
     p.welcomed = true;
     p.version = m.gameVersion;
+    if (!m.moderatorKey.empty()) {
+        p.moderator = ModeratorKeys::Matches(m.moderatorKey, options_.moderatorKeys);
+        if (!p.moderator)
+            Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " from " + p.address +
+                              " sent a moderator key this server does not know");
+    }
     SendTo(p.id, Welcome{});
 }
 
@@ -675,7 +682,7 @@ void RoomServer::On(Peer& p, const RpcRequest& m) {
     }
     auto to = Members(*room, o->group, m.target == RpcTarget::Others ? p.actor : 0);
     if (m.target == RpcTarget::All && std::find(to.begin(), to.end(), p.id) == to.end()) to.push_back(p.id);
-    SendToMany(to, RpcCall{p.actor, m.view, m.method, m.arg});
+    SendToMany(to, RpcCall{p.actor, m.view, m.method, m.arg, p.moderator});
 }
 
 void RoomServer::On(Peer& p, const StreamRequest& m) {

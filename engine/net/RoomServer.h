@@ -48,6 +48,9 @@ struct RoomServerOptions {
     int maxBadFrames = 20;
     // Live instantiations one actor may have in a room.
     size_t maxObjectsPerActor = 64;
+    // Peers whose hello carries one of these keys are moderators: their calls
+    // arrive marked so. None by default (see ModeratorKeys for the file).
+    std::vector<std::string> moderatorKeys;
     // Seconds since some fixed point; tests inject their own clock.
     std::function<double()> clock;
 };
@@ -105,6 +108,7 @@ private:
         std::string address;
         double connectedAt = 0;
         bool welcomed = false;
+        bool moderator = false;
         PeerKind kind = PeerKind::Unknown;
         std::string version;
         std::string lobby;

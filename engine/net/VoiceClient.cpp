@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/VoiceOutput.h"
@@ -200,8 +201,21 @@ VoiceClient& VoiceRecorder::client() const {
 
 void VoiceRecorder::Update() { Process(Time::unscaledDeltaTime()); }
 
+namespace {
+struct Microphone {
+    std::shared_ptr<VoiceSource> source;
+};
+} // namespace
+
+void VoiceRecorder::SetDefaultSource(std::shared_ptr<VoiceSource> source) {
+    PerWorld<Microphone>().source = std::move(source);
+}
+
+const std::shared_ptr<VoiceSource>& VoiceRecorder::DefaultSource() { return PerWorld<Microphone>().source; }
+
 void VoiceRecorder::Process(double seconds) {
-    if (!source_ || seconds <= 0) return;
+    VoiceSource* source = source_ ? source_.get() : DefaultSource().get();
+    if (!source || seconds <= 0) return;
     owed_ += seconds * kVoiceSampleRate;
     auto count = static_cast<size_t>(owed_);
     owed_ -= static_cast<double>(count);
@@ -209,7 +223,7 @@ void VoiceRecorder::Process(double seconds) {
     count = std::min<size_t>(count, kVoiceSampleRate);
     size_t start = pending_.size();
     pending_.resize(start + count);
-    size_t got = source_->Read(std::span<int16_t>(pending_.data() + start, count));
+    size_t got = source->Read(std::span<int16_t>(pending_.data() + start, count));
     pending_.resize(start + got);
 
     transmitting_ = false;

@@ -118,6 +118,10 @@ public:
     bool isTransmitting() const { return transmitting_; }
 
     void SetSource(std::shared_ptr<VoiceSource> source) { source_ = std::move(source); }
+    // What recorders without a source of their own take (this world's
+    // microphone); none by default, which records nothing, as silence would.
+    static void SetDefaultSource(std::shared_ptr<VoiceSource> source);
+    static const std::shared_ptr<VoiceSource>& DefaultSource();
     // Default: VoiceClient::Main.
     void SetClient(VoiceClient* client) { client_ = client; }
 

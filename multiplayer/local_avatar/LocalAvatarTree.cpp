@@ -16,6 +16,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/xr/XRSettings.h"
+#include "multiplayer/local_avatar/HumanoidBehaviours.h"
+#include "multiplayer/local_avatar/HumanoidGender.h"
+#include "multiplayer/local_avatar/HumanoidGestures.h"
+#include "multiplayer/local_avatar/HumanoidMovement.h"
 #include "multiplayer/local_avatar/IxoHumanoidManger.h"
 
 using Kardel::Humanoid::HumanoidControl;
@@ -121,9 +125,8 @@ IxoHumanoidManger* LocalAvatarTree::Build(engine::Scene&) {
 }
 
 void LocalAvatarTree::AddAttendeeComponents(IxoHumanoidManger& registry, engine::GameObject& humanoid) {
-    // The attendee's walking (humanoidMovement_), behaviours
-    // (humanoidBehaviours_) and gestures (humanoidGestures_) go on the
-    // humanoid here, each wired into the registry.
-    (void)registry;
-    (void)humanoid;
+    HumanoidMovement::AddTo(&humanoid, registry);
+    HumanoidBehaviours::AddTo(&humanoid, registry);
+    HumanoidGestures::AddTo(&humanoid, registry);
+    HumanoidGender::AddTo(&humanoid);
 }

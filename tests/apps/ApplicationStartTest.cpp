@@ -163,6 +163,48 @@ TEST_F(ApplicationStartTest, HelpListsEveryOptionOnALineAndTheStandInsApart) {
     EXPECT_THAT(help, ::testing::HasSubstr("0: frames back to back on a fixed 1/60 s step"));
     EXPECT_GT(help.find("\n  --commands FILE "), standIns);
     EXPECT_GT(help.find("\n  --headset-script FILE "), standIns);
+    EXPECT_GT(help.find("\n  --voice-tone HZ "), standIns);
+    EXPECT_GT(help.find("\n  --voice-wav FILE "), standIns);
+}
+
+// A microphone stand-in that cannot be used is a wrong argument.
+struct VoiceArgCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+class VoiceArgumentTest : public ApplicationStartTest, public ::testing::WithParamInterface<VoiceArgCase> {};
+
+TEST_P(VoiceArgumentTest, ExitsWithStatus2AndTheReason) {
+    std::vector<std::string> args = GetParam().args;
+    for (auto& a : args)
+        if (a == "FOLDER/") a = folder.string() + "/missing.wav";
+    args.insert(args.end(), {"--server", OwnRoomServer(), "--fps", "0", "--frames", "5"});
+    AppRun run(folder, "voice", args);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 2);
+    EXPECT_THAT(run.log(), ::testing::HasSubstr(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, VoiceArgumentTest,
+                         ::testing::Values(
+                             VoiceArgCase{
+                                 "ZeroHz", {"--voice-tone", "0"}, "--voice-tone needs a frequency from 1 to 20000 Hz"},
+                             VoiceArgCase{"NotANumber", {"--voice-tone", "loud"}, "--voice-tone needs a frequency"},
+                             VoiceArgCase{"MissingWav", {"--voice-wav", "FOLDER/"}, "--voice-wav: "}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ApplicationStartTest, AModeratorKeyFileOthersMayReadIsRefusedWithoutShowingTheKey) {
+    fs::create_directories(folder / "data" / "VirtualQuandor");
+    fs::path key = folder / "data" / "VirtualQuandor" / "moderator-key";
+    std::ofstream(key) << "very-secret-moderator-key\n";
+    fs::permissions(key, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    AppRun run(folder, "key", {"--server", OwnRoomServer(), "--fps", "0", "--frames", "5"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_THAT(run.log(), ::testing::HasSubstr("Moderator key refused"));
+    EXPECT_EQ(run.log().find("very-secret"), std::string::npos);
+    EXPECT_EQ(run.out().find("very-secret"), std::string::npos);
 }
 
 TEST_F(ApplicationStartTest, ACommandsFileThatCannotBeReadExitsWithStatus2) {

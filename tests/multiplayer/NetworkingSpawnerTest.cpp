@@ -23,6 +23,7 @@ protected:
             root.AddComponent<HumanoidControl>();
         });
         auto* networking = engine::GameObject::Create("Networking")->AddComponent<NetworkingSpawner>();
+        networking->autoStart = false; // the fixture joins the room itself
         if (!withSpawner) return networking;
         engine::GameObject* point = engine::GameObject::Create("Spawn Point");
         point->transform()->SetPosition({2, 0, 3});

@@ -170,5 +170,30 @@ TEST(DeviceTest, MicrophonePermissionIsGranted) {
     World::Reset();
 }
 
+// Scripted answers: (grant after n requests, requests made, granted then).
+struct PermissionCase {
+    int grantAfter;
+    int requests;
+    bool granted;
+};
+class ScriptedPermissionTest : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(ScriptedPermissionTest, GrantedOnlyOnceTheScriptedRequestCame) {
+    World::Reset();
+    const PermissionCase& c = GetParam();
+    Permission::ScriptGrantAfterRequests(c.grantAfter);
+    for (int i = 0; i < c.requests; ++i) Permission::RequestUserPermission(Permission::Microphone);
+    EXPECT_EQ(Permission::HasUserAuthorizedPermission(Permission::Microphone), c.granted);
+    // Another permission keeps its own count.
+    if (c.grantAfter != 0) EXPECT_FALSE(Permission::HasUserAuthorizedPermission("android.permission.CAMERA"));
+    World::Reset();
+    EXPECT_TRUE(Permission::HasUserAuthorizedPermission(Permission::Microphone)); // back to granting
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScriptedPermissionTest,
+                         ::testing::Values(PermissionCase{0, 0, true}, PermissionCase{2, 1, false},
+                                           PermissionCase{2, 2, true}, PermissionCase{1, 0, false},
+                                           PermissionCase{-1, 5, false}));
+
 } // namespace
 } // namespace engine
