@@ -107,6 +107,8 @@ IxoHumanoidManger* LocalAvatarTree::Build(engine::Scene&) {
     // tracking layer's installed factories.
     auto* humanoid = humanoidObject->AddComponent<HumanoidControl>();
     DropFingerTouchWithoutHeadset(*humanoid);
+    // The gestures pick these by index.
+    Kardel::Dev::AvatarModels::AddHandPoses(humanoid);
     engine::Camera* camera = FirstPersonCamera(*humanoid);
 
     auto* registry = engine::GameObject::Create(kRegistryName)->AddComponent<IxoHumanoidManger>();

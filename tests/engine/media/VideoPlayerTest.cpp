@@ -185,7 +185,9 @@ TEST_P(ScriptedPermissionTest, GrantedOnlyOnceTheScriptedRequestCame) {
     for (int i = 0; i < c.requests; ++i) Permission::RequestUserPermission(Permission::Microphone);
     EXPECT_EQ(Permission::HasUserAuthorizedPermission(Permission::Microphone), c.granted);
     // Another permission keeps its own count.
-    if (c.grantAfter != 0) EXPECT_FALSE(Permission::HasUserAuthorizedPermission("android.permission.CAMERA"));
+    if (c.grantAfter != 0) {
+        EXPECT_FALSE(Permission::HasUserAuthorizedPermission("android.permission.CAMERA"));
+    }
     World::Reset();
     EXPECT_TRUE(Permission::HasUserAuthorizedPermission(Permission::Microphone)); // back to granting
 }

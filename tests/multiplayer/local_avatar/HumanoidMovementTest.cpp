@@ -527,9 +527,16 @@ TEST_F(WalkingTest, AWalkThatStopsGettingCloserEndsAfterASecond) {
     wall->AddComponent<engine::BoxCollider>()->SetSize({3, 2, 0.2f});
     wall->isStatic = true;
     movement->StartAutomatedPathWalking(Point(4.0f));
-    Frames(2.0f);
-    ASSERT_TRUE(Ixo::isAutomatedWalking) << "still walking towards the wall at 2 s";
-    Frames(3.0f);
+    // Walk up to the wall: the hips stop getting closer.
+    Vector3 last = hips->position();
+    for (int i = 0; i < 60; ++i) {
+        Frames(0.1f);
+        if ((hips->position() - last).magnitude() < 1e-3f) break;
+        last = hips->position();
+    }
+    Frames(0.7f);
+    ASSERT_TRUE(Ixo::isAutomatedWalking) << "still pressing on at the wall within the second";
+    Frames(0.5f);
     EXPECT_FALSE(Ixo::isAutomatedWalking);
     EXPECT_EQ(Velocity(), Vector3::zero);
 }

@@ -106,7 +106,9 @@ TEST_P(LocalAvatarTreeTest, TheHumanoidRunsFramesAndReturnsToItsContainer) {
     humanoid->SetParent(seat->transform(), true);
     registry->ResetHumanoidParent();
     EXPECT_EQ(humanoid->parent(), registry->humanoidContainer());
-    EXPECT_EQ(registry->humanoidMovement(), nullptr) << "no walking before the attendee components are added";
+    EXPECT_NE(registry->humanoidMovement(), nullptr);
+    EXPECT_NE(registry->humanoidBehaviours(), nullptr);
+    EXPECT_NE(registry->humanoidGestures(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracking, LocalAvatarTreeTest, ::testing::Bool(),
