@@ -152,7 +152,12 @@ void HandInteraction::StartInteraction(HandTarget* hand) {
     if (!hand || IsRemote(hand) || !hand->humanoid) return;
     GameObject* avatar = hand->humanoid->gameObject();
     InteractionModule* module = avatar->GetComponent<InteractionModule>();
-    if (!module) module = engine::FindObjectOfType<InteractionModule>();
+    if (!module) {
+        module = engine::FindObjectOfType<InteractionModule>();
+        // A scene module whose finger slots another avatar uses is not shared:
+        // taking it would move that avatar's finger input to this one.
+        if (module && module->FingersOfAnotherAvatar(hand->humanoid.get())) module = nullptr;
+    }
     if (!module) module = avatar->AddComponent<InteractionModule>();
     hand->inputModule = module;
     module->EnableTouchInput(hand->humanoid.get(), hand->isLeft, 0.0f);
