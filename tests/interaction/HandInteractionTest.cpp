@@ -8,7 +8,9 @@
 
 #include "avatar/neighbours/IHumanoidNetworking.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/SceneFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +20,7 @@
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
 #include "interaction/Telegrabber.h"
+#include "interaction/pointers/InteractionModule.h"
 #include "physics/HandPhysicsFixture.h"
 
 namespace vqtest {
@@ -667,6 +670,71 @@ TEST_F(HandInteractionTest, ReceivedGrabIsRefusedAsALocalOneAndAnnouncesNothing)
     EXPECT_EQ(hand->grabbedObject.get(), nullptr);
     // What a remote avatar was told is not told on.
     EXPECT_EQ((std::vector<std::string>{"OnHandGrabbed", "OnHandLetGo"}), order);
+}
+
+} // namespace
+} // namespace vqtest
+
+namespace vqtest {
+namespace {
+
+TEST_F(HandInteractionTest, StartInteractionTakesTheAvatarsModuleElseTheScenesElseAddsOne) {
+    using Kardel::InteractionModule;
+    // The fixture's avatar had none and the scene none: one was added to it.
+    auto* own = humanoid->gameObject()->GetComponent<InteractionModule>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(hand->inputModule.get(), own);
+    EXPECT_EQ(humanoid->leftHandTarget->inputModule.get(), own);
+
+    // A scene module nobody's fingers use is taken by a new avatar.
+    humanoid->gameObject()->SetActive(false);
+    GameObject* pointing = GameObject::Create("Pointing");
+    auto* scenes = pointing->AddComponent<InteractionModule>();
+    HumanoidControl* second = Avatar({2, 0, 0});
+    EXPECT_EQ(second->rightHandTarget->inputModule.get(), scenes);
+    EXPECT_EQ(second->gameObject()->GetComponent<InteractionModule>(), nullptr);
+
+    // Its fingers are the second avatar's now: a third gets a module of its own
+    // and the second keeps its finger input.
+    HumanoidControl* third = Avatar({4, 0, 0});
+    auto* thirds = third->gameObject()->GetComponent<InteractionModule>();
+    ASSERT_NE(thirds, nullptr);
+    EXPECT_EQ(third->rightHandTarget->inputModule.get(), thirds);
+    Transform* tip = scenes->GetPointer(2)->pointerTransform.get();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsChildOf(second->transform()));
+}
+
+TEST_F(HandInteractionTest, ATelegrabberClickBoundInSceneDataPullsTheFocusedBodysHandleIn) {
+    GameObject* far = BodyInHand("Far Box", 1.0f);
+    far->transform()->SetPosition(hand->palmPosition() + Vector3(0, 0, 5));
+    Handle* handle = GripOn(far, "Far Grip");
+    SceneManager::RegisterScene("TELEGRAB_FILE", [](Scene&) {
+        SceneFile::Build(R"({"objects": [{"name": "Grabber", "components": [{"type": "Telegrabber", "fields": {
+            "maxDistance": 10, "clickEvent": [{"eventType": "OnStart", "functionCall": {
+              "targetGameObject": "Grabber", "methodName": "Telegrabber/GrabObject"}}]}}]}]})",
+                         "TELEGRAB_FILE");
+    });
+    SceneManager::LoadScene("TELEGRAB_FILE", LoadSceneMode::Additive);
+    GameObject* pointer = GameObject::Find("Grabber");
+    ASSERT_NE(pointer, nullptr);
+    auto* grabber = pointer->GetComponent<Kardel::Telegrabber>();
+    ASSERT_NE(grabber, nullptr);
+    // On the hand, ahead of its colliders, aimed at the box.
+    pointer->transform()->SetPosition(hand->palmPosition() + Vector3(0, 0, 0.3f));
+    pointer->transform()->LookAt(far->transform()->position());
+    pointer->transform()->SetParent(hand->transform(), true);
+    Step();
+    ASSERT_EQ(grabber->objectInFocus.get(), far);
+
+    // Closed, so the let-go check keeps what comes in.
+    Curl(hand, 3.0f);
+    grabber->Click();
+    Step();
+    ASSERT_EQ(hand->grabbedObject.get(), far) << testing::PrintToString(order);
+    EXPECT_EQ(dynamic_cast<HandSocket*>(hand->grabSocket.get())->attachedHandle.get(), handle);
+    EXPECT_LT(Vector3::Distance(handle->worldPosition(), hand->grabSocket->transform()->position()), 0.01f);
+    EXPECT_EQ(order.front(), "announce Grab Far Box");
 }
 
 } // namespace
