@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "avatar/neighbours/IHumanoidNetworking.h"
+#include "avatar/neighbours/SensorComponent.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
 #include "interaction/Telegrabber.h"
+#include "interaction/physics/HybridPhysics.h"
 #include "interaction/pointers/InteractionModule.h"
 #include "physics/HandPhysicsFixture.h"
 
@@ -735,6 +737,105 @@ TEST_F(HandInteractionTest, ATelegrabberClickBoundInSceneDataPullsTheFocusedBody
     EXPECT_EQ(dynamic_cast<HandSocket*>(hand->grabSocket.get())->attachedHandle.get(), handle);
     EXPECT_LT(Vector3::Distance(handle->worldPosition(), hand->grabSocket->transform()->position()), 0.01f);
     EXPECT_EQ(order.front(), "announce Grab Far Box");
+}
+
+} // namespace
+} // namespace vqtest
+
+namespace vqtest {
+
+// Needs the rigid body on its object, as a joint does.
+class NeedsBody : public engine::Behaviour {
+    VQ_TYPE(NeedsBody, engine::Behaviour)
+
+public:
+    static void Register(engine::TypeInfo& type) { type.Requires<engine::Rigidbody>(); }
+};
+VQ_DEFINE_TYPE(NeedsBody)
+
+namespace {
+
+TEST_F(HandInteractionTest, ABodyAnotherComponentNeedsIsNotGrabbedNorAnnounced) {
+    GameObject* box = BodyInHand("Box", 1.0f);
+    box->AddComponent<NeedsBody>();
+    LogCapture log;
+    Touch(box, 3.0f);
+    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
+    EXPECT_TRUE(log.Contains("Parenting failed"));
+    EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(HandInteractionTest, TheSensorsAndTrackedBodyBorrowedAtTheGrabGoAtTheLetGo) {
+    GameObject* tracker = GameObject::Create("Tracker");
+    auto* sensor = tracker->AddComponent<Kardel::SensorComponent>();
+    GameObject* box = BodyInHand("Tracked Box", 1.0f);
+    GripOn(box, "Tracked Grip");
+    auto* tracked = box->AddComponent<Kardel::TrackedRigidbody>();
+    tracked->target = tracker->transform();
+    auto holds = [](const auto& list, engine::Component* c) {
+        for (const auto& r : list)
+            if (r.get() == c) return true;
+        return false;
+    };
+    Touch(box, 3.0f);
+    ASSERT_EQ(hand->grabbedObject.get(), box);
+    EXPECT_TRUE(holds(hand->sensorComponents, sensor));
+    EXPECT_TRUE(holds(hand->trackedRigidbodies, tracked));
+
+    Interaction::NetworkedLetGo(hand);
+    EXPECT_FALSE(holds(hand->sensorComponents, sensor));
+    EXPECT_FALSE(holds(hand->trackedRigidbodies, tracked));
+}
+
+class ParkedPinch : public HandInteractionTest, public ::testing::WithParamInterface<MassCase> {};
+
+TEST_P(ParkedPinch, AParkedObjectIsPinchedByItsStoredMass) {
+    auto* pinch = dynamic_cast<Kardel::Socket*>(hand->pinchSocket.get());
+    // A kinematic shelf right at the pinch socket parks the bead it holds.
+    GameObject* shelf = Box("Shelf", pinch->worldPosition() + Vector3(0, -0.05f, 0), {0.05f, 0.01f, 0.05f});
+    shelf->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* shelfSocket = shelf->AddComponent<Kardel::Socket>();
+    GameObject* bead = BodyInHand("Bead", GetParam().mass);
+    bead->transform()->SetPosition(pinch->worldPosition());
+    ASSERT_TRUE(shelfSocket->Attach(GripOn(bead, "Bead Grip", Vector3::zero), false));
+    ASSERT_EQ(bead->GetComponent<Rigidbody>(), nullptr);
+    ASSERT_NE(bead->GetComponent<RigidbodyDisabled>(), nullptr);
+
+    LogCapture log;
+    Interaction::NetworkedPinch(hand, bead, true);
+    EXPECT_EQ(hand->grabbedObject.get() == bead, GetParam().grabbed);
+    EXPECT_EQ(log.Contains("Object is too heavy, mass > 10"), !GetParam().grabbed);
+    EXPECT_EQ(order.empty(), !GetParam().grabbed);
+    if (GetParam().grabbed) EXPECT_FALSE(shelfSocket->attachedTransform) << "taken from the shelf first";
+}
+INSTANTIATE_TEST_SUITE_P(Masses, ParkedPinch, ::testing::Values(MassCase{10.0f, true}, MassCase{10.01f, false}));
+
+// The pinch component on a hand pinches what the hand touches and drops it
+// when the tips part, both through the networked pinch and let-go.
+TEST_F(PinchTips, ThePinchComponentPinchesIntoTheHandsPinchSocketAndDropsAboveSixCentimetres) {
+    auto* component = hand->gameObject()->AddComponent<PinchInteraction>();
+    Step();
+    ASSERT_EQ(component->pinchSocket.get(), hand->pinchSocket.get()) << "the hand's own pinch socket";
+    auto* socket = dynamic_cast<Kardel::Socket*>(hand->pinchSocket.get());
+    GameObject* bead = BodyInHand("Bead", 0.1f);
+    bead->transform()->SetPosition(socket->worldPosition());
+    GripOn(bead, "Bead Grip", Vector3::zero);
+    CurlReading(hand, 0.5f, false);
+    SpreadTips(0.03f);
+    hand->touchedObject = bead;
+    component->FixedUpdate();
+    ASSERT_EQ(hand->grabbedObject.get(), bead);
+    EXPECT_EQ(hand->grabType, HandTarget::GrabType::Pinch);
+    EXPECT_TRUE(socket->attachedTransform);
+
+    SpreadTips(0.059f);
+    component->FixedUpdate();
+    EXPECT_EQ(hand->grabbedObject.get(), bead);
+    SpreadTips(0.061f);
+    component->FixedUpdate();
+    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
+    EXPECT_EQ((std::vector<std::string>{"announce Pinch Bead", "announce LetGo"}), order);
 }
 
 } // namespace
