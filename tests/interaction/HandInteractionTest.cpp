@@ -1,6 +1,7 @@
 // Grabbing and letting go with the test avatar's hands, on Bullet bodies.
 #include "interaction/HandInteraction.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -280,20 +281,69 @@ TEST_F(HandInteractionTest, ConstrainedBodyIsHeldByALockedJoint) {
     EXPECT_EQ(hand->handRigidbody->gameObject()->GetComponent<ConfigurableJoint>(), nullptr);
 }
 
-TEST_F(HandInteractionTest, HandPulledFromTheArmLetsGo) {
+struct LooseCase {
+    float beyond; // metres past the forearm's length
+    bool remote;
+    bool loose;
+};
+class PulledLoose : public HandInteractionTest, public ::testing::WithParamInterface<LooseCase> {};
+
+TEST_P(PulledLoose, AHandPulledMoreThanFifteenCentimetresFromTheArmLetsGo) {
+    humanoid->isRemote = GetParam().remote;
     GameObject* box = BodyInHand("Box", 1.0f);
-    Touch(box, 3.0f);
-    ASSERT_EQ(hand->grabbedObject.get(), box);
+    ASSERT_TRUE(Interaction::Grab(hand, box, false));
     Transform* bone = HandBone(hand);
     Transform* forearm = hand->forearm.bone->transform.get();
     const Vector3 along = (bone->position() - forearm->position()).normalized();
-    bone->SetPosition(forearm->position() + along * (hand->forearm.bone->length + 0.2f));
+    bone->SetPosition(forearm->position() + along * (hand->forearm.bone->length + GetParam().beyond));
     LogCapture log;
     Curl(hand, 3.0f);
     Interaction::CheckLetGo(hand);
-    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
-    EXPECT_TRUE(log.Contains("Pulled loose 1"));
+    EXPECT_EQ(hand->grabbedObject.get() == nullptr, GetParam().loose);
+    EXPECT_EQ(log.Contains("Pulled loose 1"), GetParam().loose);
 }
+INSTANTIATE_TEST_SUITE_P(Distances, PulledLoose,
+                         ::testing::Values(LooseCase{0.149f, false, false}, LooseCase{0.151f, false, true},
+                                           LooseCase{0.2f, false, true}, LooseCase{0.3f, true, false}));
+
+struct PalmCase {
+    const char* name;
+    bool index;
+    bool middle;
+};
+class PalmSetUp : public HandInteractionTest, public ::testing::WithParamInterface<PalmCase> {};
+
+// 90 % of the way from the hand bone to the proximal index bone, else the
+// middle one, else 10 cm along world x; then 2 cm back and 2 cm down in the
+// palm's own frame (2.83 cm off that point).
+TEST_P(PalmSetUp, ThePalmSitsNineTenthsOfTheWayToTheReferenceBone) {
+    for (HandTarget* h : {humanoid->leftHandTarget.get(), humanoid->rightHandTarget.get()}) {
+        auto& index = h->fingers.index.proximal.bone;
+        auto& middle = h->fingers.middle.proximal.bone;
+        const Vector3 indexAt = index->transform->position(), middleAt = middle->transform->position();
+        if (!GetParam().index) index->transform = nullptr;
+        if (!GetParam().middle) middle->transform = nullptr;
+        Interaction::DeterminePalmPosition(h);
+        const Vector3 bone = HandBone(h)->position();
+        const Vector3 reference = GetParam().index    ? indexAt
+                                  : GetParam().middle ? middleAt
+                                                      : bone + Vector3(0.1f / 0.9f, 0, 0);
+        const Vector3 point = bone + (reference - bone) * 0.9f;
+        Transform* palm = h->handPalm.get();
+        ASSERT_NE(palm, nullptr);
+        EXPECT_EQ(palm->parent(), HandBone(h));
+        EXPECT_NEAR(Vector3::Distance(palm->position(), point), 0.02f * std::sqrt(2.0f), 1e-4f) << GetParam().name;
+        const Vector3 shift = palm->InverseTransformPoint(point);
+        EXPECT_NEAR(shift.x, h->isLeft ? -0.02f : 0.02f, 1e-4f) << GetParam().name;
+        EXPECT_NEAR(shift.y, 0.02f, 1e-4f) << GetParam().name;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(ReferenceBones, PalmSetUp,
+                         ::testing::Values(PalmCase{"index", true, true}, PalmCase{"middle", false, true},
+                                           PalmCase{"no finger", false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.index ? "Index" : info.param.middle ? "Middle" : "NoFinger");
+                         });
 
 TEST_F(HandInteractionTest, MissingThumbTipIsNoPinch) {
     Curl(hand, 0.5f);
