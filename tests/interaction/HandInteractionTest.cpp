@@ -857,7 +857,8 @@ TEST_P(ParkedPinch, AParkedObjectIsPinchedByItsStoredMass) {
     EXPECT_EQ(hand->grabbedObject.get() == bead, GetParam().grabbed);
     EXPECT_EQ(log.Contains("Object is too heavy, mass > 10"), !GetParam().grabbed);
     EXPECT_EQ(order.empty(), !GetParam().grabbed);
-    if (GetParam().grabbed) EXPECT_FALSE(shelfSocket->attachedTransform) << "taken from the shelf first";
+    // Taken from the shelf first; a refused one stays there.
+    EXPECT_EQ(!shelfSocket->attachedTransform, GetParam().grabbed);
 }
 INSTANTIATE_TEST_SUITE_P(Masses, ParkedPinch, ::testing::Values(MassCase{10.0f, true}, MassCase{10.01f, false}));
 
