@@ -327,8 +327,9 @@ engine::Routine AvatarStage::GrabCorner() {
                                    engine::Quaternion::LookRotation(yawForward, engine::Vector3::up));
     for (engine::Rigidbody* body : cornerObject->GetComponentsInChildren<engine::Rigidbody>()) body->WakeUp();
     BuildGrabButton(corner);
-    engine::Transform* box = corner->Find("Grab Box");
-    engine::Transform* farBox = corner->Find("Far Box");
+    // Held across frames: a box the scene loses ends the watch.
+    engine::Ref<engine::Transform> box(corner->Find("Grab Box"));
+    engine::Ref<engine::Transform> farBox(corner->Find("Far Box"));
     engine::Transform* table = corner->Find("Grab Table");
     engine::Transform* grabber = corner->Find("Grab Telegrabber");
     if (!box || !farBox || !table) co_return;
@@ -367,14 +368,14 @@ engine::Routine AvatarStage::GrabCorner() {
         engine::GameObject* inRight = right->grabbedObject.get();
         if (state == Box::OnTable && inRight == box->gameObject()) {
             state = Box::Held;
-            logBox("right hand grabbed Grab Box", box, "");
+            logBox("right hand grabbed Grab Box", box.get(), "");
         } else if (state == Box::Held) {
             highest = std::max(highest, box->position().y);
             if (inRight != box->gameObject()) {
                 state = Box::Falling;
                 char tail[64];
                 std::snprintf(tail, sizeof tail, ", lifted %.2f m", highest - startHeight);
-                logBox("right hand let go of Grab Box", box, tail);
+                logBox("right hand let go of Grab Box", box.get(), tail);
                 stillSince = engine::Time::time();
             }
         } else if (state == Box::Falling) {
@@ -386,7 +387,7 @@ engine::Routine AvatarStage::GrabCorner() {
                 if (auto* c = box->gameObject()->GetComponent<engine::Collider>()) bottom = c->bounds().min().y;
                 char tail[80];
                 std::snprintf(tail, sizeof tail, ", %.2f m above the table top", bottom - tableTop);
-                logBox("Grab Box came to rest", box, tail);
+                logBox("Grab Box came to rest", box.get(), tail);
             }
         }
         if (!telegrabbed && left->grabbedObject.get() == farBox->gameObject()) {
@@ -397,7 +398,7 @@ engine::Routine AvatarStage::GrabCorner() {
             std::snprintf(tail, sizeof tail, ", pulled %.2f m, its grip %.2f m from the left palm",
                           engine::Vector3::Distance(farStart, farBox->position()),
                           grip && palm ? engine::Vector3::Distance(grip->position(), palm->position()) : -1.0f);
-            logBox("left hand telegrabbed Far Box", farBox, tail);
+            logBox("left hand telegrabbed Far Box", farBox.get(), tail);
         }
     }
 }
