@@ -60,6 +60,8 @@ bool AvatarPhysics(HandTarget* hand) { return hand->humanoid && hand->humanoid->
 Humanoid::IHumanoidNetworking* Networking(HandTarget* hand) {
     return hand->humanoid ? hand->humanoid->humanoidNetworking : nullptr;
 }
+// Only a local avatar's grabs are told to the others: a remote one does what it was told.
+Humanoid::IHumanoidNetworking* Announcer(HandTarget* hand) { return IsRemote(hand) ? nullptr : Networking(hand); }
 
 Handle::Hand SideOf(HandTarget* hand) { return hand->isLeft ? Handle::Hand::Left : Handle::Hand::Right; }
 
@@ -120,6 +122,22 @@ public:
     void OnTouchStart(HandTarget* h, GameObject* obj) override { HandInteraction::OnTouchStart(h, obj); }
     void OnTouchEnd(HandTarget* h, GameObject* obj) override { HandInteraction::OnTouchEnd(h, obj); }
     void GrabCheck(HandTarget* h, GameObject* obj) override { HandInteraction::GrabCheck(h, obj); }
+    void ReceivedGrab(HandTarget* h, GameObject* obj, bool rangeCheck,
+                      Humanoid::HandInteraction::GrabType type) override {
+        if (!h || !HandInteraction::CanBeGrabbed(h, obj)) return;
+        if (type == Humanoid::HandInteraction::GrabType::Pinch)
+            HandInteraction::NetworkedPinch(h, obj, rangeCheck);
+        else
+            HandInteraction::NetworkedGrab(h, obj, rangeCheck);
+    }
+    void ReceivedLetGo(HandTarget* h) override {
+        if (!h) return;
+        Socket* pinch = PinchSocketOf(h);
+        if (pinch && pinch->attachedTransform)
+            HandInteraction::NetworkedLetGoPinch(h);
+        else
+            HandInteraction::NetworkedLetGo(h);
+    }
 };
 
 } // namespace
@@ -134,7 +152,12 @@ void HandInteraction::StartInteraction(HandTarget* hand) {
     if (!hand || IsRemote(hand) || !hand->humanoid) return;
     GameObject* avatar = hand->humanoid->gameObject();
     InteractionModule* module = avatar->GetComponent<InteractionModule>();
-    if (!module) module = engine::FindObjectOfType<InteractionModule>();
+    if (!module) {
+        module = engine::FindObjectOfType<InteractionModule>();
+        // A scene module whose finger slots another avatar uses is not shared:
+        // taking it would move that avatar's finger input to this one.
+        if (module && module->FingersOfAnotherAvatar(hand->humanoid.get())) module = nullptr;
+    }
     if (!module) module = avatar->AddComponent<InteractionModule>();
     hand->inputModule = module;
     module->EnableTouchInput(hand->humanoid.get(), hand->isLeft, 0.0f);
@@ -272,7 +295,7 @@ bool HandInteraction::GrabRefused(HandTarget* hand, GameObject* obj, bool rangeC
 
 void HandInteraction::NetworkedGrab(HandTarget* hand, GameObject* obj, bool rangeCheck) {
     if (GrabRefused(hand, obj, rangeCheck)) return;
-    auto* networking = Networking(hand);
+    auto* networking = Announcer(hand);
     if (networking) networking->Grab(hand, obj, rangeCheck, GrabType::HandGrab);
     if (!Grab(hand, obj, rangeCheck) && networking) networking->LetGo(hand);
 }
@@ -327,7 +350,9 @@ bool HandInteraction::AlreadyGrabbedWithOtherHand(HandTarget* hand, GameObject* 
     for (GameObject* current = obj; current;) {
         if (current == otherBone->gameObject()) return true;
         Rigidbody* body = current->GetComponent<Rigidbody>();
-        if (!body || !body->isKinematic()) return false;
+        // A body parked by the parenting grab holds as a kinematic one would.
+        const bool parked = !body && current->GetComponent<RigidbodyDisabled>();
+        if (!parked && (!body || !body->isKinematic())) return false;
         Transform* parent = current->transform()->parent();
         if (!parent) return false;
         Rigidbody* above = parent->gameObject()->GetComponentInParent<Rigidbody>();
@@ -465,7 +490,7 @@ bool HandInteraction::PinchRefused(HandTarget* hand, GameObject* obj) {
 
 void HandInteraction::NetworkedPinch(HandTarget* hand, GameObject* obj, bool rangeCheck) {
     if (PinchRefused(hand, obj)) return;
-    auto* networking = Networking(hand);
+    auto* networking = Announcer(hand);
     if (networking) networking->Grab(hand, obj, rangeCheck, GrabType::Pinch);
     if (!LocalPinch(hand, obj, false) && networking) networking->LetGo(hand);
 }
@@ -513,12 +538,12 @@ bool HandInteraction::PulledLoose(HandTarget* hand) {
 }
 
 void HandInteraction::NetworkedLetGo(HandTarget* hand) {
-    if (auto* networking = Networking(hand)) networking->LetGo(hand);
+    if (auto* networking = Announcer(hand)) networking->LetGo(hand);
     LetGo(hand);
 }
 
 void HandInteraction::NetworkedLetGoPinch(HandTarget* hand) {
-    if (auto* networking = Networking(hand)) networking->LetGo(hand);
+    if (auto* networking = Announcer(hand)) networking->LetGo(hand);
     LetGoPinch(hand);
 }
 

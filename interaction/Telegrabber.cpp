@@ -1,5 +1,6 @@
 #include "interaction/Telegrabber.h"
 
+#include "avatar/events/EventReader.h"
 #include "avatar/targets/HandTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,7 +10,14 @@ namespace Kardel {
 
 VQ_DEFINE_TYPE(Telegrabber)
 
-void Telegrabber::Register(engine::TypeInfo& type) { type.Method("GrabObject", &Telegrabber::GrabObject); }
+void Telegrabber::Register(engine::TypeInfo& type) {
+    type.Method("GrabObject", &Telegrabber::GrabObject);
+    type.JsonField("clickEvent", &Telegrabber::ReadClickEvent);
+}
+
+bool Telegrabber::ReadClickEvent(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, clickEvent, links, this);
+}
 
 void Telegrabber::Awake() {
     // Only the click's event type is set here; what the click calls is scene data.

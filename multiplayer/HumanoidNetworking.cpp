@@ -16,7 +16,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "interaction/Handle.h"
 #include "interaction/NetworkSyncSwitch.h"
-#include "interaction/Socket.h"
 #include "multiplayer/AvatarCatalogue.h"
 #include "multiplayer/HumanoidPlayer.h"
 
@@ -121,22 +120,6 @@ void ApplyPart(HumanoidControl& avatar, const HumanoidTargetPose& part, const Hu
         t.transform->SetRotation(part.rotation.quaternion());
         t.confidence.rotation = part.rotationConfidence();
     }
-}
-
-// A peer's pinch goes into the hand's pinch socket; the object is held only
-// when the socket took it.
-void LocalPinch(HandTarget* hand, engine::GameObject* obj) {
-    auto* socket = dynamic_cast<Socket*>(hand->pinchSocket.get());
-    if (!socket) return;
-    if (socket->Attach(obj, true)) hand->grabbedObject = obj;
-}
-
-bool LetGoPinch(HandTarget* hand) {
-    auto* socket = dynamic_cast<Socket*>(hand->pinchSocket.get());
-    if (!socket || !socket->attachedTransform) return false;
-    socket->Release(false);
-    hand->grabbedObject = nullptr;
-    return true;
 }
 
 bool Carries(engine::GameObject* obj, std::string_view typeName) {
@@ -298,10 +281,11 @@ void Receive(HumanoidPlayer& receiver, const Grab& msg) {
     }
     HandTarget* hand = msg.isLeft ? avatar->leftHandTarget.get() : avatar->rightHandTarget.get();
     if (!hand) return;
-    if (msg.grabType == static_cast<int32_t>(Grab::GrabType::Pinch))
-        LocalPinch(hand, obj);
-    else
-        HandInteraction::Grab(hand, obj, msg.rangeCheck);
+    // Through the hands' own networked grab: refused as a local grab would be.
+    HandInteraction::ReceivedGrab(hand, obj, msg.rangeCheck,
+                                  msg.grabType == static_cast<int32_t>(Grab::GrabType::Pinch)
+                                      ? HandInteraction::GrabType::Pinch
+                                      : HandInteraction::GrabType::HandGrab);
 }
 
 void Receive(HumanoidPlayer& receiver, const LetGo& msg) {
@@ -314,8 +298,7 @@ void Receive(HumanoidPlayer& receiver, const LetGo& msg) {
     }
     HandTarget* hand = msg.isLeft ? avatar->leftHandTarget.get() : avatar->rightHandTarget.get();
     if (!hand) return;
-    // What the pinch socket holds is let go by it.
-    if (!LetGoPinch(hand)) HandInteraction::LetGo(hand);
+    HandInteraction::ReceivedLetGo(hand);
 }
 
 void Receive(HumanoidPlayer& receiver, const ChangeAvatar& msg) {

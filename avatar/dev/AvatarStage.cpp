@@ -43,11 +43,21 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/xr/XRSettings.h"
 
 namespace Kardel::Dev {
 
 VQ_DEFINE_TYPE(AvatarStage)
+
+namespace {
+// Where the left index finger presses the button, in the grab corner's space.
+const engine::Vector3 kGrabButtonPosition{-0.2f, 1.4f, 0.55f};
+} // namespace
 
 void AvatarStage::Register(engine::TypeInfo& type) { type.Method("Report", &AvatarStage::Report); }
 
@@ -90,15 +100,24 @@ void AvatarStage::Build(engine::Scene& scene) {
     // The humanoid over the test avatar, beside the pawn's walk.
     engine::GameObject* avatar = engine::GameObject::Create("Stage Avatar");
     avatar->transform()->SetPosition({-1.5f, 0.0f, 0.0f});
+    // With an XR device running, the person wears it: the tracking layer's
+    // wearer (found by name) switches the avatar over to the headset.
+    const bool worn = engine::XRSettings::enabled() && !engine::XRSettings::loadedDeviceName().empty() &&
+                      engine::TypeRegistry::Instance().Find(kHeadsetWearerType);
+    // With the grab corner to come, the wearer's hands touch and grab: physics
+    // and finger curls are scene data, set before the avatar wakes.
+    const bool grabbing = worn && engine::SceneManager::IsSceneRegistered(kGrabSceneName);
+    if (grabbing) avatar->SetActive(false);
     engine::GameObject* model = engine::GameObject::Create("Stage Avatar Model");
     model->transform()->SetParent(avatar->transform(), false);
     engine::BuildTestAvatar(*model);
-    avatar->AddComponent<Humanoid::HumanoidControl>();
-    // With an XR device running, the person wears it: the tracking layer's
-    // wearer (found by name) switches the avatar over to the headset.
-    if (engine::XRSettings::enabled() && !engine::XRSettings::loadedDeviceName().empty() &&
-        engine::TypeRegistry::Instance().Find(kHeadsetWearerType))
-        avatar->AddComponent(kHeadsetWearerType);
+    auto* humanoid = avatar->AddComponent<Humanoid::HumanoidControl>();
+    if (grabbing) {
+        humanoid->physics = true;
+        if (engine::TypeRegistry::Instance().Find(kControllerInputType)) avatar->AddComponent(kControllerInputType);
+    }
+    if (worn) avatar->AddComponent(kHeadsetWearerType);
+    if (grabbing) avatar->SetActive(true);
 
     // A humanoid with physics on the other side walks into a wall ahead of it.
     engine::GameObject* physical = engine::GameObject::Create(kPhysicsAvatarName);
@@ -138,6 +157,9 @@ void AvatarStage::Start() {
     }
     StartCoroutine(Walk());
     StartCoroutine(Sway());
+    engine::GameObject* wearer = engine::GameObject::Find("Stage Avatar");
+    if (wearer && wearer->GetComponent(kHeadsetWearerType) && engine::SceneManager::IsSceneRegistered(kGrabSceneName))
+        StartCoroutine(GrabCorner());
     StartCoroutine(WalkHumanoid());
     StartCoroutine(PhysicsCorner());
 }
@@ -277,6 +299,129 @@ engine::Routine AvatarStage::WalkHumanoid() {
         if (!humanoid) co_return;
     }
     logAt("stopped at", humanoid.get(), grounded() ? ", feet grounded" : ", feet in the air");
+    humanoidStopped_ = true;
+}
+
+engine::Routine AvatarStage::GrabCorner() {
+    engine::GameObject* go = engine::GameObject::Find("Stage Avatar");
+    Humanoid::HumanoidControl* found = go ? go->GetComponent<Humanoid::HumanoidControl>() : nullptr;
+    if (!found || !found->leftHandTarget || !found->rightHandTarget) co_return;
+    engine::Ref<Humanoid::HumanoidControl> humanoid(found);
+    while (!humanoidStopped_) {
+        co_yield nullptr;
+        if (!humanoid) co_return;
+    }
+    engine::SceneManager::LoadScene(kGrabSceneName, engine::LoadSceneMode::Additive);
+    co_yield nullptr;
+    if (!humanoid) co_return;
+    engine::GameObject* cornerObject = engine::GameObject::Find("Grab Corner");
+    if (!cornerObject) {
+        engine::Debug::LogWarning("Avatar stage: the grab scene has no \"Grab Corner\"");
+        co_return;
+    }
+    // Before the avatar, turned as it is.
+    engine::Transform* corner = cornerObject->transform();
+    const engine::Vector3 yawForward =
+        engine::Vector3{humanoid->transform()->forward().x, 0.0f, humanoid->transform()->forward().z};
+    corner->SetPositionAndRotation(humanoid->transform()->position(),
+                                   engine::Quaternion::LookRotation(yawForward, engine::Vector3::up));
+    for (engine::Rigidbody* body : cornerObject->GetComponentsInChildren<engine::Rigidbody>()) body->WakeUp();
+    BuildGrabButton(corner);
+    // Held across frames: a box the scene loses ends the watch.
+    engine::Ref<engine::Transform> box(corner->Find("Grab Box"));
+    engine::Ref<engine::Transform> farBox(corner->Find("Far Box"));
+    engine::Transform* table = corner->Find("Grab Table");
+    engine::Transform* grabber = corner->Find("Grab Telegrabber");
+    if (!box || !farBox || !table) co_return;
+    // The telegrabber rides on the left hand, a little ahead of it (clear of
+    // its colliders), aimed at the far box's grip.
+    Humanoid::HandTarget* left = humanoid->leftHandTarget.get();
+    Humanoid::HandTarget* right = humanoid->rightHandTarget.get();
+    if (grabber && left->hand.bone->transform) {
+        engine::Transform* grip = farBox->Find("Far Box Grip");
+        const engine::Vector3 aim = grip ? grip->position() : farBox->position();
+        const engine::Vector3 from = left->hand.bone->transform->position();
+        const engine::Vector3 along = (aim - from).normalized();
+        grabber->SetPosition(from + along * 0.25f);
+        grabber->LookAt(aim);
+        grabber->SetParent(left->transform(), true);
+    }
+    Report("grab corner placed");
+
+    float tableTop = table->position().y;
+    if (auto* c = table->gameObject()->GetComponent<engine::Collider>()) tableTop = c->bounds().max().y;
+    auto logBox = [](const char* what, engine::Transform* t, const char* tail) {
+        const engine::Vector3 p = t->position();
+        char text[200];
+        std::snprintf(text, sizeof text, "Avatar stage: %s at (%.2f, %.2f, %.2f)%s", what, p.x, p.y, p.z, tail);
+        engine::Debug::Log(text);
+    };
+    enum class Box { OnTable, Held, Falling, AtRest } state = Box::OnTable;
+    const float startHeight = box->position().y;
+    float highest = startHeight;
+    float stillSince = 0.0f;
+    bool telegrabbed = false;
+    const engine::Vector3 farStart = farBox->position();
+    for (;;) {
+        co_yield nullptr;
+        if (!humanoid || !box || !farBox) co_return;
+        engine::GameObject* inRight = right->grabbedObject.get();
+        if (state == Box::OnTable && inRight == box->gameObject()) {
+            state = Box::Held;
+            logBox("right hand grabbed Grab Box", box.get(), "");
+        } else if (state == Box::Held) {
+            highest = std::max(highest, box->position().y);
+            if (inRight != box->gameObject()) {
+                state = Box::Falling;
+                char tail[64];
+                std::snprintf(tail, sizeof tail, ", lifted %.2f m", highest - startHeight);
+                logBox("right hand let go of Grab Box", box.get(), tail);
+                stillSince = engine::Time::time();
+            }
+        } else if (state == Box::Falling) {
+            auto* body = box->gameObject()->GetComponent<engine::Rigidbody>();
+            if (body && body->velocity().magnitude() > 0.01f) stillSince = engine::Time::time();
+            if (body && engine::Time::time() - stillSince >= 0.5f) {
+                state = Box::AtRest;
+                float bottom = box->position().y;
+                if (auto* c = box->gameObject()->GetComponent<engine::Collider>()) bottom = c->bounds().min().y;
+                char tail[80];
+                std::snprintf(tail, sizeof tail, ", %.2f m above the table top", bottom - tableTop);
+                logBox("Grab Box came to rest", box.get(), tail);
+            }
+        }
+        if (!telegrabbed && left->grabbedObject.get() == farBox->gameObject()) {
+            telegrabbed = true;
+            engine::Transform* grip = farBox->Find("Far Box Grip");
+            engine::Transform* palm = left->handPalm ? left->handPalm.get() : left->hand.bone->transform.get();
+            char tail[80];
+            std::snprintf(tail, sizeof tail, ", pulled %.2f m, its grip %.2f m from the left palm",
+                          engine::Vector3::Distance(farStart, farBox->position()),
+                          grip && palm ? engine::Vector3::Distance(grip->position(), palm->position()) : -1.0f);
+            logBox("left hand telegrabbed Far Box", farBox.get(), tail);
+        }
+    }
+}
+
+void AvatarStage::BuildGrabButton(engine::Transform* corner) {
+    engine::GameObject* canvasObject = engine::GameObject::Create("Grab Button Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvasObject->GetComponent<engine::RectTransform>()->SetSizeDelta({30.0f, 30.0f});
+    canvasObject->transform()->SetParent(corner, false);
+    canvasObject->transform()->SetLocalPosition(kGrabButtonPosition);
+    canvasObject->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject* buttonObject = engine::GameObject::Create("Grab Button");
+    buttonObject->transform()->SetParent(canvasObject->transform(), false);
+    auto* rect = buttonObject->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    buttonObject->AddComponent<engine::Image>();
+    auto* button = buttonObject->AddComponent<engine::Button>();
+    button->onClick.AddListener([] { engine::Debug::Log("Avatar stage: button clicked"); });
 }
 
 engine::Routine AvatarStage::Sway() {

@@ -13,7 +13,14 @@
 // behind the camera for a game pad to walk: that file binds the pad's lists
 // (the walk, a shelf socket's attach and release, a lever), holds the tools
 // on a table, and spawns an avatar per joystick from the template
-// "StageHumanoid"; its events log through Report.
+// "StageHumanoid"; its events log through Report. Where the scene file
+// "AvatarStageGrab" is registered and the stage avatar wears the headset, the
+// avatar has physics and controller input for its fingers, and once it has
+// stopped walking that file's "Grab Corner" is put before it: a table with a
+// 1 kg box, a second box with a handle across the stage, a telegrabber (put
+// on the left hand, aimed at that box) and the button X binding that clicks
+// it; beside the table a world-space button logs its click. What the hands
+// do with the boxes is logged.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -38,6 +45,9 @@ public:
     // The tracking layer's component for an avatar wearing the running XR device.
     static constexpr const char* kHeadsetWearerType = "HeadsetWearer";
     static constexpr const char* kPhysicsAvatarName = "Stage Physics Avatar";
+    static constexpr const char* kGrabSceneName = "AvatarStageGrab";
+    // The tracking layer's input component, which curls the fingers by the controllers.
+    static constexpr const char* kControllerInputType = "ControllerInput";
     // Where the pawn walks, metres in the stage's space.
     engine::Vector3 walkTarget{0.0f, 0.0f, 2.0f};
     float humanoidWalkStart = 1.0f; // seconds after loading
@@ -68,12 +78,18 @@ private:
     // once: the tracker objects under the avatar's "Real World".
     static void LogTargets(Humanoid::HumanoidControl* humanoid);
     static void LogTrackingSpace(Humanoid::HumanoidControl* humanoid);
+    // Puts the grab corner before the worn avatar once it stopped walking,
+    // then logs the grabs, the let-go, where the box came to rest and the
+    // telegrab.
+    engine::Routine GrabCorner();
+    static void BuildGrabButton(engine::Transform* corner);
     // The pad avatar's targets each second.
     engine::Routine LogPadAvatar();
     // The stage camera's view as a PNG in the data folder; the path is logged.
     static void WritePicture();
     float loadedAt_ = 0.0f; // game time when the stage was built
     bool trackingSpaceLogged_ = false;
+    bool humanoidStopped_ = false;
 };
 
 // Registers the avatar layer's types and its development content (the stage scene).

@@ -46,5 +46,11 @@ void HandInteraction::OnTouchEnd(HandTarget* h, engine::GameObject* obj) {
 void HandInteraction::GrabCheck(HandTarget* h, engine::GameObject* obj) {
     if (auto* s = installed()) s->GrabCheck(h, obj);
 }
+void HandInteraction::ReceivedGrab(HandTarget* h, engine::GameObject* obj, bool rangeCheck, GrabType grabType) {
+    if (auto* s = installed()) s->ReceivedGrab(h, obj, rangeCheck, grabType);
+}
+void HandInteraction::ReceivedLetGo(HandTarget* h) {
+    if (auto* s = installed()) s->ReceivedLetGo(h);
+}
 
 } // namespace Kardel::Humanoid

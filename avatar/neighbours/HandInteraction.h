@@ -16,7 +16,10 @@
 //    stores it in the hand target's handPalm;
 //  - StartInteraction stores the input module in the hand target's inputModule;
 //  - OnTouchStart, OnTouchEnd and GrabCheck take the touches the hand physics
-//    reports (the object touched, or none); they do nothing by default.
+//    reports (the object touched, or none); they do nothing by default;
+//  - ReceivedGrab and ReceivedLetGo take what another attendee's avatar was
+//    told to do: a grab refused as a local one would be; by default a hand
+//    grab is Grab, a pinch nothing, a let-go LetGo.
 #include <memory>
 
 namespace engine {
@@ -28,23 +31,7 @@ namespace Kardel::Humanoid {
 
 class HandTarget;
 
-class IHandInteraction {
-public:
-    // The mass above which a hand is driven non-kinematically.
-    static constexpr float kinematicMass = 1.0f;
-
-    virtual ~IHandInteraction() = default;
-    virtual void CheckLetGo(HandTarget* handTarget) = 0;
-    virtual void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck) = 0;
-    virtual void LetGo(HandTarget* handTarget) = 0;
-    virtual engine::Component* CreateGrabSocket(HandTarget* handTarget) = 0;
-    virtual engine::Component* CreatePinchSocket(HandTarget* handTarget) = 0;
-    virtual void DeterminePalmPosition(HandTarget* handTarget) = 0;
-    virtual void StartInteraction(HandTarget* handTarget) = 0;
-    virtual void OnTouchStart(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
-    virtual void OnTouchEnd(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
-    virtual void GrabCheck(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
-};
+class IHandInteraction;
 
 class HandInteraction {
 public:
@@ -65,6 +52,31 @@ public:
     static void OnTouchStart(HandTarget* handTarget, engine::GameObject* obj);
     static void OnTouchEnd(HandTarget* handTarget, engine::GameObject* obj);
     static void GrabCheck(HandTarget* handTarget, engine::GameObject* obj);
+    static void ReceivedGrab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck, GrabType grabType);
+    static void ReceivedLetGo(HandTarget* handTarget);
+};
+
+class IHandInteraction {
+public:
+    // The mass above which a hand is driven non-kinematically.
+    static constexpr float kinematicMass = 1.0f;
+
+    virtual ~IHandInteraction() = default;
+    virtual void CheckLetGo(HandTarget* handTarget) = 0;
+    virtual void Grab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck) = 0;
+    virtual void LetGo(HandTarget* handTarget) = 0;
+    virtual engine::Component* CreateGrabSocket(HandTarget* handTarget) = 0;
+    virtual engine::Component* CreatePinchSocket(HandTarget* handTarget) = 0;
+    virtual void DeterminePalmPosition(HandTarget* handTarget) = 0;
+    virtual void StartInteraction(HandTarget* handTarget) = 0;
+    virtual void OnTouchStart(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
+    virtual void OnTouchEnd(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
+    virtual void GrabCheck(HandTarget* handTarget, engine::GameObject* obj) { (void)handTarget, (void)obj; }
+    virtual void ReceivedGrab(HandTarget* handTarget, engine::GameObject* obj, bool rangeCheck,
+                              HandInteraction::GrabType grabType) {
+        if (grabType == HandInteraction::GrabType::HandGrab) Grab(handTarget, obj, rangeCheck);
+    }
+    virtual void ReceivedLetGo(HandTarget* handTarget) { LetGo(handTarget); }
 };
 
 } // namespace Kardel::Humanoid

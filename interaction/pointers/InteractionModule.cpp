@@ -211,6 +211,15 @@ void InteractionModule::ActivateFingerPointing(bool isPointing, bool isLeft) {
     if (InteractionPointer* p = Finger(isLeft)) p->focusingEnabled = isPointing;
 }
 
+bool InteractionModule::FingersOfAnotherAvatar(const Humanoid::HumanoidControl* humanoid) const {
+    for (bool isLeft : {true, false}) {
+        const InteractionPointer* finger = Finger(isLeft);
+        Transform* tip = finger ? finger->pointerTransform.get() : nullptr;
+        if (tip && (!humanoid || !tip->IsChildOf(humanoid->transform()))) return true;
+    }
+    return false;
+}
+
 void InteractionModule::OnFingerTouchStart(bool isLeft, GameObject* object) {
     InteractionPointer* p = Finger(isLeft);
     if (!p) return;

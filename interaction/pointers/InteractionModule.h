@@ -85,6 +85,8 @@ public:
     int CreateNewInteraction(engine::Transform* transform, float timedClick, engine::EventSystem* eventSystem);
     // The finger record of one hand in slot 1 (left) or 2 (right).
     void EnableTouchInput(Humanoid::HumanoidControl* humanoid, bool isLeft, float autoActivation);
+    // Whether a finger slot already follows a finger of an avatar other than this one.
+    bool FingersOfAnotherAvatar(const Humanoid::HumanoidControl* humanoid) const;
 
     // Every slot operation ignores a slot number outside 0..7 and an empty slot.
     InteractionPointer* GetPointer(int inputDevice) const;

@@ -339,4 +339,29 @@ TEST_F(ApplicationStartTest, TheScriptedPadDrivesTheAvatarStage) {
         EXPECT_THAT(log, ::testing::HasSubstr(line));
 }
 
+// The headset wearer on the avatar stage's grab corner, as `make run` starts it.
+TEST_F(ApplicationStartTest, TheHeadsetWearerGrabsLetsGoPressesAndTelegrabs) {
+    AppRun run(folder, "grab",
+               {"--avatar-stage", "--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/grab-box.json", "--frames",
+                "1200", "--fps", "0", "--server", OwnRoomServer()});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(90000), 0);
+    const std::string log = run.log();
+    // In this order: grabbed on touch, lifted and let go, back on the table,
+    // the button's click, then the far box pulled into the left hand.
+    const std::vector<std::string> lines = {
+        "Avatar stage: right hand grabbed Grab Box at [^\\n]*",
+        "Avatar stage: right hand let go of Grab Box at [^\\n]*, lifted 0\\.[1-9][0-9] m",
+        "Avatar stage: Grab Box came to rest at [^\\n]*, -?0\\.0[0-2] m above the table top",
+        "Avatar stage: button clicked",
+        "Avatar stage: left hand telegrabbed Far Box at [^\\n]*, pulled [2-9]\\.[0-9]+ m, its grip 0\\.0[0-5] m "
+        "from the left palm"};
+    std::string rest = log;
+    for (const std::string& line : lines) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n" << log;
+        rest = found.suffix().str();
+    }
+}
+
 } // namespace
