@@ -18,6 +18,7 @@
 #include "interaction/NetworkSyncSwitch.h"
 #include "multiplayer/AvatarCatalogue.h"
 #include "multiplayer/HumanoidPlayer.h"
+#include "multiplayer/RelayPlayer.h"
 
 namespace Kardel::Humanoid::HumanoidNetworking {
 
@@ -122,12 +123,12 @@ void ApplyPart(HumanoidControl& avatar, const HumanoidTargetPose& part, const Hu
     }
 }
 
-bool Carries(engine::GameObject* obj, std::string_view typeName) {
+// On the object, above it or below it.
+template <class T>
+bool Carries(engine::GameObject* obj) {
     for (engine::Transform* t = obj->transform(); t; t = t->parent())
-        if (t->gameObject()->GetComponent(typeName)) return true;
-    for (auto* c : obj->GetComponentsInChildren<engine::Component>(true))
-        if (c->GetTypeName() == typeName) return true;
-    return false;
+        if (t->gameObject()->GetComponent<T>()) return true;
+    return !obj->GetComponentsInChildren<T>(true).empty();
 }
 
 } // namespace
@@ -418,8 +419,9 @@ std::vector<HumanoidControl*> FindLocalHumanoids() {
 std::string GrabRefusal(engine::GameObject* obj) {
     if (!obj) return "there is no such object";
     const std::string name = "\"" + engine::Debug::Printable(obj->name) + "\"";
-    for (const char* type : {"HumanoidPlayer", "RelayPlayer", "HumanoidControl"})
-        if (Carries(obj, type)) return name + " carries a " + std::string(type);
+    if (Carries<HumanoidPlayer>(obj)) return name + " carries a HumanoidPlayer";
+    if (Carries<::RelayPlayer>(obj)) return name + " carries a RelayPlayer";
+    if (Carries<HumanoidControl>(obj)) return name + " carries a HumanoidControl";
     if (obj->GetComponent<NoGrab>()) return name + " may not be grabbed";
     for (Handle* handle : obj->GetComponentsInChildren<Handle>(true))
         if (handle->grabType == Handle::GrabType::NoGrab) return name + " has a handle that may not be grabbed";

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkView.h"
 #include "multiplayer/AvatarCatalogue.h"
+#include "multiplayer/RelayPlayer.h"
 #include "support/AvatarNetFixture.h"
 
 namespace mptest {
@@ -234,6 +235,11 @@ TEST_F(ReceiveTest, GrabRefusals) {
     avatarObject->AddComponent<HumanoidControl>();
     EXPECT_NE(HN::GrabRefusal(avatarObject).find("carries a HumanoidControl"), std::string::npos);
     EXPECT_NE(HN::GrabRefusal(AttendeePlayer()->gameObject()).find("carries a HumanoidPlayer"), std::string::npos);
+    engine::GameObject* presence = engine::GameObject::Create(IRelayPlayer::kRemoteName);
+    presence->AddComponent<RelayPlayer>();
+    engine::GameObject* centre = engine::GameObject::Create(IRelayPlayer::kCenterColliderName);
+    centre->transform()->SetParent(presence->transform(), false);
+    EXPECT_NE(HN::GrabRefusal(centre).find("carries a RelayPlayer"), std::string::npos);
     EXPECT_NE(HN::GrabRefusal(Prop("Container")).find("heavier than 10 kg"), std::string::npos);
     EXPECT_EQ(HN::GrabRefusal(Prop("Crane")), "");
 }
