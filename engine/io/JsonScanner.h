@@ -20,10 +20,12 @@ public:
 
     bool lenient() const { return lenient_; }
 
-    // Skips whitespace and consumes `text` when it comes next, byte for byte.
+    // Skips whitespace and consumes `text` (two bytes or more) when it comes
+    // next, byte for byte. Most misses differ in the first two bytes.
     bool ConsumeText(std::string_view text) {
         SkipSpace();
-        if (static_cast<size_t>(end_ - p_) < text.size() || std::memcmp(p_, text.data(), text.size()) != 0)
+        if (static_cast<size_t>(end_ - p_) < text.size() || p_[0] != text[0] || p_[1] != text[1] ||
+            std::memcmp(p_, text.data(), text.size()) != 0)
             return false;
         p_ += text.size();
         return true;

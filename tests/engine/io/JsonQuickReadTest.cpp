@@ -318,7 +318,7 @@ TEST(JsonQuickRead, RunEndsAtEveryOffsetReadAsTheTree) {
                 }
 
                 const std::string array = "[\"" + body + "\",\"" + body + "\"]";
-                std::string buffer;
+                std::unique_ptr<char[]> buffer;
                 std::vector<std::string_view> views;
                 std::optional<std::vector<std::string>> list = JsonRecord::ReadList<std::string>(array);
                 ASSERT_EQ(JsonRecord::QuickReadTexts(array, buffer, views), list.has_value());
@@ -398,7 +398,7 @@ class JsonQuickTexts : public ::testing::TestWithParam<TextsCase> {};
 
 TEST_P(JsonQuickTexts, DecodesEveryTextIntoOneBuffer) {
     const TextsCase& c = GetParam();
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
     std::vector<std::string_view> views;
     const bool quick = JsonRecord::QuickReadTexts(c.text, buffer, views);
     ASSERT_EQ(quick, c.texts.has_value());
