@@ -161,7 +161,7 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
     };
     // The element texts, decoded into one buffer; the tree is read only when
     // the quick reader gives up, for its error.
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
     std::vector<std::string_view> elements;
     std::optional<engine::Json> json;
     if (!engine::JsonRecord::QuickReadTexts(aData, buffer, elements)) {

@@ -210,28 +210,28 @@ bool JsonRecord::QuickRead(Record& record, std::string_view text, JsonReadMode m
     return detail::ScanRecordObject(record.GetRecordClass(), scanner, record) && scanner.AtEnd();
 }
 
-bool JsonRecord::QuickReadTexts(std::string_view text, std::string& buffer, std::vector<std::string_view>& texts) {
+bool JsonRecord::QuickReadTexts(std::string_view text, std::unique_ptr<char[]>& buffer,
+                                std::vector<std::string_view>& texts) {
     JsonScanner scanner(text, false, maxDepth.load());
     if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
     if (!scanner.Consume('[') || !scanner.Enter()) return false;
     // The texts decode shorter than the whole text is written.
-    buffer.assign(text.size(), '\0');
-    char* w = buffer.data();
+    buffer = std::make_unique_for_overwrite<char[]>(text.size());
+    char* w = buffer.get();
     std::vector<size_t> ends;
     if (!scanner.Consume(']')) {
         do {
             if (!scanner.DecodeString(w)) return false;
-            ends.push_back(static_cast<size_t>(w - buffer.data()));
+            ends.push_back(static_cast<size_t>(w - buffer.get()));
         } while (scanner.Consume(','));
         if (!scanner.Consume(']')) return false;
     }
     if (!scanner.AtEnd()) return false;
-    buffer.resize(static_cast<size_t>(w - buffer.data()));
     texts.clear();
     texts.reserve(ends.size());
     size_t begin = 0;
     for (size_t end : ends) {
-        texts.emplace_back(buffer.data() + begin, end - begin);
+        texts.emplace_back(buffer.get() + begin, end - begin);
         begin = end;
     }
     return true;

@@ -125,9 +125,11 @@ public:
     // on whatever the tree reader refuses, so a true read is the tree read.
     static bool QuickRead(Record& record, std::string_view text, JsonReadMode mode = JsonReadMode::Strict);
     // A top-level array of texts, quickly: the texts decoded one after
-    // another into `buffer` and views of them into it. False when it gives
-    // up (the text may still be such an array; read the tree then).
-    static bool QuickReadTexts(std::string_view text, std::string& buffer, std::vector<std::string_view>& texts);
+    // another into `buffer` (made here, as long as the text, not filled
+    // first) and views of them into it. False when it gives up (the text may
+    // still be such an array; read the tree then).
+    static bool QuickReadTexts(std::string_view text, std::unique_ptr<char[]>& buffer,
+                               std::vector<std::string_view>& texts);
 
     // Arrays and objects inside each other, the outermost counting as one.
     static constexpr int kDefaultMaxDepth = 256;

@@ -1,9 +1,14 @@
 #include "engine/io/JsonScanner.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -62,6 +67,54 @@ constexpr std::array<bool, 256> kPlain = [] {
     return plain;
 }();
 
+// Plain runs are scanned a block at a time: 16 bytes with SSE2, else 8 in a
+// 64-bit word on little-endian machines, else byte by byte.
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kBlock = 16;
+
+// The index of the first byte of the block at `p` that is not plain, or kBlock.
+inline int FirstNotPlain(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // As signed bytes, the control characters and every byte from 0x80 are below 0x20.
+    const __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+    return std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(stop)) | (1U << kBlock));
+}
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr std::ptrdiff_t kBlock = 8;
+
+inline int FirstNotPlain(const char* p) {
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    // High bits at the bytes that are zero; borrows may set higher ones, but
+    // the lowest set bit is exact, which is all that is asked here.
+    auto zeroBytes = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    const uint64_t control = (v - ones * 0x20) & ~v & highs;
+    const uint64_t stop = control | zeroBytes(v ^ (ones * '"')) | zeroBytes(v ^ (ones * '\\')) | (v & highs);
+    return std::countr_zero(stop) / 8;
+}
+#else
+constexpr std::ptrdiff_t kBlock = 0;
+
+inline int FirstNotPlain(const char*) { return 0; }
+#endif
+
+// The end of the plain run at `p`.
+const char* PlainRunEnd(const char* p, const char* end) {
+    if constexpr (kBlock > 0) {
+        while (end - p >= kBlock) {
+            const int plain = FirstNotPlain(p);
+            p += plain;
+            if (plain < kBlock) return p;
+        }
+    }
+    while (p < end && kPlain[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 } // namespace
 
 bool JsonScanner::Literal(std::string_view word) {
@@ -103,31 +156,51 @@ bool JsonScanner::StringBody(std::string& out) {
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(close - p_));
     char* w = out.data() + start;
-    if (!Decode(w)) return false;
+    if (!Decode(w, close)) return false;
     out.resize(static_cast<size_t>(w - out.data()));
     return true;
 }
 
-bool JsonScanner::Decode(char*& w) {
+bool JsonScanner::Decode(char*& out, const char* wordEnd) {
+    // Locals, so that the stores through `w` do not make the compiler reload them.
     const char* p = p_;
+    const char* const end = end_;
+    char* w = out;
     for (;;) {
-        while (p < end_ && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
-        if (p == end_) return false;
+        if constexpr (kBlock > 0) {
+            while (wordEnd - p >= kBlock) {
+                std::memcpy(w, p, kBlock);
+                const int plain = FirstNotPlain(p);
+                p += plain;
+                w += plain;
+                if (plain == kBlock) continue;
+                // Texts that hold JSON are full of escaped quotes: those go on here.
+                if (*p == '\\' && end - p >= 2 && p[1] == '"') {
+                    *w++ = '"';
+                    p += 2;
+                    continue;
+                }
+                break;
+            }
+        }
+        while (p < end && kPlain[static_cast<unsigned char>(*p)]) *w++ = *p++;
+        if (p == end) return false;
         auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             p_ = p + 1;
+            out = w;
             return true;
         }
         if (c < 0x20) return false;
         if (c >= 0x80) {
             // Well-formed UTF-8 only, as the tree reader demands.
-            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(end_ - p));
+            const size_t length = Utf8Length(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(end - p));
             if (!length) return false;
             for (size_t i = 0; i < length; ++i) *w++ = *p++;
             continue;
         }
         // An escape.
-        if (end_ - p < 2) return false;
+        if (end - p < 2) return false;
         const char e = p[1];
         p += 2;
         switch (e) {
@@ -156,8 +229,8 @@ bool JsonScanner::Decode(char*& w) {
             *w++ = '\t';
             break;
         case 'u': {
-            auto hex4 = [&p, this](unsigned& code) {
-                if (end_ - p < 4) return false;
+            auto hex4 = [&p, end](unsigned& code) {
+                if (end - p < 4) return false;
                 code = 0;
                 for (int i = 0; i < 4; ++i) {
                     int d = HexDigit(p[i]);
@@ -172,7 +245,7 @@ bool JsonScanner::Decode(char*& w) {
             if (code >= 0xDC00 && code <= 0xDFFF) return false; // a low surrogate alone
             if (code >= 0xD800 && code <= 0xDBFF) {
                 unsigned low;
-                if (end_ - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
                 p += 2;
                 if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
@@ -190,8 +263,7 @@ bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {
     if (!Consume('"')) return false;
     // Most keys are plain: a view into the text.
     const char* start = p_;
-    const char* q = p_;
-    while (q < end_ && kPlain[static_cast<unsigned char>(*q)]) ++q;
+    const char* q = PlainRunEnd(p_, end_);
     if (q < end_ && *q == '"') {
         key = std::string_view(start, static_cast<size_t>(q - start));
         p_ = q + 1;
@@ -234,7 +306,30 @@ bool JsonScanner::NumberToken(std::string_view& token, bool& integral) {
     return true;
 }
 
+bool JsonScanner::ShortWhole(long long& out) {
+    SkipSpace();
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    if (negative) ++q;
+    const char* first = q;
+    long long v = 0;
+    while (q < end_ && q - first < 15 && static_cast<unsigned>(*q - '0') < 10) v = v * 10 + (*q++ - '0');
+    const auto digits = q - first;
+    // A leading zero, a fraction, an exponent or more digits: the full reader's.
+    if (digits == 0 || (digits > 1 && *first == '0')) return false;
+    if (q < end_ && (*q == '.' || *q == 'e' || *q == 'E' || static_cast<unsigned>(*q - '0') < 10)) return false;
+    out = negative ? -v : v;
+    p_ = q;
+    return true;
+}
+
 bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
+    long long whole;
+    if (ShortWhole(whole)) {
+        if (whole < min || whole > max) return false;
+        out = whole;
+        return true;
+    }
     std::string_view token;
     bool integral;
     if (!NumberToken(token, integral) || !integral) return false;
@@ -246,6 +341,12 @@ bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
 }
 
 bool JsonScanner::ReadDouble(double& out) {
+    // As below: a whole number converts from its 64-bit integer ("-0" is 0).
+    long long whole;
+    if (ShortWhole(whole)) {
+        out = static_cast<double>(whole);
+        return true;
+    }
     std::string_view token;
     bool integral;
     if (!NumberToken(token, integral)) return false;

@@ -6,6 +6,7 @@
 // duplicate key, nesting past the limit, numbers it cannot convert exactly
 // as the tree does) makes it give up, so the caller reads the tree and
 // reports that reader's error. A give-up leaves the cursor anywhere.
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ public:
 
     bool lenient() const { return lenient_; }
 
+    // Skips whitespace and consumes `text` (two bytes or more) when it comes
+    // next, byte for byte. Most misses differ in the first two bytes.
+    bool ConsumeText(std::string_view text) {
+        SkipSpace();
+        if (static_cast<size_t>(end_ - p_) < text.size() || p_[0] != text[0] || p_[1] != text[1] ||
+            std::memcmp(p_, text.data(), text.size()) != 0)
+            return false;
+        p_ += text.size();
+        return true;
+    }
     // Skips JSON whitespace; true when the next character is `c` (not consumed).
     bool Peek(char c) {
         SkipSpace();
@@ -45,7 +56,7 @@ public:
     bool AppendString(std::string& out) { return Consume('"') && StringBody(out); }
     // A string value decoded to `w`, which has room for the rest of the text
     // (a string never decodes longer than it is written); `w` ends after it.
-    bool DecodeString(char*& w) { return Consume('"') && Decode(w); }
+    bool DecodeString(char*& w) { return Consume('"') && Decode(w, end_); }
     // A key and its colon. The view points into the text when the key has no
     // escapes, else into `scratch`.
     bool ReadKey(std::string& scratch, std::string_view& key);
@@ -71,15 +82,23 @@ public:
 
 private:
     void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+        // Most calls find no space at all: every JSON space is at most ' '.
+        while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+            ++p_;
     }
     bool Literal(std::string_view word);
+    // A whole number of at most 15 digits (exact as a double), consumed; false,
+    // and nothing consumed, for any other number token, which NumberToken reads.
+    bool ShortWhole(long long& out);
     // Consumes a number token; `integral` when it has no fraction or exponent.
     bool NumberToken(std::string_view& token, bool& integral);
     // The body of a string after its opening quote; plain runs are appended as they are.
     bool StringBody(std::string& out);
-    // The body of a string up to its closing quote, decoded to `w`.
-    bool Decode(char*& w);
+    // The body of a string up to its closing quote, decoded to `w`. Plain
+    // runs are copied a block of bytes at a time while the block ends before
+    // `wordEnd`: a whole block may land past the run, so `w` needs the room.
+    bool Decode(char*& w, const char* wordEnd);
     bool SkipObject();
     bool SkipArray();
 

@@ -244,14 +244,20 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     size_t next = 0;
     if (!scanner.Consume('}')) {
         do {
-            std::string_view key;
-            if (!scanner.ReadKey(scratch, key)) return false;
-            // Written records list their keys in field order: try the next field first.
-            const RecordField* field =
-                next < count && type.fields()[next].name == key ? &type.fields()[next] : type.FindField(key);
-            if (!field) {
-                if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue()) return false;
-                continue;
+            // Written records list their keys in field order and unescaped:
+            // try the next field's key as written first.
+            const RecordField* field = nullptr;
+            if (next < count && scanner.ConsumeText(type.fields()[next].quotedKey)) {
+                field = &type.fields()[next];
+            } else {
+                std::string_view key;
+                if (!scanner.ReadKey(scratch, key)) return false;
+                field = next < count && type.fields()[next].name == key ? &type.fields()[next] : type.FindField(key);
+                if (!field) {
+                    if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue())
+                        return false;
+                    continue;
+                }
             }
             const size_t index = static_cast<size_t>(field - type.fields().data());
             next = index + 1;

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.ok() != tree.has_value()) __builtin_trap();
     if (read.record && engine::JsonRecord::Write(*read.record) != *tree) __builtin_trap();
 
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
     std::vector<std::string_view> texts;
     if (engine::JsonRecord::QuickReadTexts(text, buffer, texts)) {
         auto list = engine::JsonRecord::ReadList<std::string>(text);

@@ -209,6 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"NegativeBeyond64Bits", R"({"Weight":-9223372036854775809})", true},
         QuickCase{"Unsigned64", R"({"Weight":12345678901234567890})", true},
         QuickCase{"Long53Bits", R"({"X":9007199254740993,"Weight":9007199254740993})", true},
+        QuickCase{"Digits15", R"({"X":-123456789012345,"Weight":999999999999999})", true},
+        QuickCase{"Digits16", R"({"X":-1234567890123456,"Weight":9999999999999999})", true},
+        QuickCase{"IntNegativeZero", R"({"ID":-0,"kind":0})", true},
+        QuickCase{"WholeThenCapitalExponent", R"({"X":2E1,"Weight":-7E-1})", true},
         QuickCase{"LongFraction", R"({"Weight":0.30000000000000004441})", true},
         QuickCase{"IntLimits", R"({"ID":2147483647,"kind":-2147483648})", true},
         QuickCase{"IntAbove", R"({"ID":2147483648})", false}, QuickCase{"IntBelow", R"({"ID":-2147483649})", false},
@@ -261,6 +265,68 @@ INSTANTIATE_TEST_SUITE_P(
                       QuickCase{"Skipped256", Arrays(256), false, kLenient},
                       QuickCase{"Skipped50000", Arrays(50000), false, kLenient}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Plain runs are scanned eight bytes at a time: every kind of byte that ends
+// a run, at every place in and around a word, in a field's text, a key and
+// an array of texts, reads as the tree reads it.
+TEST(JsonQuickRead, RunEndsAtEveryOffsetReadAsTheTree) {
+    const std::vector<std::string> pieces{R"(\")",
+                                          R"(\\)",
+                                          R"(\n)",
+                                          R"(\/)",
+                                          R"(\u00e9)",
+                                          R"(\ud83d\ude00)",
+                                          R"(\u0000)",
+                                          "\xC3\xA9",
+                                          "\xE2\x82\xAC",
+                                          "\xF0\x9F\x98\x80",
+                                          "\x7F",
+                                          " ",
+                                          "!",
+                                          "#",
+                                          "[",
+                                          "]",
+                                          "~",
+                                          "\x1F",
+                                          "\x01",
+                                          "\t",
+                                          "\xFF",
+                                          "\xC3"
+                                          "b",
+                                          "\xE2\x82",
+                                          "\x80"};
+    for (const std::string& piece : pieces)
+        for (size_t before = 0; before <= 17; ++before)
+            for (size_t after : {size_t{0}, size_t{3}, size_t{20}}) {
+                const std::string body = std::string(before, 'a') + piece + std::string(after, 'b');
+                SCOPED_TRACE("piece " + piece + " after " + std::to_string(before) + " bytes, " +
+                             std::to_string(after) + " after it");
+                const std::string record = R"({"Text":")" + body + R"(","ID":1})";
+                const Outcome tree = TreeRead(QuickRec::StaticRecordClass(), record, JsonReadMode::Strict);
+                QuickRec quick;
+                ASSERT_EQ(JsonRecord::QuickRead(quick, record), tree.ok) << tree.text;
+                if (tree.ok) {
+                    EXPECT_EQ(JsonRecord::Write(quick), tree.text);
+                }
+
+                const std::string keyed = "{\"" + body + R"(":1,"ID":2})";
+                const Outcome treeKey = TreeRead(QuickRec::StaticRecordClass(), keyed, kLenient);
+                QuickRec quickKey;
+                ASSERT_EQ(JsonRecord::QuickRead(quickKey, keyed, kLenient), treeKey.ok) << treeKey.text;
+                if (treeKey.ok) {
+                    EXPECT_EQ(JsonRecord::Write(quickKey), treeKey.text);
+                }
+
+                const std::string array = "[\"" + body + "\",\"" + body + "\"]";
+                std::unique_ptr<char[]> buffer;
+                std::vector<std::string_view> views;
+                std::optional<std::vector<std::string>> list = JsonRecord::ReadList<std::string>(array);
+                ASSERT_EQ(JsonRecord::QuickReadTexts(array, buffer, views), list.has_value());
+                if (list) {
+                    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), *list);
+                }
+            }
+}
 
 TEST(JsonQuickRead, FollowsTheDepthSetting) {
     JsonRecord::SetMaxDepth(4);
@@ -332,7 +398,7 @@ class JsonQuickTexts : public ::testing::TestWithParam<TextsCase> {};
 
 TEST_P(JsonQuickTexts, DecodesEveryTextIntoOneBuffer) {
     const TextsCase& c = GetParam();
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
     std::vector<std::string_view> views;
     const bool quick = JsonRecord::QuickReadTexts(c.text, buffer, views);
     ASSERT_EQ(quick, c.texts.has_value());
