@@ -243,6 +243,11 @@ void HumanoidMovement::Update() {
         TouchWalking();
     }
     PlaceWalkingTarget();
+}
+
+// After every component's per-frame step: the phone HUD's idle walking stick
+// stops the avatar each frame, which would swallow the keyboard's request.
+void HumanoidMovement::LateUpdate() {
     if (IsPcInput()) PC_Input();
 }
 

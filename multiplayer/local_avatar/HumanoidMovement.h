@@ -59,6 +59,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // ---- IHumanoidMovement ----
     float walkSpeed() const override { return walkSpeed_; }

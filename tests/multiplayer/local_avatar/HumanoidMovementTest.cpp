@@ -96,6 +96,20 @@ public:
 };
 VQ_DEFINE_TYPE(GesturesDouble)
 
+// The phone HUD's walking stick left alone: it stops the avatar every frame.
+class IdleStickDouble : public engine::Behaviour {
+    VQ_TYPE(IdleStickDouble, engine::Behaviour)
+
+public:
+    IdleStickDouble() = default;
+    void Update() override {
+        if (body) body->Stop();
+    }
+    HumanoidControl* body = nullptr;
+};
+
+VQ_DEFINE_TYPE(IdleStickDouble)
+
 class WalkingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -662,6 +676,18 @@ TEST_F(WalkingTest, WithWAndQHeldTheSidewaysWalkWins) {
     Application::RunFrame(kFrame);
     EXPECT_EQ(Velocity(), Vector3::zero);
     EXPECT_FALSE(Ixo::hasKeyboardInputWalking);
+}
+
+TEST_F(WalkingTest, TheKeyboardWalksBesideAnIdleStickThatStopsTheAvatarEveryFrame) {
+    GameObject::Create("MobileHUD")->AddComponent<IdleStickDouble>()->body = body;
+    const Vector3 start = Position();
+    input->SetKey(KeyCode::W, true);
+    Frames(1.0f);
+    EXPECT_EQ(Velocity(), Vector3(0, 0, 1));
+    EXPECT_GT(Vector3::Distance(start, Position()), 0.8f);
+    input->SetKey(KeyCode::W, false);
+    Application::RunFrame(kFrame);
+    EXPECT_EQ(Velocity(), Vector3::zero);
 }
 
 TEST_F(WalkingTest, AClosedGateHoldsTheKeyboardBackAndKeyboardWalkingEndsAnAutomatedWalk) {
