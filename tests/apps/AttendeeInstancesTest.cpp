@@ -190,6 +190,12 @@ TEST_F(AttendeeInstancesTest, TheLobbySeesAndHearsItsTwoAttendeesTheExpoHallNeit
         return toneActor != 0;
     })) << Logs();
     EXPECT_NEAR(HeardFrequency(toneActor), 440.0, 20.0);
+    // At the pace of a microphone, though its frames run ahead of real time.
+    const size_t before = peer->HeardFrom(toneActor);
+    const auto from = Clock::now();
+    ServeUntil([] { return false; }, 2);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    EXPECT_LT(peer->HeardFrom(toneActor) - before, (seconds + 0.5) * engine::kVoiceSampleRate);
     for (auto [actor, presence] : peer->Presences()) {
         if (actor != toneActor) {
             EXPECT_EQ(peer->HeardFrom(actor), 0u) << "the quiet attendee";
