@@ -327,6 +327,9 @@ int main(int argc, char** argv) {
         if (!key) engine::Debug::LogError("Moderator key refused: " + error);
         engine::RoomClient::Main().settings().moderatorKey = key.value_or("");
     }
+    // Frames back to back run ahead of real time; a microphone does not, and
+    // the room server holds a voice to a real-time rate.
+    if (fps == 0 && microphone) microphone = std::make_shared<engine::RealTimeSource>(std::move(microphone));
     engine::VoiceRecorder::SetDefaultSource(microphone);
 
     std::unique_ptr<engine::RoomServer> roomServer;

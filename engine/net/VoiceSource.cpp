@@ -1,6 +1,7 @@
 #include "engine/net/VoiceSource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,24 @@ size_t WavFileSource::Read(std::span<int16_t> out) {
         n += take;
         next_ += take;
     }
+    return n;
+}
+
+RealTimeSource::RealTimeSource(std::shared_ptr<VoiceSource> source, std::function<double()> clock)
+    : source_(std::move(source)), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+}
+
+size_t RealTimeSource::Read(std::span<int16_t> out) {
+    const double now = clock_();
+    if (start_ < 0) start_ = now;
+    const auto due = static_cast<uint64_t>((now - start_) * kVoiceSampleRate);
+    if (due <= given_) return 0;
+    const size_t n = source_->Read(out.first(std::min<uint64_t>(out.size(), due - given_)));
+    given_ += n;
     return n;
 }
 

@@ -3,6 +3,7 @@
 // device would implement the same interface; this machine has none, so the
 // sources here are synthetic or read from a WAV file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,6 +52,22 @@ private:
     std::vector<int16_t> samples_;
     size_t next_ = 0;
     bool loop_ = false;
+};
+
+// Another source held to the wall clock, as a capture device is: it gives no
+// more samples than the time since its first read allows, however often and
+// however much the caller asks. For loops that run faster than real time.
+class RealTimeSource final : public VoiceSource {
+public:
+    // `clock`: seconds, monotonic; default the steady clock.
+    explicit RealTimeSource(std::shared_ptr<VoiceSource> source, std::function<double()> clock = {});
+    size_t Read(std::span<int16_t> out) override;
+
+private:
+    std::shared_ptr<VoiceSource> source_;
+    std::function<double()> clock_;
+    double start_ = -1;
+    uint64_t given_ = 0;
 };
 
 } // namespace engine

@@ -212,6 +212,28 @@ TEST(VoiceSourceTest, WavFilesAreMixedToMonoAndResampledTo48k) {
     EXPECT_FALSE(WavFileSource::FromBytes(cut, false, &error));
 }
 
+// However much is asked, however often: no more than the clock allows, and
+// the wrapped tone goes on where it stopped.
+TEST(VoiceSourceTest, ARealTimeSourceGivesOnlyWhatTheClockHasAllowed) {
+    double now = 100.0;
+    auto tone = std::make_shared<ToneSource>(440.0, 0.5);
+    RealTimeSource paced(tone, [&] { return now; });
+    std::vector<int16_t> out(kVoiceSampleRate);
+    EXPECT_EQ(paced.Read(out), 0u) << "the first read starts the clock";
+    now += 0.01;
+    EXPECT_EQ(paced.Read(out), 480u);
+    EXPECT_EQ(paced.Read(out), 0u) << "asked again at the same time";
+    now += 0.5;
+    EXPECT_EQ(paced.Read(std::span<int16_t>(out).first(1000)), 1000u) << "no more than asked";
+    EXPECT_EQ(paced.Read(out), 24000u - 1000u) << "the rest of what was due";
+
+    ToneSource unpaced(440.0, 0.5);
+    std::vector<int16_t> expected(480 + 24000);
+    unpaced.Read(expected);
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.begin() + 23000),
+              std::vector<int16_t>(expected.begin() + 1480, expected.end()));
+}
+
 TEST(VoiceCodecTest, ForeignPayloadsAreRefusedNotCrashedOn) {
     VoiceDecoder decoder;
     ASSERT_TRUE(decoder.ok());
