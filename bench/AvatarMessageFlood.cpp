@@ -10,7 +10,8 @@
 // Reported: how the third client's poses reach the attendee's copy of its
 // avatar (p50/p99 from stream tick to moved avatar, updates seen per tick sent,
 // ticks never seen), the high-water mark of the flooder's grab and let-go
-// queue, the avatars made from the flooder, the refused records, and whether a
+// queue, the avatars made from the flooder, what reached the attendee from it
+// and how much of that was refused, and whether a
 // good client was dropped.
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -18,8 +19,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,33 +93,58 @@ struct QuietHands : IHandInteraction {
     uint64_t grabs = 0;
 };
 
-// Counts refusals from every thread, including those a player folds into a
-// later line as "(N more refused or mended ...)".
-class RefusalCount {
-public:
-    RefusalCount() {
-        previous_ = engine::Debug::SetSink([this](engine::LogType, std::string_view text) { Note(text); });
-    }
-    ~RefusalCount() { engine::Debug::SetSink(previous_); }
-    uint64_t refused() {
-        std::lock_guard lock(mutex_);
-        return refused_;
-    }
+size_t RemoteAvatars(const HumanoidPlayer& player) {
+    size_t n = 0;
+    for (const auto& h : player._humanoids)
+        if (h && h->isRemote) ++n;
+    return n;
+}
 
-private:
-    void Note(std::string_view text) {
-        static const std::regex more(R"(\((\d+) more refused or mended)");
-        if (text.find(": Refused ") == std::string_view::npos && text.find(": Mended ") == std::string_view::npos)
-            return;
-        uint64_t n = 1;
-        std::cmatch m;
-        if (std::regex_search(text.data(), text.data() + text.size(), m, more)) n += std::stoull(m[1].str());
-        std::lock_guard lock(mutex_);
-        refused_ += n;
+// What reached the attendee's copy of the flooder's player.
+struct FloodCounts {
+    uint64_t instantiates = 0, grabs = 0, refusedInstantiates = 0, refusedPoses = 0;
+    size_t avatars = 0;
+};
+
+// Sits beside the attendee's copy of the flooder's player: it is called after
+// the player for each call, and reads each tick's items before the player does.
+class FloodTally : public engine::Behaviour, public engine::IStreamObserver {
+    VQ_TYPE(FloodTally, engine::Behaviour)
+
+public:
+    FloodTally() : Behaviour(false) {}
+    FloodTally(const FloodTally& other) : Behaviour(other) {}
+    static void Register(engine::TypeInfo& type) {
+        engine::RemoteCalls::Add(type, "RpcInstantiateHumanoid", &FloodTally::OnInstantiate);
+        engine::RemoteCalls::Add(type, "RpcGrab", &FloodTally::OnGrab);
     }
-    std::mutex mutex_;
-    uint64_t refused_ = 0;
-    engine::Debug::Sink previous_;
+    void OnInstantiate(const std::vector<uint8_t>&, const engine::RpcInfo&) {
+        ++counts->instantiates;
+        const size_t now = RemoteAvatars(*player);
+        if (now > counts->avatars)
+            counts->avatars = now;
+        else
+            ++counts->refusedInstantiates;
+    }
+    void OnGrab(const std::vector<uint8_t>&, const engine::RpcInfo&) { ++counts->grabs; }
+    void OnSerializeView(engine::SerializationStream& stream, const engine::StreamInfo&) override {
+        if (stream.isWriting()) return;
+        for (const auto& item : stream.items())
+            if (auto* b = std::get_if<std::vector<uint8_t>>(&item);
+                b && !b->empty() && !HN::Decode<HN::HumanoidPose>(*b))
+                ++counts->refusedPoses;
+    }
+    FloodCounts* counts = nullptr;
+    HumanoidPlayer* player = nullptr;
+};
+
+VQ_DEFINE_TYPE(FloodTally)
+
+// Every buffered grab is logged; written out, the log would be most of the work.
+struct QuietLog {
+    QuietLog() : previous(engine::Debug::SetSink([](engine::LogType, std::string_view) {})) {}
+    ~QuietLog() { engine::Debug::SetSink(previous); }
+    engine::Debug::Sink previous;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -246,7 +270,7 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
             state.SkipWithError("cannot start the room server");
             return;
         }
-        RefusalCount refusals;
+        QuietLog quiet;
         Room room;
         engine::NetworkView* attendeeView = room.Join(server->port(), nullptr);
         engine::NetworkView* floodView = room.Join(server->port(), standIn);
@@ -270,6 +294,16 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
             state.SkipWithError("the room did not settle");
             return;
         }
+        FloodCounts counts;
+        {
+            HumanoidPlayer* copy = room.CopyOf(floodId);
+            auto* tally = copy->gameObject()->AddComponent<FloodTally>();
+            tally->counts = &counts;
+            tally->player = copy;
+            counts.avatars = RemoteAvatars(*copy);
+            auto& observed = attendee.FindView(floodId)->observed;
+            observed.insert(observed.begin(), engine::Ref<engine::Component>(tally));
+        }
         HN::Grab grab;
         grab.nwId = static_cast<uint64_t>(floodId);
         grab.nwId_grabbedObject = room.CopyOf(floodId)->GetObjectIdentity(crane);
@@ -283,10 +317,7 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
         auto see = [&](Clock::time_point now) {
             if (HumanoidPlayer* f = room.CopyOf(floodId)) {
                 highWater = std::max(highWater, f->messageQueue.size());
-                size_t remotes = 0;
-                for (const auto& h : f->_humanoids)
-                    if (h && h->isRemote) ++remotes;
-                floodAvatars = std::max(floodAvatars, remotes);
+                floodAvatars = std::max(floodAvatars, RemoteAvatars(*f));
                 dropped = std::max<uint64_t>(dropped, f->droppedMessages());
             }
             HumanoidPlayer* t = room.CopyOf(thirdId);
@@ -322,8 +353,12 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
                 third.FindView(thirdId)->GetComponent<StandInPlayer>()->outgoing.emplace_back(PoseAt(thirdId, ticks));
                 if (engine::NetworkView* v = flooder.FindView(floodId)) {
                     auto* s = v->GetComponent<StandInPlayer>();
-                    s->outgoing.emplace_back(std::vector<uint8_t>{0xFF, 0x01});
-                    s->outgoing.emplace_back(std::vector<uint8_t>(300, 0xAB));
+                    // Different each tick: a view does not resend items that did not change.
+                    const auto t = static_cast<uint8_t>(ticks);
+                    s->outgoing.emplace_back(std::vector<uint8_t>{0xFF, 0x01, t});
+                    std::vector<uint8_t> junk(300, 0xAB);
+                    junk.back() = t;
+                    s->outgoing.emplace_back(std::move(junk));
                 }
                 for (auto& c : room.clients) c->SerializeTick();
                 nextTick += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTickSeconds));
@@ -350,7 +385,6 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
         const bool thirdDropped = !third.InRoom() || !room.CopyOf(thirdId);
         const bool flooderCut = !flooder.InRoom();
         auto stats = server->stats();
-        const uint64_t refused = refusals.refused();
         room.clients.clear();
         server->Stop();
         engine::World::Reset();
@@ -365,7 +399,10 @@ void BM_AvatarMessageFlood(benchmark::State& state) {
         state.counters["queue_high_water"] = static_cast<double>(highWater);
         state.counters["queue_dropped"] = static_cast<double>(dropped);
         state.counters["flood_avatars"] = static_cast<double>(floodAvatars);
-        state.counters["refused_records"] = static_cast<double>(refused);
+        state.counters["flood_instantiates_in"] = static_cast<double>(counts.instantiates);
+        state.counters["flood_grabs_in"] = static_cast<double>(counts.grabs);
+        state.counters["refused_instantiates"] = static_cast<double>(counts.refusedInstantiates);
+        state.counters["refused_poses"] = static_cast<double>(counts.refusedPoses);
         state.counters["grabs_applied"] = static_cast<double>(hands->grabs);
         state.counters["good_dropped"] = (attendeeDropped ? 1 : 0) + (thirdDropped ? 1 : 0);
         state.counters["flooder_cut_off"] = flooderCut;
