@@ -81,8 +81,9 @@ const OptionHelp kOptions[] = {
      "(EXPO_HALL, MEETING_ROOM, COMMITTEE_MEETING, COCKTAIL_LOUNGE, PRACTICE_ROOM)",
      true},
     {"--input-script FILE",
-     "a person at keyboard, mouse and game pads: a timeline of keys, axes, joystick names, joystick axes and "
-     "buttons played from the first frame (read strictly; a malformed file is refused)",
+     "a person at keyboard, mouse, touch screen and game pads: a timeline of keys, axes, joystick names, "
+     "joystick axes and buttons, mouse and touches played from the first frame (read strictly; a malformed file "
+     "is refused)",
      true},
     {"--sign-in EMAIL:CODE",
      "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
