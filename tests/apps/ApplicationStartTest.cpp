@@ -3,35 +3,25 @@
 // the test's own, never the machine's shared port.
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "apps/support/AppProcess.h"
 #include "engine/net/RoomServer.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using apptest::ReadFile;
 
 // A UDP port nothing is bound to right now.
 uint16_t FreeUdpPort() {
@@ -46,74 +36,11 @@ uint16_t FreeUdpPort() {
     return ntohs(addr.sin_port);
 }
 
-// One run of the application; its standard output and error go to files.
-class AppRun {
+// One run of the application on the test's data folder.
+class AppRun : public apptest::AppProcess {
 public:
     AppRun(const fs::path& folder, const std::string& name, std::vector<std::string> args)
-        : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
-        std::vector<std::string> all{VQ_APP_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
-                                     "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~AppRun() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return started_; }
-    std::string log() const { return ReadFile(err_); }
-    std::string out() const { return ReadFile(out_); }
-
-    // The first match of `pattern` in the log and its groups, waiting for the
-    // process to write it; empty when it never does.
-    std::vector<std::string> WaitForLog(const std::string& pattern, int ms = 20000) {
-        const std::regex re(pattern);
-        for (auto end = Now() + std::chrono::milliseconds(ms);; WaitABit()) {
-            const bool last = Exited() || Now() >= end;
-            const std::string text = log();
-            std::smatch match;
-            if (std::regex_search(text, match, re)) return {match.begin(), match.end()};
-            if (last) return {};
-        }
-    }
-    // The exit status; -1 when it has not exited within `ms`.
-    int Wait(int ms = 30000) {
-        for (auto end = Now() + std::chrono::milliseconds(ms); Now() < end; WaitABit())
-            if (Exited()) break;
-        return exited_ ? status_ : -1;
-    }
-    void Stop() { ::kill(pid_, SIGTERM); }
-
-private:
-    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
-    static void WaitABit() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
-    bool Exited() {
-        if (exited_) return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    bool started_ = false, exited_ = false;
-    int status_ = -1;
+        : AppProcess(folder, name, std::move(args), folder / "data") {}
 };
 
 class ApplicationStartTest : public ::testing::Test {
@@ -296,9 +223,9 @@ TEST_F(ApplicationStartTest, TwoInstancesSideBySide) {
             Call(ports[i], tokens[1 - i].substr(0, 64), R"({"object":"Commander","method":"UndoLastCommand"})")->status,
             401);
     }
-    second.Stop();
+    second.Terminate();
     EXPECT_EQ(second.Wait(), 0);
-    first.Stop();
+    first.Terminate();
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_FALSE(fs::exists(firstToken));
     EXPECT_FALSE(fs::exists(secondToken));

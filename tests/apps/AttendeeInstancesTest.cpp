@@ -4,94 +4,41 @@
 // sees and hears there.
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "apps/support/AppProcess.h"
 #include "engine/core/World.h"
 #include "engine/net/RoomServer.h"
 #include "multiplayer/support/VoicePeer.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// One instance of the application, its output and log in files, ended with
+// One instance of the application on a data folder of its own, ended with
 // SIGTERM (or killed when the test stops early).
-class Instance {
+class Instance : public apptest::AppProcess {
 public:
     Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args)
-        : err_(folder / (name + ".err")) {
-        fs::create_directories(folder / name);
-        std::vector<std::string> all{VQ_APP_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + (folder / name).string(), "HOME=" + folder.string(),
-                                     "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const fs::path out = folder / (name + ".out");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Instance() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return started_; }
+        : AppProcess(folder, name, std::move(args), MadeFolder(folder / name)) {}
     bool running() { return !Exited(); }
-    std::string log() const { return ReadFile(err_); }
     // Stops it and returns its exit status (-1 when it does not end in time).
     int Stop() {
-        if (Exited()) return status_;
-        ::kill(pid_, SIGTERM);
-        for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;
-             std::this_thread::sleep_for(std::chrono::milliseconds(5)))
-            if (Exited()) break;
-        return exited_ ? status_ : -1;
+        if (Exited()) return status();
+        Terminate();
+        return Wait(20000);
     }
 
 private:
-    bool Exited() {
-        if (exited_) return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
+    static fs::path MadeFolder(const fs::path& path) {
+        fs::create_directories(path);
+        return path;
     }
-
-    fs::path err_;
-    pid_t pid_ = -1;
-    bool started_ = false, exited_ = false;
-    int status_ = -1;
 };
 
 class AttendeeInstancesTest : public ::testing::Test {

@@ -2,18 +2,14 @@
 // another attendee, a room client of the test's own in the same lobby room,
 // watches the presence that follows the walker's head.
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "apps/support/AppProcess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
@@ -23,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The watching attendee: it joins the lobby room and keeps, for each presence
 // copy of another actor, where it was first seen and how far it got from there.
@@ -111,33 +100,16 @@ protected:
         ASSERT_TRUE(server && server->Start());
     }
     void TearDown() override {
-        if (pid > 0 && !exited) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
+        app.reset();
         fs::remove_all(folder);
     }
 
     // The application on its own data folder, output to files.
     bool Start(std::vector<std::string> args) {
-        std::vector<std::string> all{VQ_APP_PATH, "--fps", "0", "--server",
-                                     "127.0.0.1:" + std::to_string(server->port())};
+        std::vector<std::string> all{"--fps", "0", "--server", "127.0.0.1:" + std::to_string(server->port())};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
-                                     "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        return started;
+        app = std::make_unique<apptest::AppProcess>(folder, "walker", std::move(all), folder / "data");
+        return app->started();
     }
     // Services the peer over loopback until the application exits; its status,
     // -1 when it is still running after `ms`.
@@ -145,22 +117,19 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             peer.Service();
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                exited = true;
+            if (app->Exited()) {
                 peer.Service(); // the last packets sent before the exit
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return app->status();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return -1;
     }
-    std::string log() const { return ReadFile(folder / "err") + ReadFile(folder / "out"); }
+    std::string log() const { return app->log() + app->out(); }
 
     fs::path folder;
     std::unique_ptr<engine::RoomServer> server;
-    pid_t pid = -1;
-    bool exited = false;
+    std::unique_ptr<apptest::AppProcess> app;
 };
 
 TEST_F(WalkingAvatarTest, TheScriptedWalkMovesTheAvatarAndAnotherAttendeeSeesIt) {

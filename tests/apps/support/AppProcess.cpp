@@ -1,0 +1,87 @@
+#include "apps/support/AppProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+void WaitABit() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+} // namespace
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vector<std::string> args,
+                       const fs::path& dataHome)
+    : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
+    std::vector<std::string> all{VQ_APP_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome.string(), "HOME=" + folder.string(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+AppProcess::~AppProcess() {
+    if (pid_ > 0 && !exited_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool AppProcess::Exited() {
+    if (exited_) return true;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    exited_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+int AppProcess::Wait(int ms) {
+    for (auto end = Now() + std::chrono::milliseconds(ms); Now() < end; WaitABit())
+        if (Exited()) break;
+    return exited_ ? status_ : -1;
+}
+
+void AppProcess::Terminate() {
+    if (pid_ > 0 && !exited_) ::kill(pid_, SIGTERM);
+}
+
+std::vector<std::string> AppProcess::WaitForLog(const std::string& pattern, int ms) {
+    const std::regex re(pattern);
+    for (auto end = Now() + std::chrono::milliseconds(ms);; WaitABit()) {
+        const bool last = Exited() || Now() >= end;
+        const std::string text = log();
+        std::smatch match;
+        if (std::regex_search(text, match, re)) return {match.begin(), match.end()};
+        if (last) return {};
+    }
+}
+
+} // namespace apptest

@@ -1,0 +1,45 @@
+#pragma once
+// One run of the application binary as a user starts it: its own data folder,
+// standard output and error in files, killed if the test ends before it does.
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace apptest {
+
+std::string ReadFile(const std::filesystem::path& path);
+
+class AppProcess {
+public:
+    // Runs the binary with `args`; output goes to folder/name.out and .err,
+    // HOME is `folder` and the data folder `dataHome`.
+    AppProcess(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
+               const std::filesystem::path& dataHome);
+    ~AppProcess();
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    bool started() const { return started_; }
+    std::string log() const { return ReadFile(err_); }
+    std::string out() const { return ReadFile(out_); }
+
+    // Without waiting: true once it has ended (its status is then known).
+    bool Exited();
+    int status() const { return status_; }
+    // The exit status; -1 when it has not exited within `ms`.
+    int Wait(int ms = 30000);
+    // Asks it to end (SIGTERM).
+    void Terminate();
+    // The first match of `pattern` in the log and its groups, waiting for the
+    // process to write it; empty when it never does.
+    std::vector<std::string> WaitForLog(const std::string& pattern, int ms = 20000);
+
+private:
+    std::filesystem::path out_, err_;
+    pid_t pid_ = -1;
+    bool started_ = false, exited_ = false;
+    int status_ = -1;
+};
+
+} // namespace apptest
