@@ -1,6 +1,7 @@
 // ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
 // sequenced (ENet drops an unreliable packet older than one already delivered).
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <enet/enet.h>
 #include <map>
@@ -36,19 +37,32 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
     return enet_address_set_host(&out, host.c_str()) == 0;
 }
 
+// Frames sent within one coalescing window reach ENet together, so ENet packs
+// them into shared datagrams: a room relaying every attendee's stream to every
+// other sends a few frames per datagram instead of one, and the kernel's cost
+// per datagram is what bounds a busy server.
 class EnetServer final : public ServerTransport {
 public:
-    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond)
-        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond) {}
+    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond, double coalesceSeconds)
+        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond),
+          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {}
     ~EnetServer() override {
+        PushQueued();
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         enet_host_flush(host_);
         enet_host_destroy(host_);
     }
 
     void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+        PushIfDue();
+        if (timeoutMs < 0) timeoutMs = 0;
+        if (!queued_.empty()) {
+            // Wake for the end of the window.
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(lastPush_ + coalesce_ - Clock::now()).count();
+            timeoutMs = static_cast<int>(std::clamp<long long>(left, 0, timeoutMs));
+        }
         ENetEvent e;
-        int r = enet_host_service(host_, &e, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
+        int r = enet_host_service(host_, &e, static_cast<enet_uint32>(timeoutMs));
         while (r > 0) {
             Handle(e, events);
             r = enet_host_check_events(host_, &e);
@@ -62,30 +76,29 @@ public:
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
-        auto it = peers_.find(peer);
-        if (it == peers_.end()) return;
+        if (!peers_.count(peer)) return;
         ENetPacket* packet = MakePacket(channel, frame);
-        if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+        packets_.push_back(packet);
+        queued_.push_back({peer, packet, channel});
     }
 
     void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) override {
         if (peers.empty()) return;
         // One packet shared by every peer; ENet frees it after the last send.
         ENetPacket* packet = MakePacket(channel, frame);
-        bool queued = false;
-        for (PeerId p : peers) {
-            auto it = peers_.find(p);
-            if (it == peers_.end()) continue;
-            if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) == 0) queued = true;
-        }
-        if (!queued) enet_packet_destroy(packet);
+        packets_.push_back(packet);
+        for (PeerId p : peers) queued_.push_back({p, packet, channel});
     }
 
-    void Flush() override { enet_host_flush(host_); }
+    void Flush() override {
+        if (PushIfDue()) enet_host_flush(host_);
+    }
 
     void DisconnectPeer(PeerId peer) override {
         auto it = peers_.find(peer);
         if (it == peers_.end()) return;
+        // What was sent to it before goes out before the disconnect.
+        PushQueued();
         enet_peer_disconnect_later(it->second, 0);
     }
 
@@ -142,6 +155,27 @@ private:
         }
     }
 
+    bool PushIfDue() {
+        if (queued_.empty() || Clock::now() - lastPush_ < coalesce_) return false;
+        PushQueued();
+        return true;
+    }
+
+    // Hands the queued frames to ENet in the order they were sent. A peer gone
+    // since is skipped; a packet no peer took is freed here.
+    void PushQueued() {
+        if (queued_.empty()) return;
+        lastPush_ = Clock::now();
+        for (const Queued& q : queued_) {
+            auto it = peers_.find(q.peer);
+            if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(q.channel), q.packet);
+        }
+        for (ENetPacket* p : packets_)
+            if (p->referenceCount == 0) enet_packet_destroy(p);
+        queued_.clear();
+        packets_.clear();
+    }
+
     // ENet tells each connected peer an equal share of the host's incoming
     // bandwidth, so the host's total follows the peer count.
     void UpdateBandwidthLimit() {
@@ -168,9 +202,19 @@ private:
         uint32_t last = 0; // ENet's total when last sampled
         uint64_t total = 0;
     };
+    using Clock = std::chrono::steady_clock;
+    struct Queued {
+        PeerId peer;
+        ENetPacket* packet;
+        Channel channel;
+    };
 
     ENetHost* host_;
     uint32_t peerIncomingBytesPerSecond_ = 0;
+    Clock::duration coalesce_;
+    Clock::time_point lastPush_{};
+    std::vector<Queued> queued_;
+    std::vector<ENetPacket*> packets_; // made since the last push
     std::map<PeerId, Received> received_;
     enet_uint32 lastCount_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
@@ -293,7 +337,7 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     host->maximumPacketSize = kMaxPacketBytes;
     host->maximumWaitingData = 1 << 20;
     if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
-    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond);
+    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond, options.coalesceSeconds);
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

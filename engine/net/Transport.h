@@ -46,6 +46,8 @@ public:
     virtual void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) {
         for (PeerId p : peers) Send(p, channel, frame);
     }
+    // Sends what is queued; a transport may hold frames for a short window of
+    // its own and send them at a later Poll or Flush.
     virtual void Flush() = 0;
     virtual void DisconnectPeer(PeerId peer) = 0;
     // The bound port, for transports that have one.
@@ -69,6 +71,9 @@ struct EnetServerOptions {
     // Each peer is told to send at most this many bytes a second (0: no limit);
     // ENet shares the host's incoming bandwidth among its connected peers.
     uint32_t peerIncomingBytesPerSecond = 0;
+    // Frames sent within this long of the last datagrams are held and go out
+    // together at its end (0: each Flush sends at once).
+    double coalesceSeconds = 0.001;
 };
 
 // Nothing, with a logged error, when the address cannot be bound.

@@ -1,0 +1,122 @@
+// The server transport holds frames for a short window so they share
+// datagrams: nothing may be lost or reordered by that, and a disconnect must
+// not overtake what was sent before it.
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "engine/net/Transport.h"
+
+using namespace engine::net;
+
+namespace {
+
+struct Link {
+    std::unique_ptr<ServerTransport> server;
+    std::unique_ptr<ClientTransport> client;
+    std::vector<TransportEvent> serverEvents, clientEvents;
+    PeerId peer = 0;
+
+    explicit Link(double coalesceSeconds) {
+        EnetServerOptions o;
+        o.coalesceSeconds = coalesceSeconds;
+        server = CreateEnetServer(o);
+        if (!server) return;
+        client = CreateEnetClient("127.0.0.1", server->port());
+        client->Connect();
+    }
+    // Polls both ends until the condition holds or five seconds pass.
+    bool PollUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            server->Poll(serverEvents, 1);
+            server->Flush();
+            client->Poll(clientEvents);
+            client->Flush();
+            for (auto& e : serverEvents)
+                if (e.kind == TransportEvent::Kind::Connected) peer = e.peer;
+            serverEvents.clear();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool Connected() {
+        return PollUntil([&] {
+            for (auto& e : clientEvents)
+                if (e.kind == TransportEvent::Kind::Connected) return peer != 0;
+            return false;
+        });
+    }
+    std::vector<uint8_t> Received(Channel channel) const {
+        std::vector<uint8_t> out;
+        for (auto& e : clientEvents)
+            if (e.kind == TransportEvent::Kind::Received && e.channel == channel && e.data.size() == 1)
+                out.push_back(e.data[0]);
+        return out;
+    }
+    bool Disconnected() const {
+        for (auto& e : clientEvents)
+            if (e.kind == TransportEvent::Kind::Disconnected) return true;
+        return false;
+    }
+};
+
+class EnetTransportTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(EnetTransportTest, HeldFramesArriveInOrder) {
+    Link link(GetParam());
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    link.clientEvents.clear();
+    for (uint8_t i = 0; i < 40; ++i) {
+        if (i % 3 == 0)
+            link.server->SendToMany({link.peer, 999}, Channel::Reliable, {i}); // 999: no such peer
+        else
+            link.server->Send(link.peer, Channel::Reliable, {i});
+        link.server->Flush();
+    }
+    ASSERT_TRUE(link.PollUntil([&] { return link.Received(Channel::Reliable).size() == 40; }));
+    std::vector<uint8_t> expected;
+    for (uint8_t i = 0; i < 40; ++i) expected.push_back(i);
+    EXPECT_EQ(link.Received(Channel::Reliable), expected);
+}
+
+TEST_P(EnetTransportTest, FramesSentBeforeADisconnectArriveBeforeIt) {
+    Link link(GetParam());
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    link.clientEvents.clear();
+    link.server->Send(link.peer, Channel::Reliable, {7});
+    link.server->SendToMany({link.peer}, Channel::Reliable, {8});
+    link.server->DisconnectPeer(link.peer);
+    ASSERT_TRUE(link.PollUntil([&] { return link.Disconnected(); }));
+    EXPECT_EQ(link.Received(Channel::Reliable), (std::vector<uint8_t>{7, 8}));
+}
+
+TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
+    Link link(GetParam());
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    PeerId gone = link.peer;
+    link.client->Disconnect();
+    bool left = false;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!left && std::chrono::steady_clock::now() < until) {
+        link.server->Send(gone, Channel::Unreliable, {1});
+        link.server->SendToMany({gone}, Channel::Reliable, {2});
+        link.server->Poll(link.serverEvents, 1);
+        link.server->Flush();
+        link.client->Poll(link.clientEvents);
+        for (auto& e : link.serverEvents) left |= e.kind == TransportEvent::Kind::Disconnected;
+        link.serverEvents.clear();
+    }
+    EXPECT_TRUE(left);
+    // Held frames for it are freed, not sent (the sanitizer build checks the packets).
+    link.server->Send(gone, Channel::Reliable, {3});
+    link.server->Flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
+
+} // namespace
