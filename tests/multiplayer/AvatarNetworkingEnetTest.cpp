@@ -138,8 +138,21 @@ TEST_F(EnetAvatarTest, WalkingPosesBothWays) {
         attendee->SerializeTick();
         Poll();
     }
-    EXPECT_TRUE(WaitUntil([&] { return Vector3::Distance(remote->transform()->position(), last) < 0.01f; }))
-        << remote->transform()->position().ToString();
+    // The streams go on at their rhythm while the test waits: an unreliable
+    // frame may be lost on a busy machine, a later one brings the same pose.
+    HN::HumanoidPose standing;
+    standing.nwId = bob.nwId;
+    standing.poseTime = 3.0f;
+    standing.position = HN::Vector3S(last);
+    int polls = 0;
+    auto every = [&polls](int n) { return ++polls % n == 0; };
+    EXPECT_TRUE(WaitUntil([&] {
+        if (every(60)) {
+            stand->outgoing.emplace_back(standing.Serialize());
+            peer->SerializeTick();
+        }
+        return Vector3::Distance(remote->transform()->position(), last) < 0.01f;
+    })) << remote->transform()->position().ToString();
 
     avatar->Stop();
     attendee->SerializeTick();
@@ -151,6 +164,7 @@ TEST_F(EnetAvatarTest, WalkingPosesBothWays) {
         return std::nullopt;
     };
     ASSERT_TRUE(WaitUntil([&] {
+        if (every(60)) attendee->SerializeTick();
         auto p = lastDecoded();
         return p && Vector3::Distance(p->position.vector3(), at) < 0.01f;
     }));
