@@ -171,7 +171,6 @@ namespace detail {
 bool ReadRecordObject(const RecordClass& type, const Json& json, Record& record, JsonReadContext& context);
 // The quick reader's ReadRecordObject: false when it gives up (see JsonScanner.h).
 bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record);
-bool ScanFloat(JsonScanner& scanner, float& out);
 bool ScanVector3(JsonScanner& scanner, Vector3& out);
 bool ScanColor(JsonScanner& scanner, Color& out);
 void WriteRecordObject(const Record& record, std::string& out);
@@ -252,7 +251,7 @@ struct JsonField<float> {
         if (!detail::MergeText(j, text)) return true;
         return detail::ParseFloatText(text, v, c);
     }
-    static bool Scan(JsonScanner& s, float& v) { return detail::ScanFloat(s, v); }
+    static bool Scan(JsonScanner& s, float& v) { return s.ReadFloat(v); }
     static void Write(float v, std::string& out) { detail::WriteFloat(v, out); }
     static void Rebind(float&, CloneContext&) {}
 };
