@@ -87,6 +87,8 @@ struct BlockStops {
     }
     // Every stop is a backslash with a quote right after it, inside the block.
     bool OnlyEscapedQuotes() const { return !others && quotes == backslashes << 1; }
+    // The index of the first stop, or kBlock.
+    int FirstStop() const { return std::countr_zero(quotes | backslashes | others | (1U << kBlock)); }
 };
 
 // The index of the first byte of the block at `p` that is not plain, or kBlock.
@@ -222,33 +224,36 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
     const char* const end = end_;
     char* w = out;
     for (;;) {
-#if defined(__SSE2__)
-        // Texts that hold JSON are full of escaped quotes: a block that holds
-        // nothing else is copied a piece per quote, each backslash left out.
-        // Each piece copies a whole block, so two blocks must fit before `wordEnd`.
-        while (wordEnd - p >= 2 * kBlock) {
-            const BlockStops stops(p);
-            if (!stops.OnlyEscapedQuotes()) break;
-            const char* from = p;
-            for (unsigned b = stops.backslashes; b; b &= b - 1) {
-                const char* backslash = p + std::countr_zero(b);
-                std::memcpy(w, from, kBlock);
-                w += backslash - from;
-                from = backslash + 1;
-            }
-            std::memcpy(w, from, kBlock);
-            w += p + kBlock - from;
-            p += kBlock;
-        }
-#endif
         if constexpr (kBlock > 0) {
             while (wordEnd - p >= kBlock) {
-                std::memcpy(w, p, kBlock);
+#if defined(__SSE2__)
+                // Texts that hold JSON are full of escaped quotes: a block
+                // that holds nothing else is copied a piece per quote, each
+                // backslash left out. Each piece copies a whole block, so a
+                // second block must fit before `wordEnd`.
+                const BlockStops stops(p);
+                if (wordEnd - p >= 2 * kBlock && stops.OnlyEscapedQuotes()) {
+                    const char* from = p;
+                    for (unsigned b = stops.backslashes; b; b &= b - 1) {
+                        const char* backslash = p + std::countr_zero(b);
+                        std::memcpy(w, from, kBlock);
+                        w += backslash - from;
+                        from = backslash + 1;
+                    }
+                    std::memcpy(w, from, kBlock);
+                    w += p + kBlock - from;
+                    p += kBlock;
+                    continue;
+                }
+                const int plain = stops.FirstStop();
+#else
                 const int plain = FirstNotPlain(p);
+#endif
+                std::memcpy(w, p, kBlock);
                 p += plain;
                 w += plain;
                 if (plain == kBlock) continue;
-                // Texts that hold JSON are full of escaped quotes: those go on here.
+                // An escaped quote in a block with other stops goes on here.
                 if (*p == '\\' && end - p >= 2 && p[1] == '"') {
                     *w++ = '"';
                     p += 2;

@@ -100,12 +100,17 @@ public:
     static bool AddKey(std::vector<std::string>& keys, std::string_view key);
 
 private:
-    // Keys are short: up to 16 bytes are compared as two words (which may overlap).
+    // Keys are short: up to 32 bytes are compared a word at a time, the last
+    // word ending at the end (so words may overlap).
     static bool SameBytes(const char* a, const char* b, size_t n) {
         if (n >= 4 && n <= 8)
             return Word<uint32_t>(a) == Word<uint32_t>(b) && Word<uint32_t>(a + n - 4) == Word<uint32_t>(b + n - 4);
         if (n >= 8 && n <= 16)
             return Word<uint64_t>(a) == Word<uint64_t>(b) && Word<uint64_t>(a + n - 8) == Word<uint64_t>(b + n - 8);
+        if (n >= 16 && n <= 32)
+            return Word<uint64_t>(a) == Word<uint64_t>(b) && Word<uint64_t>(a + 8) == Word<uint64_t>(b + 8) &&
+                   Word<uint64_t>(a + n - 16) == Word<uint64_t>(b + n - 16) &&
+                   Word<uint64_t>(a + n - 8) == Word<uint64_t>(b + n - 8);
         return std::memcmp(a, b, n) == 0;
     }
     template <class W>

@@ -136,7 +136,15 @@ private:
     std::string name_;
     const RecordClass* base_;
     std::vector<RecordField> fields_;
-    std::unordered_map<std::string_view, size_t> index_;
+    // Field names are short: a byte-wise hash is quicker than the library's.
+    struct NameHash {
+        size_t operator()(std::string_view name) const {
+            uint64_t hash = 14695981039346656037ULL; // FNV-1a
+            for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            return static_cast<size_t>(hash);
+        }
+    };
+    std::unordered_map<std::string_view, size_t, NameHash> index_;
     const RecordField* classTypeField_ = nullptr;
     std::function<std::unique_ptr<Record>()> create_;
     std::function<std::unique_ptr<Record>(const Record&)> copy_;

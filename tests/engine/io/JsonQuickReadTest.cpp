@@ -338,14 +338,16 @@ TEST(JsonQuickRead, RunEndsAtEveryOffsetReadAsTheTree) {
 
 // Keys of every length band the key comparison uses.
 struct QuickKeys : engine::Record {
-    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
     VQ_RECORD(QuickKeys, engine::Record)
     static void Fields(engine::RecordFields<QuickKeys>& f) {
         f.Field("k", &QuickKeys::a)
             .Field("keyab", &QuickKeys::b)
             .Field("keyabcdef", &QuickKeys::c)
             .Field("keyabcdefghij", &QuickKeys::d)
-            .Field("keyabcdefghijklmno", &QuickKeys::e);
+            .Field("keyabcdefghijklmno", &QuickKeys::e)
+            .Field("keyabcdefghijklmnopqrstuvw", &QuickKeys::f)
+            .Field("keyabcdefghijklmnopqrstuvwxyz0123", &QuickKeys::g);
     }
 };
 
