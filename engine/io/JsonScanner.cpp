@@ -72,10 +72,28 @@ constexpr std::array<bool, 256> kPlain = [] {
 #if defined(__SSE2__)
 constexpr std::ptrdiff_t kBlock = 16;
 
+// The bytes of a block that end a plain run, a bit for each byte.
+struct BlockStops {
+    unsigned quotes = 0;
+    unsigned backslashes = 0;
+    unsigned others = 0; // control characters and bytes from 0x80
+
+    explicit BlockStops(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        backslashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+        // As signed bytes, the control characters and every byte from 0x80 are below 0x20.
+        others = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+    }
+    // Every stop is a backslash with a quote right after it, inside the block.
+    bool OnlyEscapedQuotes() const { return !others && quotes == backslashes << 1; }
+    // The index of the first stop, or kBlock.
+    int FirstStop() const { return std::countr_zero(quotes | backslashes | others | (1U << kBlock)); }
+};
+
 // The index of the first byte of the block at `p` that is not plain, or kBlock.
 inline int FirstNotPlain(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // As signed bytes, the control characters and every byte from 0x80 are below 0x20.
     const __m128i stop =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
@@ -113,6 +131,45 @@ const char* PlainRunEnd(const char* p, const char* end) {
     }
     while (p < end && kPlain[static_cast<unsigned char>(*p)]) ++p;
     return p;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number token (well formed) of at most 15 digits scaled by at most 22
+// powers of ten: the digits and the power are exact doubles, so the one
+// multiplication or division rounds as a full decimal conversion does. False
+// for any other token.
+bool ShortDecimal(std::string_view token, double& out) {
+    const char* q = token.data();
+    const char* const end = q + token.size();
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    uint64_t digits = 0;
+    int count = 0;
+    int scale = 0;
+    auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    for (; q < end && isDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (q < end && *q == '.')
+        for (++q; q < end && isDigit(*q); ++q, ++count, --scale) digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (count > 15) return false;
+    if (q < end) {
+        ++q; // the 'e' or 'E'
+        const bool negativeExponent = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        int exponent = 0;
+        for (; q < end; ++q) {
+            if (exponent > 100) return false;
+            exponent = exponent * 10 + (*q - '0');
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22) return false;
+    const auto value = static_cast<double>(digits);
+    const double scaled = scale < 0 ? value / kExactTens[-scale] : value * kExactTens[scale];
+    out = negative ? -scaled : scaled;
+    return true;
 }
 
 } // namespace
@@ -169,12 +226,34 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
     for (;;) {
         if constexpr (kBlock > 0) {
             while (wordEnd - p >= kBlock) {
-                std::memcpy(w, p, kBlock);
+#if defined(__SSE2__)
+                // Texts that hold JSON are full of escaped quotes: a block
+                // that holds nothing else is copied a piece per quote, each
+                // backslash left out. Each piece copies a whole block, so a
+                // second block must fit before `wordEnd`.
+                const BlockStops stops(p);
+                if (wordEnd - p >= 2 * kBlock && stops.OnlyEscapedQuotes()) {
+                    const char* from = p;
+                    for (unsigned b = stops.backslashes; b; b &= b - 1) {
+                        const char* backslash = p + std::countr_zero(b);
+                        std::memcpy(w, from, kBlock);
+                        w += backslash - from;
+                        from = backslash + 1;
+                    }
+                    std::memcpy(w, from, kBlock);
+                    w += p + kBlock - from;
+                    p += kBlock;
+                    continue;
+                }
+                const int plain = stops.FirstStop();
+#else
                 const int plain = FirstNotPlain(p);
+#endif
+                std::memcpy(w, p, kBlock);
                 p += plain;
                 w += plain;
                 if (plain == kBlock) continue;
-                // Texts that hold JSON are full of escaped quotes: those go on here.
+                // An escaped quote in a block with other stops goes on here.
                 if (*p == '\\' && end - p >= 2 && p[1] == '"') {
                     *w++ = '"';
                     p += 2;
@@ -306,23 +385,6 @@ bool JsonScanner::NumberToken(std::string_view& token, bool& integral) {
     return true;
 }
 
-bool JsonScanner::ShortWhole(long long& out) {
-    SkipSpace();
-    const char* q = p_;
-    const bool negative = q < end_ && *q == '-';
-    if (negative) ++q;
-    const char* first = q;
-    long long v = 0;
-    while (q < end_ && q - first < 15 && static_cast<unsigned>(*q - '0') < 10) v = v * 10 + (*q++ - '0');
-    const auto digits = q - first;
-    // A leading zero, a fraction, an exponent or more digits: the full reader's.
-    if (digits == 0 || (digits > 1 && *first == '0')) return false;
-    if (q < end_ && (*q == '.' || *q == 'e' || *q == 'E' || static_cast<unsigned>(*q - '0') < 10)) return false;
-    out = negative ? -v : v;
-    p_ = q;
-    return true;
-}
-
 bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
     long long whole;
     if (ShortWhole(whole)) {
@@ -340,13 +402,7 @@ bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
     return true;
 }
 
-bool JsonScanner::ReadDouble(double& out) {
-    // As below: a whole number converts from its 64-bit integer ("-0" is 0).
-    long long whole;
-    if (ShortWhole(whole)) {
-        out = static_cast<double>(whole);
-        return true;
-    }
+bool JsonScanner::ReadNumber(double& out) {
     std::string_view token;
     bool integral;
     if (!NumberToken(token, integral)) return false;
@@ -370,6 +426,8 @@ bool JsonScanner::ReadDouble(double& out) {
                 return true;
             }
         }
+    } else if (ShortDecimal(token, out)) {
+        return true; // most fractions are short enough to convert at once
     }
     double v;
     auto [ptr, ec] = std::from_chars(first, last, v);

@@ -6,6 +6,8 @@
 // duplicate key, nesting past the limit, numbers it cannot convert exactly
 // as the tree does) makes it give up, so the caller reads the tree and
 // reports that reader's error. A give-up leaves the cursor anywhere.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ public:
     bool ConsumeText(std::string_view text) {
         SkipSpace();
         if (static_cast<size_t>(end_ - p_) < text.size() || p_[0] != text[0] || p_[1] != text[1] ||
-            std::memcmp(p_, text.data(), text.size()) != 0)
+            !SameBytes(p_, text.data(), text.size()))
             return false;
         p_ += text.size();
         return true;
@@ -63,7 +65,24 @@ public:
     // A whole number in [min, max] written without fraction or exponent.
     bool ReadInt(long long min, long long max, long long& out);
     // Any finite number, converted as the tree reader converts it.
-    bool ReadDouble(double& out);
+    bool ReadDouble(double& out) {
+        // Most numbers in written records are short and whole.
+        long long whole;
+        if (ShortWhole(whole)) {
+            out = static_cast<double>(whole);
+            return true;
+        }
+        return ReadNumber(out);
+    }
+    // ReadDouble's result as a float; false when it is out of a float's range.
+    bool ReadFloat(float& out) {
+        double d;
+        if (!ReadDouble(d)) return false;
+        const auto f = static_cast<float>(d);
+        if (!std::isfinite(f)) return false;
+        out = f;
+        return true;
+    }
     // Validates and skips any value, refusing duplicate keys inside it.
     bool SkipValue();
 
@@ -81,6 +100,25 @@ public:
     static bool AddKey(std::vector<std::string>& keys, std::string_view key);
 
 private:
+    // Keys are short: up to 32 bytes are compared a word at a time, the last
+    // word ending at the end (so words may overlap).
+    static bool SameBytes(const char* a, const char* b, size_t n) {
+        if (n >= 4 && n <= 8)
+            return Word<uint32_t>(a) == Word<uint32_t>(b) && Word<uint32_t>(a + n - 4) == Word<uint32_t>(b + n - 4);
+        if (n >= 8 && n <= 16)
+            return Word<uint64_t>(a) == Word<uint64_t>(b) && Word<uint64_t>(a + n - 8) == Word<uint64_t>(b + n - 8);
+        if (n >= 16 && n <= 32)
+            return Word<uint64_t>(a) == Word<uint64_t>(b) && Word<uint64_t>(a + 8) == Word<uint64_t>(b + 8) &&
+                   Word<uint64_t>(a + n - 16) == Word<uint64_t>(b + n - 16) &&
+                   Word<uint64_t>(a + n - 8) == Word<uint64_t>(b + n - 8);
+        return std::memcmp(a, b, n) == 0;
+    }
+    template <class W>
+    static W Word(const char* p) {
+        W w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     void SkipSpace() {
         // Most calls find no space at all: every JSON space is at most ' '.
         while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
@@ -90,7 +128,24 @@ private:
     bool Literal(std::string_view word);
     // A whole number of at most 15 digits (exact as a double), consumed; false,
     // and nothing consumed, for any other number token, which NumberToken reads.
-    bool ShortWhole(long long& out);
+    bool ShortWhole(long long& out) {
+        SkipSpace();
+        const char* q = p_;
+        const bool negative = q < end_ && *q == '-';
+        if (negative) ++q;
+        const char* const first = q;
+        const char* const last = end_ - q > 15 ? q + 15 : end_;
+        long long v = 0;
+        while (q < last && static_cast<unsigned>(*q - '0') < 10) v = v * 10 + (*q++ - '0');
+        // No digit, a leading zero, or a fraction, an exponent or more digits: NumberToken's.
+        if (q == first || (*first == '0' && q - first > 1)) return false;
+        if (q < end_ && (*q == '.' || *q == 'e' || *q == 'E' || static_cast<unsigned>(*q - '0') < 10)) return false;
+        out = negative ? -v : v;
+        p_ = q;
+        return true;
+    }
+    // ReadDouble for every number ShortWhole leaves.
+    bool ReadNumber(double& out);
     // Consumes a number token; `integral` when it has no fraction or exponent.
     bool NumberToken(std::string_view& token, bool& integral);
     // The body of a string after its opening quote; plain runs are appended as they are.

@@ -241,44 +241,36 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     }
     std::vector<std::string> otherKeys;
     std::string scratch;
+    const std::vector<RecordField>& fields = type.fields();
     size_t next = 0;
     if (!scanner.Consume('}')) {
         do {
             // Written records list their keys in field order and unescaped:
             // try the next field's key as written first.
-            const RecordField* field = nullptr;
-            if (next < count && scanner.ConsumeText(type.fields()[next].quotedKey)) {
-                field = &type.fields()[next];
-            } else {
+            size_t index = next;
+            if (next >= count || !scanner.ConsumeText(fields[next].quotedKey)) {
                 std::string_view key;
                 if (!scanner.ReadKey(scratch, key)) return false;
-                field = next < count && type.fields()[next].name == key ? &type.fields()[next] : type.FindField(key);
+                const RecordField* field =
+                    next < count && fields[next].name == key ? &fields[next] : type.FindField(key);
                 if (!field) {
                     if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue())
                         return false;
                     continue;
                 }
+                index = static_cast<size_t>(field - fields.data());
             }
-            const size_t index = static_cast<size_t>(field - type.fields().data());
             next = index + 1;
             const uint64_t bit = uint64_t{1} << (index % 64);
             if (seen[index / 64] & bit) return false;
             seen[index / 64] |= bit;
-            if (!field->scan || !field->scan(record, scanner)) return false;
+            const RecordField& field = fields[index];
+            if (!field.scan || !field.scan(record, scanner)) return false;
         } while (scanner.Consume(','));
         if (!scanner.Consume('}')) return false;
     }
     --scanner.recordDepth;
     scanner.Leave();
-    return true;
-}
-
-bool ScanFloat(JsonScanner& scanner, float& out) {
-    double d;
-    if (!scanner.ReadDouble(d)) return false;
-    auto f = static_cast<float>(d);
-    if (!std::isfinite(f)) return false;
-    out = f;
     return true;
 }
 
@@ -306,7 +298,7 @@ bool ScanComponents(JsonScanner& scanner, std::initializer_list<std::pair<const 
                 if (!scanner.lenient() || !JsonScanner::AddKey(otherKeys, key) || !scanner.SkipValue()) return false;
                 continue;
             }
-            if ((seen & bit) || !ScanFloat(scanner, *slot)) return false;
+            if ((seen & bit) || !scanner.ReadFloat(*slot)) return false;
             seen |= bit;
         } while (scanner.Consume(','));
         if (!scanner.Consume('}')) return false;

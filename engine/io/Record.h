@@ -136,7 +136,15 @@ private:
     std::string name_;
     const RecordClass* base_;
     std::vector<RecordField> fields_;
-    std::unordered_map<std::string_view, size_t> index_;
+    // Field names are short: a byte-wise hash is quicker than the library's.
+    struct NameHash {
+        size_t operator()(std::string_view name) const {
+            uint64_t hash = 14695981039346656037ULL; // FNV-1a
+            for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            return static_cast<size_t>(hash);
+        }
+    };
+    std::unordered_map<std::string_view, size_t, NameHash> index_;
     const RecordField* classTypeField_ = nullptr;
     std::function<std::unique_ptr<Record>()> create_;
     std::function<std::unique_ptr<Record>(const Record&)> copy_;
@@ -171,7 +179,6 @@ namespace detail {
 bool ReadRecordObject(const RecordClass& type, const Json& json, Record& record, JsonReadContext& context);
 // The quick reader's ReadRecordObject: false when it gives up (see JsonScanner.h).
 bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record);
-bool ScanFloat(JsonScanner& scanner, float& out);
 bool ScanVector3(JsonScanner& scanner, Vector3& out);
 bool ScanColor(JsonScanner& scanner, Color& out);
 void WriteRecordObject(const Record& record, std::string& out);
@@ -252,7 +259,7 @@ struct JsonField<float> {
         if (!detail::MergeText(j, text)) return true;
         return detail::ParseFloatText(text, v, c);
     }
-    static bool Scan(JsonScanner& s, float& v) { return detail::ScanFloat(s, v); }
+    static bool Scan(JsonScanner& s, float& v) { return s.ReadFloat(v); }
     static void Write(float v, std::string& out) { detail::WriteFloat(v, out); }
     static void Rebind(float&, CloneContext&) {}
 };

@@ -23,19 +23,30 @@
 
 namespace {
 
+struct StoredClass {
+    std::string keyword;
+    const engine::RecordClass* type = nullptr; // looked up once
+};
+
 // The classes a stored element may name, with the keyword that rebuilds each.
 // Nothing else is made from server text.
-const std::unordered_map<std::string, std::string>& StoredClasses() {
-    static const std::unordered_map<std::string, std::string> classes{
-        {"BaseObjectSettingsParameter", "AddObject"}, {"WidthHeightLengthSettingsParameter", "AddObject"},
-        {"ComplexSettingsParameter", "AddObject"},    {"DimensionsSettingsParameter", "AddObject"},
-        {"BoxSettingsParameter", "AddObject"},        {"CustomSettingsParameter", "AddObject"},
-        {"CraneSettingParameter", "AddObject"},       {"CylinderSettingsParameter", "AddObject"},
-        {"ZCylinderSettingsParameter", "AddObject"},  {"SphereSettingsParameter", "AddObject"},
-        {"TextSettingsParameter", "AddObject"},       {"GroundSettingsParameter", "AddObject"},
-        {"SupportLinesParameter", "AddObject"},       {"CraneParameters", "AddCrane"},
-        {"CraneLevelParameters", "AddCraneLevel"},    {"CompleteComplexObjectParameter", "CompleteComplexObject"},
-    };
+const std::unordered_map<std::string, StoredClass>& StoredClasses() {
+    static const std::unordered_map<std::string, StoredClass> classes = [] {
+        const std::unordered_map<std::string, std::string> keywords{
+            {"BaseObjectSettingsParameter", "AddObject"}, {"WidthHeightLengthSettingsParameter", "AddObject"},
+            {"ComplexSettingsParameter", "AddObject"},    {"DimensionsSettingsParameter", "AddObject"},
+            {"BoxSettingsParameter", "AddObject"},        {"CustomSettingsParameter", "AddObject"},
+            {"CraneSettingParameter", "AddObject"},       {"CylinderSettingsParameter", "AddObject"},
+            {"ZCylinderSettingsParameter", "AddObject"},  {"SphereSettingsParameter", "AddObject"},
+            {"TextSettingsParameter", "AddObject"},       {"GroundSettingsParameter", "AddObject"},
+            {"SupportLinesParameter", "AddObject"},       {"CraneParameters", "AddCrane"},
+            {"CraneLevelParameters", "AddCraneLevel"},    {"CompleteComplexObjectParameter", "CompleteComplexObject"},
+        };
+        std::unordered_map<std::string, StoredClass> byName;
+        for (const auto& [name, keyword] : keywords)
+            byName.emplace(name, StoredClass{keyword, engine::RecordRegistry::Instance().Find(name)});
+        return byName;
+    }();
     return classes;
 }
 
@@ -117,9 +128,11 @@ IPlanningSceneStore::StoredRecord Jobsite::ReadStoredRecord(std::string_view tex
         stored.error = "no \"ClassType\"";
         return stored;
     }
-    stored.className = *className;
-    if (!StoredClasses().count(*className)) return stored; // not a class the scene stores: skipped
-    engine::JsonRead<engine::Record> read = engine::JsonRecord::ReadAs(*className, text);
+    stored.className = std::move(*className);
+    auto found = StoredClasses().find(stored.className);
+    if (found == StoredClasses().end()) return stored; // not a class the scene stores: skipped
+    engine::JsonRead<engine::Record> read = found->second.type ? engine::JsonRecord::ReadAs(*found->second.type, text)
+                                                               : engine::JsonRecord::ReadAs(stored.className, text);
     if (!read.record) {
         stored.error = read.error;
         return stored;
@@ -130,7 +143,7 @@ IPlanningSceneStore::StoredRecord Jobsite::ReadStoredRecord(std::string_view tex
 
 std::string Jobsite::RebuildKeyword(const AbstractParameter& record) {
     auto it = StoredClasses().find(record.GetRecordClass().name());
-    return it == StoredClasses().end() ? std::string() : it->second;
+    return it == StoredClasses().end() ? std::string() : it->second.keyword;
 }
 
 std::optional<IPlanningSceneStore::Bundle> Jobsite::BundleOf(const AbstractParameter& record) {

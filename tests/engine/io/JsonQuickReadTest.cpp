@@ -214,6 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"IntNegativeZero", R"({"ID":-0,"kind":0})", true},
         QuickCase{"WholeThenCapitalExponent", R"({"X":2E1,"Weight":-7E-1})", true},
         QuickCase{"LongFraction", R"({"Weight":0.30000000000000004441})", true},
+        QuickCase{"Fraction15Digits", R"({"X":1234567.89012345,"Weight":-0.123456789012345})", true},
+        QuickCase{"Fraction16Digits", R"({"X":1234567.890123456,"Weight":-0.1234567890123456})", true},
+        QuickCase{"Scale22", R"({"X":1.5e-21,"Weight":123456789012345e22})", true},
+        QuickCase{"Scale23", R"({"Weight":1.5e-22})", true},
+        QuickCase{"SmallScaled", R"({"Weight":0.0000000000000000000001})", true},
+        QuickCase{"LongExponent", R"({"Weight":2.5e000000000000000000001})", true},
+        QuickCase{"DoubleMax", R"({"Weight":1.7976931348623157e308})", true},
+        QuickCase{"RoundsToEven", R"({"X":16777217.0,"Weight":9007199254740993.0})", true},
         QuickCase{"IntLimits", R"({"ID":2147483647,"kind":-2147483648})", true},
         QuickCase{"IntAbove", R"({"ID":2147483648})", false}, QuickCase{"IntBelow", R"({"ID":-2147483649})", false},
         QuickCase{"IntFraction", R"({"ID":2.5})", false}, QuickCase{"IntPointZero", R"({"ID":7.0})", false},
@@ -328,6 +336,44 @@ TEST(JsonQuickRead, RunEndsAtEveryOffsetReadAsTheTree) {
             }
 }
 
+// Keys of every length band the key comparison uses.
+struct QuickKeys : engine::Record {
+    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+    VQ_RECORD(QuickKeys, engine::Record)
+    static void Fields(engine::RecordFields<QuickKeys>& f) {
+        f.Field("k", &QuickKeys::a)
+            .Field("keyab", &QuickKeys::b)
+            .Field("keyabcdef", &QuickKeys::c)
+            .Field("keyabcdefghij", &QuickKeys::d)
+            .Field("keyabcdefghijklmno", &QuickKeys::e)
+            .Field("keyabcdefghijklmnopqrstuvw", &QuickKeys::f)
+            .Field("keyabcdefghijklmnopqrstuvwxyz0123", &QuickKeys::g);
+    }
+};
+
+// A key that differs from the next field's in any one byte is not taken for it.
+TEST(JsonQuickRead, KeysDifferingInOneByteAreOtherKeys) {
+    const engine::RecordClass& type = QuickKeys::StaticRecordClass();
+    const std::vector<engine::RecordField>& fields = type.fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        for (size_t at = 0; at < fields[i].name.size(); ++at)
+            for (JsonReadMode mode : {JsonReadMode::Strict, kLenient}) {
+                std::string key = fields[i].name;
+                key[at] = key[at] == 'x' ? 'y' : 'x';
+                SCOPED_TRACE(key);
+                // After the field before it, so that the key is tried against this field's first.
+                const std::string before = i ? fields[i - 1].quotedKey + "1," : "";
+                const std::string text = "{" + before + "\"" + key + "\":2}";
+                const Outcome tree = TreeRead(type, text, mode);
+                std::unique_ptr<engine::Record> record = type.Create();
+                const bool quick = JsonRecord::QuickRead(*record, text, mode);
+                EXPECT_EQ(quick, tree.ok);
+                if (quick) {
+                    EXPECT_EQ(JsonRecord::Write(*record), tree.text);
+                }
+            }
+}
+
 TEST(JsonQuickRead, FollowsTheDepthSetting) {
     JsonRecord::SetMaxDepth(4);
     QuickRec record;
@@ -406,6 +452,29 @@ TEST_P(JsonQuickTexts, DecodesEveryTextIntoOneBuffer) {
     EXPECT_THAT(std::vector<std::string>(views.begin(), views.end()), ::testing::ElementsAreArray(*c.texts));
     // The same as the tree's list of texts.
     EXPECT_EQ(JsonRecord::ReadList<std::string>(c.text), c.texts);
+}
+
+// Texts that hold records are mostly escaped quotes, decoded a block at a
+// time: runs of them at every offset, with other escapes and bytes among
+// them, read as the tree reads them.
+TEST(JsonQuickTexts, EscapedQuotesAtEveryOffsetReadAsTheTree) {
+    const std::vector<std::string> pieces{"",        R"(\\)",    R"(\\\")", R"(\n)", R"(\u0041)",
+                                          R"(\"\")", "\xC3\xA9", "x",       R"(\/)"};
+    for (const std::string& piece : pieces)
+        for (size_t before = 0; before <= 33; ++before)
+            for (size_t gap : {size_t{0}, size_t{1}, size_t{5}, size_t{15}}) {
+                SCOPED_TRACE("piece " + piece + " after " + std::to_string(before) + " bytes, gap " +
+                             std::to_string(gap));
+                std::string body(before, 'a');
+                for (int i = 0; i < 12; ++i) body += R"(\")" + std::string(gap, 'k') + (i == 5 ? piece : "");
+                const std::string array = "[\"" + body + "\",\"" + body + R"(\")" + "\"]";
+                std::unique_ptr<char[]> buffer;
+                std::vector<std::string_view> views;
+                std::optional<std::vector<std::string>> list = JsonRecord::ReadList<std::string>(array);
+                ASSERT_TRUE(list);
+                ASSERT_TRUE(JsonRecord::QuickReadTexts(array, buffer, views));
+                EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), *list);
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(
