@@ -180,6 +180,7 @@ void World::RemoveRoot(GameObject* go) {
 }
 
 void World::MoveToScene(GameObject* go, Scene* scene) {
+    if (go->scene_ == scene) return; // a tree is always in its root's scene
     std::vector<GameObject*> tree;
     PreOrder(go, tree);
     for (GameObject* g : tree) g->scene_ = scene;

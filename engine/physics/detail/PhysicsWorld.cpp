@@ -4,7 +4,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <random>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -505,6 +507,10 @@ BodyRec* PhysicsWorld::FindBody(const GameObject* go) const {
 }
 
 void PhysicsWorld::RemoveProxy(ColliderRec& c) {
+    if (c.queued) {
+        queued_.erase(std::find(queued_.begin(), queued_.end(), &c));
+        c.queued = false;
+    }
     if (c.inWorld) {
         WakeTouching(c.proxy.get());
         world_->removeCollisionObject(c.proxy.get());
@@ -584,10 +590,24 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         c.rot = FromBt(w.getRotation());
         c.proxy->setWorldTransform(w);
     }
-    world_->addCollisionObject(c.proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    c.inWorld = true;
-    ++addedSinceOptimize_;
-    RebalanceGrowingSet();
+    c.queued = true;
+    queued_.push_back(&c);
+}
+
+void PhysicsWorld::AddQueuedObjects() {
+    if (queued_.empty()) return;
+    // Each insertion walks the broadphase tree from its root; neighbours added
+    // in scene order grow it into long chains, in a shuffled order it stays
+    // shallow. The seed is fixed, so a scene always loads the same way.
+    std::minstd_rand order(static_cast<std::minstd_rand::result_type>(queued_.size()));
+    std::shuffle(queued_.begin(), queued_.end(), order);
+    for (ColliderRec* c : queued_) {
+        world_->addCollisionObject(c->proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        c->inWorld = true;
+        c->queued = false;
+    }
+    addedSinceOptimize_ += static_cast<int>(queued_.size());
+    queued_.clear();
 }
 
 void PhysicsWorld::RebalanceGrowingSet() {
@@ -652,6 +672,14 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         const auto& g = mc->geometry();
         if (!g || g->vertices.empty()) break;
         if (mc->convex()) {
+            // Colliders of one size on one geometry (a plan's many equal boxes)
+            // get the same hull: the one made first in this pass is copied.
+            const HullKey key{g.get(), std::bit_cast<uint32_t>(c.scale.x), std::bit_cast<uint32_t>(c.scale.y),
+                              std::bit_cast<uint32_t>(c.scale.z)};
+            if (auto made = hullsThisSync_.find(key); made != hullsThisSync_.end()) {
+                c.shape = std::make_unique<btConvexHullShape>(*made->second);
+                break;
+            }
             // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
             // shape is made from the distinct points, sorted, in one go. Many
             // colliders share one primitive's geometry: its distinct points are
@@ -686,6 +714,7 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
             auto hull = std::make_unique<btConvexHullShape>(points.front().m_floats, static_cast<int>(points.size()),
                                                             static_cast<int>(sizeof(btVector3)));
             hull->setMargin(0.004f);
+            hullsThisSync_.emplace(key, hull.get());
             c.shape = std::move(hull);
             break;
         }
@@ -922,6 +951,8 @@ void PhysicsWorld::Sync() {
         }
         if (!c->body) Hear(*c); // a body's colliders are heard with it, below
     }
+    const bool added = !queued_.empty();
+    AddQueuedObjects();
 
     for (BodyRec* b : bodies_) {
         if (b->active) {
@@ -943,7 +974,10 @@ void PhysicsWorld::Sync() {
         for (btDbvt& set : broadphase_->m_sets) set.optimizeTopDown(8);
         addedSinceOptimize_ = 0;
         balancedLeaves_ = broadphase_->m_sets[0].m_leaves;
+    } else if (added) {
+        RebalanceGrowingSet(); // a trickle of additions over many frames
     }
+    if (!hullsThisSync_.empty()) hullsThisSync_.clear();
 }
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {

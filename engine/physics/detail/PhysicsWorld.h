@@ -23,6 +23,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -99,6 +100,7 @@ struct ColliderRec {
     // Own object (static collider, body trigger, character controller).
     std::unique_ptr<btCollisionObject> proxy;
     bool inWorld = false;
+    bool queued = false;   // waiting in PhysicsWorld::queued_ to be added to the world
     bool refilter = false; // re-add its own object so the pair filter runs again
     int ownIndex = -1;     // in PhysicsWorld::ownObjects_
     Vector3 pos;           // last pose given to the own object
@@ -256,6 +258,7 @@ private:
     void RebuildBody(BodyRec& b);
     void UpdateMass(BodyRec& b);
     void AddBodyToWorld(BodyRec& b);
+    void AddQueuedObjects();
     void RebalanceGrowingSet();
     void RemoveBodyFromWorld(BodyRec& b);
     void RemoveProxy(ColliderRec& c);
@@ -287,6 +290,7 @@ private:
 
     std::vector<ColliderRec*> colliders_;
     std::vector<ColliderRec*> ownObjects_; // colliders with a Bullet object of their own
+    std::vector<ColliderRec*> queued_;     // own objects made this sync, added to the world after it
     std::vector<BodyRec*> bodies_;
     std::vector<JointRec*> joints_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
@@ -307,6 +311,13 @@ private:
     // The distinct points of the geometry the last convex shape was made from.
     std::weak_ptr<const MeshGeometry> hullSourceGeometry_;
     std::vector<Vector3> hullSourcePoints_;
+    // The convex hulls made in the current sync, by geometry and exact scale.
+    struct HullKey {
+        const MeshGeometry* geometry;
+        uint32_t x, y, z; // the scale's bits
+        auto operator<=>(const HullKey&) const = default;
+    };
+    std::map<HullKey, const btConvexHullShape*> hullsThisSync_;
 
     // ---- contacts ----
     void Hear(ColliderRec& c);

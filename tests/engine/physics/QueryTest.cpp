@@ -392,5 +392,46 @@ TEST_F(QueryTest, LargeBatchesInSceneOrderAreAllFound) {
     }
 }
 
+TEST_F(QueryTest, ManyConvexCollidersOfOneGeometryAddedInOneFrame) {
+    // One cube geometry under a row of objects, every third one twice as
+    // tall: each must be hit at its own top, and report itself.
+    auto cube = std::make_shared<MeshGeometry>();
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) cube->vertices.push_back({x, y, z});
+    auto addRow = [&](int count, float z) {
+        std::vector<MeshCollider*> row;
+        for (int i = 0; i < count; ++i) {
+            auto* go = GameObject::Create("Cube" + std::to_string(i));
+            go->transform()->SetPosition({100.0f + 3.0f * i, 100, z});
+            go->transform()->SetLocalScale({1, i % 3 == 0 ? 2.0f : 1.0f, 1});
+            auto* mc = go->AddComponent<MeshCollider>();
+            mc->SetConvex(true);
+            mc->SetGeometry(cube);
+            row.push_back(mc);
+        }
+        return row;
+    };
+    auto expectHits = [](const std::vector<MeshCollider*>& row, float z) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({100.0f + 3.0f * i, 200, z}, {0, -1, 0}, hit)) << i;
+            EXPECT_EQ(hit.collider, row[i]) << i;
+            EXPECT_NEAR(hit.distance, i % 3 == 0 ? 99.0f : 99.5f, 0.01f) << i;
+        }
+    };
+    const std::vector<MeshCollider*> first = addRow(300, 0);
+    expectHits(first, 0);
+
+    // A later frame, after the first row is gone: the same geometry and
+    // sizes are made afresh.
+    for (MeshCollider* mc : first) Object::DestroyImmediate(mc->gameObject());
+    Step();
+    const std::vector<MeshCollider*> second = addRow(30, 10);
+    expectHits(second, 10);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({100, 200, 0}, {0, -1, 0}, hit, 150.0f)) << "the first row is gone";
+}
+
 } // namespace
 } // namespace vqtest
