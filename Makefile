@@ -51,7 +51,10 @@ test-sanitize:
 	$(MAKE) deps NEEDED="$(RUN_PACKAGES) $(TEST_PACKAGES)"
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_SANITIZE=ON -DVQ_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+	# The leak checker's own record of dynamic TLS blocks (Mesa's, for the
+	# offscreen renderer) can hold a bogus range that crashes its scan; the
+	# blocks are heap chunks it reaches anyway, so it does without the record.
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure --timeout 600
 
