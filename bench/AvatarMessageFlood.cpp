@@ -39,6 +39,7 @@
 #include "multiplayer/HumanoidNetworking.h"
 #include "multiplayer/HumanoidPlayer.h"
 #include "multiplayer/messages/HumanoidNetworkingMessages.h"
+#include "tests/multiplayer/support/CatalogueBob.h"
 
 namespace avbench {
 
@@ -199,24 +200,7 @@ struct Room {
 };
 
 HN::InstantiateHumanoid Instantiate(int view, uint8_t humanoidId) {
-    HN::InstantiateHumanoid m;
-    m.nwId = static_cast<uint64_t>(view);
-    m.humanoidId = humanoidId;
-    m.name = "Bob";
-    m.avatarPrefabName = "Avatar_MakeHuman_medium_TP";
-    m.nameTag = "Bob Builder";
-    m.companyNameTag = "Cranes Ltd";
-    m.gender = "0";
-    m.skinColor = "Skin_Type1";
-    m.shirtColor = "Shirt_Striped_Blue";
-    m.pantsColor = "Jeans_Blue";
-    m.shoesColor = "Shoes_Black";
-    m.femaleEyeColor = "blue_eye";
-    m.femaleHairStyle = "braid_black";
-    m.femaleSkinColor = "female001_skin_type1";
-    m.femaleShoeColor = "flatshoes_basictex2";
-    m.femaleOutfit = "blouseskirt_pattern_greytan";
-    return m;
+    return mptest::CatalogueBob(static_cast<uint64_t>(view), humanoidId);
 }
 
 // The third client's avatar standing at x = tick, all six parts sure.

@@ -977,7 +977,7 @@ void PhysicsWorld::Sync() {
     } else if (added) {
         RebalanceGrowingSet(); // a trickle of additions over many frames
     }
-    if (!hullsThisSync_.empty()) hullsThisSync_.clear();
+    hullsThisSync_.clear();
 }
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {

@@ -238,7 +238,7 @@ class GestureTableTest : public GesturesTest, public ::testing::WithParamInterfa
 TEST_P(GestureTableTest, PlacesTheHandsPicksThePoseAndSetsTheHandCollider) {
     const GestureRow& row = GetParam();
     rig->profile->Gender = row.gender;
-    rig->seat->seated = row.seated;
+    rig->seat->inSeat = row.seated;
     // Start from the other hand pose so a pose left over from the start cannot pass.
     rig->humanoid->leftHandTarget->poseMixer_.SetPoseValue(static_cast<int>(Pose::HAND_CLOSED), 1.0f);
     rig->humanoid->rightHandTarget->poseMixer_.SetPoseValue(static_cast<int>(Pose::HAND_CLOSED), 1.0f);
@@ -271,7 +271,7 @@ TEST_F(GesturesTest, StartsInTheRestPose) {
 }
 
 TEST_F(GesturesTest, ASeatedWaveTakesTheHandColliderAndTheNextGestureParksIt) {
-    rig->seat->seated = true;
+    rig->seat->inSeat = true;
     rig->presence->handCollider.clear();
     gestures->Wave();
     gestures->Point();

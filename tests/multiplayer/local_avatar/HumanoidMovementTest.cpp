@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LocalAvatarRig.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HipsTarget.h"
@@ -44,36 +45,9 @@ using engine::Vector3;
 using Kardel::Humanoid::HumanoidControl;
 using Ixo = Ixo_OvrInputUtility;
 using Phase = HumanoidMovement::TouchWalkPhase;
+using mptest::SeatStandIn;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-class SeatsDouble : public engine::Behaviour, public IHumanoidBehaviours {
-    VQ_TYPE(SeatsDouble, engine::Behaviour)
-
-public:
-    SeatsDouble() : Behaviour(false) {}
-    bool isInSeat() const override { return inSeat; }
-    void SetInSeat(bool on) override { inSeat = on; }
-    bool isInMeetingRoomSeat() const override { return inMeetingSeat; }
-    void SetInMeetingRoomSeat(bool on) override { inMeetingSeat = on; }
-    bool teleportHome() const override { return false; }
-    void SetTeleportHome(bool) override {}
-    engine::Camera* thirdPersonCamera() override { return nullptr; }
-    void TeleportToSeat(engine::GameObject*) override {}
-    void TeleportToPodium(engine::GameObject*) override {}
-    void TeleportOutOfSeat() override {
-        if (!inSeat) return;
-        inSeat = false;
-        ++outOfSeat;
-    }
-    void ToggleFirstAndThirdPersonView(bool) override {}
-    void ToggleCrosshair() override {}
-    void SetMapActive(bool) override {}
-    void ActivateTouchInteractiveObject() override { ++seatTries; }
-    bool inSeat = false, inMeetingSeat = false;
-    int outOfSeat = 0, seatTries = 0;
-};
-VQ_DEFINE_TYPE(SeatsDouble)
 
 class GesturesDouble : public engine::Behaviour, public IHumanoidGestures {
     VQ_TYPE(GesturesDouble, engine::Behaviour)
@@ -138,7 +112,7 @@ protected:
         registry->hipTarget_ = body->hipsTarget->transform();
         registry->rightHandTarget_ = body->rightHandTarget->transform();
         registry->firstPersonCamera_ = camera->transform();
-        seats = GameObject::Create("Behaviours")->AddComponent<SeatsDouble>();
+        seats = GameObject::Create("Behaviours")->AddComponent<SeatStandIn>();
         gestures = GameObject::Create("Gestures")->AddComponent<GesturesDouble>();
         registry->humanoidBehaviours_ = seats;
         registry->humanoidGestures_ = gestures;
@@ -182,7 +156,7 @@ protected:
     engine::ScriptedInput* input = nullptr;
     HumanoidControl* body = nullptr;
     IxoHumanoidManger* registry = nullptr;
-    SeatsDouble* seats = nullptr;
+    SeatStandIn* seats = nullptr;
     GesturesDouble* gestures = nullptr;
     HumanoidMovement* movement = nullptr;
     engine::LogCapture logs;

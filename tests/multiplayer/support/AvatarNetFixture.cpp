@@ -1,5 +1,6 @@
 #include "AvatarNetFixture.h"
 
+#include "CatalogueBob.h"
 #include "engine/anim/TestAvatar.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -157,24 +158,7 @@ void AvatarNetFixture::PeerCall(const char* method, std::vector<uint8_t> bytes, 
 }
 
 HN::InstantiateHumanoid AvatarNetFixture::PeerInstantiate(uint8_t humanoidId) {
-    HN::InstantiateHumanoid m;
-    m.nwId = static_cast<uint64_t>(PeerView());
-    m.humanoidId = humanoidId;
-    m.name = "Bob";
-    m.avatarPrefabName = "Avatar_MakeHuman_medium_TP";
-    m.nameTag = "Bob Builder";
-    m.companyNameTag = "Cranes Ltd";
-    m.gender = "0";
-    m.skinColor = "Skin_Type1";
-    m.shirtColor = "Shirt_Striped_Blue";
-    m.pantsColor = "Jeans_Blue";
-    m.shoesColor = "Shoes_Black";
-    m.femaleEyeColor = "blue_eye";
-    m.femaleHairStyle = "braid_black";
-    m.femaleSkinColor = "female001_skin_type1";
-    m.femaleShoeColor = "flatshoes_basictex2";
-    m.femaleOutfit = "blouseskirt_pattern_greytan";
-    return m;
+    return CatalogueBob(static_cast<uint64_t>(PeerView()), humanoidId);
 }
 
 HN::HumanoidPose AvatarNetFixture::PeerPoseAt(const engine::Vector3& at, float time, uint8_t humanoidId) {

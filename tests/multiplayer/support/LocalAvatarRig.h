@@ -27,24 +27,32 @@ private:
     std::filesystem::path path_;
 };
 
+// Seats as flags; leaving a seat and trying one are counted.
 class SeatStandIn : public engine::Behaviour, public IHumanoidBehaviours {
     VQ_TYPE(SeatStandIn, engine::Behaviour)
 
 public:
-    bool seated = false;
-    bool isInSeat() const override { return seated; }
-    void SetInSeat(bool on) override { seated = on; }
-    bool isInMeetingRoomSeat() const override { return false; }
-    void SetInMeetingRoomSeat(bool) override {}
+    SeatStandIn() : Behaviour(false) {}
+    bool isInSeat() const override { return inSeat; }
+    void SetInSeat(bool on) override { inSeat = on; }
+    bool isInMeetingRoomSeat() const override { return inMeetingSeat; }
+    void SetInMeetingRoomSeat(bool on) override { inMeetingSeat = on; }
     bool teleportHome() const override { return false; }
     void SetTeleportHome(bool) override {}
     engine::Camera* thirdPersonCamera() override { return nullptr; }
     void TeleportToSeat(engine::GameObject*) override {}
     void TeleportToPodium(engine::GameObject*) override {}
-    void TeleportOutOfSeat() override {}
+    void TeleportOutOfSeat() override {
+        if (!inSeat) return;
+        inSeat = false;
+        ++outOfSeat;
+    }
     void ToggleFirstAndThirdPersonView(bool) override {}
     void ToggleCrosshair() override {}
     void SetMapActive(bool) override {}
+    void ActivateTouchInteractiveObject() override { ++seatTries; }
+    bool inSeat = false, inMeetingSeat = false;
+    int outOfSeat = 0, seatTries = 0;
 };
 
 class PresenceStandIn : public engine::Behaviour, public IRelayPlayer {
