@@ -1,0 +1,175 @@
+// Transform sync: the scene's poses brought into Bullet before a step or a query.
+#include "engine/physics/detail/PhysicsWorldParts.h"
+
+namespace engine::detail {
+
+using namespace world_parts;
+
+// ---- sync ----
+
+void PhysicsWorld::SyncIfStale() {
+    if (dirty_ || syncedFrame_ != Time::frameCount()) Sync();
+}
+
+void PhysicsWorld::Sync() {
+    dirty_ = false;
+    syncedFrame_ = Time::frameCount();
+
+    for (BodyRec* b : bodies_) {
+        bool active = b->object->activeInHierarchy();
+        if (active == b->active) continue;
+        b->active = active;
+        ++bodiesEpoch_;
+        for (JointRec* j : joints_)
+            if (j->a == b || j->b == b) DropConstraint(*j);
+        if (active)
+            b->structureDirty = true;
+        else
+            RemoveBodyFromWorld(*b);
+    }
+
+    listening_ = 0;
+    for (ColliderRec* c : colliders_) {
+        Transform* t = c->object->transform();
+        const Vector3 scale = t->lossyScale();
+        const int layer = c->object->layer();
+        // Switching the trigger flag marks the shape dirty.
+        const bool trigger = c->attached && !c->shapeDirty ? c->trigger : c->collider->isTrigger();
+        // Which body a collider belongs to changes only when a body comes,
+        // goes or changes its active state, or with the hierarchy: a root
+        // object's collider settled on its own body, or on none, stays so.
+        const bool settled =
+            c->attached && c->epoch == bodiesEpoch_ && !t->parent() && (!c->body || c->body->object == c->object);
+        BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : settled ? c->body : FindBody(c->object);
+        c->epoch = bodiesEpoch_;
+        const bool reshape = c->shapeDirty || !Same(scale, c->scale);
+        if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
+            Detach(*c);
+            if (reshape) {
+                c->scale = scale;
+                c->shapeDirty = false;
+                BuildShape(*c);
+            }
+            c->trigger = trigger;
+            c->layer = layer;
+            Attach(*c, want);
+        }
+        if (!c->body) Hear(*c); // a body's colliders are heard with it, below
+    }
+    const bool added = !queued_.empty();
+    AddQueuedObjects();
+
+    for (BodyRec* b : bodies_) {
+        if (b->active) {
+            if (b->structureDirty) RebuildBody(*b);
+            SyncBodyPose(*b);
+        }
+        b->listen.Refresh(b->object);
+        b->hears = false;
+        for (ColliderRec* c : b->solids) Hear(*c);
+        for (ColliderRec* c : b->triggers) Hear(*c);
+    }
+    for (ColliderRec* c : ownObjects_) SyncColliderPose(*c);
+    Refilter();
+    for (JointRec* j : joints_) SyncJoint(*j);
+    // Trees grown one insertion at a time make slow queries: rebalance after
+    // a batch of additions (scene loads, spawns).
+    if (addedSinceOptimize_ > 32 && addedSinceOptimize_ * 8 > static_cast<int>(colliders_.size())) {
+        // Split down to small leaf groups: the bottom-up pass is cubic in the group size.
+        for (btDbvt& set : broadphase_->m_sets) set.optimizeTopDown(8);
+        addedSinceOptimize_ = 0;
+        balancedLeaves_ = broadphase_->m_sets[0].m_leaves;
+    } else if (added) {
+        RebalanceGrowingSet(); // a trickle of additions over many frames
+    }
+    hullsThisSync_.clear();
+}
+
+void PhysicsWorld::SyncBodyPose(BodyRec& b) {
+    Transform* t = b.object->transform();
+    Vector3 p;
+    Quaternion q;
+    WorldPose(*t, p, q);
+    btRigidBody& body = *b.body;
+    bool moved = !b.hasWritten || !Same(p, b.writtenPos) || !Same(q, b.writtenRot);
+
+    // Colliders on child objects may have moved relative to the body.
+    const Quaternion inv = b.single && b.triggers.empty() ? Quaternion::identity : Quaternion::Inverse(q);
+    // The compound's bounds are gathered once after all children moved:
+    // Bullet's per-child refresh walks every child each time.
+    bool childMoved = false;
+    for (ColliderRec* c : b.solids) {
+        if (c->child < 0 || c->object == b.object) continue;
+        Transform* ct = c->object->transform();
+        Vector3 lp = inv * (ct->TransformPoint(CenterOf(*c)) - p);
+        Quaternion lq = inv * ct->rotation();
+        if (Same(lp, c->localPos) && Same(lq, c->localRot)) continue;
+        c->localPos = lp;
+        c->localRot = lq;
+        b.compound->updateChildTransform(c->child, Frame(lp - b.com, lq), false);
+        childMoved = true;
+        moved = true;
+    }
+    if (childMoved) b.compound->recalculateLocalAabb();
+    for (ColliderRec* c : b.triggers) {
+        if (c->object == b.object) continue;
+        Transform* ct = c->object->transform();
+        c->localPos = inv * (ct->TransformPoint(CenterOf(*c)) - p);
+        c->localRot = inv * ct->rotation();
+    }
+
+    // Bullet's flag follows the component's once the body is rebuilt, which
+    // Sync does before this.
+    if (body.isKinematicObject()) {
+        Vector3 tp = b.movePos.value_or(p);
+        Quaternion tq = b.moveRot.value_or(q);
+        // Bullet turns the move into a velocity for this step.
+        body.setWorldTransform(Frame(tp, tq) * Frame(b.com, Quaternion::identity));
+        if (b.inWorld) world_->updateSingleAabb(&body);
+        return;
+    }
+    if (b.movePos || b.moveRot) {
+        Vector3 tp = b.movePos.value_or(p);
+        Quaternion tq = b.moveRot.value_or(q);
+        b.movePos.reset();
+        b.moveRot.reset();
+        t->SetPositionAndRotation(tp, tq);
+        moved = true;
+    }
+    if (!moved) return;
+    btTransform frame = Frame(t->position(), t->rotation()) * Frame(b.com, Quaternion::identity);
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    body.activate(true);
+    b.writtenPos = t->position();
+    b.writtenRot = t->rotation();
+    b.hasWritten = true;
+    if (b.inWorld) world_->updateSingleAabb(&body);
+}
+
+void PhysicsWorld::SyncColliderPose(ColliderRec& c) {
+    if (!c.proxy) return;
+    btTransform w;
+    if (c.body) {
+        w = c.body->body->getWorldTransform() * Frame(c.localPos - c.body->com, c.localRot);
+    } else {
+        w = ColliderWorld(c);
+        Vector3 p = FromBt(w.getOrigin());
+        Quaternion q = FromBt(w.getRotation());
+        if (Same(p, c.pos) && Same(q, c.rot)) return;
+        c.pos = p;
+        c.rot = q;
+        if (c.inWorld) WakeTouching(c.proxy.get());
+    }
+    c.proxy->setWorldTransform(w);
+    if (c.inWorld) world_->updateSingleAabb(c.proxy.get());
+}
+
+void PhysicsWorld::RefreshPose(ColliderRec& c) {
+    if (c.proxy && !c.body) {
+        c.pos = Vector3(NAN, NAN, NAN); // force the update
+        SyncColliderPose(c);
+    }
+}
+
+} // namespace engine::detail
