@@ -2,6 +2,7 @@
 // shown: it names only options that the binary's --help lists, and every file
 // it hands to an option exists in the tree (or is written earlier in the same
 // example).
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -11,10 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include "apps/support/AppProcess.h"
 
 namespace {
 
@@ -25,13 +23,15 @@ const fs::path kRoot = fs::path(VQ_ASSETS_DIR).parent_path();
 // Option name -> its argument's placeholder ("" for a flag), read off --help.
 using OptionTable = std::map<std::string, std::string>;
 
-OptionTable ReadHelp(const std::string& binary, const fs::path& folder) {
-    apptest::AppProcess run(binary, folder, fs::path(binary).filename().string() + "-help", {"--help"}, folder);
-    EXPECT_TRUE(run.started());
-    EXPECT_EQ(run.Wait(), 0) << binary;
+OptionTable ReadHelp(const std::string& binary) {
+    std::string text;
+    if (FILE* help = ::popen((binary + " --help 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, help)) > 0;) text.append(buffer, n);
+        EXPECT_EQ(::pclose(help), 0) << binary;
+    }
     OptionTable options;
     static const std::regex option(R"((--[a-z][a-z0-9-]*)(?:[ =]([A-Z][A-Z:\[\],.]*(?:\[[^\]]*\])?[.,]*))?)");
-    const std::string text = run.out() + run.log();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
         options.emplace((*it)[1].str(), (*it)[2].str());
     return options;
@@ -105,19 +105,9 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-class DocumentedCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vq-doc-commands-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
-
-TEST_F(DocumentedCommandsTest, NameOnlyListedOptionsAndFilesThatExist) {
-    const OptionTable venue = ReadHelp(VQ_APP_PATH, folder);
-    const OptionTable server = ReadHelp(VQ_ROOMSERVER_PATH, folder);
+TEST(DocumentedCommandsTest, NameOnlyListedOptionsAndFilesThatExist) {
+    const OptionTable venue = ReadHelp(VQ_APP_PATH);
+    const OptionTable server = ReadHelp(VQ_ROOMSERVER_PATH);
     ASSERT_TRUE(venue.count("--frames")) << "the venue's --help lists no --frames";
     ASSERT_TRUE(server.count("--port")) << "the room server's --help lists no --port";
 

@@ -28,12 +28,8 @@ std::string ReadFile(const fs::path& path) {
 
 AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vector<std::string> args,
                        const fs::path& dataHome)
-    : AppProcess(VQ_APP_PATH, folder, name, std::move(args), dataHome) {}
-
-AppProcess::AppProcess(const fs::path& binary, const fs::path& folder, const std::string& name,
-                       std::vector<std::string> args, const fs::path& dataHome)
     : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
-    std::vector<std::string> all{binary.string()};
+    std::vector<std::string> all{VQ_APP_PATH};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -16,9 +16,6 @@ public:
     // HOME is `folder` and the data folder `dataHome`.
     AppProcess(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
                const std::filesystem::path& dataHome);
-    // The same with another of the project's binaries.
-    AppProcess(const std::filesystem::path& binary, const std::filesystem::path& folder, const std::string& name,
-               std::vector<std::string> args, const std::filesystem::path& dataHome);
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
