@@ -366,7 +366,8 @@ public:
                                                                        const httplib::ContentReader& reader) {
             body(reader);
             std::lock_guard<std::mutex> lock(mutex_);
-            res.set_content(scene_, "text/plain");
+            // Not a text type: the server would compress it first, and that is not what is measured.
+            res.set_content(scene_, "application/octet-stream");
         });
         ok_ = server_.Start();
     }

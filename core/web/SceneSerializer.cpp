@@ -132,6 +132,8 @@ engine::Routine SceneSerializer::SendToServer(std::string aSceneName, std::strin
     }
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(
         url, {{"scenedata", engine::TextCodec::Base64Encode(aText)}, {"scenename", aSceneName}});
+    std::string().swap(aText); // the request holds the encoded form now
+    request->timeout = sceneRequestTimeout;
     request->Send();
     co_yield request;
     if (request->result() != engine::HttpResult::Success)
@@ -156,6 +158,7 @@ engine::Routine SceneSerializer::LoadOnServer(std::string aSceneName) {
     }
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(url, {{"scenename", aSceneName}});
     request->replyLimit = maxSceneReplyBytes;
+    request->timeout = sceneRequestTimeout;
     request->Send();
     co_yield request;
     if (request->result() != engine::HttpResult::Success) {

@@ -57,6 +57,9 @@ public:
     // text would encode longer is refused, so every stored scene loads back.
     static constexpr size_t kDefaultMaxSceneReplyBytes = size_t{1} << 30;
     size_t maxSceneReplyBytes = kDefaultMaxSceneReplyBytes;
+    // Seconds a save's post or a load's reply may take; a long scene on a
+    // slow link needs more than the client's usual 30 s.
+    int sceneRequestTimeout = 300;
     // The length of the base64 text of a stored scene text of n bytes.
     static size_t EncodedSize(size_t n) { return (n + 2) / 3 * 4; }
     // True while a load waits for its bundles.
