@@ -242,13 +242,14 @@ MixedPlan Mixed(const std::string& modelUrl) {
     return plan;
 }
 
-// A fresh main scene with the planning scene, its bundle cached.
+// A fresh main scene with the planning scene, its bundle cached (none for an empty URL).
 void FreshScene(const std::string& url) {
     engine::World::Reset();
     engine::Scene& scene = *engine::SceneManager::GetActiveScene();
     MainScene::BuildManagers(scene);
     PlanningScene::Build(scene);
     engine::Application::RunFrame(0.02f);
+    if (url.empty()) return;
     AssetLoader::Instance()->GetObject(url, 0);
     for (int i = 0; i < 5000 && !AssetLoader::Instance()->AlreadyLoaded(url); ++i) {
         engine::Application::RunFrame(0.02f);
@@ -428,11 +429,7 @@ void BM_StoredSceneRoundTrip(benchmark::State& state) {
     size_t stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::World::Reset();
-        engine::Scene& scene = *engine::SceneManager::GetActiveScene();
-        MainScene::BuildManagers(scene);
-        PlanningScene::Build(scene);
-        engine::Application::RunFrame(0.02f);
+        FreshScene("");
         SceneSerializer::Instance()->sceneServerUrl = server.Url();
         RunList(list);
         engine::Application::RunFrame(0.02f);
