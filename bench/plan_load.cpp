@@ -10,11 +10,18 @@
 // model and loads each: 10,000 objects, loaded as a command list and as a
 // stored scene (bundles cached), each to the end of the frame in which the
 // last object is registered.
+//
+// The stored-scene round trip saves a plan of boxes to a scene server on
+// loopback and loads it back from it (post, reply, decode, read, rebuild),
+// 10,000 boxes beside 100,000; it reports the stored text's length and the
+// heap's peak during the trip above its start (the in-process server's copies
+// of the scene included).
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <malloc.h>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -28,6 +35,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/io/HttpRequest.h"
 #include "engine/render/Primitives.h"
 #include "planning/PlanningScene.h"
 #include "planning/jobsite/Jobsite.h"
@@ -38,12 +46,15 @@
 
 namespace {
 std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
 } // namespace
 
 void* operator new(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
-    liveBytes += static_cast<long long>(malloc_usable_size(p));
+    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
+    for (long long peak = peakBytes.load(); live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
     return p;
 }
 void operator delete(void* p) noexcept {
@@ -231,13 +242,14 @@ MixedPlan Mixed(const std::string& modelUrl) {
     return plan;
 }
 
-// A fresh main scene with the planning scene, its bundle cached.
+// A fresh main scene with the planning scene, its bundle cached (none for an empty URL).
 void FreshScene(const std::string& url) {
     engine::World::Reset();
     engine::Scene& scene = *engine::SceneManager::GetActiveScene();
     MainScene::BuildManagers(scene);
     PlanningScene::Build(scene);
     engine::Application::RunFrame(0.02f);
+    if (url.empty()) return;
     AssetLoader::Instance()->GetObject(url, 0);
     for (int i = 0; i < 5000 && !AssetLoader::Instance()->AlreadyLoaded(url); ++i) {
         engine::Application::RunFrame(0.02f);
@@ -323,5 +335,124 @@ void BM_MixedPlanStoredScene(benchmark::State& state) {
     engine::World::Reset();
 }
 BENCHMARK(BM_MixedPlanStoredScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the stored-scene round trip ----
+
+// A scene server keeping one stored scene (its base64 text) in memory.
+class StoredSceneServer {
+public:
+    StoredSceneServer() {
+        auto body = [](const httplib::ContentReader& reader) {
+            std::string text;
+            reader([&](const char* data, size_t size) {
+                text.append(data, size);
+                return true;
+            });
+            return text;
+        };
+        server_.http().Post("/quandortest/scenesave.php", [this, body](const httplib::Request&, httplib::Response&,
+                                                                       const httplib::ContentReader& reader) {
+            std::string form = body(reader);
+            // "scenedata=<encoded>&scenename=<name>"
+            const size_t start = form.find("scenedata=");
+            const size_t end = form.find("&scenename=");
+            if (start == std::string::npos || end == std::string::npos) return;
+            std::string scene = httplib::detail::decode_url(form.substr(start + 10, end - start - 10), false);
+            std::string().swap(form);
+            std::lock_guard<std::mutex> lock(mutex_);
+            scene_ = std::move(scene);
+            ++saves_;
+        });
+        server_.http().Post("/quandortest/sceneload.php", [this, body](const httplib::Request&, httplib::Response& res,
+                                                                       const httplib::ContentReader& reader) {
+            body(reader);
+            std::lock_guard<std::mutex> lock(mutex_);
+            // Not a text type: the server would compress it first, and that is not what is measured.
+            res.set_content(scene_, "application/octet-stream");
+        });
+        ok_ = server_.Start();
+    }
+    bool ok() const { return ok_; }
+    std::string Url() { return server_.Url("/"); }
+    int saves() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return saves_;
+    }
+    size_t storedBytes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return scene_.size();
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string().swap(scene_);
+    }
+
+private:
+    vqtest::LocalHttpServer server_;
+    std::mutex mutex_;
+    std::string scene_;
+    int saves_ = 0;
+    bool ok_ = false;
+};
+
+std::string Boxes(int count) {
+    std::string list;
+    for (int id = 1; id <= count; ++id) list += Box(id, "Jobsite", id, (id - 1) % 400, (id - 1) / 400);
+    return list;
+}
+
+[[gnu::noinline]] bool MeasuredRoundTrip(StoredSceneServer& server, size_t registered) {
+    SceneSerializer* serializer = SceneSerializer::Instance();
+    const int saves = server.saves();
+    serializer->Serialize("plan");
+    for (int i = 0; i < 600000 && (server.saves() == saves || engine::HttpRequest::runningCount() > 0); ++i)
+        engine::Application::RunFrame(0.02f);
+    serializer->Deserialize("plan");
+    engine::Application::RunFrame(0.02f);
+    for (int i = 0; i < 600000 && (engine::HttpRequest::runningCount() > 0 || serializer->IsWaitingForBundles() ||
+                                   Jobsite::Instance()->RegisteredCount() != registered);
+         ++i)
+        engine::Application::RunFrame(0.02f);
+    return Jobsite::Instance()->RegisteredCount() == registered;
+}
+
+void BM_StoredSceneRoundTrip(benchmark::State& state) {
+    const int boxes = static_cast<int>(state.range(0));
+    StoredSceneServer server;
+    if (!server.ok()) {
+        state.SkipWithError("no local server");
+        return;
+    }
+    PlanningScene::Install();
+    const std::string list = Boxes(boxes);
+    long long peak = 0;
+    size_t stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshScene("");
+        SceneSerializer::Instance()->sceneServerUrl = server.Url();
+        RunList(list);
+        engine::Application::RunFrame(0.02f);
+        // The plan's own steps go, as after a stored scene's load.
+        Commander::Instance()->ClearCommands();
+        server.Clear();
+        const long long before = liveBytes.load();
+        peakBytes = before;
+        state.ResumeTiming();
+
+        const bool loaded = MeasuredRoundTrip(server, static_cast<size_t>(boxes) + 1);
+
+        state.PauseTiming();
+        if (!loaded)
+            state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
+        peak = peakBytes.load() - before;
+        stored = server.storedBytes();
+        state.ResumeTiming();
+    }
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["stored_base64_MB"] = static_cast<double>(stored) / (1 << 20);
+    engine::World::Reset();
+}
+BENCHMARK(BM_StoredSceneRoundTrip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -110,12 +110,23 @@ void CommLineIn::RunKeyword(std::string_view keyword, std::string_view aParams) 
     }
     if (route->kind == RouteKind::ReadOnly || !route->build) return;
 
-    std::shared_ptr<AbstractCommand> command =
-        route->build(std::shared_ptr<AbstractParameter>(std::move(read.record)), aParams);
+    std::shared_ptr<AbstractCommand> command;
+    std::string refusal;
+    {
+        // A builder that gives nothing has logged what was wrong with the record.
+        engine::CallOutcome build;
+        command = route->build(std::shared_ptr<AbstractParameter>(std::move(read.record)), aParams);
+        if (!command) {
+            engine::CallOutcome::Refuse();
+            refusal = build.error();
+        }
+    }
     if (!command) {
-        engine::Debug::LogWarning(std::string(keyword) + ": " + route->commandClass +
-                                  " is not built yet; nothing done.");
-        engine::CallOutcome::Refuse();
+        if (refusal == "refused") {
+            refusal = std::string(keyword) + ": the record was refused; nothing done.";
+            engine::Debug::LogWarning(refusal);
+        }
+        engine::CallOutcome::Refuse(refusal);
         return;
     }
     if (!mCommander && keyword == "EditObject") mCommander = Commander::Instance();

@@ -9,6 +9,7 @@
 #include "core/commands/CommandRoutes.h"
 #include "core/commands/Commander.h"
 #include "core/services/PlanningVenueServices.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/HttpRequest.h"
@@ -104,7 +105,23 @@ void SceneSerializer::Serialize(std::string_view aSceneName) {
         engine::Debug::LogWarning("SaveScene: no scene name; nothing saved.");
         return;
     }
-    StartCoroutine(SendToServer(std::string(aSceneName), SceneText()));
+    const std::string name(aSceneName);
+    if (mWaiting) {
+        engine::Debug::LogError("SaveScene: " + name + " not saved: the scene " + mWaitingName +
+                                " is still loading; the stored scene is left as it was.");
+        engine::CallOutcome::Refuse();
+        return;
+    }
+    std::string text = SceneText();
+    if (EncodedSize(text.size()) > maxSceneReplyBytes) {
+        engine::Debug::LogError("SaveScene: " + name + " not saved: the scene is " + std::to_string(text.size()) +
+                                " bytes, " + std::to_string(EncodedSize(text.size())) + " encoded, over the " +
+                                std::to_string(maxSceneReplyBytes) +
+                                " bytes a load reads back; the stored scene is left as it was.");
+        engine::CallOutcome::Refuse();
+        return;
+    }
+    StartCoroutine(SendToServer(name, std::move(text)));
 }
 
 engine::Routine SceneSerializer::SendToServer(std::string aSceneName, std::string aText) {
@@ -115,6 +132,8 @@ engine::Routine SceneSerializer::SendToServer(std::string aSceneName, std::strin
     }
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(
         url, {{"scenedata", engine::TextCodec::Base64Encode(aText)}, {"scenename", aSceneName}});
+    std::string().swap(aText); // the request holds the encoded form now
+    request->timeout = sceneRequestTimeout;
     request->Send();
     co_yield request;
     if (request->result() != engine::HttpResult::Success)
@@ -138,6 +157,8 @@ engine::Routine SceneSerializer::LoadOnServer(std::string aSceneName) {
         co_return;
     }
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::PostForm(url, {{"scenename", aSceneName}});
+    request->replyLimit = maxSceneReplyBytes;
+    request->timeout = sceneRequestTimeout;
     request->Send();
     co_yield request;
     if (request->result() != engine::HttpResult::Success) {
@@ -145,6 +166,7 @@ engine::Routine SceneSerializer::LoadOnServer(std::string aSceneName) {
         co_return;
     }
     std::optional<std::string> text = engine::TextCodec::Base64Decode(request->text());
+    request.reset(); // the reply can be large; the decoded text is what is needed now
     if (!text) {
         engine::Debug::LogError("LoadScene: the reply for " + aSceneName + " is not base64; nothing changed.");
         co_return;
@@ -213,6 +235,7 @@ bool SceneSerializer::DoDeserialization(std::string_view aData) {
         return true;
     }
     mWaiting = true;
+    mWaitingName = name;
     engine::Ref<SceneSerializer> self(this);
     loader->LoadAssetBatch(batch, [self, generation, name, records = std::move(records)]() mutable {
         if (SceneSerializer* serializer = self.get()) serializer->Rebuild(generation, name, std::move(records));
@@ -232,13 +255,15 @@ void SceneSerializer::Rebuild(int generation, const std::string& name,
     }
     AssetLoader* loader = AssetLoader::Instance();
     std::vector<std::shared_ptr<AbstractCommand>> commands;
+    std::unordered_set<std::string> missing;
     for (const auto& record : records) {
+        // A model whose bundle did not come is added all the same: its record
+        // stays in the plan (a later save writes it back) and its model is made
+        // if the bundle arrives after all.
         if (std::optional<IPlanningSceneStore::Bundle> bundle = store->BundleOf(*record))
-            if (loader && !loader->AlreadyLoaded(bundle->url)) {
+            if (loader && !loader->AlreadyLoaded(bundle->url) && missing.insert(bundle->url).second)
                 engine::Debug::LogError("LoadScene: the bundle " + bundle->url +
-                                        " did not load; its model is skipped.");
-                continue;
-            }
+                                        " did not load; its models are kept without it.");
         const std::string keyword = store->RebuildKeyword(*record);
         const CommandRoute* route = CommandRoutes::Find(keyword);
         if (!route || !route->build) continue;

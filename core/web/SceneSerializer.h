@@ -7,8 +7,9 @@
 // anything changes; only then is the old plan destroyed, the settings
 // replaced and, once the batch's bundles have ended, the objects rebuilt
 // through their keyword routes in stored order. A newer load supersedes one
-// that still waits for its bundles. Saves and loads are not authenticated:
-// that is the scene server's matter.
+// that still waits for its bundles; a save meanwhile is refused, since it
+// would store the half-built plan. A scene too long to be read back is not
+// saved. Saves and loads are not authenticated: that is the scene server's matter.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ public:
 
     // The scene server's base address; the two paths are added to it.
     std::string sceneServerUrl;
+    // The longest load reply read, in bytes (the base64 text); a save whose
+    // text would encode longer is refused, so every stored scene loads back.
+    static constexpr size_t kDefaultMaxSceneReplyBytes = size_t{1} << 30;
+    size_t maxSceneReplyBytes = kDefaultMaxSceneReplyBytes;
+    // Seconds a save's post or a load's reply may take; a long scene on a
+    // slow link needs more than the client's usual 30 s.
+    int sceneRequestTimeout = 300;
+    // The length of the base64 text of a stored scene text of n bytes.
+    static size_t EncodedSize(size_t n) { return (n + 2) / 3 * 4; }
     // True while a load waits for its bundles.
     bool IsWaitingForBundles() const { return mWaiting; }
 
@@ -67,5 +77,6 @@ private:
     int mGeneration = 0; // the latest load; older ones stop
     bool mWaiting = false;
     bool mWarnedPlain = false;
-    std::string mLoadName; // the scene being read, for the log
+    std::string mLoadName;    // the scene being read, for the log
+    std::string mWaitingName; // the scene whose bundles are awaited
 };

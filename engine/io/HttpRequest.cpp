@@ -314,7 +314,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     }
     transfer->easy = easy;
     transfer->id = ++driver.lastId;
-    transfer->limit = driver.limits.For(replyKind);
+    transfer->limit = replyLimit ? replyLimit : driver.limits.For(replyKind);
     transfer->requestBody = requestBody_;
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     // Only web addresses: no file://, no other protocols, also after redirects.

@@ -55,6 +55,8 @@ public:
     static constexpr int kDefaultTimeout = 30;
     int timeout = kDefaultTimeout;
     HttpReplyKind replyKind = HttpReplyKind::Text;
+    // This request's own cap on its reply, in bytes; 0 keeps the cap of its kind.
+    size_t replyLimit = 0;
     // The caps on reply sizes for requests sent from now on (back to the defaults with each new world).
     static HttpReplyLimits& ReplyLimits();
     void SetRequestHeader(std::string name, std::string value);

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "planning/factory/LiftObjectFactory.h"
+#include "planning/jobsite/Jobsite.h"
 #include "planning/objects/AbstractObjectLogic.h"
 #include "planning/objects/CustomObjectLogic.h"
 #include "planning/records/CustomSettingsParameter.h"
@@ -42,7 +43,10 @@ bool AddObjectCommand::Execute() {
         return true;
     }
     // A model whose bundle is on its way; a record without a creator makes nothing.
-    if (dynamic_cast<CustomSettingsParameter*>(mParams.get())) Subscribe();
+    if (dynamic_cast<CustomSettingsParameter*>(mParams.get())) {
+        Subscribe();
+        if (Jobsite* jobsite = Jobsite::Instance()) jobsite->RegisterPendingModel(mParams);
+    }
     return true;
 }
 
@@ -79,17 +83,20 @@ void AddObjectCommand::OnBundleLoaded(const std::string& aUrl, std::shared_ptr<e
     }
     Tag(model);
     mAddedObject = model;
+    if (Jobsite* jobsite = Jobsite::Instance()) jobsite->UnregisterPendingModel(mParams.get());
 }
 
 void AddObjectCommand::OnBundleFailed(const std::string& aUrl, const std::string& aError) {
     auto record = std::dynamic_pointer_cast<CustomSettingsParameter>(mParams);
     if (!record || aUrl != record->URL) return;
     Unsubscribe();
+    // The record stays in the plan without its model.
     engine::Debug::LogError("AddObject: model " + record->URL + " could not be loaded: " + aError);
 }
 
 void AddObjectCommand::Undo() {
     Unsubscribe();
+    if (Jobsite* jobsite = Jobsite::Instance()) jobsite->UnregisterPendingModel(mParams.get());
     engine::GameObject* object = mAddedObject.get();
     if (!object) return;
     // Out of the registry first, so a redo in the same frame registers its new copy.

@@ -30,5 +30,10 @@ public:
 
 private:
     void Apply(engine::GameObject* object);
+    // False (logged) when the merged "Parent" is the object itself or one of its descendants.
+    bool ParentIsAllowed(engine::GameObject* object, const BaseObjectSettingsParameter& merged) const;
     ObjectWait mWait;
+    bool mRefused = false;
+    engine::Ref<engine::GameObject> mPreviousParent;
+    int mPreviousSiblingIndex = 0;
 };

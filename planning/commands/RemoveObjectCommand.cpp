@@ -64,16 +64,29 @@ bool RemoveObjectCommand::Execute() {
         return jobsite ? jobsite->FindGameObjectInJobSite(name) : engine::GameObject::Find(name);
     };
     engine::GameObject* object = nullptr;
-    // A crane root is named "C" and its number; the number alone would name another object.
-    if (auto crane = RecordAs<RemoveCraneParameter>(mParameters)) {
-        engine::GameObject* root = find(crane->ID);
-        if (root && root->GetComponent<ICraneLogic>()) object = root;
-    }
-    if (!object) object = find(mNameToRemove);
     mUnregistered.clear();
+    mRemovedObject.reset();
+    mPendingModel.reset();
+    if (auto crane = RecordAs<RemoveCraneParameter>(mParameters)) {
+        // Only a crane: a crane root is named "C" and its number, and the
+        // number alone names some other object, left alone.
+        for (const std::string& name : {crane->ID, mNameToRemove})
+            if (engine::GameObject* root = find(name); root && root->GetComponent<ICraneLogic>()) {
+                object = root;
+                break;
+            }
+        if (!object) {
+            engine::Debug::LogWarning("RemoveCrane: no crane named " + crane->ID + "; nothing removed.");
+            return true;
+        }
+    } else {
+        object = find(mNameToRemove);
+    }
     if (!object) {
-        engine::Debug::LogWarning("RemoveObject: no object named " + mNameToRemove + "; nothing removed.");
-        mRemovedObject.reset();
+        // A model still without its object leaves the plan all the same.
+        if (Jobsite* site = Jobsite::Instance()) mPendingModel = site->TakePendingModel(mNameToRemove);
+        if (!mPendingModel)
+            engine::Debug::LogWarning("RemoveObject: no object named " + mNameToRemove + "; nothing removed.");
         return true;
     }
     // A slab goes with its pivot holder.
@@ -93,6 +106,10 @@ bool RemoveObjectCommand::Execute() {
 }
 
 void RemoveObjectCommand::Undo() {
+    if (mPendingModel) {
+        if (Jobsite* site = Jobsite::Instance()) site->RegisterPendingModel(mPendingModel);
+        mPendingModel.reset();
+    }
     if (!HoldsTree()) return;
     engine::GameObject* object = mRemovedObject.get();
     engine::GameObject* parent = mPreviousParent.get();

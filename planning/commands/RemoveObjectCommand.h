@@ -3,7 +3,7 @@
 // leaves the registry (and gives back its image), and the tree is kept,
 // inactive, under the holder "MasterRemoved". Undo puts it back under its
 // parent at its sibling index; the kept tree is destroyed when the command is
-// dropped from the history while it holds it.
+// dropped from the history while it holds it. RemoveCrane removes only a crane.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 
 class AbstractObjectLogic;
+struct BaseObjectSettingsParameter;
 namespace engine {
 class GameObject;
 }
@@ -44,4 +45,5 @@ private:
     bool mHadParent = false;
     int mSiblingIndex = 0;
     std::vector<engine::Ref<AbstractObjectLogic>> mUnregistered;
+    std::shared_ptr<BaseObjectSettingsParameter> mPendingModel; // a removed model record that had no object yet
 };

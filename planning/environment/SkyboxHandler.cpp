@@ -3,13 +3,18 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "core/SettingsManager.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Skybox.h"
 
 VQ_DEFINE_TYPE(SkyboxHandler)
 
-void SkyboxHandler::Start() { FindCamera(); }
+void SkyboxHandler::Start() {
+    FindCamera();
+    // A sky is shown from the start, so the settings can hold the one shown.
+    if (cameraSkybox && !cameraSkybox->material) SetSkyBox(NONE, true);
+}
 
 void SkyboxHandler::FindCamera() {
     cam = engine::Camera::main();
@@ -17,6 +22,16 @@ void SkyboxHandler::FindCamera() {
 }
 
 void SkyboxHandler::SetSkyBox(int sky, bool makeCurrent) {
+    Show(sky, makeCurrent);
+    if (makeCurrent) HoldInSettings();
+}
+
+void SkyboxHandler::HoldInSettings() const {
+    SettingsManager* manager = SettingsManager::Instance();
+    if (manager && manager->CurrentSettings()) manager->CurrentSettings()->Sky = currentSkybox;
+}
+
+void SkyboxHandler::Show(int sky, bool makeCurrent) {
     if (!cam) FindCamera();
     const int count = static_cast<int>(skyboxMaterials.size());
     int entry = count >= 5 ? 4 : 0;
@@ -49,8 +64,9 @@ void SkyboxHandler::LoadSkybox(const std::shared_ptr<SkyboxParameter>& record) {
     SetSkyBox(record->Sky, true);
 }
 
+// The record's own sky is kept: 0 (the 2D view) shows the default sky, as it does when loaded.
 void SkyboxHandler::ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) {
-    if (isSkyBoxOn && aAppSettings) SetSkyBox(aAppSettings->Sky, true);
+    if (isSkyBoxOn && aAppSettings) Show(aAppSettings->Sky, true);
 }
 
 void SkyboxHandler::FetchSettings(Settings& aAppSettings) { aAppSettings.Sky = currentSkybox; }
@@ -65,4 +81,5 @@ SkyboxHandler::Shown SkyboxHandler::Current() const {
 void SkyboxHandler::Restore(const Shown& shown) {
     currentSkybox = shown.current;
     if (cameraSkybox) cameraSkybox->material = shown.material;
+    HoldInSettings();
 }

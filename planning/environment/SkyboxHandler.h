@@ -1,6 +1,9 @@
 #pragma once
 // The sky of the main camera, chosen by the settings record's "Sky" and by the
-// sky-box command. The material list is indexed by sky number.
+// sky-box command. The material list is indexed by sky number. A sky made
+// current outside a settings change (game start, the command, its undo) is
+// written into the current settings record, so a stored scene and the 2D/3D
+// switch bring back the sky that was shown.
 #include <memory>
 #include <vector>
 
@@ -63,4 +66,6 @@ public:
 
 private:
     void FindCamera();
+    void Show(int sky, bool makeCurrent);
+    void HoldInSettings() const;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "planning/objects/AbstractObjectLogic.h"
 #include "planning/objects/ComplexObjectLogic.h"
+#include "planning/records/BaseObjectSettingsParameter.h"
 
 VQ_DEFINE_TYPE(Jobsite)
 
@@ -51,6 +52,27 @@ void Jobsite::UnregisterObject(AbstractObjectLogic* aLogic) {
     if (found == mRegisteredObjects.end() || found->second->object.get() != aLogic->gameObject()) return;
     mOrder.erase(found->second);
     mRegisteredObjects.erase(found);
+}
+
+void Jobsite::RegisterPendingModel(std::shared_ptr<BaseObjectSettingsParameter> aRecord) {
+    if (!aRecord) return;
+    for (const auto& pending : mPendingModels)
+        if (pending == aRecord) return;
+    mPendingModels.push_back(std::move(aRecord));
+}
+
+void Jobsite::UnregisterPendingModel(const BaseObjectSettingsParameter* aRecord) {
+    std::erase_if(mPendingModels, [aRecord](const auto& pending) { return pending.get() == aRecord; });
+}
+
+std::shared_ptr<BaseObjectSettingsParameter> Jobsite::TakePendingModel(std::string_view aName) {
+    for (auto it = mPendingModels.begin(); it != mPendingModels.end(); ++it)
+        if ((*it)->IdText() == aName) {
+            std::shared_ptr<BaseObjectSettingsParameter> record = std::move(*it);
+            mPendingModels.erase(it);
+            return record;
+        }
+    return nullptr;
 }
 
 engine::GameObject* Jobsite::FindGameObjectInJobSite(std::string_view aName) const {

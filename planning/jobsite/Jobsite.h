@@ -19,6 +19,7 @@
 #include "engine/core/Behaviour.h"
 
 class AbstractObjectLogic;
+struct BaseObjectSettingsParameter;
 
 class Jobsite : public engine::Behaviour, public ISettingHolder, public IPlanningSceneStore {
     VQ_TYPE(Jobsite, engine::Behaviour)
@@ -47,6 +48,14 @@ public:
     // Always reports "ShowJobsite" and "ShowCranes" as true.
     void FetchSettings(Settings& aAppSettings) override;
 
+    // Model records whose model has not arrived (still downloading, or its
+    // bundle failed): part of the plan all the same, so a save writes them.
+    void RegisterPendingModel(std::shared_ptr<BaseObjectSettingsParameter> aRecord);
+    void UnregisterPendingModel(const BaseObjectSettingsParameter* aRecord);
+    // Takes the pending model record of that ID text out of the plan, or null.
+    std::shared_ptr<BaseObjectSettingsParameter> TakePendingModel(std::string_view aName);
+    size_t PendingModelCount() const { return mPendingModels.size(); }
+
     // The stored scene (JobsiteStore.cpp).
     std::vector<std::shared_ptr<const AbstractParameter>> RecordsToStore() override;
     StoredRecord ReadStoredRecord(std::string_view text) override;
@@ -71,4 +80,5 @@ private:
     std::list<Entry> mOrder;
     std::unordered_map<std::string, std::list<Entry>::iterator> mRegisteredObjects;
     std::vector<engine::Ref<engine::Behaviour>> mSupportLines;
+    std::vector<std::shared_ptr<BaseObjectSettingsParameter>> mPendingModels; // in the order added
 };

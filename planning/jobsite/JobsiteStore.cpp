@@ -77,6 +77,18 @@ std::vector<engine::GameObject*> SceneRoots() {
 
 std::vector<std::shared_ptr<const AbstractParameter>> Jobsite::RecordsToStore() {
     std::vector<std::shared_ptr<const AbstractParameter>> records;
+    // Models still without their object go right after their parent's record,
+    // before any child that may name them; those on the root first.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<const AbstractParameter>>> pendingUnder;
+    for (const auto& pending : mPendingModels) pendingUnder[pending->Parent].push_back(pending);
+    auto pendingOf = [&](const std::string& parent) {
+        auto it = pendingUnder.find(parent);
+        if (it == pendingUnder.end()) return;
+        records.insert(records.end(), it->second.begin(), it->second.end());
+        pendingUnder.erase(it);
+    };
+    pendingOf(gameObject()->name);
+    pendingOf("");
     // Rigging levels moved under the root while cranes are hidden are stored under their own parent.
     std::unordered_map<engine::Transform*, std::vector<engine::Transform*>> detached;
     for (engine::Transform* child : transform()->children())
@@ -92,6 +104,7 @@ std::vector<std::shared_ptr<const AbstractParameter>> Jobsite::RecordsToStore() 
         else if (auto* logic = o->GetComponent<BasicObjectLogic>();
                  logic && logic->Settings() && logic->HasBeenApplied())
             records.push_back(logic->Settings());
+        if (!pendingUnder.empty()) pendingOf(o->name);
         for (engine::Transform* child : t->children()) {
             auto* level = child->GetComponent<CranePartLogic>();
             if (level && level->RememberedParent() && t == transform()) continue; // visited under its parent
@@ -118,6 +131,9 @@ std::vector<std::shared_ptr<const AbstractParameter>> Jobsite::RecordsToStore() 
             visit(root->transform());
         }
     }
+    // Their parent is not in the scene: kept all the same.
+    for (const auto& pending : mPendingModels)
+        if (pendingUnder.count(pending->Parent)) records.push_back(pending);
     return records;
 }
 
@@ -153,6 +169,7 @@ std::optional<IPlanningSceneStore::Bundle> Jobsite::BundleOf(const AbstractParam
 }
 
 void Jobsite::DestroyCurrentJobsite() {
+    mPendingModels.clear();
     auto destroy = [](engine::GameObject* object) {
         for (AbstractObjectLogic* logic : object->GetComponentsInChildren<AbstractObjectLogic>(true))
             logic->ObjectDestroyed();

@@ -97,31 +97,44 @@ TEST_F(QualityPanelsTest, DeletePCCacheMakesTheNextBundleRequestFetchAgain) {
 }
 
 TEST_F(QualityPanelsTest, TheTypingCycleShowsOneMoreLetterEveryStepThenEmpties) {
-    engine::GameObject* object = engine::GameObject::Create("Typing");
-    object->SetActive(false);
-    auto* label = object->AddComponent<engine::Text>();
-    auto* typing = object->AddComponent<TimeLapseText>();
-    typing->displayText = "abc";
-    object->SetActive(true);
-    // Each change of the label and the frame (0.01 s each) it happened in.
-    std::vector<std::string> shown;
-    std::vector<int> frames;
-    std::string last = label->text;
-    for (int frame = 1; frame <= 60; ++frame) {
-        engine::Application::RunFrames(1, 0.01f);
-        if (label->text == last) continue;
-        last = label->text;
-        shown.push_back(last);
-        frames.push_back(frame);
+    // Letters of several bytes come whole; a stray byte is a letter of its own.
+    struct Case {
+        std::string text;
+        std::vector<std::string> steps; // the first changes of the label
+    };
+    const Case cases[] = {
+        {"abc", {"a", "ab", "abc", "", "a"}},
+        {"Z\u00e9\u2713\U0001F3D7", {"Z", "Z\u00e9", "Z\u00e9\u2713", "Z\u00e9\u2713\U0001F3D7", "", "Z"}},
+        {"a\xFF\xC3", {"a", "a\xFF", "a\xFF\xC3", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::GameObject* object = engine::GameObject::Create("Typing");
+        object->SetActive(false);
+        auto* label = object->AddComponent<engine::Text>();
+        auto* typing = object->AddComponent<TimeLapseText>();
+        typing->displayText = c.text;
+        object->SetActive(true);
+        // Each change of the label and the frame (0.01 s each) it happened in.
+        std::vector<std::string> shown;
+        std::vector<int> frames;
+        std::string last = label->text;
+        for (int frame = 1; frame <= 10 * static_cast<int>(c.steps.size()) + 10; ++frame) {
+            engine::Application::RunFrames(1, 0.01f);
+            if (label->text == last) continue;
+            last = label->text;
+            shown.push_back(last);
+            frames.push_back(frame);
+        }
+        ASSERT_GE(shown.size(), c.steps.size());
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.steps.size())), c.steps);
+        for (size_t i = 1; i < frames.size(); ++i) { // 0.1 s apart, within a frame
+            EXPECT_GE(frames[i] - frames[i - 1], 10) << i;
+            EXPECT_LE(frames[i] - frames[i - 1], 11) << i;
+        }
+        EXPECT_TRUE(typing->isPlaying);
+        engine::Object::DestroyImmediate(object);
     }
-    ASSERT_GE(shown.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
-              (std::vector<std::string>{"a", "ab", "abc", "", "a"}));
-    for (size_t i = 1; i < frames.size(); ++i) { // 0.1 s apart, within a frame
-        EXPECT_GE(frames[i] - frames[i - 1], 10) << i;
-        EXPECT_LE(frames[i] - frames[i - 1], 11) << i;
-    }
-    EXPECT_TRUE(typing->isPlaying);
 }
 
 struct Menus : engine::Behaviour, IFieldOperatorMenus {

@@ -1,126 +1,17 @@
 // The application binary run on the example site list, with a room server of
 // its own, and driven through its real host link on loopback.
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <map>
-#include <mutex>
-#include <regex>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/io/TextCodec.h"
-#include "engine/net/RoomServer.h"
 #include "engine/render/Texture.h"
+#include "planning/support/ApplicationRun.h"
 #include "planning/support/RawPostServer.h"
+#include "planning/support/SceneServer.h"
 
-extern char** environ;
-
+namespace vqtest {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
-class ApplicationRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" / "virtualquandor";
-        ASSERT_TRUE(fs::exists(app)) << "build the application first: " << app;
-        char pattern[] = "/tmp/vq-planning-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
-        ASSERT_TRUE(server && server->Start());
-    }
-    void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-        }
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    void Start(const fs::path& commands, const std::vector<std::string>& extra = {}) {
-        const std::string log = (dir / "app.log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const std::string serverArg = "127.0.0.1:" + std::to_string(server->port());
-        std::vector<std::string> args{app.string(), "--fps",          "0", "--server", serverArg,
-                                      "--commands", commands.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // The token file goes to a data folder of this run.
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string(), "HOME=" + dir.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 && std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    std::string Log() const { return ReadAll(dir / "app.log"); }
-    // The host link's port and token from the log.
-    bool HostLink(int& port, std::string& token) const {
-        const std::string log = Log();
-        std::smatch link;
-        if (!std::regex_search(log, link,
-                               std::regex(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))")))
-            return false;
-        port = std::stoi(link[1]);
-        token = ReadAll(link[2].str());
-        while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
-        return true;
-    }
-    bool LogUntil(const std::string& text, double seconds = 30) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (Log().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
-    fs::path app, dir;
-    std::unique_ptr<engine::RoomServer> server;
-    pid_t pid = -1;
-};
 
 TEST_F(ApplicationRun, BuildsTheExampleSiteAndUndoesARemovalThroughTheHostLink) {
     Start(engine::Resources::root() / "commands" / "planning-site.txt");
@@ -161,60 +52,6 @@ TEST_F(ApplicationRun, BuildsTheExampleSiteAndUndoesARemovalThroughTheHostLink) 
     EXPECT_EQ(CountOf(after, "RemoveObject: no object named 999; nothing removed."), 1u);
     EXPECT_EQ(CountOf(after, "Command (page): RemoveObject"), 4u);
 }
-
-// A scene server of the test's own: keeps posted scenes by name and serves them back.
-class SceneServer {
-public:
-    SceneServer() {
-        auto form = [](const httplib::ContentReader& reader) {
-            std::string body;
-            reader([&](const char* data, size_t size) {
-                body.append(data, size);
-                return true;
-            });
-            httplib::Params params;
-            httplib::detail::parse_query_text(body, params);
-            return params;
-        };
-        server_.Post("/quandortest/scenesave.php",
-                     [this, form](const httplib::Request&, httplib::Response&, const httplib::ContentReader& reader) {
-                         httplib::Params params = form(reader);
-                         std::lock_guard<std::mutex> lock(mutex_);
-                         scenes_[params.find("scenename")->second] = params.find("scenedata")->second;
-                     });
-        server_.Post("/quandortest/sceneload.php", [this, form](const httplib::Request&, httplib::Response& res,
-                                                                const httplib::ContentReader& reader) {
-            httplib::Params params = form(reader);
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto it = scenes_.find(params.find("scenename")->second);
-            if (it == scenes_.end())
-                res.status = 404;
-            else
-                res.set_content(it->second, "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ~SceneServer() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    std::string Scene(const std::string& name) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = scenes_.find(name);
-        return it == scenes_.end() ? std::string() : it->second;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::map<std::string, std::string> scenes_;
-};
 
 TEST_F(ApplicationRun, SavesTheCraneSiteLoadsItBackAndSavesTheSameText) {
     SceneServer scenes;
@@ -355,3 +192,4 @@ TEST_F(ApplicationRun, CapturesTheWindowIntoARealPicture) {
 }
 
 } // namespace
+} // namespace vqtest

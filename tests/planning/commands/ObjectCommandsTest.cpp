@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/CallOutcome.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonRecord.h"
 #include "planning/commands/ClearObjectCommand.h"
 #include "planning/commands/EditObjectCommand.h"
 #include "planning/commands/RemoveObjectCommand.h"
@@ -111,17 +113,80 @@ TEST_F(ObjectCommandsTest, RemovingAGroupUnregistersEveryLogicBelowIt) {
     EXPECT_EQ(RemoveObjectCommand::MasterRemoved()->transform()->childCount(), 1);
 }
 
-TEST_F(ObjectCommandsTest, RemoveCraneStripsEveryCAndRefusesOtherNames) {
-    engine::LogCapture log;
-    engine::GameObject* crane = engine::GameObject::Create("13");
-    crane->transform()->SetParent(jobsite->transform());
-    Send("RemoveCrane", R"({"ID":"C1C3"})");
-    EXPECT_EQ(crane->transform()->parent(), RemoveObjectCommand::MasterRemoved()->transform());
+// RemoveCrane removes a crane, found by its name or by the name with every "C"
+// removed, and nothing else; a name that is no crane name is refused, and the
+// refusal names what was wrong.
+struct RemoveCraneCase {
+    const char* name;
+    const char* id;      // the RemoveCrane "ID"
+    const char* removed; // the object that goes, or empty
+    const char* kept;    // an object that stays, or empty
+    bool refused;        // the page is told no
+    const char* logged;  // a text of the log (the refusal's when refused)
+};
+void PrintTo(const RemoveCraneCase& c, std::ostream* os) { *os << c.name; }
+class RemoveCraneCases : public ObjectCommandsTest, public ::testing::WithParamInterface<RemoveCraneCase> {};
+
+TEST_P(RemoveCraneCases, RemoveOnlyACrane) {
+    const RemoveCraneCase& c = GetParam();
+    Send("AddCrane", R"({"ID":"C7"})");
+    Send("AddCrane", R"({"ID":"13"})");
+    Send("AddObject", BoxJson(7));
+    Send("AddObject", BoxJson(8));
     const size_t steps = undoCount();
-    Send("RemoveCrane", R"({"ID":"Crane"})");
-    EXPECT_EQ(undoCount(), steps);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "RemoveCrane: \"Crane\" is not a crane name; nothing removed."));
+    engine::LogCapture log;
+    engine::CallOutcome outcome;
+    Send("RemoveCrane", std::string(R"({"ID":")") + c.id + "\"}");
+    EXPECT_EQ(outcome.refused(), c.refused);
+    EXPECT_EQ(undoCount(), steps + (c.refused ? 0 : 1));
+    if (c.refused) {
+        EXPECT_EQ(outcome.error(), c.logged);
+    }
+    if (*c.logged) {
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+    for (const auto& e : log.entries()) EXPECT_EQ(e.text.find("not built"), std::string::npos) << e.text;
+    if (*c.removed) {
+        EXPECT_EQ(jobsite->FindGameObjectInJobSite(c.removed), nullptr) << c.removed;
+    }
+    if (*c.kept) {
+        EXPECT_NE(jobsite->FindGameObjectInJobSite(c.kept), nullptr) << c.kept;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, RemoveCraneCases,
+                         ::testing::Values(RemoveCraneCase{"ItsOwnName", "C7", "C7", "7", false, ""},
+                                           RemoveCraneCase{"EveryCRemoved", "C1C3", "13", "7", false, ""},
+                                           RemoveCraneCase{"ABoxOfTheNumber", "C8", "", "8", false,
+                                                           "RemoveCrane: no crane named C8; nothing removed."},
+                                           RemoveCraneCase{"NoCraneName", "Cx", "", "C7", true,
+                                                           "RemoveCrane: \"Cx\" is not a crane name; nothing removed."},
+                                           RemoveCraneCase{
+                                               "NoNumber", "Crane", "", "C7", true,
+                                               "RemoveCrane: \"Crane\" is not a crane name; nothing removed."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A new parent that is the object itself or below it is refused before
+// anything changes: the record keeps its parent, no step is kept, the page is told.
+class RefusedParents : public ObjectCommandsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedParents, LeaveTheObjectAndItsRecordAsTheyWere) {
+    Send("AddObject", BoxJson(5));
+    Send("AddObject", R"({"ID":6,"Type":"Box","Parent":"5"})");
+    Send("AddObject", R"({"ID":7,"Type":"Box","Parent":"6"})");
+    const size_t steps = undoCount();
+    const std::string record = engine::JsonRecord::Write(*Box(5)->Settings());
+    engine::CallOutcome outcome;
+    Send("EditObject", std::string(R"({"ID":5,"Type":"Box","Length":9,"Parent":")") + GetParam() + "\"}");
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.error(), std::string("EditObject: Cannot make '5' a child of '") + GetParam() +
+                                   "', which is itself or under it; nothing edited.");
+    EXPECT_EQ(undoCount(), steps);
+    EXPECT_EQ(engine::JsonRecord::Write(*Box(5)->Settings()), record);
+    EXPECT_EQ(Object(5)->transform()->parent(), jobsite->transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, RefusedParents, ::testing::Values("5", "6", "7"));
 
 TEST_F(ObjectCommandsTest, ClearingTwiceMakesNumberedHolders) {
     Send("AddObject", R"({"ID":20,"Type":"Complex","Parent":"Jobsite"})");

@@ -89,19 +89,21 @@ TEST_P(UndoRedoTable, UndoRestoresAndRedoRepeats) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, UndoRedoTable,
-    ::testing::Values(UndoCase{"AddObject", "AddObject", R"({"ID":20,"Type":"Box","Parent":"10","Length":2})"},
-                      UndoCase{
-                          "EditObject", "EditObject",
-                          R"({"ID":13,"Type":"Box","Length":10,"strColor":"#FF0000","TopOffset":{"X":1,"Y":0,"Z":0}})"},
-                      UndoCase{"EditObjectParent", "EditObject", R"({"ID":13,"Type":"Box","Parent":"10"})"},
-                      UndoCase{"RemoveObject", "RemoveObject", R"({"ID":10})"},
-                      UndoCase{"RemoveObjectLeaf", "RemoveObject", R"({"ID":11})"},
-                      UndoCase{"ClearSubObjects", "ClearSubObjects", R"({"ID":10})"},
-                      UndoCase{"CompleteComplexObject", "CompleteComplexObject", R"({"ID":10})"},
-                      UndoCase{"AddCrane", "AddCrane", R"({"ID":"C2"})"},
-                      UndoCase{"AddCraneLevel", "AddCraneLevel", R"({"ID":"C1_L9","Parent":"C1_L4","Level":9,"X":2})"},
-                      UndoCase{"EditCraneLevel", "EditCraneLevel", R"({"ID":"C1_L4","RotationY":90,"X":3})"},
-                      UndoCase{"RemoveGround", "RemoveObject", R"({"ID":14})"}),
+    ::testing::Values(
+        UndoCase{"AddObject", "AddObject", R"({"ID":20,"Type":"Box","Parent":"10","Length":2})"},
+        UndoCase{"EditObject", "EditObject",
+                 R"({"ID":13,"Type":"Box","Length":10,"strColor":"#FF0000","TopOffset":{"X":1,"Y":0,"Z":0}})"},
+        UndoCase{"EditObjectParent", "EditObject", R"({"ID":13,"Type":"Box","Parent":"10"})"},
+        // Undo puts it back first among its siblings.
+        UndoCase{"EditObjectParentOfAFirstChild", "EditObject", R"({"ID":11,"Type":"Box","Parent":"Jobsite"})"},
+        UndoCase{"RemoveObject", "RemoveObject", R"({"ID":10})"},
+        UndoCase{"RemoveObjectLeaf", "RemoveObject", R"({"ID":11})"},
+        UndoCase{"ClearSubObjects", "ClearSubObjects", R"({"ID":10})"},
+        UndoCase{"CompleteComplexObject", "CompleteComplexObject", R"({"ID":10})"},
+        UndoCase{"AddCrane", "AddCrane", R"({"ID":"C2"})"},
+        UndoCase{"AddCraneLevel", "AddCraneLevel", R"({"ID":"C1_L9","Parent":"C1_L4","Level":9,"X":2})"},
+        UndoCase{"EditCraneLevel", "EditCraneLevel", R"({"ID":"C1_L4","RotationY":90,"X":3})"},
+        UndoCase{"RemoveGround", "RemoveObject", R"({"ID":14})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoRedoTest, UndoOfAWaitingModelCancelsIt) {

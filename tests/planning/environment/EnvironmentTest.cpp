@@ -102,11 +102,24 @@ TEST_F(EnvironmentTest, ASkyWithoutMaterialIsLogged) {
         log.Contains(engine::LogType::Warning, "SkyboxHandler: no sky material for sky 40; the default sky is shown."));
 }
 
-TEST_F(EnvironmentTest, GameStartShowsTheDefaultSkyAndTheStartIsFetchedAs12) {
-    EXPECT_EQ(Fetched(), 12);
-    Sky()->SetSkyBox(4, true);
+// The settings hold the sky shown: from the start (the default sky), after the
+// game start, after the command and its undo; a settings change keeps its own value.
+TEST_F(EnvironmentTest, TheSettingsHoldTheSkyThatIsShown) {
+    auto held = [] { return SettingsManager::Instance()->CurrentSettings()->Sky; };
     EXPECT_EQ(Shown(), Sky()->skyboxMaterials[4]);
     EXPECT_EQ(Fetched(), 4);
+    EXPECT_EQ(held(), 4);
+    Send("AddSkybox", R"({"Sky":7})");
+    EXPECT_EQ(held(), 7);
+    commander->UndoLastCommand();
+    EXPECT_EQ(held(), 4);
+    Sky()->SetSkyBox(9, true);
+    EXPECT_EQ(held(), 9);
+    auto record = SettingsManager::Instance()->CurrentSettings();
+    record->Sky = 0; // the 2D view
+    SettingsManager::Instance()->ChangeSettings(record);
+    EXPECT_EQ(Shown(), Sky()->skyboxMaterials[4]);
+    EXPECT_EQ(held(), 0);
 }
 
 TEST_F(EnvironmentTest, UndoOfAddSkyboxRestoresTheSkyAndTheStoredValue) {

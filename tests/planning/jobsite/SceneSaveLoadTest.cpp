@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -5,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/SettingsManager.h"
 #include "core/web/SceneSerializer.h"
+#include "engine/core/CallOutcome.h"
 #include "engine/io/HttpRequest.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/TextCodec.h"
@@ -59,6 +61,12 @@ protected:
                 }
                 res.set_content(it->second, "text/plain");
             });
+        // A bundle that comes only once the test lets it.
+        server.http().Get(R"(/slow/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(8), [this] { return release; });
+            res.set_content(bundle, "application/octet-stream");
+        });
         PlanningHttpTest::SetUp();
         serializer = SceneSerializer::Instance();
         ASSERT_NE(serializer, nullptr);
@@ -98,8 +106,26 @@ protected:
     }
     bool Idle() { return !serializer->IsWaitingForBundles() && loader->GetLoadingUrlCount() == 0; }
 
+    void TearDown() override {
+        Release();
+        PlanningHttpTest::TearDown();
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+    }
+    std::string Stored(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return engine::TextCodec::Base64Decode(stored[name]).value_or("");
+    }
+
     SceneSerializer* serializer = nullptr;
     std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
     std::map<std::string, std::string> stored;
 };
 
@@ -315,19 +341,116 @@ TEST_F(SceneSaveLoadTest, ASecondLoadSupersedesOneWaitingForItsBundles) {
     EXPECT_NE(Object(2), nullptr);
 }
 
-TEST_F(SceneSaveLoadTest, AModelWhoseBundleFailedIsSkipped) {
+TEST_F(SceneSaveLoadTest, AModelWhoseBundleFailsDuringALoadStaysInThePlan) {
+    const std::string model = "{\"ClassType\":\"CustomSettingsParameter\",\"ID\":1,\"Type\":\"Custom\","
+                              "\"Parent\":\"Jobsite\",\"URL\":\"" +
+                              Url("/models/missing.engine3d") + "\",\"Length\":6}";
+    Store("site",
+          Scene({"{}", model, R"({"ClassType":"BoxSettingsParameter","ID":2,"Type":"Box","Parent":"Jobsite"})"}));
     engine::LogCapture log;
-    ASSERT_TRUE(serializer->DoDeserialization(
-        Scene({"{}",
-               "{\"ClassType\":\"CustomSettingsParameter\",\"ID\":1,\"Type\":\"Custom\",\"Parent\":\"Jobsite\","
-               "\"URL\":\"" +
-                   Url("/models/missing.engine3d") + "\"}",
-               R"({"ClassType":"BoxSettingsParameter","ID":2,"Type":"Box","Parent":"Jobsite"})"})));
-    ASSERT_TRUE(FramesUntil([&] { return Idle(); }));
+    Send("LoadScene", "site");
+    ASSERT_TRUE(FramesUntil([&] { return Object(2) != nullptr && Idle(); }));
     EXPECT_EQ(Object(1), nullptr);
-    EXPECT_NE(Object(2), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "LoadScene: the bundle " + Url("/models/missing.engine3d") +
-                                                         " did not load; its model is skipped."));
+                                                         " did not load; its models are kept without it."));
+    EXPECT_TRUE(log.Contains("Scene loaded: site (2 records)"));
+    // The model's record is saved back, and the next round keeps the same text.
+    const std::string saved = Save("again");
+    const std::vector<std::string> elements = Elements(saved);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(engine::JsonRecord::TokenValue("ClassType", elements[1]), "CustomSettingsParameter");
+    EXPECT_NE(elements[1].find(Url("/models/missing.engine3d")), std::string::npos);
+    EXPECT_NE(elements[1].find(R"("Length":6)"), std::string::npos);
+    Send("LoadScene", "again");
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("Scene loaded: again") && Object(2) != nullptr && Idle(); }));
+    EXPECT_EQ(Save("third"), saved);
+}
+
+// A model still without its object, downloading or failed, is part of the
+// plan: saved, removed with RemoveObject, brought back by its undo.
+class ModelsWithoutObject : public SceneSaveLoadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ModelsWithoutObject, AreSavedRemovedAndRestored) {
+    Send("AddObject", BoxJson(1));
+    Send("AddObject", ModelJson(5, "Jobsite", GetParam()));
+    Send("AddObject", R"({"ID":6,"Type":"Box","Parent":"5"})");
+    if (std::string(GetParam()).find("missing") != std::string::npos) {
+        ASSERT_TRUE(FramesUntil([&] { return loader->GetLoadingUrlCount() == 0; }));
+    }
+    ASSERT_EQ(Object(5), nullptr);
+    auto ids = [&](const std::string& text) {
+        std::string out;
+        for (const std::string& e : Elements(text))
+            if (auto id = engine::JsonRecord::TokenValue("ID", e)) out += *id + " ";
+        return out;
+    };
+    const std::string saved = Save("with");
+    EXPECT_EQ(ids(saved), "5 1 6 "); // the model before the box that names it as parent
+    Send("RemoveObject", R"({"ID":5})");
+    EXPECT_EQ(ids(Save("without")), "1 6 ");
+    commander->UndoLastCommand();
+    EXPECT_EQ(Save("restored"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, ModelsWithoutObject,
+                         ::testing::Values("/slow/truck.engine3d", "/models/missing.engine3d"));
+
+TEST_F(SceneSaveLoadTest, ASaveWhileALoadWaitsForItsBundlesIsRefusedAndTheStoredSceneStays) {
+    for (int id : {1, 2, 3}) Send("AddObject", BoxJson(id));
+    const std::string site = Save("site");
+    ASSERT_EQ(Elements(site).size(), 4u);
+    Store("slow", Scene({"{}", "{\"ClassType\":\"CustomSettingsParameter\",\"ID\":9,\"Type\":\"Custom\","
+                               "\"Parent\":\"Jobsite\",\"URL\":\"" +
+                                   Url("/slow/crane.engine3d") + "\"}"}));
+    Send("LoadScene", "slow");
+    ASSERT_TRUE(FramesUntil([&] { return serializer->IsWaitingForBundles(); }));
+    const int saves = Requests("scenesave");
+    {
+        engine::LogCapture log;
+        engine::CallOutcome outcome;
+        Send("SaveScene", "site");
+        EXPECT_TRUE(outcome.refused());
+        EXPECT_EQ(outcome.error(),
+                  "SaveScene: site not saved: the scene slow is still loading; the stored scene is left as it was.");
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, outcome.error()));
+    }
+    Release();
+    ASSERT_TRUE(FramesUntil([&] { return Object(9) != nullptr && Idle(); }));
+    Frame(5);
+    EXPECT_EQ(Requests("scenesave"), saves);
+    EXPECT_EQ(Stored("site"), site);
+    // Once loaded, saving works again.
+    EXPECT_EQ(Elements(Save("loaded")).size(), 2u);
+}
+
+TEST_F(SceneSaveLoadTest, ASceneTooLongToLoadBackIsNotSaved) {
+    for (int id : {1, 2, 3}) Send("AddObject", BoxJson(id));
+    const std::string site = Save("site");
+    serializer->maxSceneReplyBytes = SceneSerializer::EncodedSize(site.size()) - 1;
+    const int saves = Requests("scenesave");
+    engine::CallOutcome outcome;
+    Send("SaveScene", "site");
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.error(), "SaveScene: site not saved: the scene is " + std::to_string(site.size()) + " bytes, " +
+                                   std::to_string(SceneSerializer::EncodedSize(site.size())) + " encoded, over the " +
+                                   std::to_string(serializer->maxSceneReplyBytes) +
+                                   " bytes a load reads back; the stored scene is left as it was.");
+    Frame(5);
+    EXPECT_EQ(Requests("scenesave"), saves);
+    serializer->maxSceneReplyBytes = SceneSerializer::EncodedSize(site.size());
+    EXPECT_EQ(Save("fits"), site);
+}
+
+TEST_F(SceneSaveLoadTest, AStoredSceneLongerThanTheTextRepliesLoads) {
+    // 20 MiB of an element the scene does not store, then a box.
+    const std::string padding = R"({"ClassType":"Padding","Note":")" + std::string(20u << 20, 'x') + R"("})";
+    Store("long",
+          Scene({"{}", padding, R"({"ClassType":"BoxSettingsParameter","ID":3,"Type":"Box","Parent":"Jobsite"})"}));
+    ASSERT_GT(engine::HttpRequest::ReplyLimits().textBytes, 0u);
+    engine::LogCapture log;
+    Send("LoadScene", "long");
+    ASSERT_TRUE(FramesUntil([&] { return Object(3) != nullptr; }));
+    EXPECT_TRUE(log.Contains("Scene loaded: long (1 records)"));
 }
 
 TEST_F(SceneSaveLoadTest, ServerFailuresAreLoggedAndChangeNothing) {

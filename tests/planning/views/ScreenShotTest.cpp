@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "core/GameStateManager.h"
 #include "core/commands/CommandLists.h"
 #include "core/web/HostPage.h"
+#include "core/web/SceneSerializer.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/TextCodec.h"
 #include "engine/render/Camera.h"
@@ -88,6 +90,20 @@ protected:
         EXPECT_NEAR(got.b, want.b, 0.02f);
     }
 
+    // The 2D/3D button of the toolbar, clicked.
+    void ClickViewMode(engine::ScriptedInput& input) {
+        engine::GameObject* button = engine::GameObject::Find("ViewMode");
+        ASSERT_NE(button, nullptr);
+        engine::Vector3 corners[4];
+        button->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+        input.SetMousePosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        Frame();
+        input.SetMouseButton(0, true);
+        Frame();
+        input.SetMouseButton(0, false);
+        Frame(20); // past the 0.2 s blend
+    }
+
     RawPostServer server;
     RecordingPage page;
     ScreenShot* shot = nullptr;
@@ -159,18 +175,8 @@ TEST_F(ScreenShotTest, AfterThe2DButtonEqualBoxesAtDifferentDistancesShowAtTheSa
     ASSERT_GT(nearArea, 1000);
     EXPECT_LT(farArea, nearArea * 0.7);
 
-    // The 2D/3D button of the toolbar, clicked.
-    engine::GameObject* button = engine::GameObject::Find("ViewMode");
-    ASSERT_NE(button, nullptr);
-    engine::Vector3 corners[4];
-    button->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    input.SetMousePosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    Frame();
-    input.SetMouseButton(0, true);
-    Frame();
-    input.SetMouseButton(0, false);
-    Frame(20); // past the 0.2 s blend
-    ASSERT_TRUE(button->GetComponent<IxoViewMode>()->IsOrtho());
+    ClickViewMode(input);
+    ASSERT_TRUE(engine::GameObject::Find("ViewMode")->GetComponent<IxoViewMode>()->IsOrtho());
 
     WindowCapture(server.Url("/upload"), false);
     auto flat = Uploaded(1);
@@ -178,6 +184,36 @@ TEST_F(ScreenShotTest, AfterThe2DButtonEqualBoxesAtDifferentDistancesShowAtTheSa
     const auto [left, right] = RedAreas(*flat);
     ASSERT_GT(left, 500);
     EXPECT_NEAR(static_cast<double>(right) / left, 1.0, 0.03);
+}
+
+// The sky a capture shows stays through a stored scene of the unchanged
+// plan, before and after the game starts, and through 2D and back to 3D.
+TEST_F(ScreenShotTest, TheSkyStaysThroughAStoredSceneAndThe2DButton) {
+    engine::ScriptedInput& input = engine::ScriptedInput::Install();
+    Send("AddObject", BoxJson(1, R"(,"Width":16,"Length":16,"Depth":16,"strColor":"#FF0000")"));
+    size_t captures = 0;
+    auto sky = [&] {
+        WindowCapture(server.Url("/upload"), false);
+        auto image = Uploaded(captures++);
+        return image ? image->GetPixel(2, image->height() - 3) : engine::Color::black;
+    };
+    auto storeAndLoad = [&] {
+        SceneSerializer* serializer = SceneSerializer::Instance();
+        ASSERT_TRUE(serializer->DoDeserialization(serializer->SceneText()));
+        Frame(2);
+    };
+    const engine::Color start = sky();
+    storeAndLoad();
+    ExpectColor(sky(), start);
+
+    GameStateManager::Instance()->StartGame();
+    Frame(2);
+    const engine::Color started = sky();
+    ClickViewMode(input);
+    ClickViewMode(input);
+    ExpectColor(sky(), started);
+    storeAndLoad();
+    ExpectColor(sky(), started);
 }
 
 TEST_F(ScreenShotTest, AnUnmarkedCameraIsNotInThePicture) {
