@@ -70,25 +70,33 @@ void SetGrabType(HandTarget* hand, HandTarget::GrabType type) { hand->grabType =
 
 bool Jointed(GameObject* obj) { return obj->GetComponent<engine::Joint>() && !obj->GetComponent<DestroyedJoints>(); }
 
-// The socket's own tag and range tests, run before anything is announced.
+// The socket's own rules, asked before anything is announced; a handle in
+// another socket is taken out of it first, so that does not count.
 bool SocketRefuses(Socket* socket, Handle* handle, bool rangeCheck) {
     if (!socket) return true;
-    if (!socket->socketTag.empty() && !handle->gameObject()->CompareTag(socket->socketTag)) {
-        engine::Debug::Log(socket->gameObject()->name + ": Attach failed. Handle " + handle->gameObject()->name + " (" +
-                           handle->GetTypeName() + ") does not have the right tag");
-        return true;
-    }
-    Rigidbody* body = handle->gameObject()->GetComponentInParent<Rigidbody>();
-    if (body && rangeCheck && handle->range > 0 &&
-        Vector3::Distance(socket->worldPosition(), handle->worldPosition()) > handle->range)
-        return true;
-    // A body the socket would park must be removable.
-    if (body && !body->gameObject()->CanRemoveComponent(body) && !Jointed(body->gameObject()) &&
-        body->constraints() == engine::kConstraintsNone) {
-        engine::Debug::Log("Parenting failed");
-        return true;
-    }
-    return false;
+    const Socket::Refusal refusal = socket->CheckAttach(handle, rangeCheck, true);
+    socket->LogRefusal(refusal, handle);
+    return refusal != Socket::Refusal::None;
+}
+
+// The hand whose grab socket holds the handle as that hand's own hold, or none.
+HandTarget* HandHolding(Socket* socket, Handle* handle) {
+    auto* handSocket = dynamic_cast<HandSocket*>(socket);
+    HandTarget* h = handSocket ? handSocket->handTarget.get() : nullptr;
+    return h && h->grabSocket.get() == socket && h->grabbedHandle.get() == handle ? h : nullptr;
+}
+
+// Takes the handle out of the socket holding it. From another hand it is a
+// hand-over: that hand lets go of its own hold, so its record ends with it.
+void TakeOutOfSocket(Handle* handle, bool log) {
+    Socket* holder = handle->socket.get();
+    if (!holder) return;
+    if (log) engine::Debug::Log("Grab from socket: " + holder->ToString());
+    HandTarget* from = HandHolding(holder, handle);
+    if (from && !handle->sticky)
+        HandInteraction::LetGo(from);
+    else
+        holder->Release(false);
 }
 
 Handle* ClosestHandle(HandTarget* hand, GameObject* obj) {
@@ -281,12 +289,18 @@ bool HandInteraction::GrabRefused(HandTarget* hand, GameObject* obj, bool rangeC
         if (handle->grabType == Handle::GrabType::NoGrab) return true;
         return SocketRefuses(GrabSocketOf(hand), handle, rangeCheck);
     }
-    if (!body) return true;
+    return !body || BareGrabRefused(body);
+}
+
+// A bare body: too heavy, or parked by the parenting grab while another component needs it.
+bool HandInteraction::BareGrabRefused(Rigidbody* body) {
     if (body->mass() > maxGrabbingMass) {
         engine::Debug::Log("Object is too heavy, mass > " + Text(maxGrabbingMass));
         return true;
     }
-    if (!Jointed(obj) && body->constraints() == engine::kConstraintsNone && !obj->CanRemoveComponent(body)) {
+    GameObject* obj = body->gameObject();
+    const bool parks = !Jointed(obj) && body->constraints() == engine::kConstraintsNone;
+    if (parks && !obj->CanRemoveComponent(body)) {
         engine::Debug::Log("Parenting failed");
         return true;
     }
@@ -367,8 +381,11 @@ bool HandInteraction::Grab2(HandTarget* hand, GameObject* obj) {
     if (!handle) return false;
     Rigidbody* body = RigidbodyAbove(handle->gameObject());
     if (!body) return false;
+    HandTarget* other = hand->otherHand();
+    // The very handle the other hand holds is handed over, not held by two hands.
+    const bool handOver = other && handle->socket && handle->socket.get() == other->grabSocket.get();
     if (!GrabHandle(hand, body, handle, false)) return false;
-    if (HandTarget* other = hand->otherHand()) {
+    if (other && !handOver) {
         other->twoHandedGrab = true;
         other->targetToSecondaryHandle = other->hand.target->transform->InverseTransformPoint(handle->worldPosition());
     }
@@ -379,16 +396,15 @@ bool HandInteraction::GrabHandle(HandTarget* hand, Rigidbody* body, Handle* hand
     if (handle->grabType == Handle::GrabType::NoGrab) return false;
     HandSocket* socket = GrabSocketOf(hand);
     if (!socket) return false;
+    if (handle->socket) {
+        TakeOutOfSocket(handle, true);
+        // The holder's release re-created a parked body: hold that one.
+        body = RigidbodyAbove(handle->gameObject());
+    }
     GameObject* held = body ? body->gameObject() : handle->gameObject();
     if (body && body->isKinematic())
         Humanoid::AdvancedHandPhysics::SetNonKinematic(hand->handRigidbody.get(), hand->colliders);
     if (!body && hand->handRigidbody) hand->colliders = Target::SetColliderToTrigger(hand->handRigidbody.get());
-    if (handle->socket) {
-        if (auto* other = dynamic_cast<Socket*>(handle->socket->component())) {
-            engine::Debug::Log("Grab from socket: " + other->ToString());
-            other->Release(false);
-        }
-    }
     hand->targetToHandle = hand->hand.target->transform->InverseTransformPoint(socket->transform()->position());
     // Parking the body during the attach destroys it: read it first.
     const bool kinematic = body && body->isKinematic();
@@ -406,11 +422,55 @@ bool HandInteraction::GrabHandle(HandTarget* hand, Rigidbody* body, Handle* hand
     return true;
 }
 
-bool HandInteraction::GrabRigidbodyWithoutHandle(HandTarget* hand, Rigidbody* body) {
+bool HandInteraction::GrabRigidbody(HandTarget* hand, Rigidbody* body, bool rangeCheck) {
+    if (!hand || !body) return false;
     if (body->mass() > maxGrabbingMass) {
         engine::Debug::Log("Object is too heavy, mass > " + Text(maxGrabbingMass));
         return false;
     }
+    if (body->isKinematic()) Humanoid::AdvancedHandPhysics::SetNonKinematic(hand->handRigidbody.get(), hand->colliders);
+    for (Handle* handle : body->gameObject()->GetComponentsInChildren<Handle>())
+        if (Handle::CheckHand(handle, SideOf(hand))) return GrabRigidbodyHandle(hand, body, handle, rangeCheck);
+    // The parenting grab destroys the body: read it first.
+    const bool kinematic = body->isKinematic();
+    GameObject* obj = body->gameObject();
+    if (!GrabRigidbodyWithoutHandle(hand, body)) return false;
+    hand->grabbedObject = obj;
+    hand->grabbedRigidbody = true;
+    hand->grabbedKinematicRigidbody = kinematic;
+    SetGrabType(hand, HandTarget::GrabType::Palm);
+    return true;
+}
+
+bool HandInteraction::GrabRigidbodyHandle(HandTarget* hand, Rigidbody* body, Handle* handle, bool rangeCheck) {
+    if (!hand || !body || !handle) return false;
+    HandSocket* socket = GrabSocketOf(hand);
+    if (!socket) return false;
+    if (handle->socket) {
+        TakeOutOfSocket(handle, false);
+        body = RigidbodyAbove(handle->gameObject());
+        if (!body) return false;
+    }
+    GameObject* held = body->gameObject();
+    const bool kinematic = body->isKinematic();
+    // The chosen handle itself: the first under its body may be another one.
+    if (!socket->Attach(handle, rangeCheck)) {
+        ClearGrab(hand);
+        return false;
+    }
+    // The body's object and the handle, as the let-go needs them to end the hold.
+    hand->grabbedObject = held;
+    hand->grabbedHandle = handle;
+    hand->grabbedRigidbody = true;
+    hand->grabbedKinematicRigidbody = kinematic;
+    handle->handTarget = hand;
+    if (handle->pose) hand->SetPose1(handle->pose.get());
+    SetGrabType(hand, HandTarget::GrabType::Palm);
+    return true;
+}
+
+bool HandInteraction::GrabRigidbodyWithoutHandle(HandTarget* hand, Rigidbody* body) {
+    if (BareGrabRefused(body)) return false;
     const bool kinematic = body->isKinematic();
     if (Jointed(body->gameObject()) || body->constraints() != engine::kConstraintsNone)
         GrabRigidbodyJoint(hand, body);
@@ -500,9 +560,8 @@ bool HandInteraction::LocalPinch(HandTarget* hand, GameObject* obj, bool) { retu
 bool HandInteraction::PinchWithSocket(HandTarget* hand, GameObject* obj) {
     if (PinchRefused(hand, obj)) return false;
     Socket* socket = PinchSocketOf(hand);
-    if (Handle* handle = obj->GetComponentInChildren<Handle>(); handle && handle->socket) {
-        if (auto* other = dynamic_cast<Socket*>(handle->socket->component())) other->Release(false);
-    }
+    if (Handle* handle = obj->GetComponentInChildren<Handle>(); handle && handle->socket)
+        TakeOutOfSocket(handle, false);
     // The pinch socket always checks the range, whoever asked.
     if (!socket->Attach(obj->transform(), true)) return false;
     hand->grabbedObject = obj;
@@ -604,6 +663,9 @@ void HandInteraction::LetGoPinch(HandTarget* hand) {
 void HandInteraction::LetGoWithoutHandle(HandTarget* hand) {
     GameObject* obj = hand->grabbedObject.get();
     if (!obj) return;
+    // A body parked under another holder is that holder's to give back.
+    Transform* bone = HandBone(hand);
+    if (obj->GetComponent<RigidbodyDisabled>() && !obj->transform()->IsChildOf(bone)) return;
     if (obj->GetComponent<RigidbodyDisabled>()) {
         RigidbodyDisabled::UnparentRigidbody(hand->handPalm.get(), obj->transform());
         if (Networking(hand) && !IsRemote(hand)) NetworkSyncSwitch::ReenableNetworkSync(obj, true);
@@ -645,7 +707,7 @@ void HandInteraction::LetGoHandle(HandTarget* hand, Handle* handle) {
     hand->grabbedHandle = nullptr;
     if (hand->transform()->parent() == handle->transform() && hand->humanoid)
         hand->transform()->SetParent(hand->humanoid->transform(), true);
-    if (handle->pose) hand->poseMixer_.Remove(handle->pose);
+    if (handle->pose) hand->poseMixer_.Remove(handle->pose.get());
 }
 
 // ---- placing a hand on a handle ----
@@ -700,7 +762,7 @@ void HandInteraction::GrabHandle(HandTarget* hand, Handle* handle) {
     hand->targetToHandle = hand->transform()->InverseTransformPoint(handle->worldPosition());
     hand->grabbedObject = handle->gameObject();
     handle->handTarget = hand;
-    if (handle->pose) hand->SetPose1(handle->pose);
+    if (handle->pose) hand->SetPose1(handle->pose.get());
 }
 
 } // namespace Kardel

@@ -88,11 +88,16 @@ public:
     // Whether a grab or pinch of obj would be refused; logs the reason where there is one.
     static bool GrabRefused(HandTarget* hand, engine::GameObject* obj, bool rangeCheck);
     static bool PinchRefused(HandTarget* hand, engine::GameObject* obj);
+    static bool BareGrabRefused(engine::Rigidbody* rigidbody);
 
     static bool AlreadyGrabbedWithOtherHand(HandTarget* hand, engine::GameObject* obj);
     static bool Grab2(HandTarget* hand, engine::GameObject* obj);
     static bool GrabHandle(HandTarget* hand, engine::Rigidbody* rigidbody, Handle* handle, bool rangeCheck);
     static bool GrabRigidbodyWithoutHandle(HandTarget* hand, engine::Rigidbody* rigidbody);
+    // A body by its first handle for this hand (else bare); no grab path calls it.
+    static bool GrabRigidbody(HandTarget* hand, engine::Rigidbody* rigidbody, bool rangeCheck);
+    // The handle into the grab socket; false, holding nothing, when the socket refuses.
+    static bool GrabRigidbodyHandle(HandTarget* hand, engine::Rigidbody* rigidbody, Handle* handle, bool rangeCheck);
     static void GrabRigidbodyJoint(HandTarget* hand, engine::Rigidbody* rigidbody);
     static bool GrabRigidbodyParenting(HandTarget* hand, engine::Rigidbody* rigidbody);
     static bool PinchWithSocket(HandTarget* hand, engine::GameObject* obj);

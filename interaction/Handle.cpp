@@ -2,11 +2,14 @@
 
 #include <limits>
 
+#include "avatar/events/EventReader.h"
 #include "avatar/pawn/PawnHand.h"
+#include "avatar/poses/Pose.h"
 #include "avatar/targets/HandTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "interaction/Socket.h"
 
 namespace Kardel {
 
@@ -19,9 +22,23 @@ VQ_DEFINE_TYPE(BallHandle)
 VQ_DEFINE_TYPE(BarHandle)
 
 void Handle::Register(engine::TypeInfo& type) {
+    type.EnumField("grabType", &Handle::grabType,
+                   {"DefaultGrab", "BarGrab", "BallGrab", "RailGrab", "AnyGrab", "NoGrab"});
     type.Field("sticky", &Handle::sticky);
     type.Field("range", &Handle::range);
+    type.JsonField("inputEvents", &Handle::ReadInputEvents);
+    type.EnumField("hand", &Handle::hand, {"Both", "Left", "Right"});
+    type.Asset("pose", &Handle::pose);
+    type.JsonField("grabbedEvent", &Handle::ReadGrabbedEvent);
     type.Method("ReleaseFromSocket", &Handle::ReleaseFromSocket);
+}
+
+bool Handle::ReadInputEvents(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadControllerLists(json, inputEvents, links, this);
+}
+
+bool Handle::ReadGrabbedEvent(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadEvents(json, grabbedEvent, links, this);
 }
 
 Handle::Handle() {
@@ -43,8 +60,11 @@ const Handle* HandleView::self() const { return static_cast<const Handle*>(this)
 engine::Component* HandleView::component() { return self(); }
 bool HandleView::sticky() const { return self()->sticky; }
 std::array<ControllerEventHandlers, 10>& HandleView::inputEvents() { return self()->inputEvents; }
-ISocket* HandleView::socket() const { return self()->socket; }
-Humanoid::Pose* HandleView::pose() const { return self()->pose; }
+ISocket* HandleView::socket() const {
+    Socket* s = self()->socket.get();
+    return s ? s->asInterface() : nullptr;
+}
+Humanoid::Pose* HandleView::pose() const { return self()->pose.get(); }
 
 Handle* Handle::From(IHandle* handle) { return handle ? dynamic_cast<Handle*>(handle->component()) : nullptr; }
 
@@ -92,7 +112,7 @@ bool Handle::CheckHand(const Handle* handle, Hand hand) {
 }
 
 void Handle::ReleaseFromSocket() {
-    if (socket) socket->Release(false);
+    if (Socket* holder = socket.get()) holder->Release(false);
 }
 
 namespace {
@@ -134,8 +154,9 @@ Handle* Handle::Create(engine::GameObject* obj, Pawn::PawnHand* hand) {
 }
 
 void Handle::UpdateGrabbed() {
-    isHeld = socket != nullptr;
-    grabbedEvent.SetValue(socket ? socket->component()->gameObject() : nullptr);
+    Socket* holder = socket.get();
+    isHeld = holder != nullptr;
+    grabbedEvent.SetValue(holder ? holder->gameObject() : nullptr);
 }
 
 } // namespace Kardel

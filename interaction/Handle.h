@@ -5,7 +5,9 @@
 // attach range, the events the holding hand's controller drives, and the
 // grab event pushed every frame with the holding socket's object.
 #include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "avatar/events/ControllerEventHandlers.h"
@@ -25,6 +27,7 @@ class PawnHand;
 }
 
 class Handle;
+class Socket;
 
 // The avatar's view of a handle, kept as a base so the handle's own fields
 // (which share the view's names) hide it only inside the handle.
@@ -52,14 +55,20 @@ public:
     Handle();
     Handle(const Handle& other);
 
+    // Scene settings: "inputEvents" (up to ten lists by id) and "grabbedEvent".
+    bool ReadInputEvents(std::string_view json, engine::SceneLinks& links);
+    bool ReadGrabbedEvent(std::string_view json, engine::SceneLinks& links);
+
     GrabType grabType = GrabType::DefaultGrab;
     bool sticky = false;
     // Largest socket distance of a range-checked attach; 0 or less: any.
     float range = 0.2f;
     std::array<ControllerEventHandlers, 10> inputEvents;
-    ISocket* socket = nullptr; // set and cleared by the socket
+    // The socket holding it, set and cleared by that socket (the hold's one
+    // owner); reads none once the socket is gone.
+    engine::Ref<Socket> socket;
     Hand hand = Hand::Both;
-    Humanoid::Pose* pose = nullptr;
+    std::shared_ptr<Humanoid::Pose> pose;
     engine::Ref<Humanoid::HandTarget> handTarget;
     bool isHeld = false;
     GameObjectEventHandlers grabbedEvent;

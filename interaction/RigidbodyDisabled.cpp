@@ -10,39 +10,20 @@ using engine::Rigidbody;
 
 VQ_DEFINE_TYPE(RigidbodyDisabled)
 
+// The settings live in the shared record: named as this type's fields.
 void RigidbodyDisabled::Register(engine::TypeInfo& type) {
-    type.Field("mass", &RigidbodyDisabled::mass);
-    type.Field("drag", &RigidbodyDisabled::drag);
-    type.Field("angularDrag", &RigidbodyDisabled::angularDrag);
-    type.Field("useGravity", &RigidbodyDisabled::useGravity);
-    type.Field("isKinematic", &RigidbodyDisabled::isKinematic);
-    type.Field("constraints", &RigidbodyDisabled::constraints);
-    type.Field("parent", &RigidbodyDisabled::parent);
+    type.Field<RigidbodyDisabled, float>("mass", &RigidbodyDisabled::mass);
+    type.Field<RigidbodyDisabled, float>("drag", &RigidbodyDisabled::drag);
+    type.Field<RigidbodyDisabled, float>("angularDrag", &RigidbodyDisabled::angularDrag);
+    type.Field<RigidbodyDisabled, bool>("useGravity", &RigidbodyDisabled::useGravity);
+    type.Field<RigidbodyDisabled, bool>("isKinematic", &RigidbodyDisabled::isKinematic);
+    type.Field<RigidbodyDisabled, int>("constraints", &RigidbodyDisabled::constraints);
+    type.Field<RigidbodyDisabled, engine::Ref<engine::Transform>>("parent", &RigidbodyDisabled::parent);
 }
 
-void RigidbodyDisabled::CopyFromRigidbody(Rigidbody* body) {
-    mass = body->mass();
-    drag = body->drag();
-    angularDrag = body->angularDrag();
-    useGravity = body->useGravity();
-    isKinematic = body->isKinematic();
-    interpolation = body->interpolation();
-    collisionDetectionMode = body->collisionDetectionMode();
-    constraints = body->constraints();
-    parent = body->transform()->parent();
-}
+void RigidbodyDisabled::CopyFromRigidbody(Rigidbody* body) { CopySettingsFrom(body); }
 
-void RigidbodyDisabled::CopyToRigidbody(Rigidbody* body) {
-    body->SetMass(mass);
-    body->SetDrag(drag);
-    body->SetAngularDrag(angularDrag);
-    body->SetUseGravity(useGravity);
-    body->SetIsKinematic(isKinematic);
-    body->SetInterpolation(interpolation);
-    body->SetCollisionDetectionMode(collisionDetectionMode);
-    body->SetConstraints(constraints);
-    body->transform()->SetParent(parent.get(), true);
-}
+void RigidbodyDisabled::CopyToRigidbody(Rigidbody* body) { CopySettingsTo(body); }
 
 RigidbodyDisabled* RigidbodyDisabled::DisableRigidbody(Rigidbody* body) {
     if (!body) return nullptr;

@@ -5,24 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "interaction/RigidbodyData.h"
 
 namespace Kardel {
 
-class RigidbodyDisabled : public engine::Component {
+class RigidbodyDisabled : public engine::Component, public RigidbodySettings {
     VQ_TYPE(RigidbodyDisabled, engine::Component)
 
 public:
     static void Register(engine::TypeInfo& type);
-
-    float mass = 1.0f;
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    engine::RigidbodyInterpolation interpolation = engine::RigidbodyInterpolation::None;
-    engine::CollisionDetectionMode collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
-    int constraints = engine::kConstraintsNone;
-    engine::Ref<engine::Transform> parent;
 
     void CopyFromRigidbody(engine::Rigidbody* body);
     void CopyToRigidbody(engine::Rigidbody* body);

@@ -5,6 +5,7 @@
 #include "avatar/events/EventReader.h"
 #include "avatar/neighbours/HandPhysics.h"
 #include "avatar/pawn/PawnControl.h"
+#include "avatar/targets/HandTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,7 @@
 #include "interaction/Handle.h"
 #include "interaction/NetworkSyncSwitch.h"
 #include "interaction/RigidbodyDisabled.h"
+#include "interaction/physics/AdvancedHandPhysics.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/physics/MechanicalJoint.h"
 
@@ -76,7 +78,7 @@ bool Socket::HolderIsLocal() const {
 
 void Socket::SetHeld(Handle* handle) {
     attachedHandle = handle;
-    handle->socket = asInterface();
+    handle->socket = this;
 }
 
 // ---- attach ----
@@ -92,11 +94,61 @@ bool Socket::Attach(Transform* t, bool rangeCheck) {
     return handle && Attach(handle, rangeCheck);
 }
 
+Rigidbody* Socket::BodyToPark(Rigidbody* objectRigidbody) const {
+    Rigidbody* socketRigidbody = SocketRigidbody();
+    if (!objectRigidbody) // a static handle: a kinematic socket body hangs on it
+        return socketRigidbody && socketRigidbody->isKinematic() ? socketRigidbody : nullptr;
+    if (HoldsAsKinematic(objectRigidbody)) {
+        if (!socketRigidbody) return objectRigidbody;
+        return socketRigidbody->isKinematic() ? nullptr : socketRigidbody;
+    }
+    engine::GameObject* obj = objectRigidbody->gameObject();
+    const bool jointed = obj->GetComponent<engine::Joint>() && !obj->GetComponent<DestroyedJoints>();
+    if (!socketRigidbody || jointed || objectRigidbody->constraints() != engine::kConstraintsNone) return nullptr;
+    return objectRigidbody;
+}
+
+Socket::Refusal Socket::CheckAttach(Handle* handle, bool rangeCheck, bool takenOutFirst) const {
+    if (!handle) return Refusal::NoHandle;
+    Socket* holder = handle->socket.get();
+    if (holder && !(takenOutFirst && holder != this)) return Refusal::Held;
+    if (!socketTag.empty() && !handle->gameObject()->CompareTag(socketTag)) return Refusal::Tag;
+    Rigidbody* objectRigidbody = handle->gameObject()->GetComponentInParent<Rigidbody>();
+    // What would hang on the socket (or the socket on it) must not be the socket's own object or above it.
+    Transform* held = objectRigidbody ? objectRigidbody->transform() : handle->transform();
+    if (transform()->IsChildOf(held)) return Refusal::OwnObject;
+    if (!objectRigidbody) return SocketRigidbody() ? Refusal::None : Refusal::StaticOnStatic;
+    if (rangeCheck && handle->range > 0 && Vector3::Distance(worldPosition(), handle->worldPosition()) > handle->range)
+        return Refusal::Range;
+    // A body parked in another holder comes back at its release and is asked then.
+    if (Rigidbody* parked = BodyToPark(objectRigidbody); parked && !parked->gameObject()->CanRemoveComponent(parked))
+        return Refusal::CannotPark;
+    return Refusal::None;
+}
+
+void Socket::LogRefusal(Refusal refusal, Handle* handle) const {
+    const std::string what = handle ? handle->gameObject()->name + " (" + handle->GetTypeName() + ")" : "";
+    switch (refusal) {
+    case Refusal::Tag:
+        engine::Debug::Log(gameObject()->name + ": Attach failed. Handle " + what + " does not have the right tag");
+        break;
+    case Refusal::OwnObject:
+        engine::Debug::Log(gameObject()->name + ": Attach failed. Handle " + what + " is on the socket's own object");
+        break;
+    case Refusal::CannotPark:
+        engine::Debug::LogError("Rigidbody can't be destroyed");
+        break;
+    case Refusal::StaticOnStatic:
+        engine::Debug::LogWarning("Cannot attach static handle to static socket");
+        break;
+    default: // no handle, already held, out of range: quietly
+        break;
+    }
+}
+
 bool Socket::Attach(Handle* handle, bool rangeCheck) {
-    if (!handle || handle->socket) return false;
-    if (!socketTag.empty() && !handle->gameObject()->CompareTag(socketTag)) {
-        engine::Debug::Log(gameObject()->name + ": Attach failed. Handle " + handle->gameObject()->name + " (" +
-                           handle->GetTypeName() + ") does not have the right tag");
+    if (const Refusal refusal = CheckAttach(handle, rangeCheck); refusal != Refusal::None) {
+        LogRefusal(refusal, handle);
         return false;
     }
     Rigidbody* objectRigidbody = handle->gameObject()->GetComponentInParent<Rigidbody>();
@@ -104,9 +156,8 @@ bool Socket::Attach(Handle* handle, bool rangeCheck) {
     return AttachRigidbody(objectRigidbody, handle, rangeCheck);
 }
 
-bool Socket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool rangeCheck) {
-    if (rangeCheck && handle->range > 0 && Vector3::Distance(worldPosition(), handle->worldPosition()) > handle->range)
-        return false;
+// The range is checked by CheckAttach, before anything moves.
+bool Socket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool) {
     Rigidbody* socketRigidbody = SocketRigidbody();
     bool attached = true;
     if (HoldsAsKinematic(objectRigidbody)) {
@@ -136,11 +187,8 @@ bool Socket::AttachRigidbody(Rigidbody* objectRigidbody, Handle* handle, bool ra
 }
 
 bool Socket::AttachRigidbodyParenting(Rigidbody* objectRigidbody, Handle* handle) {
-    // Refused parks leave everything as it was.
-    if (!objectRigidbody->gameObject()->CanRemoveComponent(objectRigidbody)) {
-        engine::Debug::LogError("Rigidbody can't be destroyed");
-        return false;
-    }
+    // CheckAttach refused a park that cannot be done; this keeps a refused park from moving anything.
+    if (!objectRigidbody->gameObject()->CanRemoveComponent(objectRigidbody)) return false;
     MoveHandleToSocket(transform(), objectRigidbody, handle);
     Transform* objectTransform = objectRigidbody->transform();
     if (Rigidbody* socketRigidbody = SocketRigidbody()) MassRedistribution(socketRigidbody, objectRigidbody);
@@ -218,7 +266,7 @@ void Socket::MassRedistribution(Rigidbody* socketRigidbody, Rigidbody* objectRig
 bool Socket::AttachStaticObject(Transform* objectTransform, Handle* handle) {
     Rigidbody* socketRigidbody = SocketRigidbody();
     if (!socketRigidbody) {
-        engine::Debug::LogWarning("Cannot attach static handle to static socket");
+        LogRefusal(Refusal::StaticOnStatic, handle);
         return false;
     }
     if (socketRigidbody->isKinematic()) {
@@ -302,11 +350,25 @@ void Socket::Release(bool releaseSticky) {
     else
         ReleaseRigidbodyJoint();
 
-    if (handle) handle->socket = nullptr;
+    if (handle && handle->socket.get() == this) handle->socket = nullptr;
     releasingTransform = released;
     attachedHandle = nullptr;
     attachedTransform = nullptr;
-    StartCoroutine(ClearReleasingTransform(released));
+    if (!destroying_) StartCoroutine(ClearReleasingTransform(released));
+}
+
+void Socket::OnDestroy() {
+    // What is destroyed with the socket (parented to it, or it parented to
+    // what it holds) goes with it: nothing to let go of.
+    Transform* held = attachedTransform.get();
+    if (held && held->gameObject()->isBeingDestroyed()) {
+        if (Handle* handle = attachedHandle.get(); handle && handle->socket.get() == this) handle->socket = nullptr;
+        attachedHandle = nullptr;
+        attachedTransform = nullptr;
+        return;
+    }
+    destroying_ = true;
+    Release(true);
 }
 
 engine::Routine Socket::ClearReleasingTransform(engine::Ref<Transform> released) {
@@ -314,6 +376,19 @@ engine::Routine Socket::ClearReleasingTransform(engine::Ref<Transform> released)
     // A later release started its own clear.
     if (releasingTransform.get() == released.get()) releasingTransform = nullptr;
 }
+
+namespace {
+// The listed colliders of the released object turn solid and leave the list.
+template <class List>
+void RestoreColliders(Transform* released, List& colliders) {
+    for (auto* c : released->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
+        auto it = std::find(colliders.begin(), colliders.end(), c);
+        if (it == colliders.end()) continue;
+        c->SetIsTrigger(false);
+        colliders.erase(it);
+    }
+}
+} // namespace
 
 void Socket::ReleaseRigidbodyParenting(Rigidbody*) {
     Transform* released = attachedTransform.get();
@@ -326,12 +401,13 @@ void Socket::ReleaseRigidbodyParenting(Rigidbody*) {
         body->SetVelocity(socketRigidbody->velocity());
         body->SetAngularVelocity(socketRigidbody->angularVelocity());
     }
-    if (auto* handPhysics = gameObject()->GetComponentInParent<HybridPhysics>()) {
-        for (auto* c : released->gameObject()->GetComponentsInChildren<engine::Collider>(true))
-            if (std::find(handPhysics->colliders.begin(), handPhysics->colliders.end(), c) !=
-                handPhysics->colliders.end())
-                c->SetIsTrigger(false);
-    }
+    // The holding hand switched the object's colliders to triggers with its own: they are solid again.
+    auto* handPhysics = gameObject()->GetComponentInParent<Humanoid::AdvancedHandPhysics>();
+    Humanoid::HandTarget* hand = handPhysics ? handPhysics->handTarget() : nullptr;
+    if (hand)
+        RestoreColliders(released, hand->colliders);
+    else if (auto* follower = gameObject()->GetComponentInParent<HybridPhysics>())
+        RestoreColliders(released, follower->colliders);
 }
 
 namespace {

@@ -69,6 +69,14 @@ public:
     bool isOccupied() const { return attachedTransform.get() != nullptr; }
     virtual engine::Vector3 worldPosition() const;
 
+    // Why an attach would be refused; the one set of rules every caller asks
+    // before anything moves or is announced. A grab that takes the handle out
+    // of its socket first asks with `takenOutFirst`.
+    enum class Refusal { None, NoHandle, Held, Tag, Range, OwnObject, CannotPark, StaticOnStatic };
+    Refusal CheckAttach(Handle* handle, bool rangeCheck, bool takenOutFirst = false) const;
+    // The refusal's log line, where it has one (out of range is silent).
+    void LogRefusal(Refusal refusal, Handle* handle) const;
+
     virtual bool Attach(Handle* handle, bool rangeCheck);
     bool Attach(engine::Transform* transform, bool rangeCheck);
     bool Attach(engine::GameObject* obj, bool rangeCheck);
@@ -77,6 +85,9 @@ public:
     void ReleaseNonSticky() { Release(false); }
 
     void Update() override;
+    // Lets go of what it holds, as a release does, so no handle is left held
+    // by a socket that is gone.
+    void OnDestroy() override;
 
 protected:
     virtual void MoveHandleToSocket(engine::Transform* socketTransform, engine::Rigidbody* handleRigidbody,
@@ -114,7 +125,12 @@ protected:
     virtual bool HolderIsLocal() const;
     // The body that holds: the socket's own (or its parents'), a hand's for hand sockets.
     virtual engine::Rigidbody* SocketRigidbody() const;
+    // The body the chosen way of holding would park (none when it parks nothing).
+    engine::Rigidbody* BodyToPark(engine::Rigidbody* objectRigidbody) const;
     void SetHeld(Handle* handle);
+
+private:
+    bool destroying_ = false;
 };
 
 } // namespace Kardel

@@ -11,8 +11,10 @@ ControllerEventHandler::ControllerEventHandler(engine::GameObject*, Type type) :
 void ControllerEventHandler::SetFloatValue(float value) {
     _floatValue = multiplicationFactor * value;
     bool old = boolValue();
-    // A NaN compares false; there is no first-push rule.
-    bool now = (old ? value >= floatTriggerLow : value >= floatTriggerHigh) != boolInverse;
+    // The hysteresis works on the raw state, then the result is inverted. A
+    // NaN compares false; there is no first-push rule.
+    const bool wasOn = old != boolInverse;
+    bool now = (wasOn ? value >= floatTriggerLow : value >= floatTriggerHigh) != boolInverse;
     boolChanged = now != old;
     SetBoolValue(now);
     _intValue = TruncateToInt(value);

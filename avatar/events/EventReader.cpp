@@ -1,5 +1,6 @@
 #include "avatar/events/EventReader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -268,8 +269,20 @@ bool ReadEvents(std::string_view json, GameObjectEventHandlers& list, engine::Sc
 bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 10>& lists,
                          engine::SceneLinks& links, engine::Component* owner) {
     return Parse(json, links, owner, [&](Reader& r, const Json& j) {
+        // By the lists' labels: {"Trigger 1": [...], "Button 1": [...]}.
+        if (j.is_object()) {
+            for (const auto& [label, events] : j.items()) {
+                auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.label == label; });
+                if (list == lists.end()) {
+                    r.Fail("no controller list \"" + label + "\"");
+                    return;
+                }
+                if (!r.Events(events, *list)) return;
+            }
+            return;
+        }
         if (!j.is_array() || j.size() > 10) {
-            r.Fail("controller lists are not a list of up to ten event lists");
+            r.Fail("controller lists are not a list of up to ten event lists nor an object of lists by label");
             return;
         }
         for (size_t i = 0; i < j.size(); ++i)

@@ -30,7 +30,9 @@ void BoolEvent::UpdateFloat() {
 
 void IntEventHandler::SetValue(int value) {
     bool old = boolValue();
-    bool now = (old ? value < intTriggerHigh : value <= intTriggerLow) != boolInverse;
+    // The hysteresis works on the raw state, then the result is inverted.
+    const bool wasOn = old != boolInverse;
+    bool now = (wasOn ? value < intTriggerHigh : value <= intTriggerLow) != boolInverse;
     // The first push always counts as a change.
     boolChanged = !initialized || now != old;
     initialized = true;
@@ -52,8 +54,9 @@ void IntEventHandler::UpdateFloat() {
 
 void FloatEvent::SetValue(float value) {
     bool old = boolValue();
-    // A NaN compares false.
-    bool now = (old ? value <= floatTriggerHigh : value <= floatTriggerLow) != boolInverse;
+    // The hysteresis works on the raw state, then the result is inverted. A NaN compares false.
+    const bool wasOn = old != boolInverse;
+    bool now = (wasOn ? value <= floatTriggerHigh : value <= floatTriggerLow) != boolInverse;
     boolChanged = !initialized || now != old;
     initialized = true;
     SetBoolValue(now);

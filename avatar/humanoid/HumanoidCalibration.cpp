@@ -8,6 +8,7 @@
 #include "avatar/neighbours/EngineVRDevice.h"
 #include "avatar/neighbours/Tracker.h"
 #include "avatar/solvers/HeadMovements.h"
+#include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "engine/core/Debug.h"
@@ -152,6 +153,9 @@ void HumanoidControl::ScaleAvatar(float scaleFactor) {
         if (h && h->hand.bone->transform) h->hand.bone->transform->SetLocalScale(s);
     CheckTargetRig(this);
     InitializeAvatar();
+    // The soles scale with the avatar, or the feet look for the ground at the old height.
+    for (FootTarget* f : {leftFootTarget.get(), rightFootTarget.get()})
+        if (f) f->MeasureSoles();
 }
 
 void HumanoidControl::ScaleAvatarToHeight(float height) {

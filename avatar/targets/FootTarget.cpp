@@ -152,11 +152,16 @@ void FootTarget::UpdateEvents() { groundEvent.SetValue(ground ? ground->gameObje
 void FootTarget::StartTarget() {
     InitSensors();
     if (!humanoid) return;
+    MeasureSoles();
+    legMovements.Start(humanoid.get(), this);
+}
+
+void FootTarget::MeasureSoles() {
+    if (!humanoid) return;
     float rootY = humanoid->transform()->position().y;
     engine::Transform* f = foot.bone->transform ? foot.bone->transform.get() : foot.target->transform.get();
     soleThicknessFoot = f ? f->position().y - rootY : 0.0f;
     soleThicknessToes = toes.bone->transform && ground ? toes.bone->transform->position().y - rootY : soleThicknessFoot;
-    legMovements.Start(humanoid.get(), this);
 }
 
 void FootTarget::UpdateTarget() {

@@ -64,6 +64,8 @@ public:
     void InitAvatar() override;
     void RetrieveBones();
     void StartTarget() override;
+    // Sole heights above the avatar's root, from the foot (and toes) as they stand now.
+    void MeasureSoles();
     void InitSensors() override;
     void StartSensors() override;
     void UpdateSensors() override;

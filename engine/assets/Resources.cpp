@@ -111,6 +111,8 @@ bool BuildGeometry(GameObject& go, const std::string& primitive, const std::stri
 [[maybe_unused]] const bool kSceneFileHooks = [] {
     SceneFile::SetTemplateResolver([](const std::string& name) { return Resources::LoadTemplate(name); });
     SceneFile::SetGeometryBuilder(BuildGeometry);
+    SceneFile::SetAssetResolver(
+        [](const std::string& name, const TypeInfo& type) { return Resources::LoadAsset(name, type); });
     return true;
 }();
 

@@ -77,6 +77,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Inside the destroy of its tree (its components hear OnDestroy now).
+    bool isBeingDestroyed() const { return destroying_; }
     void SetActive(bool value);
     bool isTemplate() const { return isTemplate_; }
 

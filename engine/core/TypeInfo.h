@@ -19,6 +19,17 @@ struct FieldInfo {
     ValueKind kind = ValueKind::None;
     std::function<Value(const Object&)> get;
     std::function<bool(Object&, const Value&)> set;
+    // An enumeration's names by value (0, 1, …): scene data may give the name or the number.
+    std::vector<std::string> enumNames;
+};
+
+// A field holding a shared asset (a material, a hand pose…) that scene files
+// name by resource; `type` is the asset type the field takes.
+struct AssetInfo {
+    std::string name;
+    const TypeInfo* (*type)() = nullptr;
+    // False when the asset is not of the field's type.
+    std::function<bool(Object&, std::shared_ptr<Object>)> set;
 };
 
 class SceneEvent;
@@ -85,7 +96,9 @@ public:
     const std::vector<EventInfo>& events() const { return events_; }
     const std::vector<ListInfo>& lists() const { return lists_; }
     const std::vector<TextListInfo>& textLists() const { return textLists_; }
+    const std::vector<AssetInfo>& assets() const { return assets_; }
     const JsonFieldInfo* FindJsonField(std::string_view name) const;
+    const AssetInfo* FindAsset(std::string_view name) const;
     // Searched from this type up through its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
@@ -110,6 +123,27 @@ public:
                                if (!value) return false;
                                static_cast<T&>(o).*member = *value;
                                return true;
+                           },
+                           {}});
+        return *this;
+    }
+
+    // An enum field with its names in value order.
+    template <class T, class E>
+    requires std::is_enum_v<E> TypeInfo& EnumField(std::string name, E T::*member, std::vector<std::string> names) {
+        Field(std::move(name), member);
+        fields_.back().enumNames = std::move(names);
+        return *this;
+    }
+
+    template <class T, class A>
+    TypeInfo& Asset(std::string name, std::shared_ptr<A> T::*member) {
+        assets_.push_back({std::move(name), [] { return static_cast<const TypeInfo*>(&A::StaticType()); },
+                           [member](Object& o, std::shared_ptr<Object> asset) {
+                               auto typed = std::dynamic_pointer_cast<A>(asset);
+                               if (asset && !typed) return false;
+                               static_cast<T&>(o).*member = std::move(typed);
+                               return true;
                            }});
         return *this;
     }
@@ -125,7 +159,8 @@ public:
                                if (!value) return false;
                                (static_cast<T&>(o).*setter)(*value);
                                return true;
-                           }});
+                           },
+                           {}});
         return *this;
     }
 
@@ -247,6 +282,7 @@ private:
     std::vector<ListInfo> lists_;
     std::vector<TextListInfo> textLists_;
     std::vector<JsonFieldInfo> jsonFields_;
+    std::vector<AssetInfo> assets_;
     std::vector<const TypeInfo*> required_;
 };
 

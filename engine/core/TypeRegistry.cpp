@@ -145,6 +145,13 @@ const JsonFieldInfo* TypeInfo::FindJsonField(std::string_view name) const {
     return nullptr;
 }
 
+const AssetInfo* TypeInfo::FindAsset(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& a : t->assets_)
+            if (a.name == name) return &a;
+    return nullptr;
+}
+
 const char* KindName(ValueKind kind) {
     switch (kind) {
     case ValueKind::None:

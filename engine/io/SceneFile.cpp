@@ -65,6 +65,7 @@ std::optional<Value> ToValue(const Json& j, ValueKind kind) {
 struct Hooks {
     SceneFile::TemplateResolver templates;
     SceneFile::GeometryBuilder geometry;
+    SceneFile::AssetResolver assets;
 };
 
 Hooks& H() {
@@ -196,6 +197,10 @@ private:
                     Warn("'" + go->name + "': " + type + "." + key + " takes a list of texts");
                 continue;
             }
+            if (const AssetInfo* asset = info.FindAsset(key)) {
+                AssetField(go->name, type, *component, *asset, value);
+                continue;
+            }
             if (value.is_object() || value.is_array()) {
                 if (const JsonFieldInfo* json = info.FindJsonField(key)) {
                     if (!json->read(*component, value.dump(), links_))
@@ -216,10 +221,54 @@ private:
                 pending_.push_back({go, component, type, key, field, nullptr, value, {}});
                 continue;
             }
+            if (!field->enumNames.empty()) {
+                EnumField(go->name, type, *component, *field, value);
+                continue;
+            }
             auto v = ToValue(value, field->kind);
             if (!v || !field->set(*component, *v))
                 Warn("'" + go->name + "': " + type + "." + key + " takes " + KindName(field->kind));
         }
+    }
+
+    // {"asset": "Materials/Valid"}: the resource of the field's type; null clears it.
+    void AssetField(const std::string& objectName, const std::string& type, Component& component,
+                    const AssetInfo& asset, const Json& value) {
+        const std::string where = "'" + objectName + "': " + type + "." + asset.name;
+        if (value.is_null()) {
+            asset.set(component, nullptr);
+            return;
+        }
+        if (!value.is_object() || value.size() != 1 || !value.value("asset", Json()).is_string()) {
+            Warn(where + " takes {\"asset\": \"<resource name>\"}");
+            return;
+        }
+        const std::string name = value["asset"].get<std::string>();
+        std::shared_ptr<engine::Object> found = H().assets ? H().assets(name, *asset.type()) : nullptr;
+        if (!found) {
+            Warn(where + ": no " + asset.type()->name() + " \"" + name + "\"");
+            return;
+        }
+        if (!asset.set(component, std::move(found)))
+            Warn(where + ": \"" + name + "\" is not a " + asset.type()->name());
+    }
+
+    // An enumeration by name ("RailGrab") or by number.
+    void EnumField(const std::string& objectName, const std::string& type, Component& component, const FieldInfo& field,
+                   const Json& value) {
+        std::optional<int> number;
+        if (value.is_string()) {
+            const auto& names = field.enumNames;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == value.get<std::string>()) number = static_cast<int>(i);
+        } else if (value.is_number_integer() && value.get<long long>() >= 0 &&
+                   value.get<long long>() < static_cast<long long>(field.enumNames.size())) {
+            number = value.get<int>();
+        }
+        if (number && field.set(component, Value(*number))) return;
+        std::string names;
+        for (const auto& n : field.enumNames) names += (names.empty() ? "" : ", ") + n;
+        Warn("'" + objectName + "': " + type + "." + field.name + " takes one of " + names);
     }
 
     // {"primitive": "Cube"} or {"model": "Models/Chair"}; the asset library builds it.
@@ -445,6 +494,7 @@ GameObject* SceneFile::BuildTemplate(std::string_view text, const std::string& n
 
 void SceneFile::SetTemplateResolver(TemplateResolver resolve) { H().templates = std::move(resolve); }
 void SceneFile::SetGeometryBuilder(GeometryBuilder build) { H().geometry = std::move(build); }
+void SceneFile::SetAssetResolver(AssetResolver resolve) { H().assets = std::move(resolve); }
 
 void SceneFile::Register(std::string name, std::filesystem::path file) {
     std::string sceneName = name;

@@ -14,11 +14,15 @@
 // (objects of the file, or a root of the loaded scenes) or {"template":
 // "Viewers/PamphletViewer"} (a resource); an event field takes bindings
 // [{"target": "Root/Child", "method": "StartWalking"}]; a list of texts takes
-// ["First", "Second"]. An object may carry
+// ["First", "Second"]; a field holding a shared asset (a material, a hand
+// pose) takes {"asset": "Materials/Valid"}, the resource of the field's type
+// by name (null clears it); an enumeration takes its value's name
+// ("RailGrab") or number. An object may carry
 // "geometry": {"primitive": "Cube"} or {"model": "Models/Chair"}. Anything
 // that does not fit is logged and left out; the rest of the scene is still built.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +30,8 @@ namespace engine {
 
 class Scene;
 class GameObject;
+class Object;
+class TypeInfo;
 
 class SceneFile {
 public:
@@ -45,6 +51,9 @@ public:
         std::function<bool(GameObject& object, const std::string& primitive, const std::string& model)>;
     static void SetTemplateResolver(TemplateResolver resolve);
     static void SetGeometryBuilder(GeometryBuilder build);
+    // Set by the asset library: shared assets by resource name and type (null when none).
+    using AssetResolver = std::function<std::shared_ptr<Object>(const std::string& name, const TypeInfo& type)>;
+    static void SetAssetResolver(AssetResolver resolve);
 };
 
 } // namespace engine

@@ -82,8 +82,10 @@ engine::Routine Transport::RotateTo(Transform& transform, Quaternion targetRotat
         const float remaining = Quaternion::Angle(turned->rotation(), targetRotation);
         co_yield engine::WaitForFixedUpdate{};
         // No final snap: the heading may stay up to one allowance short; a
-        // speed of zero would never arrive.
-        if (remaining <= allowance || allowance <= 0.0f) co_return;
+        // speed of zero would never arrive. A step of no time (the first
+        // frame, paused time) turns nothing and the turn goes on at the next.
+        if (remaining == 0.0f || rotationSpeed <= 0.0f) co_return;
+        if (allowance > 0.0f && remaining <= allowance) co_return;
     }
 }
 

@@ -29,6 +29,7 @@ float HybridPhysics::kinematicMass = 1.0f;
 
 void HybridPhysics::Register(engine::TypeInfo& type) {
     type.Field("target", &HybridPhysics::target);
+    type.EnumField("mode", &HybridPhysics::mode, {"Kinematic", "NonKinematic", "HybridKinematic"});
     type.Field("strength", &HybridPhysics::strength);
     type.Method("DeterminePhysicsMode", &HybridPhysics::DeterminePhysicsMode);
     type.Method("SetNonKinematic", static_cast<void (HybridPhysics::*)()>(&HybridPhysics::SetNonKinematic));

@@ -1,12 +1,18 @@
 #include "interaction/pointers/ColoringInteractionPointer.h"
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "interaction/movement/TeleportTarget.h"
 
 namespace Kardel::Humanoid {
 
 VQ_DEFINE_TYPE(ColoringInteractionPointer)
+
+void ColoringInteractionPointer::Register(engine::TypeInfo& type) {
+    type.Asset("validMaterial", &ColoringInteractionPointer::validMaterial);
+    type.Asset("invalidMaterial", &ColoringInteractionPointer::invalidMaterial);
+}
 
 void ColoringInteractionPointer::Update() {
     InteractionPointer::Update();

@@ -16,6 +16,8 @@ class ColoringInteractionPointer : public InteractionPointer {
 public:
     ColoringInteractionPointer() = default;
     ColoringInteractionPointer(const ColoringInteractionPointer& other) = default;
+    // Scene settings: the two materials by resource name.
+    static void Register(engine::TypeInfo& type);
 
     std::shared_ptr<engine::Material> validMaterial;
     std::shared_ptr<engine::Material> invalidMaterial;

@@ -1,6 +1,7 @@
 // Grabbing and letting go with the test avatar's hands, on Bullet bodies.
 #include "interaction/HandInteraction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "avatar/neighbours/IHumanoidNetworking.h"
 #include "avatar/neighbours/SensorComponent.h"
+#include "avatar/poses/Pose.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -22,6 +24,7 @@
 #include "interaction/RigidbodyDisabled.h"
 #include "interaction/Socket.h"
 #include "interaction/Telegrabber.h"
+#include "interaction/physics/AdvancedHandPhysics.h"
 #include "interaction/physics/HybridPhysics.h"
 #include "interaction/pointers/InteractionModule.h"
 #include "physics/HandPhysicsFixture.h"
@@ -587,7 +590,9 @@ TEST_P(TwoHanded, SecondHandOnAParentedObjectIsATwoHandedGrabAndEitherLetGoEndsI
     HandTarget* right = hand;
     GameObject* bar = BodyInHand("Bar", 1.0f);
     bar->transform()->SetPosition(left->palmPosition());
-    GripOn(bar, "Bar Grip");
+    // One grip for each hand: the second hand takes the other handle (the same one would be a hand-over).
+    GripOn(bar, "Bar Grip")->hand = Handle::Hand::Left;
+    GripOn(bar, "Bar End", {0, -0.05f, 0})->hand = Handle::Hand::Right;
     Curl(left, 3.0f);
     Interaction::OnTouchStart(left, bar);
     ASSERT_EQ(left->grabbedObject.get(), bar);
@@ -887,6 +892,132 @@ TEST_F(PinchTips, ThePinchComponentPinchesIntoTheHandsPinchSocketAndDropsAboveSi
     component->FixedUpdate();
     EXPECT_EQ(hand->grabbedObject.get(), nullptr);
     EXPECT_EQ((std::vector<std::string>{"announce Pinch Bead", "announce LetGo"}), order);
+}
+
+// The right hand takes the very handle the left holds: a hand-over, after
+// which each hand's record names what it really holds.
+TEST_F(HandInteractionTest, AHandOverLeavesEachHandWithItsOwnHold) {
+    HandTarget* left = humanoid->leftHandTarget.get();
+    GameObject* box = BodyInHand("Box", 1.0f);
+    box->transform()->SetPosition(left->palmPosition());
+    Handle* grip = GripOn(box, "Box Grip");
+    Curl(left, 3.0f);
+    Interaction::OnTouchStart(left, box);
+    ASSERT_EQ(left->grabbedObject.get(), box);
+
+    Touch(box, 3.0f);
+    EXPECT_EQ(hand->grabbedObject.get(), box);
+    EXPECT_EQ(hand->grabbedHandle.get(), grip);
+    EXPECT_EQ(grip->socket.get(), hand->grabSocket.get());
+    EXPECT_EQ(grip->handTarget.get(), hand);
+    EXPECT_EQ(left->grabbedObject.get(), nullptr);
+    EXPECT_EQ(left->grabbedHandle.get(), nullptr);
+    EXPECT_FALSE(left->twoHandedGrab);
+
+    // The left hand opening touches nothing of the right hand's hold.
+    Curl(left, 0.0f);
+    Interaction::CheckLetGo(left);
+    EXPECT_EQ(box->GetComponent<Rigidbody>(), nullptr) << "still parked in the right hand";
+    EXPECT_TRUE(box->transform()->IsChildOf(HandBone(hand)));
+    EXPECT_EQ(hand->grabbedObject.get(), box);
+
+    Curl(hand, 0.0f);
+    Interaction::CheckLetGo(hand);
+    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
+    EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(grip->socket.get(), nullptr);
+}
+
+// The hand's body is what the socket parks for a kinematic object, so a body
+// another component needs is no reason to refuse it.
+TEST_F(HandInteractionTest, AKinematicBodyAnotherComponentNeedsIsHeldByItsHandle) {
+    GameObject* box = BodyInHand("Box", 1.0f);
+    box->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    box->AddComponent<NeedsBody>();
+    GripOn(box, "Box Grip");
+    LogCapture log;
+    Touch(box, 3.0f);
+    EXPECT_EQ(hand->grabbedObject.get(), box);
+    EXPECT_FALSE(log.Contains("Parenting failed"));
+    EXPECT_FALSE(log.Contains("Rigidbody can't be destroyed"));
+    EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+    ASSERT_FALSE(order.empty()) << "refused";
+    EXPECT_EQ(order.front(), "announce Grab Box");
+    Interaction::NetworkedLetGo(hand);
+    EXPECT_EQ(hand->grabbedObject.get(), nullptr);
+    EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(hand->handRigidbody.get(), nullptr) << "the hand's body is back";
+}
+
+// A light held object's colliders turn triggers with the kinematic hand's; a
+// release that is not the hand's own let-go makes them solid again too.
+class DirectRelease : public HandInteractionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DirectRelease, ALightObjectsCollidersAreSolidAfterARelease) {
+    const bool otherHandTakesIt = GetParam();
+    GameObject* box = BodyInHand("Box", 0.5f);
+    Handle* grip = GripOn(box, "Box Grip");
+    Touch(box, 3.0f);
+    ASSERT_EQ(hand->grabbedObject.get(), box);
+    auto* physics = dynamic_cast<Kardel::Humanoid::AdvancedHandPhysics*>(hand->handPhysicsComponent.get());
+    ASSERT_NE(physics, nullptr);
+    physics->SetKinematic();
+    Collider* collider = box->GetComponent<Collider>();
+    ASSERT_TRUE(collider->isTrigger());
+
+    if (otherHandTakesIt) {
+        HandTarget* left = humanoid->leftHandTarget.get();
+        Curl(left, 3.0f);
+        Interaction::OnTouchStart(left, box);
+        ASSERT_EQ(left->grabbedObject.get(), box);
+        ASSERT_EQ(grip->socket.get(), left->grabSocket.get());
+    } else {
+        grip->ReleaseFromSocket();
+        ASSERT_NE(box->GetComponent<Rigidbody>(), nullptr);
+    }
+    EXPECT_FALSE(collider->isTrigger());
+}
+INSTANTIATE_TEST_SUITE_P(Releases, DirectRelease, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "OtherHandTakesIt" : "ReleaseFromSocket");
+});
+
+TEST_F(HandInteractionTest, GrabRigidbodyTakesTheFirstHandleForTheHandElseTheBareBody) {
+    struct Case {
+        const char* name;
+        float mass;
+        Handle::Hand gripHand;
+        bool grabbed;
+        bool byHandle;
+    };
+    const Case cases[] = {{"ForThisHand", 1.0f, Handle::Hand::Right, true, true},
+                          {"ForBoth", 1.0f, Handle::Hand::Both, true, true},
+                          {"ForTheOtherHand", 1.0f, Handle::Hand::Left, true, false},
+                          {"TooHeavy", 10.5f, Handle::Hand::Right, false, false}};
+    auto pose = std::make_shared<Kardel::Humanoid::Pose>("Grip");
+    auto mixes = [&] {
+        const auto names = hand->poseMixer_.GetPoseNames();
+        return std::find(names.begin(), names.end(), "Grip") != names.end();
+    };
+    for (const Case& c : cases) {
+        GameObject* box = BodyInHand(c.name, c.mass);
+        Handle* grip = GripOn(box, std::string(c.name) + " Grip");
+        grip->hand = c.gripHand;
+        grip->pose = pose;
+        LogCapture log;
+        EXPECT_EQ(Interaction::GrabRigidbody(hand, box->GetComponent<Rigidbody>(), false), c.grabbed) << c.name;
+        EXPECT_EQ(log.Contains("Object is too heavy, mass > 10"), !c.grabbed) << c.name;
+        EXPECT_EQ(hand->grabbedObject.get(), c.grabbed ? box : nullptr) << c.name;
+        EXPECT_EQ(hand->grabbedHandle.get(), c.byHandle ? grip : nullptr) << c.name;
+        EXPECT_EQ(grip->socket.get() == hand->grabSocket.get(), c.byHandle) << c.name;
+        EXPECT_EQ(grip->handTarget.get(), c.byHandle ? hand : nullptr) << c.name;
+        EXPECT_EQ(mixes(), c.byHandle) << c.name;
+        Interaction::LetGo(hand);
+        EXPECT_EQ(hand->grabbedObject.get(), nullptr) << c.name;
+        EXPECT_EQ(grip->handTarget.get(), nullptr) << c.name;
+        EXPECT_FALSE(mixes()) << c.name;
+        EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr) << c.name;
+        Object::DestroyImmediate(box);
+    }
 }
 
 } // namespace

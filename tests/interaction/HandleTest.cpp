@@ -1,10 +1,17 @@
 #include "interaction/Handle.h"
 
+#include "avatar/poses/Pose.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/SceneFile.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicsTest.h"
+#include "engine/render/Material.h"
 #include "interaction/InteractionLibrary.h"
 #include "interaction/RigidbodyDisabled.h"
+#include "interaction/physics/HybridPhysics.h"
+#include "interaction/pointers/ColoringInteractionPointer.h"
 
 namespace vqtest {
 namespace {
@@ -169,6 +176,65 @@ TEST_F(HandleTest, GrabEventAndStickyRelease) {
     h->ReleaseFromSocket(); // no socket: nothing
     EXPECT_EQ(h->grabbedEvent.label, "Grab Event");
     EXPECT_EQ(h->grabbedEvent.eventTypeLabels[1], "On Grab Start");
+}
+
+// Scene data sets what holding a handle means, a coloring pointer's materials
+// and a follower's settings; pose and materials are resources by name.
+TEST_F(HandleTest, SceneDataSetsHandlesPointersAndFollowers) {
+    auto grip = std::make_shared<Kardel::Humanoid::Pose>("LeverGrip");
+    auto valid = std::make_shared<Material>(nullptr);
+    auto invalid = std::make_shared<Material>(nullptr);
+    Resources::RegisterAsset("Poses/HandleTestLeverGrip", [grip] { return grip; });
+    Resources::RegisterAsset("Materials/HandleTestValid", [valid] { return valid; });
+    Resources::RegisterAsset("Materials/HandleTestInvalid", [invalid] { return invalid; });
+    constexpr const char* kScene = R"({"objects": [
+      {"name": "Lever", "components": [
+        {"type": "Kardel.Handle", "fields": {
+          "grabType": "RailGrab", "hand": "Left", "sticky": true, "range": 0.3,
+          "pose": {"asset": "Poses/HandleTestLeverGrip"},
+          "inputEvents": {"Trigger 1": [{"eventType": "On Press",
+                                         "functionCall": {"targetGameObject": "Lever", "methodName": "Handle/ReleaseFromSocket"}}]},
+          "grabbedEvent": [{"eventType": "On Let Go",
+                            "functionCall": {"targetGameObject": "Lever", "methodName": "Handle/ReleaseFromSocket"}}]}},
+        {"type": "Kardel.Humanoid.ColoringInteractionPointer", "fields": {
+          "validMaterial": {"asset": "Materials/HandleTestValid"},
+          "invalidMaterial": {"asset": "Materials/HandleTestInvalid"}}},
+        {"type": "Kardel.HybridPhysics", "fields": {"target": {"path": "Lever/Aim"}, "mode": "NonKinematic", "strength": 50}}],
+       "children": [{"name": "Aim"}]}
+    ]})";
+    SceneManager::RegisterScene("HANDLES", [kScene](Scene&) { SceneFile::Build(kScene, "HANDLES"); });
+    LogCapture log;
+    SceneManager::LoadScene("HANDLES");
+    GameObject* lever = GameObject::Find("Lever");
+    ASSERT_NE(lever, nullptr);
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts().front();
+    auto* handle = lever->GetComponent<Handle>();
+    EXPECT_EQ(handle->grabType, Handle::GrabType::RailGrab);
+    EXPECT_EQ(handle->hand, Hand::Left);
+    EXPECT_TRUE(handle->sticky);
+    EXPECT_FLOAT_EQ(handle->range, 0.3f);
+    EXPECT_EQ(handle->pose, grip);
+    ASSERT_EQ(handle->inputEvents[7].events.size(), 1u);
+    EXPECT_EQ(handle->inputEvents[7].label, "Trigger 1");
+    EXPECT_EQ(handle->inputEvents[7].events[0]->eventType, Kardel::EventHandler::Type::OnStart);
+    for (int i : {0, 6, 8}) EXPECT_TRUE(handle->inputEvents[i].events.empty()) << i;
+    ASSERT_EQ(handle->grabbedEvent.events.size(), 1u);
+    EXPECT_EQ(handle->grabbedEvent.events[0]->eventType, Kardel::EventHandler::Type::OnEnd);
+    auto* pointer = lever->GetComponent<Kardel::Humanoid::ColoringInteractionPointer>();
+    EXPECT_EQ(pointer->validMaterial, valid);
+    EXPECT_EQ(pointer->invalidMaterial, invalid);
+    auto* follower = lever->GetComponent<Kardel::HybridPhysics>();
+    EXPECT_EQ(follower->mode, Kardel::HybridPhysics::PhysicsMode::NonKinematic);
+    EXPECT_FLOAT_EQ(follower->strength, 50.0f);
+    EXPECT_EQ(follower->target.get(), lever->transform()->Find("Aim"));
+
+    // A list label the handle does not have is refused and logged.
+    LogCapture refused;
+    GameObject* bad = SceneFile::BuildTemplate(
+        R"({"objects": [{"name": "Bad", "components": [{"type": "Kardel.Handle", "fields": {"inputEvents": {"Trigger 3": []}}}]}]})",
+        "Bad");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(refused.Contains("Handle.inputEvents could not be read"));
 }
 
 } // namespace

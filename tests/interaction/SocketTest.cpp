@@ -93,7 +93,7 @@ TEST_F(SocketTest, AttachChoosesTheWayOfHoldingAndReleaseRestoresIt) {
         if (c.joint) box->AddComponent<FixedJoint>();
         ASSERT_TRUE(socket->Attach(h, false));
         EXPECT_EQ(socket->attachedHandle.get(), h);
-        EXPECT_NE(h->socket, nullptr);
+        EXPECT_NE(h->socket.get(), nullptr);
         EXPECT_TRUE(socket->isOccupied());
         const std::string way = c.way;
         if (way != "socket") {
@@ -128,7 +128,7 @@ TEST_F(SocketTest, AttachChoosesTheWayOfHoldingAndReleaseRestoresIt) {
 
         socket->Release(false);
         EXPECT_FALSE(socket->isOccupied());
-        EXPECT_EQ(h->socket, nullptr);
+        EXPECT_EQ(h->socket.get(), nullptr);
         EXPECT_EQ(socket->releasingTransform.get(), box->transform());
         EXPECT_EQ(box->transform()->parent(), nullptr) << "back under its former parent";
         if (way == "parented") {
@@ -215,7 +215,7 @@ TEST_F(SocketTest, TagsStaticHandlesAndEmptyRelease) {
         EXPECT_FALSE(staticSocket->Attach(fixture, false));
         EXPECT_TRUE(log.Contains(LogType::Warning, "Cannot attach static handle to static socket"));
     }
-    EXPECT_EQ(fixture->socket, nullptr);
+    EXPECT_EQ(fixture->socket.get(), nullptr);
     staticSocket->Release(true); // empty: nothing
     EXPECT_FALSE(staticSocket->isOccupied());
     EXPECT_EQ(staticSocket->releasingTransform.get(), nullptr);
@@ -279,7 +279,7 @@ TEST_F(SocketTest, RefusedParkLeavesEverythingAsItWas) {
     EXPECT_FALSE(socket->Attach(h, false));
     EXPECT_TRUE(log.Contains(LogType::Error, "Rigidbody can't be destroyed"));
     EXPECT_FALSE(socket->isOccupied());
-    EXPECT_EQ(h->socket, nullptr);
+    EXPECT_EQ(h->socket.get(), nullptr);
     EXPECT_EQ(box->transform()->position(), before);
     EXPECT_FLOAT_EQ(holder->GetComponent<Rigidbody>()->mass(), 2.0f);
     EXPECT_EQ(holder->GetComponent<RigidbodyDisabled>(), nullptr);
@@ -292,6 +292,62 @@ TEST_F(SocketTest, RefusedParkLeavesEverythingAsItWas) {
     EXPECT_EQ(ObjectOf(k)->GetComponent<RigidbodyDisabled>(), nullptr);
     EXPECT_NEAR(ObjectOf(k)->transform()->position().y, 0.9f, 1e-5f);
     EXPECT_TRUE(sync.empty());
+}
+
+// A socket that goes lets go first; its handle never refers to it again.
+TEST_F(SocketTest, ADestroyedSocketLetsGoAndItsHandleIsFree) {
+    for (bool wholeObject : {false, true}) {
+        Socket* socket = MakeSocket(SocketBody::None, {wholeObject ? 2.0f : -2.0f, 1.5f, 0});
+        Handle* h = MakeBox(wholeObject ? "Dropped" : "Freed", 1, false, {wholeObject ? 2.0f : -2.0f, 0.9f, 0});
+        GameObject* box = ObjectOf(h);
+        ASSERT_TRUE(socket->Attach(h, false));
+        ASSERT_NE(box->GetComponent<ConfigurableJoint>(), nullptr) << "pinned by a joint";
+        if (wholeObject)
+            Object::Destroy(holder);
+        else
+            Object::DestroyImmediate(socket);
+        Step();
+        EXPECT_EQ(box->GetComponent<ConfigurableJoint>(), nullptr) << wholeObject;
+        EXPECT_EQ(h->socket.get(), nullptr) << wholeObject;
+        h->ReleaseFromSocket(); // nothing to release from
+        Step(2);
+        EXPECT_FALSE(h->isHeld);
+        // Free for another socket.
+        Socket* next = MakeSocket(SocketBody::Kinematic, {wholeObject ? 2.0f : -2.0f, 2.0f, 0});
+        EXPECT_TRUE(next->Attach(h, false)) << wholeObject;
+    }
+}
+
+// Holding its own object would make it a child of itself: refused before anything moves.
+TEST_F(SocketTest, ASocketRefusesItsOwnObjectsHandle) {
+    struct Case {
+        bool kinematic;
+        bool onChild;
+    };
+    for (Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        Handle* h = MakeBox("Crate", 1, c.kinematic, {0, 2.5f, 0});
+        GameObject* box = ObjectOf(h);
+        GameObject* mount = box;
+        if (c.onChild) {
+            mount = GameObject::Create("Mount");
+            mount->transform()->SetParent(box->transform(), false);
+            mount->transform()->SetLocalPosition({0, -0.1f, 0.2f});
+        }
+        auto* socket = mount->AddComponent<Socket>();
+        Transform* parentBefore = box->transform()->parent();
+        const Vector3 before = box->transform()->position();
+        LogCapture log;
+        EXPECT_FALSE(socket->Attach(h, false)) << c.kinematic << c.onChild;
+        EXPECT_TRUE(
+            log.Contains(mount->name + ": Attach failed. Handle Crate Grip (Handle) is on the socket's own object"));
+        EXPECT_FALSE(log.Contains("a child of itself"));
+        EXPECT_FALSE(socket->isOccupied());
+        EXPECT_EQ(h->socket.get(), nullptr);
+        EXPECT_EQ(box->transform()->parent(), parentBefore);
+        EXPECT_EQ(box->transform()->position(), before);
+        EXPECT_NE(box->GetComponent<Rigidbody>(), nullptr);
+        Object::DestroyImmediate(box);
+    }
 }
 
 TEST_F(SocketTest, EventsFireAtTheNextFrameStep) {

@@ -124,6 +124,14 @@ const std::vector<PushCase> kPushCases = {
          return Pushes(e, r, std::vector<float>{0.5f, 0.05f, 0.5f, 0.95f});
      },
      {{}, {"float 0.05"}, {"float 0.5"}, {}}},
+    {"FloatInverseHeldInTheBandStaysPut",
+     [](EventTest& t, Recorder& r) {
+         FloatEvent e(Type::OnChange);
+         e.boolInverse = true;
+         t.Bind(e, PT::Bool);
+         return Pushes(e, r, std::vector<float>{0.5f, 0.5f, 0.95f, 0.5f, 0.05f, 0.5f});
+     },
+     {{"bool false"}, {}, {"bool true"}, {}, {"bool false"}, {}}},
     {"FloatNaNTruncatesToZero",
      [](EventTest& t, Recorder& r) {
          FloatEvent e(Type::Continuous);

@@ -80,12 +80,17 @@ TEST_P(ControllerTrace, PressAndReleaseWithHysteresis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControllerTrace,
-    ::testing::Values(TraceCase{"OnPressOnce", Type::OnStart, false, {0, 0.95f, 0.5f, 0.05f}, {1}},
-                      TraceCase{"WhileDown", Type::WhileActive, false, {0, 0.95f, 0.5f, 0.05f}, {1, 2}},
-                      TraceCase{"OnRelease", Type::OnEnd, false, {0, 0.95f, 0.5f, 0.05f}, {3}},
-                      TraceCase{"OnChangeAtPressAndRelease", Type::OnChange, false, {0, 0.95f, 0.5f, 0.05f}, {1, 3}},
-                      TraceCase{"InverseRestingTriggerPresses", Type::OnStart, true, {0, 0.95f, 0.05f}, {0, 2}},
-                      TraceCase{"InverseReleasesAtFull", Type::OnEnd, true, {0, 0.95f, 0.05f}, {1}}),
+    ::testing::Values(
+        TraceCase{"OnPressOnce", Type::OnStart, false, {0, 0.95f, 0.5f, 0.05f}, {1}},
+        TraceCase{"WhileDown", Type::WhileActive, false, {0, 0.95f, 0.5f, 0.05f}, {1, 2}},
+        TraceCase{"OnRelease", Type::OnEnd, false, {0, 0.95f, 0.5f, 0.05f}, {3}},
+        TraceCase{"OnChangeAtPressAndRelease", Type::OnChange, false, {0, 0.95f, 0.5f, 0.05f}, {1, 3}},
+        TraceCase{"InverseRestingTriggerPresses", Type::OnStart, true, {0, 0.95f, 0.05f}, {0, 2}},
+        TraceCase{"InverseReleasesAtFull", Type::OnEnd, true, {0, 0.95f, 0.05f}, {1}},
+        // Between the two thresholds the raw state holds, and so does its inverse.
+        TraceCase{"InverseHeldHalfwayStaysPut", Type::OnStart, true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {}},
+        TraceCase{
+            "InverseChangesOnlyOnCrossingTheFarThreshold", Type::OnChange, true, {0.95f, 0.5f, 0.5f, 0.05f}, {3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventSourcesTest, ControllerFormsAndListHelpers) {

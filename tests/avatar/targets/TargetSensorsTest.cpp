@@ -199,6 +199,25 @@ TEST_F(TargetSensorsTest, GroundEventGetsTheFloorOnlyWhileGrounded) {
     EXPECT_EQ(grounded->value(), nullptr);
 }
 
+// The soles are measured again when the avatar is scaled: grown or shrunk, both feet stand on the floor.
+TEST_F(TargetSensorsTest, FeetFindTheGroundAfterTheAvatarIsScaled) {
+    for (float scale : {2.0f, 0.5f}) {
+        HumanoidControl* h = Avatar();
+        engine::Application::RunFrame(kFrame);
+        FootTarget* feet[] = {h->leftFootTarget.get(), h->rightFootTarget.get()};
+        const float sole = feet[0]->soleThicknessFoot;
+        ASSERT_GT(sole, 0.0f);
+        h->ScaleAvatar(scale);
+        for (int i = 0; i < 3; ++i) engine::Application::RunFrame(kFrame);
+        for (FootTarget* foot : feet) {
+            EXPECT_NEAR(foot->soleThicknessFoot, sole * scale, 0.01f) << scale;
+            EXPECT_EQ(foot->ground.get(), GameObject::Find("Floor")->transform()) << scale;
+        }
+        engine::Object::DestroyImmediate(h->gameObject());
+        engine::Object::DestroyImmediate(GameObject::Find("Floor"));
+    }
+}
+
 TEST_F(TargetSensorsTest, LegAndTorsoAnimatorsRunInTheirTargetUpdates) {
     HumanoidControl* h = Avatar();
     EXPECT_EQ(h->leftFootTarget->animator(), h->leftFootTarget->legAnimator.get());

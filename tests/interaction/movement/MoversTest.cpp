@@ -146,6 +146,22 @@ TEST_F(MoversTest, AWalkPassingBesideItsTargetEnds) {
     EXPECT_EQ(go->transform()->position(), target);
 }
 
+// A first frame, or paused time, gives the turn no time: it turns at the next step instead of being skipped.
+TEST_F(MoversTest, AWalkStartedAtAStepOfNoTimeStillTurnsFirst) {
+    GameObject* go = Mover();
+    const Vector3 behind{0.0f, 0.0f, -3.0f};
+    Application::RunFrame(0.0f);
+    TransformTransport::MoveTo(*go->transform(), behind, MovementType::Walk);
+    Application::RunFrame(0.0f);
+    Application::RunFrames(3, kFrame);
+    EXPECT_EQ(go->transform()->position(), Vector3::zero) << "still turning, not on target";
+    EXPECT_LT(go->transform()->forward().z, 1.0f - 1e-4f) << "the turn has begun";
+    Application::RunFrames(300, kFrame); // 3 s for the half turn
+    Application::RunFrames(400, kFrame);
+    EXPECT_EQ(go->transform()->position(), behind);
+    EXPECT_LT(go->transform()->forward().z, -0.99f);
+}
+
 TEST_F(MoversTest, MoveToWithoutAHostLogsAndLeavesTheObject) {
     GameObject* bare = GameObject::Create("Crate");
     LogCapture log;
