@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/net/Transport.h"
@@ -45,7 +46,9 @@ class EnetServer final : public ServerTransport {
 public:
     EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond, double coalesceSeconds)
         : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond),
-          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {}
+          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {
+        host_->intercept = &EnetServer::Intercept;
+    }
     ~EnetServer() override {
         PushQueued();
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
@@ -54,6 +57,17 @@ public:
     }
 
     void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+        for (PeerId id : cutOff_) events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+        cutOff_.clear();
+        // ENet's hook has no room for a pointer of ours; it runs only inside
+        // enet_host_service, on this thread.
+        servicing_ = this;
+        PollHost(events, timeoutMs);
+        servicing_ = nullptr;
+        CountReceived();
+    }
+
+    void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
         PushIfDue();
         if (timeoutMs < 0) timeoutMs = 0;
         if (!queued_.empty()) {
@@ -72,7 +86,6 @@ public:
             Handle(e, events);
             while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
         }
-        CountReceived();
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
@@ -102,6 +115,22 @@ public:
         enet_peer_disconnect_later(it->second, 0);
     }
 
+    // Reset rather than disconnected: a peer being disconnected is still
+    // received from and acknowledged until it says goodbye, which a flooder
+    // never does.
+    void CutOff(PeerId peer, double seconds) override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return;
+        ENetPeer* p = it->second;
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto [barred, fresh] = barred_.try_emplace(p->address.host, until);
+        if (!fresh) barred->second = std::max(barred->second, until);
+        Forget(peer, p);
+        p->data = nullptr;
+        enet_peer_reset(p);
+        cutOff_.push_back(peer);
+    }
+
     uint16_t port() const override { return host_->address.port; }
 
     uint64_t ReceivedBytes(PeerId peer) const override {
@@ -124,6 +153,7 @@ private:
             PeerId id = nextId_++;
             e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers_[id] = e.peer;
+            live_.insert(Endpoint(e.peer->address));
             received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
@@ -143,16 +173,39 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
             e.peer->data = nullptr;
-            received_.erase(id);
-            if (id != 0 && peers_.erase(id)) {
+            if (id != 0 && peers_.count(id)) {
+                Forget(id, e.peer);
                 events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
-                UpdateBandwidthLimit();
             }
             break;
         }
         default:
             break;
         }
+    }
+
+    void Forget(PeerId id, ENetPeer* peer) {
+        peers_.erase(id);
+        received_.erase(id);
+        live_.erase(Endpoint(peer->address));
+        UpdateBandwidthLimit();
+    }
+
+    static uint64_t Endpoint(const ENetAddress& a) { return (static_cast<uint64_t>(a.host) << 16) | a.port; }
+
+    // Runs on every datagram before ENet reads it: 1 drops it unread.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        EnetServer* self = servicing_;
+        if (!self || self->barred_.empty()) return 0;
+        const ENetAddress& from = host->receivedAddress;
+        auto it = self->barred_.find(from.host);
+        if (it == self->barred_.end()) return 0;
+        if (Clock::now() >= it->second) {
+            self->barred_.erase(it);
+            return 0;
+        }
+        // The address's other connections carry on; nothing new is taken from it.
+        return self->live_.count(Endpoint(from)) ? 0 : 1;
     }
 
     bool PushIfDue() {
@@ -218,8 +271,14 @@ private:
     std::map<PeerId, Received> received_;
     enet_uint32 lastCount_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
+    std::set<uint64_t> live_;                       // connected peers' endpoints
+    std::map<enet_uint32, Clock::time_point> barred_; // address: until
+    std::vector<PeerId> cutOff_;                     // Disconnected events owed
     PeerId nextId_ = 1;
+    static thread_local EnetServer* servicing_;
 };
+
+thread_local EnetServer* EnetServer::servicing_ = nullptr;
 
 class EnetClient final : public ClientTransport {
 public:

@@ -36,8 +36,17 @@ struct RoomServerOptions {
     // Everything a peer's packets carry, headers and packets the transport
     // drops before they become frames included.
     double wireBytesPerSecond = 1024 * 1024;
-    // A peer kept over one of those rates for longer than this is disconnected.
+    // A peer over one of those rates for more than floodSeconds in all within
+    // the last floodWindowSeconds is cut off at once: its connection is
+    // dropped without a goodbye and its address barred from new connections
+    // and datagrams for banSeconds, doubled on each repeat up to
+    // maxBanSeconds. Time between two drops counts as over when it is under
+    // a second. An address's repeats are forgotten maxBanSeconds after its
+    // last bar ends.
     double floodSeconds = 1;
+    double floodWindowSeconds = 10;
+    double banSeconds = 10;
+    double maxBanSeconds = 600;
     // A connection that has not said hello within this many seconds is closed.
     double helloTimeout = 5;
     // Connections at once from one source address, and in all. Over ENet the
@@ -119,7 +128,9 @@ private:
         uint8_t listenGroup = 1;  // voice
         Bucket reliable, unreliable, bytes, wire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
-        double overSince = -1; // first of the frames dropped over a rate without a calm second
+        // Seconds over a rate, per tenth of a second (its start), within the flood window.
+        std::deque<std::pair<double, double>> overTime;
+        double overSeconds = 0; // their sum
         double lastDropped = -10;
         int badFrames = 0;
         double lastRateLog = -10;
@@ -193,6 +204,9 @@ private:
     void SendRoomList(Peer& p);
     void FlushLobbies();
     void Disconnect(Peer& p);
+    // Drops a flooder at once and bars its address for a time that doubles on each repeat.
+    void CutOff(Peer& p, const std::string& why);
+    void ForgetOldBars();
 
     std::unique_ptr<net::ServerTransport> transport_;
     RoomServerOptions options_;
@@ -205,6 +219,11 @@ private:
     double lastConnectionLog_ = -10;
     double lastWireCheck_ = -10;
     uint64_t unloggedClosings_ = 0;
+    struct Bar {
+        int times = 0;
+        double until = 0;
+    };
+    std::map<std::string, Bar> bars_; // by address
 
     std::thread thread_;
     std::atomic<bool> stop_{false};

@@ -50,6 +50,14 @@ public:
     // its own and send them at a later Poll or Flush.
     virtual void Flush() = 0;
     virtual void DisconnectPeer(PeerId peer) = 0;
+    // Drops the peer at once, telling it nothing and sending it nothing more,
+    // and for `seconds` takes no datagram from its address but those of the
+    // address's other live connections. A Disconnected event follows. A
+    // transport without addresses of its own just disconnects the peer.
+    virtual void CutOff(PeerId peer, double seconds) {
+        (void)seconds;
+        DisconnectPeer(peer);
+    }
     // The bound port, for transports that have one.
     virtual uint16_t port() const { return 0; }
     // Where a connected peer's frames come from (its IP address as text).

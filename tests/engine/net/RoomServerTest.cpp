@@ -260,6 +260,58 @@ TEST_F(RoomServerTest, APeerOverItsRateForMoreThanASecondIsDisconnected) {
     }
 }
 
+// Calm seconds between floods do not wipe the count; each cut-off of an
+// address bars it twice as long as the one before, up to the cap, and an
+// address quiet for long enough starts again.
+TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    // Sends `perQuarter` calls each quarter second for `quarters`, then rests
+    // `rest` seconds, until disconnected or `seconds` have passed.
+    auto flood = [&](RawPeer& r, int perQuarter, int quarters, double rest, double seconds) {
+        double start = serverTime;
+        while (!r.disconnected && serverTime < start + seconds) {
+            for (int q = 0; q < quarters && !r.disconnected; ++q) {
+                for (int i = 0; i < perQuarter; ++i)
+                    r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
+                PumpAll();
+                if (!r.disconnected) serverTime += 0.25;
+            }
+            serverTime += rest;
+            PumpAll();
+        }
+        return serverTime - start;
+    };
+    {
+        LogCapture log;
+        RawPeer& bursts = AddRaw(true, "10.0.0.8");
+        // Over for half a second in every two: cut off in the third.
+        double took = flood(bursts, 400, 3, 1.25, 20);
+        EXPECT_TRUE(bursts.disconnected);
+        EXPECT_LT(took, 6.0);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "over its reliable message rate of 300 a second for more than 1 s in "
+                                                   "10 s; nothing new is taken from 10.0.0.8 for 10 s"))
+            << testing::PrintToString(log.Texts());
+    }
+    for (double expected : {10, 20, 40, 80, 160, 320, 600, 600}) {
+        LogCapture log;
+        serverTime += expected + 1;
+        RawPeer& r = AddRaw(true, "10.0.0.9");
+        flood(r, 200, 1, 0, 5);
+        ASSERT_TRUE(r.disconnected);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "nothing new is taken from 10.0.0.9 for " +
+                                                       std::to_string(static_cast<int>(expected)) + " s"))
+            << testing::PrintToString(log.Texts());
+    }
+    LogCapture log;
+    serverTime += 600 + 600 + 1;
+    RawPeer& r = AddRaw(true, "10.0.0.9");
+    flood(r, 200, 1, 0, 5);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "nothing new is taken from 10.0.0.9 for 10 s"));
+    EXPECT_TRUE(owner.InRoom());
+}
+
 TEST_F(RoomServerTest, AConnectionWithoutHelloIsClosedAfterFiveSeconds) {
     LogCapture log;
     RawPeer& silent = AddRaw(false);
