@@ -59,6 +59,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.maxPeers = options.maxPeers + 64;
     o.maxPeersPerAddress = options.maxConnectionsPerAddress + 8;
     o.peerIncomingBytesPerSecond = static_cast<uint32_t>(std::min(options.bytesPerSecond, 4.0e9));
+    o.peerWireBytesPerSecond = static_cast<uint32_t>(std::min(options.wireBytesPerSecond, 4.0e9));
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
     return std::make_unique<RoomServer>(std::move(transport), std::move(options));
@@ -218,6 +219,12 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
     bool reliable = channel == Channel::Reliable;
     Bucket& messages = reliable ? p.reliable : p.unreliable;
     double messageRate = reliable ? options_.reliablePerSecond : options_.unreliablePerSecond;
+    if (!Within(p, reliable ? p.sentReliable : p.sentUnreliable,
+                reliable ? "reliable message rate" : "unreliable message rate", messageRate, 1.0) ||
+        !Within(p, p.sentBytes, "byte rate", options_.bytesPerSecond, static_cast<double>(bytes))) {
+        ++stats_.rateLimited;
+        return false;
+    }
     refill(messages, messageRate);
     refill(p.bytes, options_.bytesPerSecond);
     bool overMessages = messages.tokens < 1.0;
@@ -263,13 +270,25 @@ bool RoomServer::Over(Peer& p, const char* what, double limit) {
     return true;
 }
 
+bool RoomServer::Within(Peer& p, Allowance& a, const char* what, double rate, double amount) {
+    double now = Now();
+    double depth = rate * (1 + options_.floodBurstSeconds);
+    a.tokens = a.started ? std::min(depth, a.tokens + (now - a.last) * rate) : depth;
+    a.started = true;
+    a.last = now;
+    a.tokens -= amount;
+    if (a.tokens >= 0) return true;
+    CutOff(p, "sent more than " + Number(options_.floodBurstSeconds) + " s' worth of its " + what + " of " +
+                  Number(rate) + " a second beyond it");
+    return false;
+}
+
 void RoomServer::CutOff(Peer& p, const std::string& why) {
     if (p.dropped) return;
     double now = Now();
     Bar& bar = bars_[p.address];
     ++bar.times;
-    double seconds =
-        std::min(options_.maxBanSeconds, options_.banSeconds * std::pow(2.0, std::min(bar.times - 1, 30)));
+    double seconds = std::min(options_.maxBanSeconds, options_.banSeconds * std::pow(2.0, std::min(bar.times - 1, 30)));
     bar.until = std::max(bar.until, now + seconds);
     Debug::LogWarning("Room server: cutting off peer " + std::to_string(p.id) + " from " + p.address + ": " + why +
                       "; nothing new is taken from " + p.address + " for " + Number(seconds) + " s");
@@ -298,6 +317,7 @@ void RoomServer::CheckWireRates() {
         uint64_t total = transport_->ReceivedBytes(id);
         double fresh = static_cast<double>(total - std::min(total, p.wireSeen));
         p.wireSeen = total;
+        if (!Within(p, p.sentWire, "byte rate on the wire", rate, fresh)) continue;
         p.wire.tokens = Refilled(p.wire.tokens, p.wire.last, rate, now) - fresh;
         p.wire.last = now;
         if (p.wire.tokens >= 0) continue;

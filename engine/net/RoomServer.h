@@ -45,6 +45,10 @@ struct RoomServerOptions {
     // last bar ends.
     double floodSeconds = 1;
     double floodWindowSeconds = 10;
+    // However short its flood, a peer that sends more than this many
+    // seconds' worth of one of those rates beyond the rate itself (and its
+    // burst) is cut off at once.
+    double floodBurstSeconds = 10;
     double banSeconds = 10;
     double maxBanSeconds = 600;
     // A connection that has not said hello within this many seconds is closed.
@@ -111,6 +115,12 @@ private:
         double tokens = -1;
         double last = 0;
     };
+    // What a peer has sent against a rate's allowance, taken or dropped.
+    struct Allowance {
+        double tokens = 0;
+        double last = 0;
+        bool started = false;
+    };
     enum class PeerKind { Unknown, Room, Voice };
     struct Peer {
         net::PeerId id = 0;
@@ -127,6 +137,7 @@ private:
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
         Bucket reliable, unreliable, bytes, wire;
+        Allowance sentReliable, sentUnreliable, sentBytes, sentWire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
         // Seconds over a rate, per tenth of a second (its start), within the flood window.
         std::deque<std::pair<double, double>> overTime;
@@ -169,6 +180,8 @@ private:
     // Notes a peer over one of its rates (what, at limit a second); false once
     // it has been over for longer than it may and is disconnected.
     bool Over(Peer& peer, const char* what, double limit);
+    // False, with the peer cut off, once what it sent goes past the allowance's depth.
+    bool Within(Peer& peer, Allowance& allowance, const char* what, double rate, double amount);
     void Bad(Peer& peer, const std::string& why);
     void Refuse(Peer& peer, const std::string& why);
 

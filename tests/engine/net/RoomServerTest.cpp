@@ -273,8 +273,7 @@ TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
         double start = serverTime;
         while (!r.disconnected && serverTime < start + seconds) {
             for (int q = 0; q < quarters && !r.disconnected; ++q) {
-                for (int i = 0; i < perQuarter; ++i)
-                    r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
+                for (int i = 0; i < perQuarter; ++i) r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
                 PumpAll();
                 if (!r.disconnected) serverTime += 0.25;
             }
@@ -290,8 +289,9 @@ TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
         double took = flood(bursts, 400, 3, 1.25, 20);
         EXPECT_TRUE(bursts.disconnected);
         EXPECT_LT(took, 6.0);
-        EXPECT_TRUE(log.Contains(LogType::Warning, "over its reliable message rate of 300 a second for more than 1 s in "
-                                                   "10 s; nothing new is taken from 10.0.0.8 for 10 s"))
+        EXPECT_TRUE(log.Contains(LogType::Warning,
+                                 "over its reliable message rate of 300 a second for more than 1 s in "
+                                 "10 s; nothing new is taken from 10.0.0.8 for 10 s"))
             << testing::PrintToString(log.Texts());
     }
     for (double expected : {10, 20, 40, 80, 160, 320, 600, 600}) {
@@ -310,6 +310,50 @@ TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
     flood(r, 200, 1, 0, 5);
     EXPECT_TRUE(log.Contains(LogType::Warning, "nothing new is taken from 10.0.0.9 for 10 s"));
     EXPECT_TRUE(owner.InRoom());
+}
+
+// However short, a flood more than ten seconds deep is cut off at once,
+// while a burst of a few seconds' worth is only capped.
+TEST_F(RoomServerTest, AFloodTenSecondsDeepIsCutOffAtOnce) {
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    struct Case {
+        const char* name;
+        int frames;
+        bool stream;
+        size_t bytes;
+        bool cut;
+        const char* why;
+    } cases[] = {
+        {"a burst of reliable messages", 1000, false, 1, false, ""},
+        {"reliable messages", 3400, false, 1, true, "of its reliable message rate of 300 a second beyond it"},
+        {"unreliable messages", 13500, true, 1, true, "of its unreliable message rate of 1200 a second beyond it"},
+        {"bytes", 1500, false, 4000, true, "of its byte rate of 524288 a second beyond it"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LogCapture log;
+        serverTime += 10;
+        RawPeer& r = AddRaw(true, "10.0.2.1");
+        uint32_t own = r.actor() * kViewsPerActor + 1;
+        r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {own}});
+        PumpAll();
+        for (int i = 0; i < k.frames; ++i) {
+            if (k.stream)
+                r.Send(StreamRequest{own, static_cast<uint16_t>(i), {std::vector<uint8_t>(k.bytes, 7)}});
+            else
+                r.Send(RpcRequest{1001, RpcTarget::Others, "RpcBytes", std::vector<uint8_t>(k.bytes, 7)});
+        }
+        PumpAll();
+        EXPECT_EQ(r.disconnected, k.cut);
+        if (k.cut)
+            EXPECT_TRUE(log.Contains(LogType::Warning, std::string("sent more than 10 s' worth ") + k.why))
+                << testing::PrintToString(log.Texts());
+        EXPECT_EQ(owner.CurrentRoom()->playerCount(), k.cut ? 1 : 2);
+        r.link->Disconnect();
+        PumpAll();
+    }
 }
 
 TEST_F(RoomServerTest, AConnectionWithoutHelloIsClosedAfterFiveSeconds) {
