@@ -325,6 +325,8 @@ BENCHMARK(BM_RoomServerFlood)
     ->Args({8, 0})
     ->Args({2, 1})
     ->Args({8, 1})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -250,8 +250,7 @@ bool HumanoidPlayer::Take(Allowance& a, const CallLimit& limit, const char* mess
         return false;
     }
     std::string line = std::to_string(nwId()) + ": Refused " + message + ": the sender is over its " +
-                       Number(limit.burst) + " at once and " +
-                       Number(limit.perSecond) + " a second";
+                       Number(limit.burst) + " at once and " + Number(limit.perSecond) + " a second";
     if (unloggedLimited_ > 0)
         line += " (" + std::to_string(unloggedLimited_) + " more refused over their limits in the last second)";
     engine::Debug::LogWarning(line);

@@ -177,7 +177,8 @@ TEST_F(ReceiveTest, ChurnAndAvatarChangesAreHeldToTheSendersLimits) {
     };
     const std::string overInstantiations =
         Prefix() + "Refused RpcInstantiateHumanoid: the sender is over its 8 at once and 1 a second";
-    const std::string overChanges = Prefix() + "Refused RpcChangeAvatar: the sender is over its 4 at once and 1 a second";
+    const std::string overChanges =
+        Prefix() + "Refused RpcChangeAvatar: the sender is over its 4 at once and 1 a second";
     {
         LogCapture log;
         for (int i = 0; i < 30; ++i) {
