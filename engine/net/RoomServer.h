@@ -48,7 +48,7 @@ struct RoomServerOptions {
     // However short its flood, a peer that sends more than this many
     // seconds' worth of one of those rates beyond the rate itself (and its
     // burst) is cut off at once.
-    double floodBurstSeconds = 10;
+    double floodBurstSeconds = 3;
     double banSeconds = 10;
     double maxBanSeconds = 600;
     // A connection that has not said hello within this many seconds is closed.

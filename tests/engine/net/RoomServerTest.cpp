@@ -285,10 +285,10 @@ TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
     {
         LogCapture log;
         RawPeer& bursts = AddRaw(true, "10.0.0.8");
-        // Over for half a second in every two: cut off in the third.
-        double took = flood(bursts, 400, 3, 1.25, 20);
+        // Over for a quarter of a second in every two: cut off in the fifth.
+        double took = flood(bursts, 200, 3, 1.25, 20);
         EXPECT_TRUE(bursts.disconnected);
-        EXPECT_LT(took, 6.0);
+        EXPECT_LT(took, 10.0);
         EXPECT_TRUE(log.Contains(LogType::Warning,
                                  "over its reliable message rate of 300 a second for more than 1 s in "
                                  "10 s; nothing new is taken from 10.0.0.8 for 10 s"))
@@ -312,9 +312,9 @@ TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
     EXPECT_TRUE(owner.InRoom());
 }
 
-// However short, a flood more than ten seconds deep is cut off at once,
-// while a burst of a few seconds' worth is only capped.
-TEST_F(RoomServerTest, AFloodTenSecondsDeepIsCutOffAtOnce) {
+// However short, a flood more than three seconds deep is cut off at once,
+// while a burst a little less deep is only capped.
+TEST_F(RoomServerTest, AFloodThreeSecondsDeepIsCutOffAtOnce) {
     auto& owner = Joined();
     owner.Instantiate("Avatar", {}, Quaternion::identity);
     Pump();
@@ -327,9 +327,9 @@ TEST_F(RoomServerTest, AFloodTenSecondsDeepIsCutOffAtOnce) {
         const char* why;
     } cases[] = {
         {"a burst of reliable messages", 1000, false, 1, false, ""},
-        {"reliable messages", 3400, false, 1, true, "of its reliable message rate of 300 a second beyond it"},
-        {"unreliable messages", 13500, true, 1, true, "of its unreliable message rate of 1200 a second beyond it"},
-        {"bytes", 1500, false, 4000, true, "of its byte rate of 524288 a second beyond it"},
+        {"reliable messages", 1300, false, 1, true, "of its reliable message rate of 300 a second beyond it"},
+        {"unreliable messages", 5000, true, 1, true, "of its unreliable message rate of 1200 a second beyond it"},
+        {"bytes", 600, false, 4000, true, "of its byte rate of 524288 a second beyond it"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -348,7 +348,7 @@ TEST_F(RoomServerTest, AFloodTenSecondsDeepIsCutOffAtOnce) {
         PumpAll();
         EXPECT_EQ(r.disconnected, k.cut);
         if (k.cut)
-            EXPECT_TRUE(log.Contains(LogType::Warning, std::string("sent more than 10 s' worth ") + k.why))
+            EXPECT_TRUE(log.Contains(LogType::Warning, std::string("sent more than 3 s' worth ") + k.why))
                 << testing::PrintToString(log.Texts());
         EXPECT_EQ(owner.CurrentRoom()->playerCount(), k.cut ? 1 : 2);
         r.link->Disconnect();
