@@ -6,7 +6,6 @@
 #include <enet/enet.h>
 #include <map>
 #include <mutex>
-#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/net/Transport.h"
