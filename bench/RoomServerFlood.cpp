@@ -1,14 +1,18 @@
 // links: engine_net
 // Two well-behaved clients ping each other through our room server over ENet
-// on 127.0.0.1 (a reliable call each way every 10 ms) while 0, 1 or 8 other
-// members of the room send stream items as fast as they can. The server cuts
-// a flooder off once it has been over its rate for more than a second. The
+// on 127.0.0.1 (a reliable call each way every 10 ms) while 0, 1, 2 or 8 other
+// members of the room send stream items (unreliable) or calls (reliable) as
+// fast as they can. The server cuts a flooder off once it has been over its
+// rate for more than a second and then drops its datagrams unread. The
 // flooders speak ENet with its packet throttle held open, as a hostile client
-// would: a stock ENet client slows its own unreliable packets down once the
-// round trip grows.
-// Reported: the good clients' round trip while the flood lasts (flood_p50_ms,
-// flood_p99_ms) and once every flooder is cut off (p50_ms, p99_ms), how long
-// the cut-off took, and whether a good client was dropped.
+// would (a stock ENet client slows its own unreliable packets down once the
+// round trip grows), keep sending after the cut-off, and connect again when
+// their link gives up.
+// Reported: the good clients' round trip from the start of the flood to the
+// end of the run (whole_p50_ms, whole_p99_ms), while the flood lasts
+// (flood_p50_ms, flood_p99_ms) and once every flooder is cut off (p50_ms,
+// p99_ms), how long the cut-off took, whether a good client was dropped, and
+// how often a flooder got back into the room.
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -104,6 +108,7 @@ struct Member {
     uint16_t actor = 0;
     std::atomic<bool> ready{false};
     std::atomic<bool> dropped{false};
+    int joins = 0;
 
     uint32_t view() const { return actor * kViewsPerActor + 1u; }
     void Send(const ClientMessage& m) { link->Send(ChannelOf(m), Encode(m)); }
@@ -127,6 +132,7 @@ struct Member {
             if (!m) continue;
             if (auto* j = std::get_if<Joined>(&*m)) {
                 actor = j->actor;
+                ++joins;
                 Send(InstantiateRequest{"Player", 0, {}, {}, {view()}});
                 Send(RpcRequest{view(), RpcTarget::All, "Ready", {}});
             } else if (auto* r = std::get_if<RpcCall>(&*m); r && r->method == "Ready" && r->sender == actor) {
@@ -140,13 +146,14 @@ struct Member {
 
 struct Samples {
     std::mutex mutex;
-    std::vector<double> flood, after;
+    std::vector<double> flood, after, whole;
     std::atomic<int> phase{0}; // 0 warm-up, 1 flood, 2 after the cut-off, 3 done
 
     void Record(double ms) {
         std::lock_guard lock(mutex);
         if (phase == 1) flood.push_back(ms);
         if (phase == 2) after.push_back(ms);
+        if (phase == 1 || phase == 2) whole.push_back(ms);
     }
     static double Percentile(std::vector<double>& v, double p) {
         if (v.empty()) return 0;
@@ -196,8 +203,10 @@ void DriveGoodClients(std::vector<Member>& good, Samples& samples, std::atomic<b
     }
 }
 
-// Sends as fast as the thread can until the server cuts the flooder off.
-void DriveFlooders(std::vector<Member*> mine, std::atomic<bool>& flood, std::atomic<bool>& stop) {
+// Sends as fast as the thread can, whether or not the server still listens;
+// a link that gives up is made again, as an attacker would.
+void DriveFlooders(std::vector<Member*> mine, bool reliable, uint16_t port, std::atomic<bool>& flood,
+                   std::atomic<bool>& stop) {
     std::vector<TransportEvent> events;
     std::vector<uint8_t> payload(kFloodPayload, 0xF1);
     uint16_t sequence = 0;
@@ -205,9 +214,21 @@ void DriveFlooders(std::vector<Member*> mine, std::atomic<bool>& flood, std::ato
         bool any = false;
         for (Member* c : mine) {
             c->Poll(events, [](const ServerMessage&) {});
-            if (!flood || !c->ready || c->dropped) continue;
+            if (c->dropped && flood) {
+                c->dropped = false;
+                c->ready = false;
+                c->link = std::make_unique<FloodLink>(port);
+                c->link->Connect();
+                continue;
+            }
+            if (!flood || !c->ready) continue;
             any = true;
-            for (int i = 0; i < kFloodBatch; ++i) c->Send(StreamRequest{c->view(), ++sequence, {payload}});
+            for (int i = 0; i < kFloodBatch; ++i) {
+                if (reliable)
+                    c->Send(RpcRequest{c->view(), RpcTarget::Others, "Flood", payload});
+                else
+                    c->Send(StreamRequest{c->view(), ++sequence, {payload}});
+            }
             c->link->Flush();
         }
         if (!any) std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -225,6 +246,7 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
 
 void BM_RoomServerFlood(benchmark::State& state) {
     const int flooders = static_cast<int>(state.range(0));
+    const bool reliable = state.range(1) != 0;
     for (auto _ : state) {
         auto server = RoomServer::CreateEnet("127.0.0.1", 0);
         if (!server || !server->Start()) {
@@ -249,7 +271,7 @@ void BM_RoomServerFlood(benchmark::State& state) {
         for (int t = 0; t < threads; ++t) {
             std::vector<Member*> mine;
             for (int i = t; i < flooders; i += threads) mine.push_back(&bad[i]);
-            floodThreads.emplace_back(DriveFlooders, mine, std::ref(flood), std::ref(stop));
+            floodThreads.emplace_back(DriveFlooders, mine, reliable, server->port(), std::ref(flood), std::ref(stop));
         }
         auto allReady = [&] {
             for (auto* group : {&good, &bad})
@@ -277,7 +299,13 @@ void BM_RoomServerFlood(benchmark::State& state) {
         server->Stop();
 
         std::lock_guard lock(samples.mutex);
+        int rejoined = 0;
+        for (auto& m : bad) rejoined += std::max(0, m.joins - 1);
         state.counters["flooders"] = flooders;
+        state.counters["reliable"] = reliable;
+        state.counters["flooders_rejoined"] = rejoined;
+        state.counters["whole_p50_ms"] = Samples::Percentile(samples.whole, 0.50);
+        state.counters["whole_p99_ms"] = Samples::Percentile(samples.whole, 0.99);
         state.counters["all_ready"] = ready;
         state.counters["flooders_cut_off"] = cut ? static_cast<double>(stats.disconnectedForAbuse) : -1;
         state.counters["cutoff_s"] = flooders > 0 ? cutoff : 0;
@@ -290,6 +318,15 @@ void BM_RoomServerFlood(benchmark::State& state) {
         state.counters["rate_limited"] = static_cast<double>(stats.rateLimited);
     }
 }
-BENCHMARK(BM_RoomServerFlood)->Arg(0)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomServerFlood)
+    ->ArgNames({"flooders", "reliable"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({2, 1})
+    ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

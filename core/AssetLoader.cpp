@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/HttpRequest.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -42,6 +43,9 @@ void AssetLoader::Register(engine::TypeInfo& type) {
     type.Method("SaveOrClearImages", &AssetLoader::SaveOrClearImages);
     type.Field("saveImages", &AssetLoader::saveImages);
 }
+
+AssetLoader::AssetLoader() = default;
+AssetLoader::~AssetLoader() = default;
 
 AssetLoader* AssetLoader::Instance() { return InstanceRef().get(); }
 
@@ -203,15 +207,39 @@ engine::Routine AssetLoader::LoadImage(std::string aTextureURL) {
         error = request->error();
     } else {
         const int size = TemplateSizeFor(aTextureURL);
-        const auto& source = size == 256 ? loadedTexture256 : size == 512 ? loadedTexture512 : loadedTexture1024;
-        // Decoded into a copy of the template, so its settings carry over.
-        image = source ? std::make_shared<engine::Texture2D>(*source)
-                       : std::make_shared<engine::Texture2D>(size, size, engine::TextureFormat::RGBA32);
-        if (!image->LoadImage(request->bytes())) {
-            image.reset();
-            error = "the reply is not an image";
+        std::vector<uint8_t> bytes = request->bytes();
+        request.reset();
+        int width = 0, height = 0;
+        size_t cost = 0;
+        if (engine::DecodedImageSize(bytes, size, width, height))
+            cost = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(engine::Color32);
+        const size_t held = ImageBytesHeld();
+        if (cost > 0 && held + cost > imageBudgetBytes) {
+            auto mb = [](size_t n) { return std::to_string((n + (1u << 20) - 1) >> 20) + " MB"; };
+            error = "refused: its " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" + mb(cost) +
+                    ") would take the downloaded images past their budget of " + mb(imageBudgetBytes) + " (" +
+                    mb(held) + " held)";
+        } else {
+            if (!mDecoder) mDecoder = std::make_unique<engine::ImageDecoder>();
+            mDecodingBytes += cost;
+            std::shared_ptr<engine::ImageDecoder::Job> job = mDecoder->Decode(std::move(bytes), size);
+            co_yield engine::WaitUntil([job] { return job->done.load(); });
+            mDecodingBytes -= cost;
+            if (!job->image.error.empty()) {
+                engine::Debug::LogError("Texture '" + aTextureURL + "': " + job->image.error);
+                error = "the reply is not an image";
+            } else {
+                const auto& source = size == 256   ? loadedTexture256
+                                     : size == 512 ? loadedTexture512
+                                                   : loadedTexture1024;
+                // Decoded into a copy of the template, so its settings carry over.
+                image = source ? std::make_shared<engine::Texture2D>(*source)
+                               : std::make_shared<engine::Texture2D>(1, 1, engine::TextureFormat::RGBA32);
+                image->TakeImage(std::move(job->image));
+                image->name = aTextureURL;
+                mImageBytes.emplace_back(image, image->data().size() * sizeof(engine::Color32));
+            }
         }
-        if (image) image->name = aTextureURL;
     }
 
     RemoveOne(mLoadingImages, aTextureURL);
@@ -260,6 +288,13 @@ void AssetLoader::RemoveImage(const std::string& aTextureURL) {
     } else {
         --count->second;
     }
+}
+
+size_t AssetLoader::ImageBytesHeld() {
+    std::erase_if(mImageBytes, [](const auto& entry) { return entry.first.expired(); });
+    size_t held = mDecodingBytes;
+    for (const auto& [texture, bytes] : mImageBytes) held += bytes;
+    return held;
 }
 
 int AssetLoader::ImageUseCount(std::string_view aTextureURL) const {

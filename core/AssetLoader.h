@@ -7,6 +7,11 @@
 // Every download ends for all who wait on it: a failure (transport error,
 // HTTP error, a reply that is not a bundle or not an image) leaves nothing
 // cached, so a later request tries again, and tells every waiter.
+//
+// Images are decoded off the frame thread, shrunk on the way to the size of
+// the template their URL names (no part shows them larger), and held to one
+// budget for every downloaded image alive: one that would go past it is
+// refused as a failed download is.
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +28,7 @@
 namespace engine {
 class AssetBundle;
 class GameObject;
+class ImageDecoder;
 class Texture2D;
 } // namespace engine
 
@@ -52,6 +58,9 @@ public:
 
     // The loader created last; never made on demand.
     static AssetLoader* Instance();
+
+    AssetLoader();
+    ~AssetLoader() override;
 
     void Awake() override;
     void Start() override;
@@ -95,6 +104,10 @@ public:
     std::shared_ptr<engine::Texture2D> loadedTexture512;
     std::shared_ptr<engine::Texture2D> loadedTexture1024;
     bool saveImages = false; // scene-object images are cached too while set
+    // Bytes of pixels all downloaded images alive may hold together.
+    size_t imageBudgetBytes = size_t{512} << 20;
+    // What they hold now (those being decoded included).
+    size_t ImageBytesHeld();
 
     static void Register(engine::TypeInfo& type);
 
@@ -125,4 +138,7 @@ private:
     std::vector<std::string> mLoadingImages;
     std::map<std::string, std::vector<ImageWaiter>, std::less<>> mImageWaiters;
     std::vector<std::shared_ptr<Batch>> mBatches;
+    std::unique_ptr<engine::ImageDecoder> mDecoder; // made on the first image
+    std::vector<std::pair<std::weak_ptr<engine::Texture2D>, size_t>> mImageBytes;
+    size_t mDecodingBytes = 0;
 };

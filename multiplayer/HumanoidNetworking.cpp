@@ -187,6 +187,7 @@ void Receive(HumanoidPlayer& receiver, const InstantiateHumanoid& msg) {
                   "the sender already has " + std::to_string(kMaxRemoteHumanoids) + " avatars");
         return;
     }
+    if (!n->TakeInstantiation()) return;
     // Loaded first, so that a missing template leaves nothing half made.
     engine::GameObject* avatarPrefab = engine::Resources::LoadTemplate(msg.avatarPrefabName);
     if (!avatarPrefab) {
@@ -327,6 +328,7 @@ void Receive(HumanoidPlayer& receiver, const ChangeAvatar& msg) {
                   "the body \"" + engine::Debug::Printable(msg.avatarPrefabName) + "\" is not in the catalogue");
         return;
     }
+    if (!n->TakeChange()) return;
     engine::GameObject* avatarPrefab = engine::Resources::LoadTemplate(msg.avatarPrefabName);
     if (!avatarPrefab) {
         if (n->Logs(Level::Error))

@@ -1,6 +1,7 @@
 #include "multiplayer/HumanoidPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/HandTarget.h"
@@ -23,6 +24,12 @@ VQ_DEFINE_TYPE(HumanoidPlayerRelayVoice)
 namespace {
 
 std::string ObjectText(engine::GameObject* obj) { return obj ? engine::Debug::Printable(obj->name) : "null"; }
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 const char* GrabTypeName(HandInteraction::GrabType grabType) {
     return grabType == HandInteraction::GrabType::Pinch ? "Pinch" : "HandGrab";
@@ -225,6 +232,31 @@ void HumanoidPlayer::Warn(std::string_view verb, std::string_view message, std::
     engine::Debug::LogWarning(line);
     lastRefusalLog_ = now;
     unloggedRefusals_ = 0;
+}
+
+bool HumanoidPlayer::Take(Allowance& a, const CallLimit& limit, const char* message) {
+    const double now = engine::Time::time();
+    const double burst = std::max(1.0f, limit.burst);
+    a.tokens = a.tokens < 0 ? burst : std::min(burst, a.tokens + (now - a.last) * std::max(0.0f, limit.perSecond));
+    a.last = now;
+    if (a.tokens >= 1.0) {
+        a.tokens -= 1.0;
+        return true;
+    }
+    // Counted here rather than with the other refusals: a flood of these must
+    // not hide them, nor they the others.
+    if (now - lastLimitLog_ < 1.0) {
+        ++unloggedLimited_;
+        return false;
+    }
+    std::string line = std::to_string(nwId()) + ": Refused " + message + ": the sender is over its " +
+                       Number(limit.burst) + " at once and " + Number(limit.perSecond) + " a second";
+    if (unloggedLimited_ > 0)
+        line += " (" + std::to_string(unloggedLimited_) + " more refused over their limits in the last second)";
+    engine::Debug::LogWarning(line);
+    lastLimitLog_ = now;
+    unloggedLimited_ = 0;
+    return false;
 }
 
 bool HumanoidPlayer::FromOwner(const engine::RpcInfo& info, std::string_view message) {

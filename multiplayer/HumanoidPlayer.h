@@ -57,6 +57,16 @@ public:
     Smoothing _smoothing = Smoothing::None;
     bool _createLocalRemotes = false;
     bool _isLocal = false;
+    // How many of a sender's avatar instantiations and avatar changes are
+    // applied: `burst` at once, then `perSecond`. Made-then-destroyed
+    // avatars count as well as living ones. The rest are refused, logged
+    // once a second with their count.
+    struct CallLimit {
+        float perSecond = 1.0f;
+        float burst = 8.0f;
+    };
+    CallLimit instantiationLimit{1.0f, 8.0f};
+    CallLimit changeLimit{1.0f, 4.0f};
     std::vector<engine::Ref<HumanoidControl>> _humanoids;
     float lastSend = 0.0f;
     int processedThisFrame = 0;
@@ -141,10 +151,19 @@ public:
     void SetLastPose(const HumanoidNetworking::HumanoidPose& pose);
     // The local avatar with that wire id, or none.
     HumanoidControl* FindLocalByWireId(uint8_t wireId) const;
+    // Takes one of the sender's instantiations (or changes); false, counted
+    // and logged, when it has none left.
+    bool TakeInstantiation() { return Take(instantiations_, instantiationLimit, "RpcInstantiateHumanoid"); }
+    bool TakeChange() { return Take(changes_, changeLimit, "RpcChangeAvatar"); }
     engine::NetworkView* view() const;
     size_t droppedMessages() const { return dropped_; }
 
 private:
+    struct Allowance {
+        double tokens = -1; // none yet: a full burst
+        double last = 0;
+    };
+    bool Take(Allowance& allowance, const CallLimit& limit, const char* message);
     bool FromOwner(const engine::RpcInfo& info, std::string_view message);
     void Warn(std::string_view verb, std::string_view message, std::string_view reason);
     void Adopt(HumanoidControl* humanoid);
@@ -163,6 +182,9 @@ private:
     double lastDropLog_ = -10.0;
     size_t dropped_ = 0;
     size_t unloggedDrops_ = 0;
+    Allowance instantiations_, changes_;
+    double lastLimitLog_ = -10.0;
+    size_t unloggedLimited_ = 0;
 };
 
 // Kept for scene data; it has no behaviour.

@@ -43,9 +43,11 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
 // per datagram is what bounds a busy server.
 class EnetServer final : public ServerTransport {
 public:
-    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond, double coalesceSeconds)
-        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond),
-          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {}
+    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond, uint32_t wireBytesPerSecond, double coalesceSeconds)
+        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond), wireBytesPerSecond_(wireBytesPerSecond),
+          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {
+        host_->intercept = &EnetServer::Intercept;
+    }
     ~EnetServer() override {
         PushQueued();
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
@@ -54,6 +56,17 @@ public:
     }
 
     void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+        for (PeerId id : cutOff_) events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
+        cutOff_.clear();
+        // ENet's hook has no room for a pointer of ours; it runs only inside
+        // enet_host_service, on this thread.
+        servicing_ = this;
+        PollHost(events, timeoutMs);
+        servicing_ = nullptr;
+        CountReceived();
+    }
+
+    void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
         PushIfDue();
         if (timeoutMs < 0) timeoutMs = 0;
         if (!queued_.empty()) {
@@ -67,12 +80,17 @@ public:
             Handle(e, events);
             r = enet_host_check_events(host_, &e);
         }
-        // Service again so that acknowledgements and resends go out promptly.
-        if (r == 0 && enet_host_service(host_, &e, 0) > 0) {
-            Handle(e, events);
-            while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+        // Service again so that acknowledgements and resends go out promptly,
+        // and while a barred flood fills the socket: ENet reads a few hundred
+        // datagrams a call, and the others' wait behind the flood's.
+        for (int round = 0; r == 0 && round < kMaxDrainRounds; ++round) {
+            barredSeen_ = 0;
+            if (enet_host_service(host_, &e, 0) > 0) {
+                Handle(e, events);
+                while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+            }
+            if (barredSeen_ < kDrainWhenBarred) break;
         }
-        CountReceived();
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
@@ -102,11 +120,27 @@ public:
         enet_peer_disconnect_later(it->second, 0);
     }
 
+    // Reset rather than disconnected: a peer being disconnected is still
+    // received from and acknowledged until it says goodbye, which a flooder
+    // never does.
+    void CutOff(PeerId peer, double seconds) override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return;
+        ENetPeer* p = it->second;
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto [barred, fresh] = barred_.try_emplace(p->address.host, until);
+        if (!fresh) barred->second = std::max(barred->second, until);
+        Forget(peer, p);
+        p->data = nullptr;
+        enet_peer_reset(p);
+        cutOff_.push_back(peer);
+    }
+
     uint16_t port() const override { return host_->address.port; }
 
     uint64_t ReceivedBytes(PeerId peer) const override {
         auto it = received_.find(peer);
-        return it == received_.end() ? 0 : it->second.total;
+        return it == received_.end() ? 0 : it->second.total + it->second.dropped;
     }
 
     std::string AddressOf(PeerId peer) const override {
@@ -124,6 +158,7 @@ private:
             PeerId id = nextId_++;
             e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers_[id] = e.peer;
+            live_[Endpoint(e.peer->address)] = {id, static_cast<double>(wireBytesPerSecond_), host_->serviceTime};
             received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
@@ -143,16 +178,60 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(e.peer->data));
             e.peer->data = nullptr;
-            received_.erase(id);
-            if (id != 0 && peers_.erase(id)) {
+            if (id != 0 && peers_.count(id)) {
+                Forget(id, e.peer);
                 events.push_back({TransportEvent::Kind::Disconnected, id, {}, {}});
-                UpdateBandwidthLimit();
             }
             break;
         }
         default:
             break;
         }
+    }
+
+    void Forget(PeerId id, ENetPeer* peer) {
+        peers_.erase(id);
+        received_.erase(id);
+        live_.erase(Endpoint(peer->address));
+        UpdateBandwidthLimit();
+    }
+
+    static uint64_t Endpoint(const ENetAddress& a) { return (static_cast<uint64_t>(a.host) << 16) | a.port; }
+
+    // Runs on every datagram before ENet reads it: 1 drops it unread. A
+    // peer's datagrams beyond its wire rate (a second's worth may come at
+    // once) are dropped here, where they cost next to nothing: ENet would
+    // read, acknowledge and queue every command in them first.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        EnetServer* self = servicing_;
+        if (!self) return 0;
+        const ENetAddress& from = host->receivedAddress;
+        if (auto live = self->live_.find(Endpoint(from)); live != self->live_.end()) {
+            if (self->wireBytesPerSecond_ == 0) return 0;
+            Wire& w = live->second;
+            double rate = self->wireBytesPerSecond_;
+            w.tokens = std::min(rate, w.tokens + (host->serviceTime - w.last) / 1000.0 * rate);
+            w.last = host->serviceTime;
+            double size = static_cast<double>(host->receivedDataLength);
+            if (w.tokens >= size) {
+                w.tokens -= size;
+                return 0;
+            }
+            // Still counted as received, so the flood is seen.
+            if (auto r = self->received_.find(w.peer); r != self->received_.end())
+                r->second.dropped += host->receivedDataLength;
+            return 1;
+        }
+        if (self->barred_.empty()) return 0;
+        auto it = self->barred_.find(from.host);
+        if (it == self->barred_.end()) return 0;
+        if (Clock::now() >= it->second) {
+            self->barred_.erase(it);
+            return 0;
+        }
+        // The address's live connections carry on (above); nothing new is taken from it.
+        ++self->barredSeen_;
+        return 1;
     }
 
     bool PushIfDue() {
@@ -201,6 +280,7 @@ private:
     struct Received {
         uint32_t last = 0; // ENet's total when last sampled
         uint64_t total = 0;
+        uint64_t dropped = 0; // over the wire rate, never read by ENet
     };
     using Clock = std::chrono::steady_clock;
     struct Queued {
@@ -211,6 +291,7 @@ private:
 
     ENetHost* host_;
     uint32_t peerIncomingBytesPerSecond_ = 0;
+    uint32_t wireBytesPerSecond_ = 0;
     Clock::duration coalesce_;
     Clock::time_point lastPush_{};
     std::vector<Queued> queued_;
@@ -218,8 +299,22 @@ private:
     std::map<PeerId, Received> received_;
     enet_uint32 lastCount_ = 0;
     std::map<PeerId, ENetPeer*> peers_;
+    struct Wire {
+        PeerId peer = 0;
+        double tokens = 0;
+        enet_uint32 last = 0; // ENet's service time
+    };
+    std::map<uint64_t, Wire> live_;                   // by connected peer's endpoint
+    std::map<enet_uint32, Clock::time_point> barred_; // address: until
+    std::vector<PeerId> cutOff_;                      // Disconnected events owed
+    size_t barredSeen_ = 0;                           // datagrams dropped in the last service
+    static constexpr int kMaxDrainRounds = 64;
+    static constexpr size_t kDrainWhenBarred = 64;
     PeerId nextId_ = 1;
+    static thread_local EnetServer* servicing_;
 };
+
+thread_local EnetServer* EnetServer::servicing_ = nullptr;
 
 class EnetClient final : public ClientTransport {
 public:
@@ -337,7 +432,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     host->maximumPacketSize = kMaxPacketBytes;
     host->maximumWaitingData = 1 << 20;
     if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
-    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond, options.coalesceSeconds);
+    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond, options.peerWireBytesPerSecond,
+                                        options.coalesceSeconds);
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -58,6 +59,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.maxPeers = options.maxPeers + 64;
     o.maxPeersPerAddress = options.maxConnectionsPerAddress + 8;
     o.peerIncomingBytesPerSecond = static_cast<uint32_t>(std::min(options.bytesPerSecond, 4.0e9));
+    o.peerWireBytesPerSecond = static_cast<uint32_t>(std::min(options.wireBytesPerSecond, 4.0e9));
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
     return std::make_unique<RoomServer>(std::move(transport), std::move(options));
@@ -217,6 +219,12 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
     bool reliable = channel == Channel::Reliable;
     Bucket& messages = reliable ? p.reliable : p.unreliable;
     double messageRate = reliable ? options_.reliablePerSecond : options_.unreliablePerSecond;
+    if (!Within(p, reliable ? p.sentReliable : p.sentUnreliable,
+                reliable ? "reliable message rate" : "unreliable message rate", messageRate, 1.0) ||
+        !Within(p, p.sentBytes, "byte rate", options_.bytesPerSecond, static_cast<double>(bytes))) {
+        ++stats_.rateLimited;
+        return false;
+    }
     refill(messages, messageRate);
     refill(p.bytes, options_.bytesPerSecond);
     bool overMessages = messages.tokens < 1.0;
@@ -235,22 +243,65 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
 
 bool RoomServer::Over(Peer& p, const char* what, double limit) {
     double now = Now();
-    // Over for a stretch of drops with no calm second between them.
-    if (p.overSince < 0 || now - p.lastDropped > options_.floodSeconds) p.overSince = now;
+    // Counted over a sliding window, so calm seconds between floods do not
+    // start the count again.
+    double gap = now - p.lastDropped;
     p.lastDropped = now;
-    bool flooding = now - p.overSince > options_.floodSeconds;
-    if (!flooding && now - p.lastRateLog < 1.0) return true;
-    std::string over = std::string(what) + " of " + Number(limit) + " a second";
-    if (flooding) {
-        Debug::LogWarning("Room server: disconnecting peer " + std::to_string(p.id) + " from " + p.address +
-                          ": over its " + over + " for more than " + Number(options_.floodSeconds) + " s");
-        ++stats_.disconnectedForAbuse;
-        Disconnect(p);
+    double slot = std::floor(now * 10) / 10;
+    if (gap > 0 && gap < 1.0) {
+        if (p.overTime.empty() || p.overTime.back().first != slot) p.overTime.emplace_back(slot, 0.0);
+        p.overTime.back().second += gap;
+        p.overSeconds += gap;
+    }
+    while (!p.overTime.empty() && p.overTime.front().first <= now - options_.floodWindowSeconds) {
+        p.overSeconds -= p.overTime.front().second;
+        p.overTime.pop_front();
+    }
+    double over = p.overTime.empty() ? 0 : p.overSeconds;
+    std::string rate = std::string(what) + " of " + Number(limit) + " a second";
+    if (over > options_.floodSeconds + 1e-9) {
+        CutOff(p, "over its " + rate + " for more than " + Number(options_.floodSeconds) + " s in " +
+                      Number(options_.floodWindowSeconds) + " s");
         return false;
     }
+    if (now - p.lastRateLog < 1.0) return true;
     p.lastRateLog = now;
-    Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its " + over);
+    Debug::LogWarning("Room server: peer " + std::to_string(p.id) + " is over its " + rate);
     return true;
+}
+
+bool RoomServer::Within(Peer& p, Allowance& a, const char* what, double rate, double amount) {
+    double now = Now();
+    double depth = rate * (1 + options_.floodBurstSeconds);
+    a.tokens = a.started ? std::min(depth, a.tokens + (now - a.last) * rate) : depth;
+    a.started = true;
+    a.last = now;
+    a.tokens -= amount;
+    if (a.tokens >= 0) return true;
+    CutOff(p, "sent more than " + Number(options_.floodBurstSeconds) + " s' worth of its " + what + " of " +
+                  Number(rate) + " a second beyond it");
+    return false;
+}
+
+void RoomServer::CutOff(Peer& p, const std::string& why) {
+    if (p.dropped) return;
+    double now = Now();
+    Bar& bar = bars_[p.address];
+    ++bar.times;
+    double seconds = std::min(options_.maxBanSeconds, options_.banSeconds * std::pow(2.0, std::min(bar.times - 1, 30)));
+    bar.until = std::max(bar.until, now + seconds);
+    Debug::LogWarning("Room server: cutting off peer " + std::to_string(p.id) + " from " + p.address + ": " + why +
+                      "; nothing new is taken from " + p.address + " for " + Number(seconds) + " s");
+    ++stats_.disconnectedForAbuse;
+    p.dropped = true;
+    LeaveCurrentRoom(p);
+    transport_->CutOff(p.id, seconds);
+}
+
+void RoomServer::ForgetOldBars() {
+    double now = Now();
+    for (auto it = bars_.begin(); it != bars_.end();)
+        it = now - it->second.until > options_.maxBanSeconds ? bars_.erase(it) : std::next(it);
 }
 
 // A flood the transport throws away before it becomes frames still costs the
@@ -259,12 +310,14 @@ void RoomServer::CheckWireRates() {
     double now = Now();
     if (now - lastWireCheck_ < 0.1) return;
     lastWireCheck_ = now;
+    ForgetOldBars();
     double rate = options_.wireBytesPerSecond;
     for (auto& [id, p] : peers_) {
         if (p.dropped) continue;
         uint64_t total = transport_->ReceivedBytes(id);
         double fresh = static_cast<double>(total - std::min(total, p.wireSeen));
         p.wireSeen = total;
+        if (!Within(p, p.sentWire, "byte rate on the wire", rate, fresh)) continue;
         p.wire.tokens = Refilled(p.wire.tokens, p.wire.last, rate, now) - fresh;
         p.wire.last = now;
         if (p.wire.tokens >= 0) continue;

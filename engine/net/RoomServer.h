@@ -36,8 +36,21 @@ struct RoomServerOptions {
     // Everything a peer's packets carry, headers and packets the transport
     // drops before they become frames included.
     double wireBytesPerSecond = 1024 * 1024;
-    // A peer kept over one of those rates for longer than this is disconnected.
+    // A peer over one of those rates for more than floodSeconds in all within
+    // the last floodWindowSeconds is cut off at once: its connection is
+    // dropped without a goodbye and its address barred from new connections
+    // and datagrams for banSeconds, doubled on each repeat up to
+    // maxBanSeconds. Time between two drops counts as over when it is under
+    // a second. An address's repeats are forgotten maxBanSeconds after its
+    // last bar ends.
     double floodSeconds = 1;
+    double floodWindowSeconds = 10;
+    // However short its flood, a peer that sends more than this many
+    // seconds' worth of one of those rates beyond the rate itself (and its
+    // burst) is cut off at once.
+    double floodBurstSeconds = 3;
+    double banSeconds = 10;
+    double maxBanSeconds = 600;
     // A connection that has not said hello within this many seconds is closed.
     double helloTimeout = 5;
     // Connections at once from one source address, and in all. Over ENet the
@@ -102,6 +115,12 @@ private:
         double tokens = -1;
         double last = 0;
     };
+    // What a peer has sent against a rate's allowance, taken or dropped.
+    struct Allowance {
+        double tokens = 0;
+        double last = 0;
+        bool started = false;
+    };
     enum class PeerKind { Unknown, Room, Voice };
     struct Peer {
         net::PeerId id = 0;
@@ -118,8 +137,11 @@ private:
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
         Bucket reliable, unreliable, bytes, wire;
+        Allowance sentReliable, sentUnreliable, sentBytes, sentWire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
-        double overSince = -1; // first of the frames dropped over a rate without a calm second
+        // Seconds over a rate, per tenth of a second (its start), within the flood window.
+        std::deque<std::pair<double, double>> overTime;
+        double overSeconds = 0; // their sum
         double lastDropped = -10;
         int badFrames = 0;
         double lastRateLog = -10;
@@ -158,6 +180,8 @@ private:
     // Notes a peer over one of its rates (what, at limit a second); false once
     // it has been over for longer than it may and is disconnected.
     bool Over(Peer& peer, const char* what, double limit);
+    // False, with the peer cut off, once what it sent goes past the allowance's depth.
+    bool Within(Peer& peer, Allowance& allowance, const char* what, double rate, double amount);
     void Bad(Peer& peer, const std::string& why);
     void Refuse(Peer& peer, const std::string& why);
 
@@ -193,6 +217,9 @@ private:
     void SendRoomList(Peer& p);
     void FlushLobbies();
     void Disconnect(Peer& p);
+    // Drops a flooder at once and bars its address for a time that doubles on each repeat.
+    void CutOff(Peer& p, const std::string& why);
+    void ForgetOldBars();
 
     std::unique_ptr<net::ServerTransport> transport_;
     RoomServerOptions options_;
@@ -205,6 +232,11 @@ private:
     double lastConnectionLog_ = -10;
     double lastWireCheck_ = -10;
     uint64_t unloggedClosings_ = 0;
+    struct Bar {
+        int times = 0;
+        double until = 0;
+    };
+    std::map<std::string, Bar> bars_; // by address
 
     std::thread thread_;
     std::atomic<bool> stop_{false};

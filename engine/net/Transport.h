@@ -50,6 +50,14 @@ public:
     // its own and send them at a later Poll or Flush.
     virtual void Flush() = 0;
     virtual void DisconnectPeer(PeerId peer) = 0;
+    // Drops the peer at once, telling it nothing and sending it nothing more,
+    // and for `seconds` takes no datagram from its address but those of the
+    // address's other live connections. A Disconnected event follows. A
+    // transport without addresses of its own just disconnects the peer.
+    virtual void CutOff(PeerId peer, double seconds) {
+        (void)seconds;
+        DisconnectPeer(peer);
+    }
     // The bound port, for transports that have one.
     virtual uint16_t port() const { return 0; }
     // Where a connected peer's frames come from (its IP address as text).
@@ -71,6 +79,10 @@ struct EnetServerOptions {
     // Each peer is told to send at most this many bytes a second (0: no limit);
     // ENet shares the host's incoming bandwidth among its connected peers.
     uint32_t peerIncomingBytesPerSecond = 0;
+    // A peer's datagrams beyond this many bytes a second (one second's worth
+    // may come at once) are dropped unread (0: no limit). They still count
+    // in ReceivedBytes.
+    uint32_t peerWireBytesPerSecond = 0;
     // Frames sent within this long of the last datagrams are held and go out
     // together at its end (0: each Flush sends at once).
     double coalesceSeconds = 0.001;

@@ -139,41 +139,106 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     return true;
 }
 
-bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable) {
-    if (bytes.empty()) {
-        Debug::LogError("Texture '" + name + "': no image data");
+namespace {
+
+constexpr long long kMaxImagePixels = 8192LL * 8192LL;
+
+// The size an image of w x h takes once its longer side fits maxSide.
+void FitSize(int w, int h, int maxSide, int& outW, int& outH) {
+    outW = w;
+    outH = h;
+    if (maxSide <= 0 || std::max(w, h) <= maxSide) return;
+    double scale = static_cast<double>(maxSide) / std::max(w, h);
+    outW = std::clamp(static_cast<int>(std::lround(w * scale)), 1, maxSide);
+    outH = std::clamp(static_cast<int>(std::lround(h * scale)), 1, maxSide);
+}
+
+} // namespace
+
+bool DecodedImageSize(std::span<const std::uint8_t> bytes, int maxSide, int& width, int& height) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0)
         return false;
+    FitSize(w, h, maxSide, width, height);
+    return true;
+}
+
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
+    DecodedImage out;
+    if (bytes.empty()) {
+        out.error = "no image data";
+        return out;
     }
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        Debug::LogError("Texture '" + name + "': image data too large");
-        return false;
+        out.error = "image data too large";
+        return out;
     }
     int w = 0, h = 0, channels = 0;
     // Images come from downloads: refuse what would not fit in memory before decoding it.
-    constexpr long long kMaxPixels = 8192LL * 8192LL;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
-        (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels)) {
-        Debug::LogError("Texture '" + name + "': image of " + std::to_string(w) + " x " + std::to_string(h) +
-                        " pixels is larger than 8192 x 8192");
-        return false;
+        (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxImagePixels)) {
+        out.error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than 8192 x 8192";
+        return out;
     }
-    stbi_set_flip_vertically_on_load(1); // first row in memory = bottom row
+    // Decoded top row first (the flip setting is shared by every thread); flipped below.
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);
     if (!data) {
-        Debug::LogError("Texture '" + name + "': not a PNG or JPEG image (" +
-                        std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
+        const char* reason = stbi_failure_reason();
+        out.error = "not a PNG or JPEG image (" + std::string(reason ? reason : "unknown") + ")";
+        return out;
+    }
+    int tw = w, th = h;
+    FitSize(w, h, maxSide, tw, th);
+    out.width = tw;
+    out.height = th;
+    out.alpha = channels == 2 || channels == 4;
+    out.pixels.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
+    auto at = [&](long long x, long long y) { return data + (y * w + x) * 4; };
+    if (tw == w && th == h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = at(x, y);
+                out.pixels[static_cast<size_t>(h - 1 - y) * w + x] = Color32(p[0], p[1], p[2], p[3]);
+            }
+    } else {
+        for (int ty = 0; ty < th; ++ty) {
+            long long y0 = static_cast<long long>(ty) * h / th, y1 = static_cast<long long>(ty + 1) * h / th;
+            for (int tx = 0; tx < tw; ++tx) {
+                long long x0 = static_cast<long long>(tx) * w / tw, x1 = static_cast<long long>(tx + 1) * w / tw;
+                uint64_t sum[4] = {0, 0, 0, 0};
+                for (long long y = y0; y < y1; ++y)
+                    for (long long x = x0; x < x1; ++x) {
+                        const unsigned char* p = at(x, y);
+                        for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                    }
+                uint64_t n = static_cast<uint64_t>((y1 - y0) * (x1 - x0));
+                auto mean = [&](int c) { return static_cast<uint8_t>((sum[c] + n / 2) / n); };
+                out.pixels[static_cast<size_t>(th - 1 - ty) * tw + tx] = Color32(mean(0), mean(1), mean(2), mean(3));
+            }
+        }
+    }
+    stbi_image_free(data);
+    return out;
+}
+
+bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable) {
+    DecodedImage image = DecodeImage(bytes);
+    if (!image.error.empty()) {
+        Debug::LogError("Texture '" + name + "': " + image.error);
         return false;
     }
-    width_ = w;
-    height_ = h;
-    format_ = (channels == 2 || channels == 4) ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-    pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (size_t i = 0; i < pixels_.size(); ++i)
-        pixels_[i] = Color32(data[i * 4], data[i * 4 + 1], data[i * 4 + 2], data[i * 4 + 3]);
-    stbi_image_free(data);
-    readable_ = !markNonReadable;
+    TakeImage(std::move(image), markNonReadable);
     return true;
+}
+
+void Texture2D::TakeImage(DecodedImage&& image, bool markNonReadable) {
+    width_ = image.width;
+    height_ = image.height;
+    format_ = image.alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    pixels_ = std::move(image.pixels);
+    readable_ = !markNonReadable;
 }
 
 std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,22 @@ protected:
     int height_ = 0;
 };
 
+// Pixels decoded from PNG or JPEG bytes, rows bottom to top. Safe on any thread.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+    std::vector<Color32> pixels;
+    std::string error; // empty on success
+};
+// Images larger than 8192 x 8192 pixels are refused unread; one with a side
+// over maxSide (when above 0) is shrunk, each pixel the mean of those it
+// covers, to fit it with its proportions kept.
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide = 0);
+// The size DecodeImage would give, read from the header alone; false when
+// the bytes do not start like an image.
+bool DecodedImageSize(std::span<const std::uint8_t> bytes, int maxSide, int& width, int& height);
+
 class Texture2D : public Texture {
     VQ_TYPE(Texture2D, Texture)
 
@@ -70,6 +87,8 @@ public:
     // PNG or JPEG bytes; the texture takes the image's size (RGBA32 with
     // alpha, RGB24 without). False, logged, with the texture unchanged on bad data.
     bool LoadImage(const std::vector<std::uint8_t>& bytes, bool markNonReadable = false);
+    // Takes the pixels of an image decoded elsewhere (without an error).
+    void TakeImage(DecodedImage&& image, bool markNonReadable = false);
     std::optional<std::vector<std::uint8_t>> EncodeToPNG() const;
     // Copies a rectangle of the active render texture (bottom-left origin)
     // to (destX, destY); false when no render texture is active.

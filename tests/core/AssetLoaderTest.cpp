@@ -5,6 +5,7 @@
 
 #include "core/support/Frames.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-std::string PngBytes(int size) {
-    engine::Texture2D texture(size, size);
+std::string PngBytes(int size, int height = 0) {
+    engine::Texture2D texture(size, height > 0 ? height : size);
     auto png = texture.EncodeToPNG();
     return png ? std::string(png->begin(), png->end()) : std::string();
 }
@@ -36,6 +37,11 @@ protected:
         WorldTest::SetUp();
         bundle = BundleBytes();
         png = PngBytes(4);
+        bigPngs["/Booth/Booth_Table.png"] = PngBytes(2048, 1024);
+        bigPngs["/Booth/Backdrop_Large.png"] = PngBytes(600, 4000);
+        bigPngs["/Booth/Poster.png"] = PngBytes(1024);
+        bigPngs["/Booth/Poster_2.png"] = PngBytes(1024);
+        bigPngs["/Booth/Small.png"] = PngBytes(300, 200);
         server.http().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard<std::mutex> lock(hitsMutex); // handlers run on several server threads
@@ -49,6 +55,8 @@ protected:
                 res.status = 404;
             else if (req.path.find("broken") != std::string::npos)
                 res.status = 500;
+            else if (auto big = bigPngs.find(req.path); big != bigPngs.end())
+                res.set_content(big->second, "image/png");
             else if (req.path.find(".png") != std::string::npos)
                 res.set_content(png, "image/png");
             else
@@ -76,6 +84,7 @@ protected:
     std::mutex hitsMutex;
     std::map<std::string, int> hits;
     std::string bundle, png;
+    std::map<std::string, std::string> bigPngs; // path: PNG, set before the server starts
     AssetLoader* loader = nullptr;
 };
 
@@ -213,6 +222,60 @@ TEST_F(AssetLoaderTest, SceneImagesAreCachedWhileSaving) {
     loader->ApplyImageToTexture(url, Target(), [&] { ++called; });
     EXPECT_EQ(called, 2); // cached: at once
     EXPECT_EQ(loader->ImageUseCount(url), 2);
+}
+
+// No part shows an image larger than its template, so a larger one is shrunk
+// as it is decoded, its proportions kept.
+TEST_F(AssetLoaderTest, ImagesLargerThanTheirPartAreShrunkOnDecode) {
+    struct Case {
+        const char* path;
+        int width, height;
+    } cases[] = {
+        {"/Booth/Booth_Table.png", 256, 128},
+        {"/Booth/Backdrop_Large.png", 77, 512},
+        {"/Booth/Poster.png", 1024, 1024},
+        {"/Booth/Small.png", 300, 200},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path);
+        engine::GameObject* target = Target();
+        bool done = false;
+        loader->ApplyImageToTexture(server.Url(k.path), target, [&] { done = true; });
+        ASSERT_TRUE(vqtest::RunFramesUntil([&] { return done; }));
+        auto texture = TextureOf(target);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), k.width);
+        EXPECT_EQ(texture->height(), k.height);
+    }
+}
+
+// Every downloaded image alive counts against one budget; one that would go
+// past it is refused as a failed download is, and what is freed is room again.
+TEST_F(AssetLoaderTest, DownloadedImagesAreHeldToTheirBudget) {
+    loader->imageBudgetBytes = 6u << 20; // one 1024 x 1024 image, not two
+    engine::LogCapture log;
+    auto load = [&](const char* path) {
+        engine::GameObject* target = Target();
+        bool done = false;
+        loader->ApplyImageToTexture(server.Url(path), target, [&] { done = true; });
+        EXPECT_TRUE(vqtest::RunFramesUntil([&] { return done; }));
+        return target;
+    };
+    engine::GameObject* first = load("/Booth/Poster.png");
+    ASSERT_NE(TextureOf(first), nullptr);
+    EXPECT_EQ(loader->ImageBytesHeld(), 4u << 20);
+    engine::GameObject* second = load("/Booth/Poster_2.png");
+    EXPECT_EQ(TextureOf(second), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "AssetLoader: image " + server.Url("/Booth/Poster_2.png") +
+                                 ": refused: its 1024 x 1024 pixels (4 MB) would take the downloaded images past "
+                                 "their budget of 6 MB (4 MB held)"))
+        << testing::PrintToString(log.Texts());
+    // Small ones still fit.
+    EXPECT_NE(TextureOf(load("/Booth/Small.png")), nullptr);
+
+    engine::Object::DestroyImmediate(first);
+    EXPECT_NE(TextureOf(load("/Booth/Poster_2.png")), nullptr);
 }
 
 struct ImageFailure {

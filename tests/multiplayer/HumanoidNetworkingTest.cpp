@@ -154,6 +154,61 @@ TEST_F(ReceiveTest, AnUnknownSendersChangeLogsOnlyThatItCame) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{Prefix() + "Receive Change Avatar"});
 }
 
+// Made-then-destroyed avatars and avatar changes are held to the sender's
+// limits whatever is alive; what is refused is logged once a second with its count.
+TEST_F(ReceiveTest, ChurnAndAvatarChangesAreHeldToTheSendersLimits) {
+    HumanoidPlayer* copy = PeerCopy();
+    copy->_debug = Level::Info;
+    const std::string ids = std::to_string(PeerView()) + "/0";
+    HN::DestroyHumanoid destroy;
+    destroy.nwId = static_cast<uint64_t>(PeerView());
+    HN::ChangeAvatar change;
+    change.nwId = destroy.nwId;
+    change.avatarPrefabName = "female001";
+    auto applied = [&](const LogCapture& log, const std::string& what) {
+        int n = 0;
+        for (const auto& line : log.Texts()) n += line.rfind(Prefix() + what + ids, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    auto count = [](const LogCapture& log, const std::string& text) {
+        int n = 0;
+        for (const auto& line : log.Texts()) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    const std::string overInstantiations =
+        Prefix() + "Refused RpcInstantiateHumanoid: the sender is over its 8 at once and 1 a second";
+    const std::string overChanges =
+        Prefix() + "Refused RpcChangeAvatar: the sender is over its 4 at once and 1 a second";
+    {
+        LogCapture log;
+        for (int i = 0; i < 30; ++i) {
+            Instantiated();
+            PeerCall("RpcDestroyHumanoid", destroy.Serialize());
+            Frame(0.001f); // the destruction is done at the frame's end
+        }
+        EXPECT_EQ(applied(log, "Receive Instantiate Humanoid "), 8);
+        EXPECT_EQ(count(log, overInstantiations), 1) << testing::PrintToString(log.Texts());
+    }
+    auto second = [&] {
+        for (int i = 0; i < 10; ++i) Frame(0.1f);
+    };
+    second();
+    ASSERT_NE(Instantiated(), nullptr);
+    {
+        LogCapture log;
+        for (int i = 0; i < 20; ++i) PeerCall("RpcChangeAvatar", change.Serialize());
+        EXPECT_EQ(applied(log, "Receive Change Avatar "), 4);
+        EXPECT_EQ(count(log, overChanges), 1) << testing::PrintToString(log.Texts());
+    }
+    // A second on, one more is taken; the next refusal brings the count of those unlogged.
+    second();
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) PeerCall("RpcChangeAvatar", change.Serialize());
+    EXPECT_EQ(applied(log, "Receive Change Avatar "), 1);
+    EXPECT_TRUE(log.Contains(LogType::Warning, overChanges + " (15 more refused over their limits in the last second)"))
+        << testing::PrintToString(log.Texts());
+}
+
 TEST_F(ReceiveTest, UnknownIdLetGoIsLoggedWithoutPrefixAndGrabWithIt) {
     PeerCopy()->_debug = Level::Warning;
     engine::GameObject* crane = Prop();

@@ -264,3 +264,61 @@ TEST_F(EnetTest, TheMastersSceneReachesAMemberAndALaterJoiner) {
 }
 
 } // namespace
+
+// A flooder is reset rather than asked to leave: it hears nothing, its
+// datagrams are dropped unread, and its address makes no new connection while
+// barred, yet the address's members already in the room carry on.
+TEST_F(EnetTest, AFlooderIsCutOffAtOnceAndItsAddressBarred) {
+    RoomClient& a = JoinedClient();
+    RoomClient& b = JoinedClient();
+    ASSERT_NE(a.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return b.FindView(1001) != nullptr; }));
+
+    auto flooder = net::CreateEnetClient("127.0.0.1", server->port());
+    ASSERT_TRUE(flooder->Connect());
+    bool connected = false, told = false;
+    std::vector<net::TransportEvent> events;
+    auto pollFlooder = [&] {
+        events.clear();
+        flooder->Poll(events);
+        for (auto& e : events) {
+            connected = connected || e.kind == net::TransportEvent::Kind::Connected;
+            told = told || e.kind == net::TransportEvent::Kind::Disconnected;
+        }
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        pollFlooder();
+        return connected;
+    }));
+    flooder->Send(net::Channel::Reliable, net::Encode(net::ClientMessage(net::Hello{net::kProtocolVersion, "1"})));
+    flooder->Send(net::Channel::Reliable,
+                  net::Encode(net::ClientMessage(net::JoinRoom{"Hall", "", true, 0, net::kRoomOpen})));
+    auto call = net::Encode(net::ClientMessage(net::RpcRequest{1001, net::RpcTarget::Others, "RpcByte", uint8_t{9}}));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < 50; ++i) flooder->Send(net::Channel::Reliable, call);
+        flooder->Flush();
+        pollFlooder();
+        return server->stats().disconnectedForAbuse > 0;
+    }));
+
+    // Still sending, unaware; the room goes on without it.
+    auto cutAt = std::chrono::steady_clock::now();
+    RoomClient& late = Client();
+    ASSERT_TRUE(late.ConnectUsingSettings());
+    size_t before = Probe(b, 1001)->calls.size();
+    a.FindView(1001)->Rpc("RpcBytes", RpcTarget::Others, std::vector<uint8_t>{1});
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < 50; ++i) flooder->Send(net::Channel::Reliable, call);
+        flooder->Flush();
+        pollFlooder();
+        auto& calls = Probe(b, 1001)->calls;
+        return calls.size() > before && calls.back().method == "RpcBytes" &&
+               std::chrono::steady_clock::now() - cutAt > std::chrono::milliseconds(1500);
+    }));
+    EXPECT_FALSE(told);
+    EXPECT_NE(late.state(), ClientState::ConnectedToGameServer);
+    EXPECT_EQ(server->stats().disconnectedForAbuse, 1u);
+    EXPECT_TRUE(a.InRoom());
+    EXPECT_TRUE(b.InRoom());
+    EXPECT_EQ(a.CurrentRoom()->playerCount(), 2);
+}

@@ -260,6 +260,102 @@ TEST_F(RoomServerTest, APeerOverItsRateForMoreThanASecondIsDisconnected) {
     }
 }
 
+// Calm seconds between floods do not wipe the count; each cut-off of an
+// address bars it twice as long as the one before, up to the cap, and an
+// address quiet for long enough starts again.
+TEST_F(RoomServerTest, FloodsCountOverASlidingWindowAndRepeatsAreBarredLonger) {
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    // Sends `perQuarter` calls each quarter second for `quarters`, then rests
+    // `rest` seconds, until disconnected or `seconds` have passed.
+    auto flood = [&](RawPeer& r, int perQuarter, int quarters, double rest, double seconds) {
+        double start = serverTime;
+        while (!r.disconnected && serverTime < start + seconds) {
+            for (int q = 0; q < quarters && !r.disconnected; ++q) {
+                for (int i = 0; i < perQuarter; ++i) r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
+                PumpAll();
+                if (!r.disconnected) serverTime += 0.25;
+            }
+            serverTime += rest;
+            PumpAll();
+        }
+        return serverTime - start;
+    };
+    {
+        LogCapture log;
+        RawPeer& bursts = AddRaw(true, "10.0.0.8");
+        // Over for a quarter of a second in every two: cut off in the fifth.
+        double took = flood(bursts, 200, 3, 1.25, 20);
+        EXPECT_TRUE(bursts.disconnected);
+        EXPECT_LT(took, 10.0);
+        EXPECT_TRUE(log.Contains(LogType::Warning,
+                                 "over its reliable message rate of 300 a second for more than 1 s in "
+                                 "10 s; nothing new is taken from 10.0.0.8 for 10 s"))
+            << testing::PrintToString(log.Texts());
+    }
+    for (double expected : {10, 20, 40, 80, 160, 320, 600, 600}) {
+        LogCapture log;
+        serverTime += expected + 1;
+        RawPeer& r = AddRaw(true, "10.0.0.9");
+        flood(r, 200, 1, 0, 5);
+        ASSERT_TRUE(r.disconnected);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "nothing new is taken from 10.0.0.9 for " +
+                                                       std::to_string(static_cast<int>(expected)) + " s"))
+            << testing::PrintToString(log.Texts());
+    }
+    LogCapture log;
+    serverTime += 600 + 600 + 1;
+    RawPeer& r = AddRaw(true, "10.0.0.9");
+    flood(r, 200, 1, 0, 5);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "nothing new is taken from 10.0.0.9 for 10 s"));
+    EXPECT_TRUE(owner.InRoom());
+}
+
+// However short, a flood more than three seconds deep is cut off at once,
+// while a burst a little less deep is only capped.
+TEST_F(RoomServerTest, AFloodThreeSecondsDeepIsCutOffAtOnce) {
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    struct Case {
+        const char* name;
+        int frames;
+        bool stream;
+        size_t bytes;
+        bool cut;
+        const char* why;
+    } cases[] = {
+        {"a burst of reliable messages", 1000, false, 1, false, ""},
+        {"reliable messages", 1300, false, 1, true, "of its reliable message rate of 300 a second beyond it"},
+        {"unreliable messages", 5000, true, 1, true, "of its unreliable message rate of 1200 a second beyond it"},
+        {"bytes", 600, false, 4000, true, "of its byte rate of 524288 a second beyond it"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LogCapture log;
+        serverTime += 10;
+        RawPeer& r = AddRaw(true, "10.0.2.1");
+        uint32_t own = r.actor() * kViewsPerActor + 1;
+        r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {own}});
+        PumpAll();
+        for (int i = 0; i < k.frames; ++i) {
+            if (k.stream)
+                r.Send(StreamRequest{own, static_cast<uint16_t>(i), {std::vector<uint8_t>(k.bytes, 7)}});
+            else
+                r.Send(RpcRequest{1001, RpcTarget::Others, "RpcBytes", std::vector<uint8_t>(k.bytes, 7)});
+        }
+        PumpAll();
+        EXPECT_EQ(r.disconnected, k.cut);
+        if (k.cut)
+            EXPECT_TRUE(log.Contains(LogType::Warning, std::string("sent more than 3 s' worth ") + k.why))
+                << testing::PrintToString(log.Texts());
+        EXPECT_EQ(owner.CurrentRoom()->playerCount(), k.cut ? 1 : 2);
+        r.link->Disconnect();
+        PumpAll();
+    }
+}
+
 TEST_F(RoomServerTest, AConnectionWithoutHelloIsClosedAfterFiveSeconds) {
     LogCapture log;
     RawPeer& silent = AddRaw(false);
