@@ -86,23 +86,29 @@ void HostLinkConnections::enqueue(std::function<void()> fn) {
         break;
     }
     if (connection->fd >= 0) {
-        int fromClient = 0;
+        int withToken = 0, tokenless = 0;
         std::shared_ptr<Connection> oldestTokenless;
         for (const auto& c : connections_) {
             if (c->finished || c->closing || c->address != connection->address) continue;
-            ++fromClient;
-            if (!c->tokenShown && c->fd >= 0 && !oldestTokenless) oldestTokenless = c;
+            if (c->tokenShown) {
+                ++withToken;
+                continue;
+            }
+            ++tokenless;
+            if (c->fd >= 0 && !oldestTokenless) oldestTokenless = c;
         }
-        if (!stopping_ && fromClient >= limits_.maxConnectionsPerClient && oldestTokenless) {
+        if (!stopping_ && withToken < limits_.maxConnectionsPerClient && tokenless >= limits_.maxTokenlessPerClient &&
+            oldestTokenless) {
             Debug::LogWarningFrom("Host link: crowded out",
                                   "Host link: closed the oldest connection from " + connection->address +
-                                      " that showed no token, for a new one: " + std::to_string(fromClient) +
-                                      " are open (at most " + std::to_string(limits_.maxConnectionsPerClient) + ").");
+                                      " that showed no token, for a new one: " + std::to_string(tokenless) +
+                                      " without one are open (at most " +
+                                      std::to_string(limits_.maxTokenlessPerClient) + ").");
             Close(*oldestTokenless);
-        } else if (stopping_ || fromClient >= limits_.maxConnectionsPerClient) {
+        } else if (stopping_ || withToken >= limits_.maxConnectionsPerClient) {
             if (!stopping_)
                 Debug::LogWarning("Host link: refused a connection from " + connection->address + ": " +
-                                  std::to_string(fromClient) + " connections from that address are open (at most " +
+                                  std::to_string(withToken) + " connections from that address are open (at most " +
                                   std::to_string(limits_.maxConnectionsPerClient) + ").");
             // The server's task still runs, sees the closed socket at once and closes it.
             ::shutdown(connection->fd, SHUT_RDWR);

@@ -4,10 +4,11 @@
 // still answered; a request whose headers and body have not arrived within
 // the read limit is closed, and a client (an address) may hold only so many
 // connections at once. Every page request comes from the same loopback
-// address, so a connection that has not shown a valid token within the token
-// wait is closed, and a new connection over the cap closes the oldest
-// tokenless one rather than being refused; only when every open connection has
-// shown the token is a new one refused. Refusals are logged with what and why.
+// address, so connections that have not shown a valid token are counted
+// apart: one is closed when the token wait passes without a token, and past
+// their own cap a new connection closes the oldest of them. Only when the
+// connections that showed the token fill the cap is a new one refused.
+// Refusals are logged with what and why.
 //
 // The HTTP server hands each accepted connection over as a task; the queue
 // finds the connection's socket among the process's sockets (the one on the

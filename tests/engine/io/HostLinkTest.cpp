@@ -277,7 +277,10 @@ TEST_F(SlowClientTest, CallsAreAnsweredWhileSlowConnectionsAreOpenAndTheSlowOnes
 
 class ConnectionLimitTest : public HostLinkTest {
 protected:
-    void Configure(engine::HostLinkSettings& settings) override { settings.connections.maxConnectionsPerClient = 4; }
+    void Configure(engine::HostLinkSettings& settings) override {
+        settings.connections.maxConnectionsPerClient = 4;
+        settings.connections.maxTokenlessPerClient = 4;
+    }
 };
 
 TEST_F(ConnectionLimitTest, OverTheLimitTheOldestTokenlessConnectionGoesAndOnesWithTheTokenStay) {
