@@ -179,7 +179,7 @@ InputScript::Step ReadStep(const json& s, float previous) {
 
 std::optional<InputScript> InputScript::Read(std::string_view text, std::string& error) {
     try {
-        // The strict reader: duplicate keys, nesting past its limit and numbers past a double's range refused.
+        // The strict reader: duplicate keys and nesting past its limit refused.
         std::optional<json> parsed = JsonRecord::Parse(text, &error);
         if (!parsed) return std::nullopt;
         const json& doc = *parsed;

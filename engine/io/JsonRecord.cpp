@@ -1,7 +1,6 @@
 #include "engine/io/JsonRecord.h"
 
 #include <atomic>
-#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/io/JsonScanner.h"
@@ -42,14 +41,7 @@ public:
     bool boolean(bool v) { return Add(v); }
     bool number_integer(number_integer_t v) { return Add(v); }
     bool number_unsigned(number_unsigned_t v) { return Add(v); }
-    bool number_float(number_float_t v, const string_t& text) {
-        // 1e400 reads as infinity: no JSON number stands for that.
-        if (!std::isfinite(v)) {
-            error = "the number " + Debug::Printable(text, 40) + " is out of range";
-            return false;
-        }
-        return Add(v);
-    }
+    bool number_float(number_float_t v, const string_t&) { return Add(v); }
     bool string(string_t& v) { return Add(std::move(v)); }
     bool binary(binary_t& v) { return Add(Json::binary(std::move(v))); }
     bool start_object(std::size_t) {

@@ -288,7 +288,7 @@ void SetEngineNode(ScriptedXR& xr, int runtimeNode, const HeadsetScript::Node& n
 
 std::optional<HeadsetScript> HeadsetScript::Read(std::string_view text, std::string& error) {
     try {
-        // The strict reader: duplicate keys, nesting past its limit and numbers past a double's range refused.
+        // The strict reader: duplicate keys and nesting past its limit refused.
         std::optional<json> parsed = JsonRecord::Parse(text, &error);
         if (!parsed) return std::nullopt;
         const json& doc = *parsed;

@@ -329,13 +329,14 @@ TEST_F(ConnectionLimitTest, OverTheLimitTheOldestTokenlessConnectionGoesAndOnesW
 // the page's calls out.
 TEST_F(HostLinkTest, CallsAreAnsweredWhileAHundredTokenlessSocketsDrip) {
     std::atomic<bool> done{false};
-    std::atomic<int> reopened{0};
+    std::atomic<int> opened{0}, reopened{0};
     std::thread dripper([&] {
         std::vector<std::unique_ptr<RawConnection>> sockets;
         const std::string start = "POST /call HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: ";
         for (int i = 0; i < 100; ++i) {
             sockets.push_back(std::make_unique<RawConnection>(link.port()));
             sockets.back()->Send(start);
+            ++opened;
         }
         while (!done) {
             for (auto& socket : sockets) {
@@ -350,15 +351,18 @@ TEST_F(HostLinkTest, CallsAreAnsweredWhileAHundredTokenlessSocketsDrip) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 2000 && opened < 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(opened, 100);
     int answered = 0;
     for (int i = 0; i < 30; ++i) {
         auto res = Call(R"({"object":"CommLineIn","method":"AddObject","arg":"call"})", WithToken());
         answered += res && res->status == 200;
     }
+    const int reopenedDuringCalls = reopened;
     done = true;
     dripper.join();
     EXPECT_EQ(answered, 30);
+    std::printf("opened %d, reopened %d\n", opened.load(), reopenedDuringCalls);
     EXPECT_GT(reopened, 0); // the drippers were closed and came back
 }
 

@@ -163,10 +163,17 @@ TEST_F(OculusDeviceTest, ANonFinitePoseFromTheRuntimeKeepsTheLastGoodOneLoggedOn
     sim.SetNode(h::HandLeft, true, true, true, PoseAt({0.1f, 0.0f, 0.5f}, {0, 0, 0, 1}));
     StartAt("1.44.0");
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const h::PoseStatef bad[] = {PoseAt({inf, 0, 0}), PoseAt({0, nan, 0}), PoseAt({0, 0, 0}, {0, 0, nan, 1}),
-                                 PoseAt({0, 3e38f, 0})}; // finite, but not with the eye height added
-    for (const h::PoseStatef& pose : bad) {
-        sim.SetNode(h::HandLeft, true, true, true, pose);
+    struct Case {
+        h::PoseStatef pose;
+        float eyeHeight;
+    };
+    const Case bad[] = {{PoseAt({inf, 0, 0}), 1.6f},
+                        {PoseAt({0, nan, 0}), 1.6f},
+                        {PoseAt({0, 0, 0}, {0, 0, nan, 1}), 1.6f},
+                        {PoseAt({0.3f, 0, 0}), inf}};
+    for (const Case& c : bad) {
+        sim.SetNode(h::HandLeft, true, true, true, c.pose);
+        sim.SetUserEyeHeight(c.eyeHeight);
         OculusDevice::Update();
         Vector p = OculusDevice::GetPosition(ID::LeftHand);
         EXPECT_FLOAT_EQ(p.x, 0.1f);
@@ -178,6 +185,7 @@ TEST_F(OculusDeviceTest, ANonFinitePoseFromTheRuntimeKeepsTheLastGoodOneLoggedOn
     for (const std::string& text : log.Texts()) lines += text.find("a pose that is not finite") != std::string::npos;
     EXPECT_EQ(lines, 1);
     // A good pose is taken again.
+    sim.SetUserEyeHeight(1.6f);
     sim.SetNode(h::HandLeft, true, true, true, PoseAt({0.2f, 0.0f, 0.5f}));
     OculusDevice::Update();
     EXPECT_FLOAT_EQ(OculusDevice::GetPosition(ID::LeftHand).x, 0.2f);
