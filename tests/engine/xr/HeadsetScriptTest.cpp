@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"steps": [{"at": 0, "recenter": 1}]})", "true or false"},
         // Numbers a float does not hold or far past any room, and keys given twice.
         BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [1e39, 0, 0]}}}]})", "out of range"},
-        BadCase{R"({"steps": [{"at": 0, "nodes": {"HandLeft": {"position": [0, 1e300, 0]}}}]})", "within 10000 metres"},
-        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [0, 0, 1e400]}}}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"HandLeft": {"position": [0, 1e300, 0]}}}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [0, 0, 1e400]}}}]})", "overflow"},
         BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"orientation": [0, 0, 1e39, 1]}}}]})", "out of range"},
         BadCase{R"({"steps": [{"at": 0, "handStates": {"HandLeft": {"position": [2e4, 0, 0]}}}]})",
                 "within 10000 metres"},
