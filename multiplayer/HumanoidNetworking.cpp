@@ -295,7 +295,8 @@ void Receive(HumanoidPlayer& receiver, const LetGo& msg) {
     HumanoidControl* avatar = FindRemoteHumanoid(receiver._humanoids, msg.humanoidId);
     if (!avatar) {
         if (receiver.Logs(Level::Warning))
-            engine::Debug::LogWarning("Could not find humanoid: " + std::to_string(msg.humanoidId));
+            engine::Debug::LogWarningFrom("Humanoid: let-gos for unknown humanoids",
+                                          "Could not find humanoid: " + std::to_string(msg.humanoidId));
         return;
     }
     HandTarget* hand = msg.isLeft ? avatar->leftHandTarget.get() : avatar->rightHandTarget.get();

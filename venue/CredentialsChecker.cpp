@@ -1,6 +1,7 @@
 #include "venue/CredentialsChecker.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -22,21 +23,6 @@ namespace {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
-}
-
-// "http://host[:port]/..." with a host other than loopback.
-bool IsPlainHttpOffLoopback(const std::string& base) {
-    constexpr std::string_view kScheme = "http://";
-    if (base.size() < kScheme.size()) return false;
-    std::string lower = base;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.rfind(kScheme, 0) != 0) return false;
-    std::string host = lower.substr(kScheme.size());
-    host = host.substr(0, host.find_first_of("/?#"));
-    if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    if (host.rfind("[::1]", 0) == 0) return false;
-    host = host.substr(0, host.find(':'));
-    return !(host == "localhost" || host.rfind("127.", 0) == 0);
 }
 
 } // namespace
@@ -114,6 +100,32 @@ void CredentialsChecker::CheckUserCredentials(const std::string& userEmail, int 
     getRequestCo = StartCoroutine(VerifyUserWithServer(userEmail, userCode));
 }
 
+// A loopback address as written in a URL: 127.x.y.z, [::1], or "localhost",
+// which the transport resolves to loopback itself without asking DNS.
+static bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost") return true;
+    if (host == "[::1]") return true;
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// "http://host[:port]/..." with a host other than loopback.
+bool CredentialsChecker::IsPlainHttpOffLoopback(const std::string& base) {
+    constexpr std::string_view kScheme = "http://";
+    if (base.size() < kScheme.size()) return false;
+    std::string lower = base;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.rfind(kScheme, 0) != 0) return false;
+    std::string host = lower.substr(kScheme.size());
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    if (host.rfind('[', 0) == 0)
+        host = host.substr(0, host.find(']') == std::string::npos ? host.size() : host.find(']') + 1);
+    else
+        host = host.substr(0, host.find(':'));
+    return !IsLoopbackHost(host);
+}
+
 std::string CredentialsChecker::AttendeeAddress(const std::string& base, const std::string& email, int code) {
     return base + "api/attendeeinfo/" + engine::TextCodec::EscapeSegmentChars(email) + "/" + std::to_string(code);
 }
@@ -132,6 +144,8 @@ engine::Routine CredentialsChecker::VerifyUserWithServer(std::string userEmail, 
     float delay = kFirstRetryDelay;
     for (int attempt = 1;; ++attempt) {
         auto request = engine::HttpRequest::Get(AttendeeAddress(base, userEmail, userCode));
+        // The address holds the e-mail and the code: the log names the route only.
+        request->logName = "api/attendeeinfo";
         request->Send();
         co_yield request;
         engine::Debug::Log("Verifying User Credentials");

@@ -59,6 +59,8 @@ public:
 
     // The address asked for one e-mail and code.
     static std::string AttendeeAddress(const std::string& base, const std::string& email, int code);
+    // "http://host[:port]/..." whose host is not a loopback address.
+    static bool IsPlainHttpOffLoopback(const std::string& base);
     // A code as typed: decimal 32-bit, optional sign and surrounding blanks.
     static bool ReadCode(const std::string& text, int& code);
 

@@ -27,6 +27,9 @@ public:
     // undo that failed): destroy what it kept for undo and redo, cancel what it
     // waits for. Overrides call the base, which releases the nested commands.
     virtual void Release();
+    // The memory the step holds for undo and redo, estimated: its record and
+    // its nested commands. Commands that keep more (a list's commands) add theirs.
+    virtual size_t HeldBytes() const;
 
 protected:
     std::shared_ptr<AbstractParameter> mParameters;
@@ -35,12 +38,23 @@ private:
     friend class Commander;
     // Commands issued while this one executed; undone with it, last first.
     std::vector<std::shared_ptr<AbstractCommand>> mNestedCommands;
+    // HeldBytes when the commander last recorded the step.
+    size_t mRecordedBytes = 0;
 };
 
 inline void AbstractCommand::Release() {
     for (const auto& nested : mNestedCommands)
         if (nested) nested->Release();
     mNestedCommands.clear();
+}
+
+inline size_t AbstractCommand::HeldBytes() const {
+    // The command, its shared count and its share of the record.
+    size_t n = 128 + mNestedCommands.capacity() * sizeof(mNestedCommands[0]);
+    if (mParameters) n += mParameters->GetRecordClass().Bytes(*mParameters);
+    for (const auto& nested : mNestedCommands)
+        if (nested) n += nested->HeldBytes();
+    return n;
 }
 
 // A command's record typed as its own class; null when the record is of another class.

@@ -23,20 +23,7 @@ std::vector<std::string>& AllowedHosts() {
     return hosts;
 }
 
-// "http://Host:80/x" → "host:80"; empty for anything but http and https.
-std::string HostOf(std::string_view url) {
-    std::string lower(url);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    size_t scheme = lower.find("://");
-    if (scheme == std::string::npos) return {};
-    std::string_view name = std::string_view(lower).substr(0, scheme);
-    if (name != "http" && name != "https") return {};
-    size_t start = scheme + 3;
-    size_t end = lower.find_first_of("/?#", start);
-    std::string host = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (host.find('@') != std::string::npos) return {}; // no credentials in page-given addresses
-    return host;
-}
+std::string HostOf(std::string_view url) { return engine::HttpRequest::HostOf(url); }
 
 std::shared_ptr<LoadFileCommand> ListCommand(std::string url, std::string content) {
     auto param = std::make_shared<LoadFileParameter>();
@@ -64,6 +51,7 @@ engine::Routine DoBatchExecution(engine::Ref<CommLineIn> entry, std::string deco
 
 engine::Routine DoFileLoading(engine::Ref<CommLineIn> entry, std::shared_ptr<LoadFileParameter> param) {
     std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(param->URL);
+    request->redirectHosts = CommandLists::AllowedListHosts();
     request->Send();
     co_yield request;
     if (!entry) co_return;
@@ -138,14 +126,18 @@ void CommandLists::SetAllowedListHosts(std::vector<std::string> hosts) {
     AllowedHosts() = std::move(hosts);
 }
 
-bool CommandLists::IsAllowedListUrl(std::string_view url) {
-    const std::string host = HostOf(url);
-    if (host.empty()) return false;
-    if (!AllowedHosts().empty())
-        return std::find(AllowedHosts().begin(), AllowedHosts().end(), host) != AllowedHosts().end();
+std::vector<std::string> CommandLists::AllowedListHosts() {
+    if (!AllowedHosts().empty()) return AllowedHosts();
     IxoSceneManager* manager = IxoSceneManager::Instance();
     const std::string siteHost = manager ? HostOf(manager->getURL) : std::string();
-    return !siteHost.empty() && host == siteHost;
+    if (siteHost.empty()) return {};
+    return {siteHost};
+}
+
+bool CommandLists::IsAllowedListUrl(std::string_view url) {
+    const std::string host = HostOf(url);
+    const std::vector<std::string> allowed = AllowedListHosts();
+    return !host.empty() && std::find(allowed.begin(), allowed.end(), host) != allowed.end();
 }
 
 void CommandLists::ExecuteBatch(CommLineIn& entry, std::string_view aParams) {

@@ -31,6 +31,9 @@ struct CommandLists {
     // Hosts that list files named by the page may come from; empty: the host of getURL.
     static void SetAllowedListHosts(std::vector<std::string> hosts);
     static bool IsAllowedListUrl(std::string_view url);
+    // Those hosts as they are now; the fetches of lists and captures follow
+    // redirects only to them.
+    static std::vector<std::string> AllowedListHosts();
 
     // The routes of ExecuteBatch, GetCommandsFromFile and ResetScene.
     static void AddRoutes(std::map<std::string, CommandRoute, std::less<>>& routes);

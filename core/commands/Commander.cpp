@@ -45,7 +45,8 @@ void Commander::Register(engine::TypeInfo& type) {
     type.Method("UndoLastCommand", &Commander::UndoLastCommand)
         .Method("RedoLastUndoneCommand", &Commander::RedoLastUndoneCommand)
         .Method("ClearCommands", &Commander::ClearCommands)
-        .Field("maxUndoSteps", &Commander::maxUndoSteps);
+        .Field("maxUndoSteps", &Commander::maxUndoSteps)
+        .Field("maxUndoMegabytes", &Commander::maxUndoMegabytes);
 }
 
 Commander* Commander::Instance() { return LastCreated<Commander>::Get(); }
@@ -56,6 +57,7 @@ void Commander::Start() {
     mExecutedCommands.emplace();
     mFirstStep = 0;
     mUndoneCommands.emplace();
+    mHeldBytes = 0;
 }
 
 bool Commander::Run(AbstractCommand& command) {
@@ -80,6 +82,8 @@ bool Commander::UndoWithNested(AbstractCommand& command) {
 
 void Commander::ReleaseStep(const std::shared_ptr<AbstractCommand>& command) {
     if (!command) return;
+    mHeldBytes -= std::min(mHeldBytes, command->mRecordedBytes);
+    command->mRecordedBytes = 0;
     Guarded(*command, "Release", [&] {
         command->Release();
         return true;
@@ -88,19 +92,40 @@ void Commander::ReleaseStep(const std::shared_ptr<AbstractCommand>& command) {
 
 void Commander::Record(std::shared_ptr<AbstractCommand> command) {
     auto& steps = *mExecutedCommands;
+    mHeldBytes -= std::min(mHeldBytes, command->mRecordedBytes); // a redo counts the step afresh
+    command->mRecordedBytes = command->HeldBytes();
+    mHeldBytes += command->mRecordedBytes;
     steps.push_back(std::move(command));
     const size_t limit = static_cast<size_t>(std::max(1, maxUndoSteps));
-    if (steps.size() - mFirstStep <= limit) return;
-    if (!mLoggedHistoryLimit) {
-        mLoggedHistoryLimit = true;
-        engine::Debug::LogWarning("Commander: the undo history keeps the last " + std::to_string(limit) +
-                                  " steps; older steps are dropped.");
+    if (steps.size() - mFirstStep > limit) {
+        if (!mLoggedHistoryLimit) {
+            mLoggedHistoryLimit = true;
+            engine::Debug::LogWarning("Commander: the undo history keeps the last " + std::to_string(limit) +
+                                      " steps; older steps are dropped.");
+        }
+        DropOldest(steps.size() - mFirstStep - limit);
     }
-    const size_t excess = steps.size() - mFirstStep - limit;
+    const int megabytes = std::max(0, maxUndoMegabytes);
+    const size_t byteLimit = static_cast<size_t>(megabytes) << 20;
+    size_t excess = 0;
+    for (size_t held = mHeldBytes, i = mFirstStep; held > byteLimit && i + 1 < steps.size(); ++i, ++excess)
+        held -= std::min(held, steps[i]->mRecordedBytes);
+    if (excess == 0) return;
+    if (!mLoggedMemoryLimit) {
+        mLoggedMemoryLimit = true;
+        engine::Debug::LogWarning("Commander: the undo history holds at most " + std::to_string(megabytes) +
+                                  " MB; older steps are dropped (the newest step holds " +
+                                  std::to_string(steps.back()->mRecordedBytes / (1024 * 1024)) + " MB).");
+    }
+    DropOldest(excess);
+}
+
+void Commander::DropOldest(size_t count) {
+    auto& steps = *mExecutedCommands;
     std::vector<std::shared_ptr<AbstractCommand>> dropped;
-    dropped.reserve(excess);
-    for (size_t i = 0; i < excess; ++i) dropped.push_back(std::move(steps[mFirstStep + i]));
-    mFirstStep += excess;
+    dropped.reserve(count);
+    for (size_t i = 0; i < count; ++i) dropped.push_back(std::move(steps[mFirstStep + i]));
+    mFirstStep += count;
     // The dropped slots are cleared away only once they outnumber the kept
     // steps, so a full history costs a constant time per step.
     if (mFirstStep * 2 >= steps.size()) {
@@ -196,6 +221,7 @@ void Commander::ClearCommands() {
     steps.insert(steps.end(), mUndoneCommands->begin(), mUndoneCommands->end());
     mUndoneCommands->clear();
     for (const auto& step : steps) ReleaseStep(step);
+    mHeldBytes = 0;
 }
 
 std::span<const std::shared_ptr<AbstractCommand>> Commander::ExecutedCommands() const {

@@ -14,6 +14,7 @@ class Commander : public engine::Behaviour {
 
 public:
     static constexpr int kDefaultMaxUndoSteps = 1000;
+    static constexpr int kDefaultMaxUndoMegabytes = 256;
 
     // The commander created last, or null.
     static Commander* Instance();
@@ -44,6 +45,12 @@ public:
     // Steps kept for undo; past it the oldest is dropped and released as
     // ClearCommands releases a step. At least 1.
     int maxUndoSteps = kDefaultMaxUndoSteps;
+    // The memory both lists may hold (AbstractCommand::HeldBytes), in
+    // megabytes (at least 0); past it the oldest steps are dropped the same way. The newest
+    // step is always kept.
+    int maxUndoMegabytes = kDefaultMaxUndoMegabytes;
+    // What the steps of both lists hold now, as counted when each was recorded.
+    size_t heldBytes() const { return mHeldBytes; }
 
     static void Register(engine::TypeInfo& type);
 
@@ -51,7 +58,8 @@ private:
     bool Run(AbstractCommand& command);
     bool UndoWithNested(AbstractCommand& command);
     void Record(std::shared_ptr<AbstractCommand> command);
-    static void ReleaseStep(const std::shared_ptr<AbstractCommand>& command);
+    void ReleaseStep(const std::shared_ptr<AbstractCommand>& command);
+    void DropOldest(size_t count);
 
     // Steps before mFirstStep were dropped from the history (empty slots).
     std::optional<std::vector<std::shared_ptr<AbstractCommand>>> mExecutedCommands;
@@ -61,4 +69,6 @@ private:
     std::vector<AbstractCommand*> mRunning;
     int mUndoing = 0;
     bool mLoggedHistoryLimit = false;
+    bool mLoggedMemoryLimit = false;
+    size_t mHeldBytes = 0;
 };

@@ -113,7 +113,12 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
         if (piece.empty()) continue;
         ++number;
         size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) continue;
+        if (colon == std::string_view::npos) {
+            if (!resetOnly && !engine::JsonRecord::IsBlank(piece))
+                engine::Debug::LogWarning("Command list line " + std::to_string(number) +
+                                          ": no colon after a keyword; skipped.");
+            continue;
+        }
         Line line{std::string(piece.substr(0, colon)), {}, number};
         // One character after the colon, then the JSON; a trailing blank or CR
         // (the cut character) goes, anything else is part of the JSON (an
@@ -211,6 +216,16 @@ void LoadFileCommand::Release() {
     mParsed.reset();
     mKeywords.clear();
     AbstractCommand::Release();
+}
+
+size_t LoadFileCommand::HeldBytes() const {
+    size_t n = AbstractCommand::HeldBytes() + engine::detail::HeapBytes(mKeywords);
+    if (mParsed) {
+        n += mParsed->capacity() * sizeof(std::shared_ptr<AbstractCommand>);
+        for (const auto& command : *mParsed)
+            if (command) n += command->HeldBytes();
+    }
+    return n;
 }
 
 void LoadFileCommand::Undo() {

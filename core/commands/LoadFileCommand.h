@@ -59,6 +59,8 @@ public:
     void Undo() override;
     // Releases the parsed commands.
     void Release() override;
+    // With the parsed commands it keeps.
+    size_t HeldBytes() const override;
     std::string_view CommandClass() const override { return "LoadFileCommand"; }
 
     // The reset pass of the site route: runs only the list's ResetScene lines,

@@ -1,9 +1,12 @@
 #include "engine/core/Debug.h"
 
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "engine/core/CallOutcome.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,30 @@ std::mutex& SinkMutex() {
 Debug::Sink& CurrentSink() {
     static Debug::Sink sink;
     return sink;
+}
+
+LogLimits& CurrentLimits() {
+    static LogLimits limits;
+    return limits;
+}
+
+struct Repeats {
+    std::chrono::steady_clock::time_point last;
+    long long held = 0;
+};
+
+// Per source; sources are fixed names, so this stays small.
+std::map<std::string, Repeats, std::less<>>& RepeatsBySource() {
+    static std::map<std::string, Repeats, std::less<>> sources;
+    return sources;
+}
+
+// The start of `text` of at most `bytes` bytes that does not end inside a character.
+std::string_view CutAtCharacter(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 const char* Prefix(LogType type) {
@@ -34,13 +61,27 @@ const char* Prefix(LogType type) {
 
 } // namespace
 
-void Debug::Write(LogType type, std::string_view message) {
-    if (type != LogType::Log) CallOutcome::Noted(message);
+void Debug::Write(LogType type, std::string_view message) { WriteNoted(type, message, {}); }
+
+void Debug::WriteNoted(LogType type, std::string_view message, std::string_view note) {
     Sink sink;
+    size_t maxBytes;
     {
         std::lock_guard lock(SinkMutex());
         sink = CurrentSink();
+        maxBytes = CurrentLimits().maxMessageBytes;
     }
+    std::string cut;
+    if (message.size() > maxBytes) {
+        cut = CutAtCharacter(message, maxBytes);
+        cut += "... (" + std::to_string(message.size()) + " bytes in all)";
+    }
+    if (!note.empty()) {
+        if (cut.empty()) cut = message;
+        cut += note;
+    }
+    if (!cut.empty()) message = cut;
+    if (type != LogType::Log) CallOutcome::Noted(message);
     if (sink) {
         sink(type, message);
         return;
@@ -51,6 +92,55 @@ void Debug::Write(LogType type, std::string_view message) {
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+
+namespace {
+
+void WriteFrom(LogType type, std::string_view source, std::string_view message) {
+    // Per world: a new world starts with no source held back.
+    static const bool hooked = (World::AddResetHook([] {
+                                    std::lock_guard lock(SinkMutex());
+                                    RepeatsBySource().clear();
+                                }),
+                                true);
+    (void)hooked;
+    long long held = 0;
+    {
+        std::lock_guard lock(SinkMutex());
+        auto& sources = RepeatsBySource();
+        auto it = sources.find(source);
+        const auto now = std::chrono::steady_clock::now();
+        const auto every = std::chrono::duration<double>(CurrentLimits().repeatSeconds);
+        if (it != sources.end() && now - it->second.last < every) {
+            ++it->second.held;
+            return;
+        }
+        if (it == sources.end()) it = sources.emplace(std::string(source), Repeats{}).first;
+        held = it->second.held;
+        it->second = {now, 0};
+    }
+    if (held == 0) return Debug::Write(type, message);
+    Debug::WriteNoted(type, message, " (" + std::to_string(held) + " more like it held back)");
+}
+
+} // namespace
+
+void Debug::LogWarningFrom(std::string_view source, std::string_view message) {
+    WriteFrom(LogType::Warning, source, message);
+}
+void Debug::LogErrorFrom(std::string_view source, std::string_view message) {
+    WriteFrom(LogType::Error, source, message);
+}
+
+void Debug::SetLimits(LogLimits limits) {
+    std::lock_guard lock(SinkMutex());
+    CurrentLimits() = limits;
+    RepeatsBySource().clear();
+}
+
+LogLimits Debug::Limits() {
+    std::lock_guard lock(SinkMutex());
+    return CurrentLimits();
+}
 
 void Debug::LogException(std::string_view where, std::string_view what) {
     std::string text(where);

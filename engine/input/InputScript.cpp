@@ -1,6 +1,8 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/io/JsonRecord.h"
 
 namespace engine {
 
@@ -27,6 +30,24 @@ const json& Field(const json& step, std::string_view key, json::value_t type, st
     return v;
 }
 
+// A number that a float holds (so never infinite or NaN), within ±limit.
+float FiniteNumber(const json& v, const std::string& what, double limit = FLT_MAX) {
+    if (!v.is_number()) throw Refused{what + " must be a number"};
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= limit)) throw Refused{what + " is out of range (" + v.dump() + ")"};
+    return static_cast<float>(d);
+}
+
+// A whole number from `min` to `max`.
+int WholeNumber(const json& v, const std::string& what, int min, int max) {
+    const bool whole = v.is_number_integer();
+    const long long n = whole && v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX ? INT64_MAX
+                        : whole                                                                    ? v.get<long long>()
+                                                                                                   : 0;
+    if (!whole || n < min || n > max) throw Refused{what};
+    return static_cast<int>(n);
+}
+
 void ReadKeys(const json& object, std::map<KeyCode, bool>& keys, bool joystick) {
     if (!object.is_object()) throw Refused{joystick ? "joystickButtons must be an object" : "keys must be an object"};
     for (const auto& [name, held] : object.items()) {
@@ -39,10 +60,14 @@ void ReadKeys(const json& object, std::map<KeyCode, bool>& keys, bool joystick) 
     }
 }
 
+// Far past any screen: a position or delta beyond it is a broken script.
+constexpr double kMaxPixels = 1e6;
+
 Vector2 ReadPixels(const json& v, std::string_view what) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw Refused{std::string(what) + " must be [x, y] in pixels"};
-    return {v[0].get<float>(), v[1].get<float>()};
+    const std::string name(what);
+    return {FiniteNumber(v[0], name, kMaxPixels), FiniteNumber(v[1], name, kMaxPixels)};
 }
 
 void ReadMouse(const json& m, InputScript::Step& step) {
@@ -53,8 +78,9 @@ void ReadMouse(const json& m, InputScript::Step& step) {
             step.mousePosition = ReadPixels(value, "the mouse position");
             continue;
         }
+        const std::string& name = key; // clang 14 cannot capture a structured binding
         const auto* button =
-            std::find_if(std::begin(kButtons), std::end(kButtons), [&](const auto& b) { return key == b.first; });
+            std::find_if(std::begin(kButtons), std::end(kButtons), [&](const auto& b) { return name == b.first; });
         if (button == std::end(kButtons)) throw Refused{"unknown key \"" + key + "\" in mouse"};
         if (!value.is_boolean()) throw Refused{"mouse " + key + " must be true or false"};
         step.keys[MouseButton(button->second)] = value.get<bool>();
@@ -65,8 +91,7 @@ InputScript::TouchEvent ReadTouch(const json& t) {
     if (!t.is_object() || !t.contains("finger") || !t.contains("phase"))
         throw Refused{"a touch needs finger and phase"};
     InputScript::TouchEvent touch;
-    if (!t.at("finger").is_number_unsigned()) throw Refused{"finger must be a number from 0"};
-    touch.finger = t.at("finger").get<int>();
+    touch.finger = WholeNumber(t.at("finger"), "finger must be a number from 0 to 255", 0, 255);
     const json& phase = t.at("phase");
     const std::string name = phase.is_string() ? phase.get<std::string>() : std::string();
     if (name == "began")
@@ -103,7 +128,7 @@ InputScript::Step ReadStep(const json& s, float previous) {
     for (const auto& [key, value] : s.items()) {
         if (key == "at") {
             if (!value.is_number()) throw Refused{"at must be a number of seconds"};
-            step.at = value.get<float>();
+            step.at = FiniteNumber(value, "at");
             if (step.at < 0.0f || step.at < previous) throw Refused{"steps must come in time order from 0"};
         } else if (key == "keys") {
             ReadKeys(value, step.keys, false);
@@ -113,8 +138,7 @@ InputScript::Step ReadStep(const json& s, float previous) {
             if (!value.is_object()) throw Refused{"axes must be an object"};
             for (const auto& [name, v] : value.items()) {
                 if (!Input::IsAxisDefined(name)) throw Refused{"unknown axis \"" + name + "\""};
-                if (!v.is_number()) throw Refused{"axis \"" + name + "\" must be a number"};
-                step.axes[name] = v.get<float>();
+                step.axes[name] = FiniteNumber(v, "axis \"" + name + "\"");
             }
         } else if (key == "joystickNames") {
             if (!value.is_array()) throw Refused{"joystickNames must be a list of names"};
@@ -131,14 +155,11 @@ InputScript::Step ReadStep(const json& s, float previous) {
                     !a.contains("value"))
                     throw Refused{"a joystick axis needs exactly joystick, axis and value"};
                 InputScript::JoystickAxis axis;
-                const json& j = Field(a, "joystick", json::value_t::number_unsigned, "a joystick number 1 to 4");
-                const json& n = Field(a, "axis", json::value_t::number_unsigned, "an axis number 1 to 28");
-                if (!a.at("value").is_number()) throw Refused{"value must be a number"};
-                axis.joystick = j.get<int>();
-                axis.axis = n.get<int>();
-                axis.value = a.at("value").get<float>();
-                if (axis.joystick < 1 || axis.joystick > 4) throw Refused{"joystick must be 1 to 4"};
-                if (axis.axis < 1 || axis.axis > 28) throw Refused{"axis must be 1 to 28"};
+                Field(a, "joystick", json::value_t::number_unsigned, "a joystick number 1 to 4");
+                Field(a, "axis", json::value_t::number_unsigned, "an axis number 1 to 28");
+                axis.joystick = WholeNumber(a.at("joystick"), "joystick must be 1 to 4", 1, 4);
+                axis.axis = WholeNumber(a.at("axis"), "axis must be 1 to 28", 1, 28);
+                axis.value = FiniteNumber(a.at("value"), "value");
                 step.joystickAxes.push_back(axis);
             }
         } else if (key == "mouse") {
@@ -158,7 +179,10 @@ InputScript::Step ReadStep(const json& s, float previous) {
 
 std::optional<InputScript> InputScript::Read(std::string_view text, std::string& error) {
     try {
-        const json doc = json::parse(text);
+        // The strict reader: duplicate keys and nesting past its limit refused.
+        std::optional<json> parsed = JsonRecord::Parse(text, &error);
+        if (!parsed) return std::nullopt;
+        const json& doc = *parsed;
         if (!doc.is_object() || doc.size() != 1 || !doc.contains("steps") || !doc.at("steps").is_array())
             throw Refused{"the script must be an object with only a list of steps"};
         InputScript script;

@@ -120,6 +120,7 @@ bool HostLink::Start(HostLinkSettings settings) {
             Reply(res, 401, "missing or wrong token");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (HostLinkConnections* queue = connectionQueue_) queue->TokenShown(req.remote_addr, req.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // The body is read here, not by the server, so every content type (curl -d
@@ -287,7 +288,8 @@ std::optional<HostLinkCall> HostLink::ReadCall(std::string_view body, std::strin
     if (!text("object", true, call.object) || !text("method", true, call.method) || !text("arg", false, call.arg))
         return fail("expected {\"object\": text, \"method\": text, \"arg\": text}");
     for (const auto& [key, value] : json->items())
-        if (key != "object" && key != "method" && key != "arg") return fail("unknown key \"" + Debug::Printable(key) + "\"");
+        if (key != "object" && key != "method" && key != "arg")
+            return fail("unknown key \"" + Debug::Printable(key) + "\"");
     return call;
 }
 

@@ -69,7 +69,9 @@ HostLinkConnections::~HostLinkConnections() { shutdown(); }
 
 void HostLinkConnections::enqueue(std::function<void()> fn) {
     auto connection = std::make_shared<Connection>();
-    connection->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.requestReadSeconds);
+    const auto now = std::chrono::steady_clock::now();
+    connection->deadline = now + std::chrono::seconds(limits_.requestReadSeconds);
+    connection->tokenDeadline = now + std::chrono::milliseconds(limits_.tokenWaitMs);
     std::unique_lock<std::mutex> lock(mutex_);
     ReapFinished(lock);
     // The new socket is the one on our port whose peer no open connection has.
@@ -84,12 +86,29 @@ void HostLinkConnections::enqueue(std::function<void()> fn) {
         break;
     }
     if (connection->fd >= 0) {
-        int fromClient = 0;
-        for (const auto& c : connections_) fromClient += !c->finished && c->address == connection->address;
-        if (stopping_ || fromClient >= limits_.maxConnectionsPerClient) {
+        int withToken = 0, tokenless = 0;
+        std::shared_ptr<Connection> oldestTokenless;
+        for (const auto& c : connections_) {
+            if (c->finished || c->closing || c->address != connection->address) continue;
+            if (c->tokenShown) {
+                ++withToken;
+                continue;
+            }
+            ++tokenless;
+            if (c->fd >= 0 && !oldestTokenless) oldestTokenless = c;
+        }
+        if (!stopping_ && withToken < limits_.maxConnectionsPerClient && tokenless >= limits_.maxTokenlessPerClient &&
+            oldestTokenless) {
+            Debug::LogWarningFrom("Host link: crowded out",
+                                  "Host link: closed the oldest connection from " + connection->address +
+                                      " that showed no token, for a new one: " + std::to_string(tokenless) +
+                                      " without one are open (at most " +
+                                      std::to_string(limits_.maxTokenlessPerClient) + ").");
+            Close(*oldestTokenless);
+        } else if (stopping_ || withToken >= limits_.maxConnectionsPerClient) {
             if (!stopping_)
                 Debug::LogWarning("Host link: refused a connection from " + connection->address + ": " +
-                                  std::to_string(fromClient) + " connections from that address are open (at most " +
+                                  std::to_string(withToken) + " connections from that address are open (at most " +
                                   std::to_string(limits_.maxConnectionsPerClient) + ").");
             // The server's task still runs, sees the closed socket at once and closes it.
             ::shutdown(connection->fd, SHUT_RDWR);
@@ -104,6 +123,22 @@ void HostLinkConnections::enqueue(std::function<void()> fn) {
         connection->reading = false;
         changed_.notify_all();
     });
+}
+
+void HostLinkConnections::TokenShown(const std::string& address, int port) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& c : connections_)
+        if (!c->finished && c->peerPort == port && c->address == address) c->tokenShown = true;
+}
+
+bool HostLinkConnections::Close(Connection& c) {
+    c.reading = false;
+    c.closing = true;
+    // Still the same connection (the task has not ended, so the socket is open).
+    Peer peer;
+    if (!AcceptedOn(c.fd, port_, peer) || peer.port != c.peerPort || peer.address != c.address) return false;
+    ::shutdown(c.fd, SHUT_RDWR);
+    return true;
 }
 
 void HostLinkConnections::RequestRead(const std::string& address, int port) {
@@ -141,15 +176,20 @@ void HostLinkConnections::Watch() {
         changed_.wait_for(lock, std::chrono::milliseconds(100));
         const auto now = std::chrono::steady_clock::now();
         for (const auto& c : connections_) {
-            if (c->finished || !c->reading || c->fd < 0 || now < c->deadline) continue;
-            c->reading = false;
-            // Still the same connection (the task has not ended, so the socket is open).
-            Peer peer;
-            if (!AcceptedOn(c->fd, port_, peer) || peer.port != c->peerPort || peer.address != c->address) continue;
-            Debug::LogWarning("Host link: closed the connection from " + c->address + ":" +
-                              std::to_string(c->peerPort) + ": its request was not read within " +
-                              std::to_string(limits_.requestReadSeconds) + " s.");
-            ::shutdown(c->fd, SHUT_RDWR);
+            if (c->finished || c->closing || c->fd < 0) continue;
+            if (!c->tokenShown && now >= c->tokenDeadline) {
+                if (Close(*c))
+                    Debug::LogWarningFrom("Host link: no token", "Host link: closed the connection from " + c->address +
+                                                                     ":" + std::to_string(c->peerPort) +
+                                                                     ": it showed no valid token within " +
+                                                                     std::to_string(limits_.tokenWaitMs) + " ms.");
+                continue;
+            }
+            if (!c->reading || now < c->deadline) continue;
+            if (Close(*c))
+                Debug::LogWarning("Host link: closed the connection from " + c->address + ":" +
+                                  std::to_string(c->peerPort) + ": its request was not read within " +
+                                  std::to_string(limits_.requestReadSeconds) + " s.");
         }
     }
 }

@@ -3,7 +3,12 @@
 // that sends slowly holds only its own thread and the frame loop's calls are
 // still answered; a request whose headers and body have not arrived within
 // the read limit is closed, and a client (an address) may hold only so many
-// connections at once. Refusals are logged with what and why.
+// connections at once. Every page request comes from the same loopback
+// address, so connections that have not shown a valid token are counted
+// apart: one is closed when the token wait passes without a token, and past
+// their own cap a new connection closes the oldest of them. Only when the
+// connections that showed the token fill the cap is a new one refused.
+// Refusals are logged with what and why.
 //
 // The HTTP server hands each accepted connection over as a task; the queue
 // finds the connection's socket among the process's sockets (the one on the
@@ -34,6 +39,8 @@ public:
 
     // The request of the connection from this peer has been read: no read limit any more.
     void RequestRead(const std::string& address, int port);
+    // The request of the connection from this peer showed a valid token.
+    void TokenShown(const std::string& address, int port);
     // Connections accepted and not ended yet.
     int open();
 
@@ -43,12 +50,17 @@ private:
         std::string address;
         int peerPort = 0;
         std::chrono::steady_clock::time_point deadline;
+        std::chrono::steady_clock::time_point tokenDeadline;
         bool reading = true;
+        bool tokenShown = false;
+        bool closing = false; // shut down by the queue, its task not ended yet
         bool finished = false;
         std::thread thread;
     };
 
     void Watch();
+    // Shuts the connection's socket down when it is still that connection's.
+    bool Close(Connection& c);
     void ReapFinished(std::unique_lock<std::mutex>& lock);
 
     int port_;

@@ -1,6 +1,7 @@
 #include "engine/io/HttpRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <curl/curl.h>
 #include <map>
 #include <mutex>
@@ -27,6 +28,8 @@ struct Transfer {
     bool tooLarge = false;
     CURLcode code = CURLE_OK;
     long status = 0;
+    std::vector<std::string> redirectHosts; // empty: any
+    std::string refusedHost;                // of a redirect that was not allowed
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -45,6 +48,21 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
     transfer->body.append(data, bytes);
     return bytes;
+}
+
+// Before each request of a transfer is sent, the first and each redirect's:
+// a redirect may lead only to the transfer's allowed hosts.
+int CheckHop(void* user, char*, char*, int, int) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (transfer->redirectHosts.empty()) return CURL_PREREQFUNC_OK;
+    char* url = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
+    const std::string host = HttpRequest::HostOf(url ? url : "");
+    if (std::find(transfer->redirectHosts.begin(), transfer->redirectHosts.end(), host) !=
+        transfer->redirectHosts.end())
+        return CURL_PREREQFUNC_OK;
+    transfer->refusedHost = host.empty() ? "an address without a plain host" : host;
+    return CURL_PREREQFUNC_ABORT;
 }
 
 } // namespace
@@ -235,9 +253,13 @@ struct HttpDriver {
             if (request->isDone()) continue; // aborted by an earlier completion of this poll
             request->transfer_ = 0;
             if (transfer->tooLarge) {
-                Debug::LogError("Refused the reply to " + request->method() + " " + request->url() +
-                                ": reply too large (over " + std::to_string(transfer->limit) + " bytes)");
+                Debug::LogError("Refused the reply to " + request->Described() + ": reply too large (over " +
+                                std::to_string(transfer->limit) + " bytes)");
                 request->Finish(HttpResult::ConnectionError, 0, "reply too large");
+            } else if (!transfer->refusedHost.empty()) {
+                Debug::LogError("Refused the redirect of " + request->Described() + " to " +
+                                Debug::Printable(transfer->refusedHost) + ": not an allowed host");
+                request->Finish(HttpResult::ConnectionError, 0, "redirected to a host that is not allowed");
             } else if (transfer->code != CURLE_OK) {
                 request->Finish(HttpResult::ConnectionError, 0,
                                 transfer->errorBuffer[0] ? std::string(transfer->errorBuffer)
@@ -258,6 +280,22 @@ struct HttpDriver {
 HttpRequest::HttpRequest(Key, std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
 
 HttpRequest::~HttpRequest() = default;
+
+std::string HttpRequest::Described() const { return logName.empty() ? method_ + " " + url_ : logName; }
+
+std::string HttpRequest::HostOf(std::string_view url) {
+    std::string lower(url);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t scheme = lower.find("://");
+    if (scheme == std::string::npos) return {};
+    std::string_view name = std::string_view(lower).substr(0, scheme);
+    if (name != "http" && name != "https") return {};
+    size_t start = scheme + 3;
+    size_t end = lower.find_first_of("/?#", start);
+    std::string host = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (host.find('@') != std::string::npos) return {}; // no credentials in page-given addresses
+    return host;
+}
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
     return std::make_shared<HttpRequest>(Key{}, "GET", std::move(url));
@@ -316,7 +354,10 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     transfer->id = ++driver.lastId;
     transfer->limit = replyLimit ? replyLimit : driver.limits.For(replyKind);
     transfer->requestBody = requestBody_;
+    transfer->redirectHosts = redirectHosts;
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CheckHop);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
     // Only web addresses: no file://, no other protocols, also after redirects.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

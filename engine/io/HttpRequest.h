@@ -60,6 +60,16 @@ public:
     // The caps on reply sizes for requests sent from now on (back to the defaults with each new world).
     static HttpReplyLimits& ReplyLimits();
     void SetRequestHeader(std::string name, std::string value);
+    // Named in the log instead of the address, for a request whose address
+    // carries a credential or personal data ("api/attendeeinfo").
+    std::string logName;
+    // Hosts ("host" or "host:port" as written, see HostOf) that redirects may
+    // lead to, each hop checked before anything is sent to it; a redirect
+    // elsewhere fails the request, logged. Empty: any host.
+    std::vector<std::string> redirectHosts;
+    // "http://Host:80/x" → "host:80"; empty for other schemes and for
+    // addresses with credentials.
+    static std::string HostOf(std::string_view url);
 
     // Starts the request (once); returns this request for chaining or waiting.
     std::shared_ptr<HttpRequest> Send();
@@ -94,6 +104,8 @@ public:
 
 private:
     friend struct HttpDriver;
+    // The request as the log shows it: its method and address, or its log name.
+    std::string Described() const;
     void Finish(HttpResult result, long code, std::string error);
 
     std::string method_;

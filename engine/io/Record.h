@@ -92,6 +92,8 @@ struct RecordField {
     std::function<void(const Record&, std::string&)> write;
     // After a member-wise copy: replaces shared references by their copies.
     std::function<void(Record&, CloneContext&)> rebind;
+    // What the field holds outside the record itself (text, lists, records it refers to), estimated.
+    std::function<size_t(const Record&)> heapBytes;
     // The class-type field only.
     std::function<const std::string&(const Record&)> getText;
     std::function<void(Record&, std::string)> setText;
@@ -123,6 +125,16 @@ public:
     void Rebind(Record& record, CloneContext& context) const;
     // Sets the class-type field (if any) to this class's name.
     void StampClassType(Record& record) const;
+    // The memory a record of this class holds, estimated: the record itself
+    // and what its fields hold.
+    size_t Bytes(const Record& record) const { return instanceBytes_ + HeapBytes(record); }
+    size_t HeapBytes(const Record& record) const {
+        size_t n = 0;
+        for (const RecordField& f : fields_)
+            if (f.heapBytes) n += f.heapBytes(record);
+        return n;
+    }
+    void SetInstanceBytes(size_t bytes) { instanceBytes_ = bytes; }
 
     // ---- for RecordClassOf ----
     std::vector<RecordField>& mutableFields() { return fields_; }
@@ -146,6 +158,7 @@ private:
     };
     std::unordered_map<std::string_view, size_t, NameHash> index_;
     const RecordField* classTypeField_ = nullptr;
+    size_t instanceBytes_ = 0;
     std::function<std::unique_ptr<Record>()> create_;
     std::function<std::unique_ptr<Record>(const Record&)> copy_;
     std::function<std::shared_ptr<Record>(const Record&)> copyShared_;
@@ -203,6 +216,27 @@ bool ReadColorValue(const Json& json, Color& out, JsonReadContext& context);
 void WriteVector3(const Vector3& value, std::string& out);
 void WriteColor(const Color& value, std::string& out);
 bool Unsupported(const Json& json, const char* expected, JsonReadContext& context);
+} // namespace detail
+
+namespace detail {
+// What a field's value holds outside itself, estimated (see RecordClass::Bytes).
+template <class F>
+size_t HeapBytes(const F&) {
+    return 0; // flags, numbers, enumerations, vectors and colours
+}
+inline size_t HeapBytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+template <class R>
+requires std::is_base_of_v<Record, R> size_t HeapBytes(const R& r) { return r.GetRecordClass().HeapBytes(r); }
+template <class R>
+size_t HeapBytes(const std::shared_ptr<R>& p) {
+    return p ? p->GetRecordClass().Bytes(*p) + 2 * sizeof(void*) : 0; // and the shared count
+}
+template <class E>
+size_t HeapBytes(const std::vector<E>& v) {
+    size_t n = v.capacity() * sizeof(E);
+    for (const E& e : v) n += HeapBytes(e);
+    return n;
+}
 } // namespace detail
 
 template <class T, class = void>
@@ -516,6 +550,7 @@ public:
         f.merge = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Merge(j, Get(r).*member, c); };
         f.write = [member](const Record& r, std::string& out) { J::Write(Get(r).*member, out); };
         f.rebind = [member](Record& r, CloneContext& c) { J::Rebind(Get(r).*member, c); };
+        f.heapBytes = [member](const Record& r) { return detail::HeapBytes(Get(r).*member); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -546,6 +581,7 @@ public:
             J::Rebind(value, c);
             (Get(r).*setter)(std::move(value));
         };
+        f.heapBytes = [getter](const Record& r) { return detail::HeapBytes((Get(r).*getter)()); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -614,6 +650,7 @@ const RecordClass& RecordClassOf(const char* name) {
             assign = [](Record& dst, Record&& src) { static_cast<T&>(dst) = std::move(static_cast<T&>(src)); };
         }
         created->SetFunctions(std::move(create), std::move(copy), std::move(copyShared), std::move(assign));
+        created->SetInstanceBytes(sizeof(T));
         created->Finish();
         return RecordRegistry::Instance().Add(std::move(created));
     }();

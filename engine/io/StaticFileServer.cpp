@@ -98,6 +98,11 @@ bool StaticFileServer::Start(int port) {
         port_ = 0;
         return false;
     }
+    // Stopping joins every worker: none may sit in the keep-alive wait after
+    // its answer, so one request per connection; a connection that never
+    // sends its request holds the stop for at most a second.
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(1);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return server_->is_running();

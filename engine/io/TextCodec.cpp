@@ -211,6 +211,8 @@ std::string TextCodec::EscapePathSegment(std::string_view text) {
 
 std::string TextCodec::EscapeSegmentChars(std::string_view text) {
     constexpr std::string_view kKept = "-._~!$&'()*+,;=:@";
+    // "." and ".." would be read as moves in the path, out of the segment's route.
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {

@@ -36,7 +36,8 @@ struct TextCodec {
     static std::string EscapePathSegment(std::string_view text);
     // The same, but keeping every character a segment may hold as it is
     // (unreserved, the sub-delimiters "!$&'()*+,;=", ":" and "@"), so an
-    // e-mail address keeps its "@".
+    // e-mail address keeps its "@". The segments "." and ".." have their dots
+    // escaped, so the path keeps the segment.
     static std::string EscapeSegmentChars(std::string_view text);
 
     // "&#NNN;" decimal references to UTF-8. A reference that names no valid

@@ -651,7 +651,7 @@ void RoomClient::Handle(const TransportEvent& e) {
         auto message = DecodeServerMessage(e.data, &error);
         if (!message) {
             ++stats_.framesBad;
-            Debug::LogWarning("Room: bad frame from the server: " + error);
+            Debug::LogWarningFrom("Room: bad frames", "Room: bad frame from the server: " + error);
             return;
         }
         Handle(*message);
@@ -800,7 +800,8 @@ void RoomClient::DeliverCall(const RpcCall& call) {
     NetworkView* view = FindView(static_cast<int>(call.view));
     if (!view) {
         ++stats_.callsRefused;
-        Debug::LogWarning("Room: call " + call.method + " for unknown view " + std::to_string(call.view));
+        Debug::LogWarningFrom("Room: calls for unknown views",
+                              "Room: call " + call.method + " for unknown view " + std::to_string(call.view));
         return;
     }
     RpcInfo info{call.sender, view->viewId_, call.senderIsModerator};
@@ -818,15 +819,18 @@ void RoomClient::DeliverCall(const RpcCall& call) {
         Guarded(call.method, [&] { fits = (*handler)(*c, call.arg, info); });
         if (!fits) {
             ++stats_.callsRefused;
-            Debug::LogWarning("Room: call " + call.method + " on view " + std::to_string(call.view) +
-                              " has the wrong argument");
+            Debug::LogWarningFrom("Room: calls with wrong arguments", "Room: call " + call.method + " on view " +
+                                                                          std::to_string(call.view) +
+                                                                          " has the wrong argument");
         } else {
             ++stats_.callsDelivered;
         }
     }
     if (!found) {
         ++stats_.callsRefused;
-        Debug::LogWarning("Room: " + call.method + " is not remotely callable on view " + std::to_string(call.view));
+        Debug::LogWarningFrom("Room: calls not remotely callable", "Room: " + call.method +
+                                                                       " is not remotely callable on view " +
+                                                                       std::to_string(call.view));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/xr/HeadsetScript.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/xr/SimulatedHeadset.h"
 #include "engine/xr/XRSettings.h"
 
@@ -40,10 +43,16 @@ int HandNumber(const std::string& name) {
     throw Refused{"unknown hand \"" + name + "\" (HandLeft or HandRight)"};
 }
 
+// A number that a float holds: never infinite or NaN.
 float Number(const json& v, const std::string& what) {
     if (!v.is_number()) throw Refused{what + " must be a number"};
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) throw Refused{what + " is out of range (" + v.dump() + ")"};
+    return static_cast<float>(d);
 }
+
+// Far past any room a person walks in: a position beyond it is a broken script.
+constexpr float kMaxMetres = 10000.0f;
 
 bool Flag(const json& v, const std::string& what) {
     if (!v.is_boolean()) throw Refused{what + " must be true or false"};
@@ -66,12 +75,16 @@ std::array<float, N> Numbers(const json& v, const std::string& what) {
 
 headset::Vector3f Position(const json& v, const std::string& what) {
     auto p = Numbers<3>(v, what);
+    for (float c : p)
+        if (std::fabs(c) > kMaxMetres) throw Refused{what + " must be within 10000 metres of the origin"};
     return {p[0], p[1], p[2]};
 }
 
 headset::Quatf Orientation(const json& v, const std::string& what) {
     auto q = Numbers<4>(v, what);
-    if (q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] < 1e-6f) throw Refused{what + " must not be zero"};
+    double norm = 0;
+    for (float c : q) norm += static_cast<double>(c) * c; // in doubles: large floats do not overflow
+    if (norm < 1e-6) throw Refused{what + " must not be zero"};
     return {q[0], q[1], q[2], q[3]};
 }
 
@@ -146,9 +159,11 @@ headset::Skeleton ReadSkeleton(int hand, const std::string& name, const json& v)
         bone.Pose.Orientation = {0, 0, 0, 1};
         for (const auto& [key, value] : b.items()) {
             if (key == "parent") {
-                if (!value.is_number_integer() || value.get<int>() < -1 || value.get<int>() >= 24)
+                const bool small =
+                    value.is_number_integer() && !(value.is_number_unsigned() && value.get<std::uint64_t>() > 23);
+                if (!small || value.get<std::int64_t>() < -1 || value.get<std::int64_t>() >= 24)
                     throw Refused{what + ".parent must be -1 to 23"};
-                bone.ParentBoneIndex = static_cast<std::int16_t>(value.get<int>());
+                bone.ParentBoneIndex = static_cast<std::int16_t>(value.get<std::int64_t>());
             } else if (key == "position") {
                 bone.Pose.Position = Position(value, what + ".position");
             } else if (key == "orientation") {
@@ -273,7 +288,10 @@ void SetEngineNode(ScriptedXR& xr, int runtimeNode, const HeadsetScript::Node& n
 
 std::optional<HeadsetScript> HeadsetScript::Read(std::string_view text, std::string& error) {
     try {
-        const json doc = json::parse(text);
+        // The strict reader: duplicate keys and nesting past its limit refused.
+        std::optional<json> parsed = JsonRecord::Parse(text, &error);
+        if (!parsed) return std::nullopt;
+        const json& doc = *parsed;
         if (!doc.is_object() || !doc.contains("steps") || !doc.at("steps").is_array())
             throw Refused{"the script must be an object with a list of steps"};
         HeadsetScript script;

@@ -169,6 +169,7 @@ engine::Routine ScreenShot::ShowPngWindow(std::shared_ptr<engine::Texture2D> ima
     }
     std::shared_ptr<engine::HttpRequest> request =
         engine::HttpRequest::PostForm(url, {{"imageCapture", engine::TextCodec::Base64Encode(*png)}});
+    request->redirectHosts = CommandLists::AllowedListHosts();
     if (RedirectToPrintPreview) WebCallsUtil::ExternalCall("engineBeginImageUpload");
     request->Send();
     co_yield request;

@@ -1,6 +1,7 @@
 #include "core/commands/CommandLists.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -207,6 +208,12 @@ TEST_F(CommandListTest, UnreadableAndUnknownLinesNameTheirLineNumber) {
     EXPECT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Command list line 2: unknown keyword \"AddBoth\"; skipped."));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Command list line 3: unknown keyword \"ShowJobsite\""));
+
+    // A line with no colon is skipped with its number; a blank one (a lone CR) silently.
+    log.Clear();
+    parsed = LoadFileCommand::ParseCommandList("AddObject: {} \r\n\r\nno colon here\r\n");
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_THAT(log.Texts(), ::testing::ElementsAre("Command list line 3: no colon after a keyword; skipped."));
 }
 
 TEST_F(CommandListTest, ListKeepsItsCommandsNotItsTextAndReleasesThem) {
@@ -335,6 +342,28 @@ TEST_F(CommandListTest, ListFileFromAnotherHostIsRefused) {
     EXPECT_TRUE(CommandLists::IsAllowedListUrl("http://ELSEWHERE.test/x"));
     EXPECT_FALSE(CommandLists::IsAllowedListUrl(server.Url("/list.txt")));
     CommandLists::SetAllowedListHosts({});
+}
+
+TEST_F(CommandListTest, AListRedirectedToAnotherHostDoesNotRun) {
+    vqtest::LocalHttpServer other;
+    other.http().Get("/list.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("AddObject: {\"ID\":66}\r\n", "text/plain");
+    });
+    ASSERT_TRUE(other.Start());
+    const std::string away = other.Url("/list.txt");
+    server.http().Get("/moved", [away](const httplib::Request&, httplib::Response& res) { res.set_redirect(away); });
+    server.http().Get("/moved-here",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/list.txt"); });
+    engine::LogCapture log;
+    Send("GetCommandsFromFile", "{\"URL\":\"" + server.Url("/moved") + "\"}");
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return log.Contains(engine::LogType::Error, "GetCommandsFromFile: "); }));
+    EXPECT_TRUE(other.received().empty());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not an allowed host"));
+    // On the allowed host a redirect is followed.
+    Send("GetCommandsFromFile", "{\"URL\":\"" + server.Url("/moved-here") + "\"}");
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return !page.calls.empty(); }));
+    EXPECT_EQ(journal, std::vector<std::string>{R"(do AddObject {"ID":5})"});
 }
 
 TEST_F(CommandListTest, ResetSceneKeywordEmptiesTheJobsite) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "core/commands/LoadFileCommand.h"
 #include "core/support/PipelineFixture.h"
 #include "engine/core/CallOutcome.h"
 #include "engine/core/Debug.h"
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Throws, CommanderThrowTest,
 // Counts how often the commander released it.
 class KeptCommand : public AbstractCommand {
 public:
-    explicit KeptCommand(int* released) : AbstractCommand(nullptr), released_(released) {}
+    explicit KeptCommand(int* released, std::shared_ptr<AbstractParameter> record = nullptr)
+        : AbstractCommand(std::move(record)), released_(released) {}
     void Release() override {
         ++*released_;
         AbstractCommand::Release();
@@ -135,6 +137,51 @@ TEST_F(PipelineTest, HistoryKeepsTheLastThousandStepsAndReleasesTheOldest) {
     EXPECT_EQ(released[3], 1);
     EXPECT_EQ(released[0], 2);
     EXPECT_EQ(undoCount(), 0u);
+}
+
+// A step whose record holds `bytes` of text.
+std::shared_ptr<KeptCommand> HeavyCommand(int* released, size_t bytes) {
+    auto record = std::make_shared<LoadFileParameter>();
+    record->URL.assign(bytes, 'u');
+    return std::make_shared<KeptCommand>(released, record);
+}
+
+TEST_F(PipelineTest, HistoryMemoryIsCappedDroppingTheOldestStepsButNeverTheNewest) {
+    EXPECT_EQ(commander->maxUndoMegabytes, 256);
+    commander->maxUndoMegabytes = 1;
+    engine::LogCapture log;
+    std::vector<int> released(6, 0);
+    for (int i = 0; i < 5; ++i) commander->ExecuteCommand(HeavyCommand(&released[i], 300 << 10));
+    // Three 300 KB steps fit in 1 MB, a fourth does not.
+    EXPECT_EQ(undoCount(), 3u);
+    EXPECT_EQ(released, (std::vector<int>{1, 1, 0, 0, 0, 0}));
+    EXPECT_LE(commander->heldBytes(), size_t(1) << 20);
+    EXPECT_GE(commander->heldBytes(), size_t(900) << 10);
+    // Undo and redo move steps between the lists without counting them twice.
+    commander->UndoLastCommand();
+    commander->RedoLastUndoneCommand();
+    EXPECT_EQ(undoCount(), 3u);
+    EXPECT_EQ(released[2], 0);
+    // One step over the whole cap is still kept, alone.
+    commander->ExecuteCommand(HeavyCommand(&released[5], 2 << 20));
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_EQ(released, (std::vector<int>{1, 1, 1, 1, 1, 0}));
+    int limitLines = 0;
+    for (const std::string& text : log.Texts())
+        limitLines += text.find("the undo history holds at most 1 MB; older steps are dropped") != std::string::npos;
+    EXPECT_EQ(limitLines, 1);
+    commander->ClearCommands();
+    EXPECT_EQ(commander->heldBytes(), 0u);
+}
+
+// A list holds its commands and their records, far more than its text.
+TEST_F(PipelineTest, AListStepCountsTheCommandsItKeeps) {
+    std::string batch;
+    for (int i = 0; i < 2000; ++i) batch += "SetViewMode: {&apos;ViewMode&apos;:" + std::to_string(1 + i % 4) + "} \n";
+    Send("ExecuteBatch", batch);
+    ASSERT_EQ(undoCount(), 1u);
+    EXPECT_GT(commander->heldBytes(), 2000u * 128u);
+    EXPECT_GT(commander->heldBytes(), batch.size());
 }
 
 TEST_F(PipelineTest, ASmallerLimitDropsTheOldestStepFirst) {

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/DataFolders.h"
+#include "engine/io/HttpRequest.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "support/LocalHttpServer.h"
@@ -96,6 +97,10 @@ TEST(SignInAddress, EmailKeepsSegmentCharactersAndCodeIsDecimal) {
               "http://h/api/attendeeinfo/jo%20e+x@c.com/421");
     EXPECT_EQ(CredentialsChecker::AttendeeAddress("http://h/", "a/b?c#d", -3),
               "http://h/api/attendeeinfo/a%2Fb%3Fc%23d/-3");
+    // Dot segments would move the request out of the route.
+    EXPECT_EQ(CredentialsChecker::AttendeeAddress("http://h/", "..", 421), "http://h/api/attendeeinfo/%2E%2E/421");
+    EXPECT_EQ(CredentialsChecker::AttendeeAddress("http://h/", ".", 421), "http://h/api/attendeeinfo/%2E/421");
+    EXPECT_EQ(CredentialsChecker::AttendeeAddress("http://h/", "...", 421), "http://h/api/attendeeinfo/.../421");
     struct Case {
         const char* text;
         bool ok;
@@ -150,6 +155,37 @@ TEST_F(SignInTest, VerifiedRecordFillsTheFieldsAndIsFinal) {
     EXPECT_EQ(server.received().size(), 1u);
 }
 
+TEST(SignInAddress, OnlyLoopbackAddressesAreExemptFromThePlainHttpWarning) {
+    struct Case {
+        const char* base;
+        bool warns;
+    };
+    for (Case c : {Case{"http://127.0.0.1:8080/", false},
+                   {"http://127.5.6.7/", false},
+                   {"http://[::1]:9000/", false},
+                   {"http://localhost/", false},
+                   {"http://user@127.0.0.1/", false},
+                   {"https://attendees.example.org/", false},
+                   {"http://127.example.com/", true},
+                   {"http://127.0.0.1.example.com/", true},
+                   {"http://127.0.0.1.5/", true},
+                   {"http://128.0.0.1/", true},
+                   {"http://[::2]/", true},
+                   {"http://localhost.example.org/", true}})
+        EXPECT_EQ(CredentialsChecker::IsPlainHttpOffLoopback(c.base), c.warns) << c.base;
+}
+
+TEST_F(SignInTest, DotEmailsStayUnderTheAttendeeRoute) {
+    Serve(R"({"UserID":0})");
+    for (const char* email : {"..", "."}) {
+        Type(email, "421");
+        ASSERT_TRUE(Validate());
+    }
+    ASSERT_EQ(server.received().size(), 2u);
+    EXPECT_EQ(server.received()[0].path, "/api/attendeeinfo/../421");
+    EXPECT_EQ(server.received()[1].path, "/api/attendeeinfo/./421");
+}
+
 struct RejectedCase {
     const char* name;
     const char* body;
@@ -161,7 +197,14 @@ class SignInRejected : public SignInTest, public ::testing::WithParamInterface<R
 TEST_P(SignInRejected, ShowsTheXMarksAndALaterValidateAsksAgain) {
     Serve(GetParam().body, GetParam().status);
     Type("jane@example.org", "421");
+    engine::LogCapture log;
     ASSERT_TRUE(Validate());
+    // No line names the e-mail or the code, whatever went wrong.
+    for (const std::string& line : log.Texts()) {
+        EXPECT_EQ(line.find("421"), std::string::npos) << line;
+        EXPECT_EQ(line.find("jane"), std::string::npos) << line;
+        EXPECT_EQ(line.find("example"), std::string::npos) << line;
+    }
     EXPECT_FALSE(panel->userVerified);
     EXPECT_TRUE(Shown(panel->emailX) && Shown(panel->keyX));
     EXPECT_FALSE(Shown(panel->emailCheck) || Shown(panel->NextArrow));
@@ -239,6 +282,22 @@ TEST_F(SignInTest, TransportFailuresBackOffThenReportTheWebApiUnavailable) {
     panel->ValidateCredentials();
     EXPECT_TRUE(panel->getRequestCo.isRunning());
     EXPECT_EQ(panel->loginErrorCode, GameStateManager::LoginErrorCodes::NONE);
+}
+
+TEST_F(SignInTest, AReplyOverTheCapIsLoggedByItsRouteNotItsAddress) {
+    Serve(R"({"UserID":57,"FullName":"Jane Roe"})");
+    engine::HttpRequest::ReplyLimits().textBytes = 16;
+    Type("jane@example.org", "421");
+    engine::LogCapture log;
+    panel->ValidateCredentials();
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] { return !panel->getRequestCo.isRunning(); }, 0.05f, 20.0));
+    EXPECT_FALSE(panel->userVerified);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Refused the reply to api/attendeeinfo: reply too large"));
+    for (const std::string& line : log.Texts()) {
+        EXPECT_EQ(line.find("421"), std::string::npos) << line;
+        EXPECT_EQ(line.find("jane"), std::string::npos) << line;
+        EXPECT_EQ(line.find("example"), std::string::npos) << line;
+    }
 }
 
 TEST_F(SignInTest, PlainHttpOffLoopbackWarnsOnceWithoutTheCode) {

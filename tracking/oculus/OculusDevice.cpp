@@ -1,5 +1,6 @@
 #include "tracking/oculus/OculusDevice.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -39,6 +40,7 @@ struct DeviceState {
     OculusDevice::Version version;
     Tracker::Status status = Tracker::Status::Unavailable;
     std::optional<std::array<Sensor::State, 10>> sensorStates;
+    bool loggedBadPose = false;
     h::HandStateInternal cachedHandState{};
     Entries entries;
 };
@@ -168,6 +170,18 @@ void OculusDevice::Update() {
         h::PoseStatef pose = e.getNodePoseState(static_cast<int>(Step::Render), node);
         float eye = e.getUserEyeHeight();
         const h::Vector3f& p = pose.Pose.Position;
+        const h::Quatf& q = pose.Pose.Orientation;
+        // A broken runtime's infinities or NaNs would spread through the whole avatar.
+        const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(eye) &&
+                            std::isfinite(p.y + eye) && std::isfinite(q.x) && std::isfinite(q.y) &&
+                            std::isfinite(q.z) && std::isfinite(q.w);
+        if (!finite) {
+            if (!s.loggedBadPose)
+                engine::Debug::LogWarning("oculus: the runtime gave a pose that is not finite for node " +
+                                          std::to_string(node) + "; the last good pose is kept.");
+            s.loggedBadPose = true;
+            continue;
+        }
         state.position = Vector(p.x, p.y + eye, -p.z);
         state.rotation = ToRotation(pose.Pose.Orientation);
     }

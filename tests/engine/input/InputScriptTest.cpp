@@ -100,6 +100,14 @@ TEST_P(MalformedScript, IsRefusedWithTheReadersError) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(InputScriptTest, DeepNestingIsRefusedByTheReadersLimit) {
+    const std::string deep =
+        R"({"steps": [{"at": 0, "joystickNames": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    std::string error;
+    EXPECT_FALSE(InputScript::Read(deep, error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedScript,
     ::testing::Values(
@@ -129,7 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownAxis", R"({"steps": [{"at": 0, "axes": {"Sideways": 1}}]})"},
         BadCase{"AxisText", R"({"steps": [{"at": 0, "axes": {"Vertical": "1"}}]})"},
         BadCase{"JoystickZero", R"({"steps": [{"at": 0, "joystickAxes": [{"joystick": 0, "axis": 1, "value": 1}]}]})"},
-        BadCase{"NameNotText", R"({"steps": [{"at": 0, "joystickNames": [1]}]})"}),
+        BadCase{"NameNotText", R"({"steps": [{"at": 0, "joystickNames": [1]}]})"},
+        // Numbers a float does not hold, or past any screen, and keys given twice.
+        BadCase{"MouseAtInfinity", R"({"steps": [{"at": 0, "mouse": {"position": [1e39, 0]}}]})"},
+        BadCase{"MousePastADouble", R"({"steps": [{"at": 0, "mouse": {"position": [0, 1e400]}}]})"},
+        BadCase{"TouchFarOff",
+                R"({"steps": [{"at": 0, "touches": [{"finger": 0, "phase": "began", "position": [1e300, 0]}]}]})"},
+        BadCase{"DeltaFarOff",
+                R"({"steps": [{"at": 0, "touches": [{"finger": 0, "phase": "moved", "delta": [0, 2e6]}]}]})"},
+        BadCase{"AtPastAFloat", R"({"steps": [{"at": 1e39}]})"},
+        BadCase{"AxisPastAFloat", R"({"steps": [{"at": 0, "axes": {"Vertical": -1e39}}]})"},
+        BadCase{"JoystickValuePastAFloat",
+                R"({"steps": [{"at": 0, "joystickAxes": [{"joystick": 1, "axis": 1, "value": 1e39}]}]})"},
+        BadCase{"JoystickWrapsToOne",
+                R"({"steps": [{"at": 0, "joystickAxes": [{"joystick": 4294967297, "axis": 1, "value": 1}]}]})"},
+        BadCase{"HugeFinger",
+                R"({"steps": [{"at": 0, "touches": [{"finger": 4294967296, "phase": "began", "position": [0, 0]}]}]})"},
+        BadCase{"DuplicateKey", R"({"steps": [{"at": 0, "keys": {"w": true, "w": false}}]})"},
+        BadCase{"DuplicateTopKey", R"({"steps": [], "steps": [{"at": 0}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

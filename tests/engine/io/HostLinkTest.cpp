@@ -1,5 +1,6 @@
 #include "engine/io/HostLink.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -201,7 +202,14 @@ public:
     }
     ~RawConnection() { ::close(fd_); }
     bool connected() const { return connected_; }
-    void Send(std::string_view text) { (void)!::write(fd_, text.data(), text.size()); }
+    void Send(std::string_view text) { (void)!::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+    // True once the server has closed the connection; does not wait.
+    bool ClosedNow() {
+        pollfd p{fd_, POLLIN, 0};
+        char buffer[512];
+        if (!closed_ && ::poll(&p, 1, 0) > 0 && ::read(fd_, buffer, sizeof buffer) <= 0) closed_ = true;
+        return closed_;
+    }
     // What arrives until the server closes the connection or `ms` pass; closed() tells which.
     std::string Read(int ms) {
         std::string got;
@@ -232,6 +240,8 @@ protected:
     void Configure(engine::HostLinkSettings& settings) override {
         settings.connections.requestReadSeconds = 2;
         settings.connections.maxConnectionsPerClient = 24;
+        // Past the read limit: this test is about requests that are slow, not tokenless.
+        settings.connections.tokenWaitMs = 3000;
     }
 };
 
@@ -267,17 +277,93 @@ TEST_F(SlowClientTest, CallsAreAnsweredWhileSlowConnectionsAreOpenAndTheSlowOnes
 
 class ConnectionLimitTest : public HostLinkTest {
 protected:
-    void Configure(engine::HostLinkSettings& settings) override { settings.connections.maxConnectionsPerClient = 4; }
+    void Configure(engine::HostLinkSettings& settings) override {
+        settings.connections.maxConnectionsPerClient = 4;
+        settings.connections.maxTokenlessPerClient = 4;
+    }
 };
 
-TEST_F(ConnectionLimitTest, AClientOverItsConnectionLimitIsRefused) {
+TEST_F(ConnectionLimitTest, OverTheLimitTheOldestTokenlessConnectionGoesAndOnesWithTheTokenStay) {
     engine::LogCapture log;
-    std::vector<std::unique_ptr<RawConnection>> open;
-    for (int i = 0; i < 4; ++i) open.push_back(std::make_unique<RawConnection>(link.port()));
+    // Tokenless connections make room for a new one, the oldest first.
+    std::vector<std::unique_ptr<RawConnection>> tokenless;
+    for (int i = 0; i < 4; ++i) {
+        tokenless.push_back(std::make_unique<RawConnection>(link.port()));
+        for (int k = 0; k < 2000 && link.openConnections() <= i; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    RawConnection fifth(link.port());
+    tokenless.front()->Read(500);
+    EXPECT_TRUE(tokenless.front()->closed());
+    fifth.Read(0);
+    EXPECT_FALSE(fifth.closed());
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning, "closed the oldest connection from 127.0.0.1 that showed no token"));
+    tokenless.clear();
+    fifth.Read(1500); // closed by the token wait
+    EXPECT_TRUE(fifth.closed());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "it showed no valid token within 1000 ms"));
+
+    // Connections that showed the token are never crowded out: the new one is refused.
+    std::vector<std::unique_ptr<RawConnection>> pages;
+    const std::string request = "GET /events?token=" + link.token() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < 4; ++i) {
+        pages.push_back(std::make_unique<RawConnection>(link.port()));
+        pages.back()->Send(request);
+        for (int k = 0; k < 2000 && link.connectedPages() <= i; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(link.connectedPages(), 4);
     RawConnection over(link.port());
     over.Read(2000);
     EXPECT_TRUE(over.closed());
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "refused a connection from 127.0.0.1"));
+    for (auto& page : pages) {
+        page->Read(0);
+        EXPECT_FALSE(page->closed());
+    }
+}
+
+// Every page request comes from 127.0.0.1: sockets that drip a request without
+// ever showing a token, re-opened as soon as they are closed, must not keep
+// the page's calls out.
+TEST_F(HostLinkTest, CallsAreAnsweredWhileAHundredTokenlessSocketsDrip) {
+    std::atomic<bool> done{false};
+    std::atomic<int> opened{0}, reopened{0};
+    std::thread dripper([&] {
+        std::vector<std::unique_ptr<RawConnection>> sockets;
+        const std::string start = "POST /call HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: ";
+        for (int i = 0; i < 100; ++i) {
+            sockets.push_back(std::make_unique<RawConnection>(link.port()));
+            sockets.back()->Send(start);
+            ++opened;
+        }
+        while (!done) {
+            for (auto& socket : sockets) {
+                if (socket->ClosedNow()) {
+                    socket = std::make_unique<RawConnection>(link.port());
+                    socket->Send(start);
+                    ++reopened;
+                } else {
+                    socket->Send("x");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    for (int i = 0; i < 2000 && opened < 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(opened, 100);
+    int answered = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto res = Call(R"({"object":"CommLineIn","method":"AddObject","arg":"call"})", WithToken());
+        answered += res && res->status == 200;
+    }
+    const int reopenedDuringCalls = reopened;
+    done = true;
+    dripper.join();
+    EXPECT_EQ(answered, 30);
+    std::printf("opened %d, reopened %d\n", opened.load(), reopenedDuringCalls);
+    EXPECT_GT(reopened, 0); // the drippers were closed and came back
 }
 
 TEST_F(HostLinkTest, AtMostEightEventStreams) {

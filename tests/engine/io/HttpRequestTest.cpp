@@ -135,6 +135,57 @@ TEST_F(HttpRequestTest, FollowsRedirects) {
     EXPECT_EQ(r->text(), "hello");
 }
 
+// A redirect may lead only to the request's allowed hosts, checked at each hop
+// before anything is sent there; without a list any host is followed.
+TEST_F(HttpRequestTest, RedirectsFollowOnlyToAllowedHosts) {
+    vqtest::LocalHttpServer other;
+    other.http().Post("/capture",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("got", "text/plain"); });
+    ASSERT_TRUE(other.Start());
+    const std::string away = other.Url("/capture");
+    server.http().Post("/upload", [away](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", away);
+    });
+    // Two hops: the first stays on the host, the second leaves it.
+    server.http().Post("/hop", [this](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", server.Url("/upload"));
+    });
+    const std::string self = "127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        const char* path;
+        std::vector<std::string> hosts;
+        bool reachesOther;
+    };
+    const Case cases[] = {{"/upload", {self}, false}, {"/hop", {self}, false}, {"/upload", {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        const size_t before = other.received().size();
+        auto r = HttpRequest::PostText(server.Url(c.path), "image=secret");
+        r->redirectHosts = c.hosts;
+        r->logName = "capture";
+        r->Send();
+        RunUntilDone(r);
+        EXPECT_EQ(other.received().size(), before + (c.reachesOther ? 1 : 0));
+        if (c.reachesOther) {
+            EXPECT_EQ(r->text(), "got");
+            continue;
+        }
+        EXPECT_EQ(r->result(), HttpResult::ConnectionError);
+        EXPECT_EQ(r->error(), "redirected to a host that is not allowed");
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Refused the redirect of capture to 127.0.0.1:" +
+                                                             std::to_string(other.port()) + ": not an allowed host"));
+    }
+    // A redirect within an allowed host is followed.
+    auto r = HttpRequest::Get(server.Url("/redirect"));
+    r->redirectHosts = {self};
+    r->Send();
+    RunUntilDone(r);
+    EXPECT_EQ(r->text(), "hello");
+}
+
 TEST_F(HttpRequestTest, PostBodiesAsTheServerReceivesThem) {
     auto text = HttpRequest::PostText(server.Url("/echo"), "a b&c=d/é")->Send();
     auto form = HttpRequest::PostForm(server.Url("/echo"), {{"scenedata", "e30="}, {"scenename", "my scene"}})->Send();

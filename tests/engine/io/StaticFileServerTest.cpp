@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
@@ -71,6 +75,16 @@ TEST_F(StaticFileServerTest, ReportsAreAnsweredAndLoggedNothingElseIsWritten) {
     std::ifstream in(root / "site" / "api" / "booths" / "1");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "[{\"Number\":1}]");
+}
+
+// The application's exit waits for this: a client that keeps its connection
+// alive after an answer must not hold it up.
+TEST_F(StaticFileServerTest, StopsAtOnceWhileAClientKeepsItsConnection) {
+    client->set_keep_alive(true);
+    ASSERT_EQ(Status("/api/booths/1"), 200);
+    auto stopped = std::async(std::launch::async, [&] { server->Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+    stopped.wait();
 }
 
 TEST_F(StaticFileServerTest, AMissingFolderDoesNotStart) {

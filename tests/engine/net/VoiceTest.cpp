@@ -212,6 +212,63 @@ TEST(VoiceSourceTest, WavFilesAreMixedToMonoAndResampledTo48k) {
     EXPECT_FALSE(WavFileSource::FromBytes(cut, false, &error));
 }
 
+// A mono 16-bit WAV at `rate` whose samples are `samples`.
+std::vector<uint8_t> MonoWav(uint32_t rate, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> wav;
+    auto u32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) wav.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    auto u16 = [&](uint16_t v) {
+        wav.push_back(static_cast<uint8_t>(v));
+        wav.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + dataBytes);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    u32(dataBytes);
+    for (int16_t v : samples) u16(static_cast<uint16_t>(v));
+    return wav;
+}
+
+// Read a block at a time, the samples are the file's, resampled by linear
+// interpolation across block ends; a file over the length limit is refused.
+TEST(WavFileSourceTest, StreamsInBlocksAndRefusesAFileOverTheLimit) {
+    std::vector<int16_t> ramp(1000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 30 - 15000);
+    const std::vector<uint8_t> wav = MonoWav(1000, ramp);
+    for (size_t block : {size_t(2), size_t(3), size_t(7), size_t(4096)}) {
+        SCOPED_TRACE(block);
+        std::string error;
+        auto source = WavFileSource::FromBytes(wav, false, &error, {1u << 20, block});
+        ASSERT_TRUE(source) << error;
+        ASSERT_EQ(source->sampleCount(), 48000u);
+        std::vector<int16_t> out(48000);
+        size_t got = 0;
+        for (size_t n = 1; got < out.size(); n = n * 3 % 997 + 1) // reads of uneven sizes
+            got += source->Read(std::span<int16_t>(out).subspan(got, std::min(n, out.size() - got)));
+        for (size_t i = 0; i < out.size(); i += 7) {
+            const double pos = static_cast<double>(i) * 1000 / 48000;
+            const auto k = static_cast<size_t>(pos);
+            const double a = ramp[k], c = ramp[std::min<size_t>(k + 1, 999)];
+            ASSERT_EQ(out[i], static_cast<int16_t>(std::lround(a + (c - a) * (pos - k)))) << i;
+        }
+        EXPECT_EQ(source->Read(out), 0u); // played once
+    }
+    std::string error;
+    EXPECT_FALSE(WavFileSource::FromBytes(wav, false, &error, {wav.size() - 1}));
+    EXPECT_EQ(error, "the file is 2044 bytes, over the 2043 bytes a voice file may have");
+    EXPECT_EQ(engine::WavLimits{}.maxFileBytes, 256u << 20);
+}
+
 // However much is asked, however often: no more than the clock allows, and
 // the wrapped tone goes on where it stopped.
 TEST(VoiceSourceTest, ARealTimeSourceGivesOnlyWhatTheClockHasAllowed) {

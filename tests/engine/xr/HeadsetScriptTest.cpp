@@ -132,22 +132,41 @@ TEST_P(HeadsetScriptRefusalTest, MalformedFilesAreRefusedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HeadsetScriptRefusalTest,
-    ::testing::Values(BadCase{"{\"steps\": [", "parse error"}, BadCase{"[]", "a list of steps"},
-                      BadCase{R"({"steps": [], "extra": 1})", "unknown key \"extra\""},
-                      BadCase{R"({"steps": [{"eyeHeight": 1}]})", "needs at"},
-                      BadCase{R"({"steps": [{"at": 1}, {"at": 0.5}]})", "time order"},
-                      BadCase{R"({"steps": [{"at": 0, "nodes": {"Nose": {}}}]})", "unknown node \"Nose\""},
-                      BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [1, 2]}}}]})", "3 numbers"},
-                      BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"orientation": [0, 0, 0, 0]}}}]})",
-                              "not be zero"},
-                      BadCase{R"({"steps": [{"at": 0, "controllers": {"LTouch": {"buttons": -1}}}]})", "bits"},
-                      BadCase{R"({"steps": [{"at": 0, "controllers": {"Pad": {}}}]})", "unknown controller"},
-                      BadCase{R"({"steps": [{"at": 0, "controllers": {"RTouch": {"indexTrigger": 2}}}]})", "0 to 1"},
-                      BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": []}}]})", "1 to 24 bones"},
-                      BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": [{"parent": 30}]}}]})", "-1 to 23"},
-                      BadCase{R"({"steps": [{"at": 0, "handStates": {"Foot": {}}}]})", "unknown hand"},
-                      BadCase{R"({"steps": [{"at": 0, "recenter": 1}]})", "true or false"}),
+    ::testing::Values(
+        BadCase{"{\"steps\": [", "parse error"}, BadCase{"[]", "a list of steps"},
+        BadCase{R"({"steps": [], "extra": 1})", "unknown key \"extra\""},
+        BadCase{R"({"steps": [{"eyeHeight": 1}]})", "needs at"},
+        BadCase{R"({"steps": [{"at": 1}, {"at": 0.5}]})", "time order"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Nose": {}}}]})", "unknown node \"Nose\""},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [1, 2]}}}]})", "3 numbers"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"orientation": [0, 0, 0, 0]}}}]})", "not be zero"},
+        BadCase{R"({"steps": [{"at": 0, "controllers": {"LTouch": {"buttons": -1}}}]})", "bits"},
+        BadCase{R"({"steps": [{"at": 0, "controllers": {"Pad": {}}}]})", "unknown controller"},
+        BadCase{R"({"steps": [{"at": 0, "controllers": {"RTouch": {"indexTrigger": 2}}}]})", "0 to 1"},
+        BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": []}}]})", "1 to 24 bones"},
+        BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": [{"parent": 30}]}}]})", "-1 to 23"},
+        BadCase{R"({"steps": [{"at": 0, "handStates": {"Foot": {}}}]})", "unknown hand"},
+        BadCase{R"({"steps": [{"at": 0, "recenter": 1}]})", "true or false"},
+        // Numbers a float does not hold or far past any room, and keys given twice.
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [1e39, 0, 0]}}}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"HandLeft": {"position": [0, 1e300, 0]}}}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [0, 0, 1e400]}}}]})", "overflow"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"orientation": [0, 0, 1e39, 1]}}}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "handStates": {"HandLeft": {"position": [2e4, 0, 0]}}}]})",
+                "within 10000 metres"},
+        BadCase{R"({"steps": [{"at": 1e39}]})", "out of range"},
+        BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": [{"parent": 18446744073709551615}]}}]})", "-1 to 23"},
+        BadCase{R"({"steps": [{"at": 0, "eyeHeight": 1.6, "eyeHeight": 1.2}]})", "duplicate key"},
+        BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"present": true, "present": false}}}]})", "duplicate key"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(HeadsetScriptTest, DeepNestingIsRefusedByTheReadersLimit) {
+    const std::string deep =
+        R"({"steps": [{"at": 0, "nodes": {"Head": )" + std::string(100000, '[') + std::string(100000, ']') + "}}]}";
+    std::string error;
+    EXPECT_FALSE(HeadsetScript::Read(deep, error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+}
 
 TEST_F(HeadsetScriptTest, SkeletonsAndHandStatesGoToTheirHand) {
     HeadsetScript script = Parse(R"({"steps": [{"at": 0,

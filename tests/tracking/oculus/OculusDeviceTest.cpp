@@ -1,6 +1,7 @@
 #include "tracking/oculus/OculusDevice.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -155,6 +156,39 @@ TEST_F(OculusDeviceTest, PosesAreConvertedIntoTheSystemFrame) {
     EXPECT_FALSE(OculusDevice::IsPresent(ID::RightHand));
     EXPECT_EQ(OculusDevice::GetState(ID::Tracker2)->sensorID, 6);
     EXPECT_EQ(OculusDevice::GetState(ID::Hips)->sensorID, -1);
+}
+
+TEST_F(OculusDeviceTest, ANonFinitePoseFromTheRuntimeKeepsTheLastGoodOneLoggedOnce) {
+    sim.SetUserEyeHeight(1.6f);
+    sim.SetNode(h::HandLeft, true, true, true, PoseAt({0.1f, 0.0f, 0.5f}, {0, 0, 0, 1}));
+    StartAt("1.44.0");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        h::PoseStatef pose;
+        float eyeHeight;
+    };
+    const Case bad[] = {{PoseAt({inf, 0, 0}), 1.6f},
+                        {PoseAt({0, nan, 0}), 1.6f},
+                        {PoseAt({0, 0, 0}, {0, 0, nan, 1}), 1.6f},
+                        {PoseAt({0.3f, 0, 0}), inf}};
+    for (const Case& c : bad) {
+        sim.SetNode(h::HandLeft, true, true, true, c.pose);
+        sim.SetUserEyeHeight(c.eyeHeight);
+        OculusDevice::Update();
+        Vector p = OculusDevice::GetPosition(ID::LeftHand);
+        EXPECT_FLOAT_EQ(p.x, 0.1f);
+        EXPECT_FLOAT_EQ(p.y, 1.6f);
+        EXPECT_FLOAT_EQ(p.z, -0.5f);
+        EXPECT_FLOAT_EQ(OculusDevice::GetRotation(ID::LeftHand).w, 1.0f);
+    }
+    int lines = 0;
+    for (const std::string& text : log.Texts()) lines += text.find("a pose that is not finite") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // A good pose is taken again.
+    sim.SetUserEyeHeight(1.6f);
+    sim.SetNode(h::HandLeft, true, true, true, PoseAt({0.2f, 0.0f, 0.5f}));
+    OculusDevice::Update();
+    EXPECT_FLOAT_EQ(OculusDevice::GetPosition(ID::LeftHand).x, 0.2f);
 }
 
 TEST_F(OculusDeviceTest, NeutralAnswersBeforeStart) {
