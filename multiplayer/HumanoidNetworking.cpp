@@ -242,6 +242,9 @@ void Receive(HumanoidPlayer& receiver, HumanoidPose& pose) {
 void ReceiveHumanoidPose(HumanoidControl& avatar, const HumanoidPose& pose, const HumanoidPose* lastPose,
                          Pawn::PawnNetworking::Smoothing) {
     avatar.transform()->SetPositionAndRotation(pose.position.vector3(), pose.rotation.quaternion());
+    // The sender says where the avatar stands: a fall this copy was in ends
+    // here, so it cannot gather speed from pose to pose.
+    avatar.gravitationalVelocity = engine::Vector3::zero;
     if (lastPose) {
         const float dt = pose.poseTime - lastPose->poseTime;
         if (dt > 0) avatar.velocity = (pose.position.vector3() - lastPose->position.vector3()) / dt;
@@ -373,6 +376,8 @@ HumanoidControl* InstantiateRemoteHumanoid(std::string_view name, const engine::
     }
     engine::GameObject* copy = engine::Object::Instantiate(prefab, position, rotation);
     copy->name = std::string(name) + " (Remote)";
+    // How the venue tells other attendees' avatars from the local one.
+    copy->tag = kRemoteHumanoidTag;
     HumanoidControl* humanoid = copy->GetComponent<HumanoidControl>();
     if (!humanoid) {
         // Added while the copy sleeps, so that its creation step already

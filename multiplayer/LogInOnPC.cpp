@@ -102,6 +102,7 @@ bool LogInOnPC::NameRoom() {
     if (data) data->RoomName = room;
     starter->roomName = room;
     starter->lobbyName = data ? data->CompanyID : kCompanyID;
+    mTaking = room;
     return true;
 }
 
@@ -113,7 +114,18 @@ void LogInOnPC::OnJoinFailed() { mJoinFailed = true; }
 
 // ---- room change ----
 
+bool LogInOnPC::IsInRoom() const {
+    const engine::Room* room = Client().CurrentRoom();
+    return room && !mChange.isRunning() && room->name == NetworkRoomName();
+}
+
 void LogInOnPC::ChangeRoom() {
+    const std::string room = NetworkRoomName();
+    // The room already taken, or the one being taken, is not left to be taken again.
+    if (mChange.isRunning() ? mTaking == room : IsInRoom()) {
+        mChangeAsked = false;
+        return;
+    }
     mChangeAsked = true;
     // The voice of the room being left is not joined any more.
     if (mVoice.isRunning()) StopCoroutine(mVoice);

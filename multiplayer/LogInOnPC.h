@@ -7,7 +7,8 @@
 // the room is joined the voice client follows.
 //
 // One room-change routine runs at a time: a change asked for while it runs is
-// taken up by it, so only the latest room is joined. A join that fails is
+// taken up by it, so only the latest room is joined; a change to the room
+// already joined, or being joined, does nothing. A join that fails is
 // tried again after 1, 2, 4 and 8 s, then given up with a notice to the
 // attendee; the next room change tries again.
 #include <array>
@@ -60,6 +61,8 @@ public:
     IRelayPlayerManager* RelayPlayerManager() const;
     NetworkingStarter* Starter() const;
     bool isChangingRoom() const { return mChange.isRunning(); }
+    // Joined to the network room of the current venue room, no change under way.
+    bool IsInRoom() const;
     bool isJoiningVoice() const { return mVoice.isRunning(); }
 
     static void Register(engine::TypeInfo& type);
@@ -79,6 +82,7 @@ private:
 
     engine::Coroutine mChange, mVoice;
     bool mChangeAsked = false; // a change asked for since the routine last named the room
+    std::string mTaking;       // the network room the routine last named
     bool mJoinFailed = false;
     bool mNoticeShown = false;
 };

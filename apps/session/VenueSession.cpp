@@ -8,13 +8,13 @@
 #include "engine/core/SceneManager.h"
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
-#include "multiplayer/local_avatar/SceneScripts.h"
 #include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/LogInOnPC.h"
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
 #include "multiplayer/VoiceManager.h"
+#include "multiplayer/local_avatar/SceneScripts.h"
 #include "venue/VenueLibrary.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
@@ -135,6 +135,9 @@ void VenueSession::Frame() {
     if (loader->currentRoom != RoomLoader::ROOMS::LOBBY && loader->currentRoom != RoomLoader::ROOMS::LOBBY_DOORS)
         return;
     if (entry->boothLayoutCo.isRunning() || (!entry->boothLayoutCo && !entry->boothsLoaded)) return;
+    // And once the others can see the attendee there: the lobby's network room joined.
+    LogInOnPC* driver = mDriver ? mDriver->GetComponent<LogInOnPC>() : nullptr;
+    if (!driver || !driver->IsInRoom() || !engine::GameObject::Find(IRelayPlayer::kLocalName)) return;
     engine::Debug::Log(std::string("Walking from the lobby to ") + RoomLoader::Name(*mVisit));
     loader->LoadNewRoom(*mVisit);
     mVisit.reset();

@@ -499,10 +499,11 @@ void AvatarStage::LogTargets(Humanoid::HumanoidControl* humanoid) {
         const Humanoid::HumanoidTarget::TargetTransform& bone = *target->main()->target;
         engine::Vector3 p = target->transform()->position();
         engine::Quaternion r = target->transform()->rotation();
-        char text[200];
+        char text[256];
         std::snprintf(text, sizeof text,
-                      "Avatar stage: target %s at (%.2f, %.2f, %.2f), rotation (%.3f, %.3f, %.3f, %.3f), "
+                      "Avatar stage: %s target %s at (%.2f, %.2f, %.2f), rotation (%.3f, %.3f, %.3f, %.3f), "
                       "confidence %.2f/%.2f/%.2f",
+                      humanoid->gameObject()->name.c_str(),
                       std::string(Humanoid::Tracking::BoneName(target->main()->boneId)).c_str(), p.x, p.y, p.z, r.x,
                       r.y, r.z, r.w, bone.confidence.position, bone.confidence.rotation, bone.confidence.length);
         engine::Debug::Log(text);

@@ -1,6 +1,8 @@
 #pragma once
 // A humanoid tracker driven by a script of time in place of a headset: each
-// update it writes the scripted target poses with confidence 0.99. Poses are
+// update it writes the scripted target poses with confidence 0.99, and the
+// procedural animator of a hand, foot or hips it holds stays off meanwhile,
+// as a tracked device's pose wins over the animator's. Poses are
 // in the avatar's tracking space (its object under the humanoid's "Real World"), so they
 // travel with the avatar as a headset's would.
 #include <functional>
@@ -37,6 +39,7 @@ private:
     struct Binding {
         Humanoid::HumanoidTarget::TargetedBone* bone;
         Script script;
+        bool heldAnimator = false; // switched its target's animator off
     };
     std::vector<Binding> bindings_;
 };

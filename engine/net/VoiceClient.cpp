@@ -173,6 +173,9 @@ void VoiceClient::Handle(const TransportEvent& e) {
         transport_->Disconnect();
     } else if (auto* data = std::get_if<VoiceData>(&*message)) {
         if (state_ != ClientState::Joined) return;
+        // Sent before the server had this client's group (at join, or just
+        // after a change): another group's voice is not for this listener.
+        if (data->group != 0 && data->group != listenGroup_) return;
         ++stats_.framesReceived;
         bool routed = false;
         auto speakers = speakers_;

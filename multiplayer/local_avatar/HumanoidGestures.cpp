@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/HandTarget.h"
 #include "core/DoNotDestroyData.h"
 #include "core/services/NeighbourServices.h"
@@ -130,8 +131,18 @@ void HumanoidGestures::Register(engine::TypeInfo& type) {
 void HumanoidGestures::SetHandPosition(engine::Transform* hand, const Vector3& position, const Vector3& angles,
                                        Pose pose, bool enableHandCollider) {
     if (hand) {
-        hand->SetLocalPosition(position);
-        hand->SetLocalEulerAngles(angles);
+        // The tables hold the hand's place on the avatar (1 m up at rest, 1.566 m
+        // in a wave): relative to the avatar's root, whatever rig node the hand
+        // target hangs under.
+        HandTarget* target = HandTargetOn(hand);
+        engine::Transform* root = target && target->humanoid ? target->humanoid->transform() : hand->parent();
+        if (root) {
+            hand->SetPositionAndRotation(root->TransformPoint(position),
+                                         root->rotation() * engine::Quaternion::Euler(angles));
+        } else {
+            hand->SetLocalPosition(position);
+            hand->SetLocalEulerAngles(angles);
+        }
     }
     if (HandTarget* target = HandTargetOn(hand)) target->poseMixer_.SetPoseValue(static_cast<int>(pose), 1.0f);
     if (IIxoHumanoidManger* avatar = NeighbourServices::LocalAvatar()) avatar->EnableHandCollider(enableHandCollider);

@@ -37,9 +37,9 @@ public:
 
     void Start() override { DefaultPose(); }
 
-    // Local position (metres) and local Euler angles (degrees) of the hand
-    // target, relative to its parent; the collider flag is always about the
-    // networked hand collider that follows the right hand.
+    // Position (metres) and Euler angles (degrees) of the hand target relative
+    // to the avatar's root; the collider flag is always about the networked
+    // hand collider that follows the right hand.
     void SetRightHandPosition(const engine::Vector3& position, const engine::Vector3& angles, Pose pose,
                               bool enableHandCollider);
     void SetLeftHandPosition(const engine::Vector3& position, const engine::Vector3& angles, Pose pose,

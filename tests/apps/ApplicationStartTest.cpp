@@ -1,8 +1,10 @@
 // The venue application started as a user starts it: the real binary, a
 // temporary data folder, frames back to back (--fps 0) and a room server of
 // the test's own, never the machine's shared port.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -264,6 +266,42 @@ TEST_F(ApplicationStartTest, TheScriptedPadDrivesTheAvatarStage) {
           "Tool Shelf: Attach failed. Handle Plain Grip (Handle) does not have the right tag",
           "Avatar stage: lever at its end", "joystick disconnected"})
         EXPECT_THAT(log, ::testing::HasSubstr(line));
+}
+
+// The avatar stage as `make run` starts it: what the README says of its hands
+// and feet, from the run's own per-second lines.
+TEST_F(ApplicationStartTest, TheAvatarStagesHandsReachAndItsFeetStandOnTheFloor) {
+    AppRun run(folder, "stage", {"--avatar-stage", "--frames", "600", "--fps", "0", "--server", OwnRoomServer()});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(90000), 0);
+    const std::string log = run.log();
+    std::vector<float> left, right, leftHandUp, padFeet;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        float a = 0, b = 0, c = 0;
+        char foot[16] = {};
+        if (std::sscanf(line.c_str(), "Avatar stage: hands %f m (left) and %f m (right) from their targets", &a, &b) ==
+            2) {
+            left.push_back(a);
+            right.push_back(b);
+        } else if (std::sscanf(line.c_str(), "Avatar stage: Stage Avatar target LeftHand at (%f, %f, %f)", &a, &b,
+                               &c) == 3) {
+            leftHandUp.push_back(b);
+        } else if (std::sscanf(line.c_str(), "Avatar stage: Stage Pad Avatar target %15[A-Za-z] at (%f, %f, %f)", foot,
+                               &a, &b, &c) == 4 &&
+                   std::string(foot).find("Foot") != std::string::npos) {
+            padFeet.push_back(b);
+        }
+    }
+    ASSERT_GE(left.size(), 8u) << log;
+    EXPECT_LT(*std::max_element(left.begin(), left.end()), 0.01f) << "the left hand's wave is within reach";
+    EXPECT_LT(*std::min_element(right.begin(), right.end()), 0.05f) << "the right hand within reach";
+    EXPECT_GT(*std::max_element(right.begin(), right.end()), 0.4f) << "and beyond it";
+    ASSERT_FALSE(leftHandUp.empty()) << log;
+    EXPECT_GT(*std::min_element(leftHandUp.begin(), leftHandUp.end()), 1.45f) << "waving above the shoulder";
+    ASSERT_GE(padFeet.size(), 16u) << log;
+    EXPECT_LT(*std::max_element(padFeet.begin(), padFeet.end()), 0.12f) << "the pad avatar's feet on the floor";
+    EXPECT_THAT(log, ::testing::HasSubstr("Avatar stage: humanoid feet grounded/grounded"));
 }
 
 // The headset wearer on the avatar stage's grab corner, as `make run` starts it.

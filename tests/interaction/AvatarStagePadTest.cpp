@@ -2,7 +2,10 @@
 // assets/dev/pad-walk.json: the pad walks an avatar, puts a tagged tool box
 // on a shelf socket and lets it fall back, is refused an untagged box,
 // drives a lever to its ends, and joysticks come and go as avatars.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include "avatar/neighbours/TrackingFactories.h"
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HipsTarget.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -24,6 +28,9 @@
 #include "engine/io/DataFolders.h"
 #include "engine/io/SceneFile.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Texture.h"
 #include "interaction/InteractionLibrary.h"
 #include "interaction/RigidbodyDisabled.h"
 #include "support/WorldTest.h"
@@ -145,6 +152,42 @@ TEST_F(AvatarStagePadTest, TheSteppingHumanoidIsReportedStoppedWithBothFeetDown)
     EXPECT_NE(stopped.find(", feet grounded"), std::string::npos) << testing::PrintToString(log.Texts());
     auto* humanoid = Find("Stage Avatar")->GetComponent<Kardel::Humanoid::HumanoidControl>();
     EXPECT_TRUE(humanoid->leftFootTarget->ground && humanoid->rightFootTarget->ground);
+}
+
+// With the application's animators: the scripted hands are not the idle arms'.
+TEST_F(AvatarStagePadTest, TheHumanoidWavesAndReachesBeyondItsArm) {
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
+    std::vector<float> left, right;
+    auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Kardel::Humanoid::HumanoidControl>();
+    Kardel::Humanoid::HandTarget* l = humanoid->leftHandTarget.get();
+    bool raised = false;
+    for (int i = 0; i < 60 * 6 + 2; ++i) {
+        engine::Application::RunFrame(1.0f / 60);
+        if (i == 60 * 3) {
+            // Mid-reach: the picture of the posed arms.
+            auto* camera = GameObject::Find("Stage Camera")->GetComponent<engine::Camera>();
+            auto picture = engine::OffscreenRenderer::Capture(*camera, 320, 240);
+            auto png = picture ? picture->EncodeToPNG() : std::nullopt;
+            ASSERT_TRUE(png.has_value());
+            std::ofstream(testing::TempDir() + "avatar_stage_arms.png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+            raised = l->hand.bone->transform->position().y > l->upperArm.bone->transform->position().y + 0.2f;
+        }
+    }
+    for (const auto& t : log.Texts()) {
+        float a = 0, b = 0;
+        if (std::sscanf(t.c_str(), "Avatar stage: hands %f m (left) and %f m (right) from their targets", &a, &b) ==
+            2) {
+            left.push_back(a);
+            right.push_back(b);
+        }
+    }
+    ASSERT_EQ(left.size(), 6u) << testing::PrintToString(log.Texts());
+    EXPECT_LT(*std::max_element(left.begin(), left.end()), 0.01f) << "the wave is within reach";
+    EXPECT_LT(*std::min_element(right.begin(), right.end()), 0.01f);
+    EXPECT_GT(*std::max_element(right.begin(), right.end()), 0.2f) << "the reach overshoots";
+    EXPECT_TRUE(raised) << "the waving hand is above the shoulder";
 }
 
 } // namespace

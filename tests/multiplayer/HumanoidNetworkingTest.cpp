@@ -1,6 +1,7 @@
 // The receive side, played by the test peer against the real attendee.
 #include "multiplayer/HumanoidNetworking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST_F(ReceiveTest, InstantiateMakesANamedDressedRemoteAvatar) {
     EXPECT_EQ(avatar->skinColor, "Skin_Type1");
     EXPECT_EQ(avatar->femaleOutfit, "blouseskirt_pattern_greytan");
     EXPECT_NE(avatar->avatarRig.get(), nullptr);
+    EXPECT_EQ(avatar->gameObject()->tag, kRemoteHumanoidTag) << "the venue counts other attendees by it";
 }
 
 TEST_F(ReceiveTest, DuplicateInstantiateMakesNoSecondAvatar) {
@@ -109,6 +111,22 @@ TEST_F(ReceiveTest, VelocityFollowsPosesWithTimeBetweenThem) {
     SendPose(PeerPoseAt({3, 0, 0}, 10.2f));
     EXPECT_NEAR(avatar->velocity.x, 5.0f, 1e-3f) << "equal pose times leave the velocity";
     EXPECT_NEAR(avatar->transform()->position().x, 3.0f, 1e-5f);
+}
+
+// Nothing under the avatar: between poses it falls, but each pose puts it back
+// where its sender stands and ends that fall, so it never gathers speed.
+TEST_F(ReceiveTest, PosesEndTheFallOfAnAvatarWithNoFloorUnderIt) {
+    HumanoidControl* avatar = Instantiated();
+    ASSERT_NE(avatar, nullptr);
+    const Vector3 at{0, 5, 0};
+    float lowest = at.y;
+    // 5 s at 60 frames per second, a pose every fourth frame as 15 a second give.
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 4 == 0) SendPose(PeerPoseAt(at, frame / 60.0f));
+        Frame();
+        lowest = std::min(lowest, avatar->transform()->position().y);
+    }
+    EXPECT_GT(lowest, at.y - 0.05f) << "at most a few centimetres between two poses";
 }
 
 TEST_F(ReceiveTest, AConfidenceBelowTheTargetsOwnLeavesIt) {

@@ -175,6 +175,35 @@ TEST_F(LogInOnPCTest, AChangeAfterTheJoinWentOutJoinsThatRoomThenTheLatest) {
     EXPECT_EQ(JoinedRoom(), "EXPO_HALL");
 }
 
+// A change to the room the attendee is in, or is joining: as an area zone or a
+// second room load asks for it.
+class SameRoomChangeTest : public mptest::RoomSessionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SameRoomChangeTest, DoesNothing) {
+    const bool whileJoining = GetParam();
+    StartSession();
+    ChangeRoomTo(ROOMS::LOBBY);
+    ASSERT_TRUE(JoinedAndSettled("LOBBY"));
+    engine::LogCapture log;
+    if (whileJoining) {
+        ChangeRoomTo(ROOMS::EXPO_HALL);
+        ASSERT_TRUE(RunUntil([] { return engine::RoomClient::Main().state() == ClientState::Joining; }));
+        ChangeRoomTo(ROOMS::EXPO_HALL);
+        ASSERT_TRUE(JoinedAndSettled("EXPO_HALL"));
+    } else {
+        ChangeRoomTo(ROOMS::LOBBY);
+        EXPECT_FALSE(session->isChangingRoom());
+    }
+    Frames(30);
+    EXPECT_EQ(Count(log, "Disconnecting"), whileJoining ? 1 : 0);
+    EXPECT_EQ(Joins(log), whileJoining ? std::vector<std::string>{"EXPO_HALL"} : std::vector<std::string>{});
+    EXPECT_EQ(presence->inits, whileJoining ? 2 : 1);
+    EXPECT_EQ(JoinedRoom(), whileJoining ? "EXPO_HALL" : "LOBBY");
+}
+
+INSTANTIATE_TEST_SUITE_P(When, SameRoomChangeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WhileJoiningIt" : "InIt"; });
+
 TEST_F(LogInOnPCTest, AFailedJoinIsRetriedAfterOneTwoFourAndEightSecondsThenShownToTheAttendee) {
     PeerHolds("LOBBY", /*open=*/false);
     StartSession();

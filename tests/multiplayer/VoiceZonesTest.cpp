@@ -224,6 +224,40 @@ TEST_F(VoiceZoneTest, TheAttendeeAndAPeerHearEachOtherOnlyInTheSameGroup) {
     EXPECT_GT(peer.HeardFrom(me), heardByPeer);
 }
 
+// A listener already in a booth's group joins the room's voice while another
+// attendee talks to group 1: the server's first frames race the listener's
+// group, and none of them may be heard.
+TEST_F(VoiceZoneTest, AListenerHearsNothingOfAnotherGroupWhileItsVoiceJoins) {
+    mptest::VoicePeer& speaker = PeerJoins();
+    speaker.SetTone(440.0);
+    peers.push_back(
+        std::make_unique<mptest::VoicePeer>([this](const engine::NetworkSettings&) { return network.CreateClient(); }));
+    mptest::VoicePeer& listener = *peers.back();
+    listener.SetListenGroup(107);
+    listener.Join("LOBBY");
+    Pump();
+    ASSERT_TRUE(listener.room.InRoom());
+    listener.MakePresence(); // its voice connects now
+    // A frame from the speaker between each step of the join.
+    for (int round = 0; round < 20; ++round) {
+        speaker.Speak(0.02);
+        speaker.Service();
+        listener.Flush();
+        server->Service();
+        listener.Service();
+    }
+    ASSERT_EQ(listener.voice.state(), engine::ClientState::Joined);
+    EXPECT_EQ(listener.HeardFrom(speaker.actor()), 0u);
+
+    // Talking to the listener's group is heard.
+    speaker.SetTransmitGroup(107);
+    for (int round = 0; round < 5; ++round) {
+        speaker.Speak(0.02);
+        Pump();
+    }
+    EXPECT_GT(listener.HeardFrom(speaker.actor()), 0u);
+}
+
 } // namespace
 
 namespace {

@@ -71,7 +71,7 @@ protected:
     // The logged confidences of a target in the stage's report at that second (1-based).
     std::string Confidence(const char* bone, int report) const {
         int seen = 0;
-        const std::string prefix = std::string("Avatar stage: target ") + bone + " at";
+        const std::string prefix = std::string("Avatar stage: Stage Avatar target ") + bone + " at";
         for (const auto& t : log.Texts())
             if (t.rfind(prefix, 0) == 0 && ++seen == report) return t.substr(t.find("confidence ") + 11);
         return {};

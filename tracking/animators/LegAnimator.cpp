@@ -162,6 +162,7 @@ void LegAnimator::StartStep() {
     prevPrintPosition = lastPosition;
     prevPrintOrientation = lastOrientation;
     isMoving = true;
+    hanging = false;
     movedLast = true;
     follow = false;
     if (LegAnimator* other = Other()) other->movedLast = false;
@@ -175,6 +176,7 @@ void LegAnimator::Reset(const Vector3& bodyCenter) {
     lastPosition = t->transform()->position();
     lastOrientation = t->transform()->rotation();
     isMoving = false;
+    hanging = false;
     movedLast = false;
     follow = false;
     basePointStart = BasePoint();
@@ -185,7 +187,9 @@ void LegAnimator::Stand() {
     FootTarget* t = footTarget();
     LegAnimator* other = Other();
     const float dt = engine::Time::deltaTime();
-    if (h->ground || (other && other->isMoving)) {
+    if (h->ground && hanging) {
+        Land();
+    } else if (h->ground || (other && other->isMoving)) {
         const Vector3 p = lastPosition + h->groundVelocity * dt;
         const Quaternion r = lastOrientation * Quaternion::AngleAxis(h->groundAngularVelocity * dt, h->up());
         t->transform()->SetPositionAndRotation(p, r);
@@ -198,9 +202,22 @@ void LegAnimator::Stand() {
         const float x = t->isLeft ? -footSeparation : footSeparation;
         const float legLength = t->upperLeg.bone->length + t->lowerLeg.bone->length;
         t->transform()->SetPositionAndRotation(hips->position() + hips->rotation() * Vector3{x, -legLength, 0.0f}, r);
+        hanging = true;
     }
     lastPosition = t->transform()->position();
     lastOrientation = t->transform()->rotation();
+}
+
+// Ground under an avatar whose feet hung (made before its floor was there, or
+// landing from a fall): the foot goes onto its print beside the body, flat.
+void LegAnimator::Land() {
+    FootTarget* t = footTarget();
+    const Vector3 p = NextFootPrint();
+    const Quaternion r = Facing();
+    t->transform()->SetPositionAndRotation(p, r);
+    prevPrintPosition = p;
+    prevPrintOrientation = r;
+    hanging = false;
 }
 
 void LegAnimator::Stepping() {

@@ -36,6 +36,9 @@ public:
     engine::Vector3 lastPosition;
     engine::Quaternion lastOrientation = engine::Quaternion::identity;
     bool isMoving = false;
+    // The foot hangs below the hips, the avatar in the air; it is put down on
+    // the ground as soon as the avatar has ground under it.
+    bool hanging = false;
     std::array<KeyFrame, 11> keyFrames;
     float frameSpeed = 200.0f;
     float f = 0.0f;
@@ -64,6 +67,7 @@ private:
     void StartStep();
     void Reset(const engine::Vector3& bodyCenter);
     void Stand();
+    void Land();
     void Stepping();
     void Advance();
     engine::Quaternion Facing() const;

@@ -179,6 +179,11 @@ void EngineVRHead::DetachCamera() {
     if (!engineVRroot || !cameraTransform || !t) return;
     engineVRroot->SetRotation(t->rotation());
     cameraTransform->SetParent(engineVRroot.get(), true);
+    // The camera keeps its world pose while the root moves: a headset puts it
+    // where it tracks it every frame, but an untracked camera (no XR running)
+    // would otherwise carry the root's lift on top of the eye height it has.
+    const Vector3 cameraPosition = cameraTransform->position();
+    const Quaternion cameraRotation = cameraTransform->rotation();
     switch (EngineVRDevice::xrDevice()) {
     case Device::Oculus:
         engineVRroot->SetLocalPosition(Vector3(0.0f, UserEyeHeight(), 0.0f));
@@ -190,6 +195,7 @@ void EngineVRHead::DetachCamera() {
         engineVRroot->SetPosition(t->position());
         break;
     }
+    cameraTransform->SetPositionAndRotation(cameraPosition, cameraRotation);
 }
 
 void EngineVRHead::UpdateTargetTransform() {

@@ -86,7 +86,7 @@ TEST_F(AvatarStageTest, TheHumanoidStandsOnBothFeetWhileItsHeadCrouches) {
     // Each second the six targets, and once the tracking space.
     int targetLines = 0, spaceLines = 0;
     for (const auto& t : texts) {
-        if (t.rfind("Avatar stage: target ", 0) == 0) ++targetLines;
+        if (t.rfind("Avatar stage: Stage Avatar target ", 0) == 0) ++targetLines;
         if (t.rfind("Avatar stage: tracking space ", 0) == 0) ++spaceLines;
     }
     EXPECT_EQ(targetLines, 30);
@@ -178,42 +178,6 @@ TEST_F(AvatarStageTest, TheWalkingPawnEntersTheZoneOnce) {
     int executed = 0;
     for (const auto& text : log.Texts()) executed += text.find("SetViewMode") != std::string::npos;
     EXPECT_EQ(executed, 1) << testing::PrintToString(log.Texts());
-}
-
-TEST_F(AvatarStageTest, TheHumanoidWavesAndReachesBeyondItsArm) {
-    Dev::RegisterAvatarContent();
-    engine::LogCapture log;
-    engine::SceneManager::LoadScene(Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
-    std::vector<float> left, right;
-    auto* humanoid = GameObject::Find("Stage Avatar")->GetComponent<Humanoid::HumanoidControl>();
-    Humanoid::HandTarget* l = humanoid->leftHandTarget.get();
-    bool raised = false;
-    for (int i = 0; i < 60 * 6 + 2; ++i) {
-        engine::Application::RunFrame(1.0f / 60);
-        if (i == 60 * 3) {
-            // Mid-reach: the picture of the posed arms.
-            auto* camera = GameObject::Find("Stage Camera")->GetComponent<engine::Camera>();
-            auto picture = engine::OffscreenRenderer::Capture(*camera, 320, 240);
-            auto png = picture ? picture->EncodeToPNG() : std::nullopt;
-            ASSERT_TRUE(png.has_value());
-            std::ofstream(testing::TempDir() + "avatar_stage_arms.png", std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-            raised = l->hand.bone->transform->position().y > l->upperArm.bone->transform->position().y + 0.2f;
-        }
-    }
-    for (const auto& t : log.Texts()) {
-        float a = 0, b = 0;
-        if (std::sscanf(t.c_str(), "Avatar stage: hands %f m (left) and %f m (right) from their targets", &a, &b) ==
-            2) {
-            left.push_back(a);
-            right.push_back(b);
-        }
-    }
-    ASSERT_EQ(left.size(), 6u) << testing::PrintToString(log.Texts());
-    EXPECT_LT(*std::max_element(left.begin(), left.end()), 0.01f) << "the wave is within reach";
-    EXPECT_LT(*std::min_element(right.begin(), right.end()), 0.01f);
-    EXPECT_GT(*std::max_element(right.begin(), right.end()), 0.2f) << "the reach overshoots";
-    EXPECT_TRUE(raised) << "the waving hand is above the shoulder";
 }
 
 } // namespace

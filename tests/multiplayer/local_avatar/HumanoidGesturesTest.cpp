@@ -187,6 +187,8 @@ protected:
         WorldTest::SetUp();
         prefs.emplace("gestures");
         rig.emplace();
+        // Away from the origin and turned: the tables are the avatar's own.
+        rig->humanoid->transform()->SetPositionAndRotation({2.0f, 0.5f, -1.0f}, Quaternion::Euler(0, 90, 0));
         gestures = HumanoidGestures::AddTo(rig->humanoid->gameObject(), *rig->registry);
         engine::Application::RunFrame(1.0f / 60);
     }
@@ -216,10 +218,17 @@ protected:
         }
     }
 
+    // Where the hand target is relative to the avatar's root, whatever rig node
+    // it hangs under (the right forearm's, on this body).
     static void ExpectPlaced(Kardel::Humanoid::HandTarget* hand, const HandPlacement& expected) {
         engine::Transform* t = hand->transform();
-        EXPECT_LT(engine::Vector3::Distance(t->localPosition(), expected.position), 1e-4f) << "position";
-        EXPECT_LT(Quaternion::Angle(t->localRotation(), Quaternion::Euler(expected.angles)), 0.01f) << "angles";
+        engine::Transform* root = hand->humanoid->transform();
+        EXPECT_LT(engine::Vector3::Distance(root->InverseTransformPoint(t->position()), expected.position), 1e-4f)
+            << "position";
+        EXPECT_LT(Quaternion::Angle(Quaternion::Inverse(root->rotation()) * t->rotation(),
+                                    Quaternion::Euler(expected.angles)),
+                  0.01f)
+            << "angles";
         const auto& mixer = hand->poseMixer_;
         const int ix = static_cast<int>(expected.pose);
         EXPECT_EQ(mixer.currentPoseIx, ix);
@@ -242,7 +251,7 @@ TEST_P(GestureTableTest, PlacesTheHandsPicksThePoseAndSetsTheHandCollider) {
     // Start from the other hand pose so a pose left over from the start cannot pass.
     rig->humanoid->leftHandTarget->poseMixer_.SetPoseValue(static_cast<int>(Pose::HAND_CLOSED), 1.0f);
     rig->humanoid->rightHandTarget->poseMixer_.SetPoseValue(static_cast<int>(Pose::HAND_CLOSED), 1.0f);
-    const engine::Vector3 leftBefore = rig->humanoid->leftHandTarget->transform()->localPosition();
+    const engine::Vector3 leftBefore = rig->humanoid->leftHandTarget->transform()->position();
     rig->presence->handCollider.clear();
 
     Play(row.gesture);
@@ -252,7 +261,7 @@ TEST_P(GestureTableTest, PlacesTheHandsPicksThePoseAndSetsTheHandCollider) {
     if (row.left) {
         ExpectPlaced(rig->humanoid->leftHandTarget.get(), *row.left);
     } else {
-        EXPECT_EQ(rig->humanoid->leftHandTarget->transform()->localPosition(), leftBefore) << "left hand kept";
+        EXPECT_EQ(rig->humanoid->leftHandTarget->transform()->position(), leftBefore) << "left hand kept";
     }
     ASSERT_FALSE(rig->presence->handCollider.empty());
     EXPECT_EQ(rig->presence->handCollider.back(), row.handCollider);

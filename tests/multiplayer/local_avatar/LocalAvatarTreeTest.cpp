@@ -99,6 +99,22 @@ TEST_P(LocalAvatarTreeTest, TheFirstPersonCameraSitsAtTheEyesAndShowsNotices) {
     EXPECT_EQ(registry->fpcNotifications->text, "");
 }
 
+// No headset: the camera leads the head from where the body put both, and
+// its tracking root's place does not lift it.
+TEST_P(LocalAvatarTreeTest, WithoutAHeadsetHeadAndCameraStayAtTheBodysHeadAndEyes) {
+    engine::Transform* root = registry->GetHumanoid()->transform();
+    engine::Transform* head = registry->headTarget();
+    engine::Transform* camera = registry->firstPersonCamera();
+    ASSERT_TRUE(head && camera);
+    // Above the root, which falls here: there is no floor.
+    auto above = [root](engine::Transform* t) { return t->position().y - root->position().y; };
+    const float headHeight = above(head), eyeHeight = above(camera);
+    EXPECT_GT(eyeHeight, headHeight);
+    for (int i = 0; i < 30; ++i) engine::Application::RunFrame(1.0f / 60.0f);
+    EXPECT_NEAR(above(head), headHeight, 0.01f);
+    EXPECT_NEAR(above(registry->firstPersonCamera()), eyeHeight, 0.01f);
+}
+
 TEST_P(LocalAvatarTreeTest, TheHumanoidRunsFramesAndReturnsToItsContainer) {
     for (int i = 0; i < 10; ++i) engine::Application::RunFrame(1.0f / 60.0f);
     engine::GameObject* seat = engine::GameObject::Create("Seat");

@@ -1,11 +1,15 @@
 #pragma once
 // Another attendee, played by a test: a room client with a voice client of
 // its own that joins rooms, makes its presence object and records what it
-// sees (the presence copies of the others, the calls on them) and hears (each
-// speaker's decoded voice). Its presence objects are stand-ins that stream a
-// transform and take every presence call; its networked players are empty.
+// sees (the presence copies of the others, the calls on them, the avatars
+// their networked players announce and pose) and hears (each speaker's
+// decoded voice). Its presence objects are stand-ins that stream a transform
+// and take every presence call; its networked players read the others' avatar
+// records with the application's own decoders and show no avatar.
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "engine/net/RoomClient.h"
 #include "engine/net/VoiceClient.h"
 #include "engine/net/VoiceSource.h"
+#include "multiplayer/messages/HumanoidNetworkingMessages.h"
 
 namespace mptest {
 
@@ -25,13 +30,22 @@ struct SeenCall {
     int value = 0; // the byte, or the flag as 0/1
 };
 
+// A presence or networked player as the room made it here (the peer's own
+// presence included): kept even when it is gone again before the test looks.
+struct Arrival {
+    int actor = 0;
+    int view = 0;
+    std::string what; // "IxoPlayer" or "HumanoidPlayer"
+    std::chrono::steady_clock::time_point at;
+};
+
 // The peer's presence copies.
 class PeerPresence : public engine::Behaviour, public engine::INetworkInstantiated {
     VQ_TYPE(PeerPresence, engine::Behaviour)
 
 public:
     PeerPresence() : Behaviour(false) {}
-    PeerPresence(const PeerPresence& other) : Behaviour(other), voice(other.voice) {}
+    PeerPresence(const PeerPresence& other) : Behaviour(other), voice(other.voice), arrivals(other.arrivals) {}
     static void Register(engine::TypeInfo& type);
 
     void OnNetworkInstantiate(const engine::InstantiateInfo& info) override;
@@ -43,8 +57,43 @@ public:
     }
 
     engine::VoiceClient* voice = nullptr;
+    std::vector<Arrival>* arrivals = nullptr;
     std::shared_ptr<engine::BufferedVoiceSink> heard;
     std::vector<SeenCall> calls;
+};
+
+// One avatar of another attendee as announced and last posed.
+struct SeenAvatar {
+    Kardel::Humanoid::HumanoidNetworking::InstantiateHumanoid announced;
+    std::optional<Kardel::Humanoid::HumanoidNetworking::HumanoidPose> pose; // the latest
+    size_t poses = 0;
+
+    // The latest pose's root, and a part of it in world space.
+    engine::Vector3 root() const;
+    engine::Vector3 World(const Kardel::Humanoid::HumanoidNetworking::HumanoidTargetPose& part) const;
+};
+
+// The peer's copies of the others' networked players.
+class SeenPlayer : public engine::Behaviour, public engine::IStreamObserver, public engine::INetworkInstantiated {
+    VQ_TYPE(SeenPlayer, engine::Behaviour)
+
+public:
+    SeenPlayer() : Behaviour(false) {}
+    SeenPlayer(const SeenPlayer& other) : Behaviour(other), arrivals(other.arrivals) {}
+    static void Register(engine::TypeInfo& type);
+
+    void OnNetworkInstantiate(const engine::InstantiateInfo& info) override;
+    void RpcInstantiateHumanoid(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
+    void RpcDestroyHumanoid(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
+    // Grabs, let-gos and looks are taken and not shown.
+    void RpcOther(const std::vector<uint8_t>&, const engine::RpcInfo&) {}
+    void OnSerializeView(engine::SerializationStream& stream, const engine::StreamInfo& info) override;
+
+    std::vector<Arrival>* arrivals = nullptr;
+    // By humanoidId; a pose of an avatar never announced is kept too.
+    std::map<uint8_t, SeenAvatar> avatars;
+    // Records that did not decode, with the reason.
+    std::vector<std::string> refused;
 };
 
 class VoicePeer {
@@ -74,6 +123,12 @@ public:
     // The presence copies of other actors here, by owner actor.
     std::map<int, PeerPresence*> Presences() const;
     PeerPresence* PresenceOf(int actor) const;
+    // The networked players of other actors here, by owner actor.
+    std::map<int, SeenPlayer*> Players() const;
+    // The first avatar an actor's player announced (lowest humanoidId), or none.
+    const SeenAvatar* AvatarOf(int actor) const;
+    // Every presence and player made here, in order.
+    const std::vector<Arrival>& arrivals() const { return arrivals_; }
     // Samples heard from an actor so far.
     size_t HeardFrom(int actor) const;
     int actor() const { return room.LocalPlayer().actorNumber; }
@@ -89,6 +144,7 @@ private:
     engine::VoiceRecorder* recorder_ = nullptr;
     engine::Ref<engine::GameObject> presence_;
     std::string pendingRoom_, pendingLobby_;
+    std::vector<Arrival> arrivals_;
 };
 
 } // namespace mptest

@@ -184,6 +184,18 @@ TEST_F(LegAnimatorTest, InTheAirTheFeetHangAtLegLengthPitchedThirty) {
     const Quaternion pitch =
         Quaternion::AngleAxis(hips->eulerAngles().y, Vector3::up) * Quaternion::AngleAxis(30.0f, Vector3::right);
     EXPECT_LT(Quaternion::Angle(t->transform()->rotation(), pitch), 0.1f);
+
+    // Ground again (a floor made after the avatar, or a landing): the hanging
+    // foot goes down onto its print at once, flat, and stays there.
+    h->ground = engine::GameObject::Find("Floor")->transform();
+    left->Update();
+    const Vector3 print = left->NextFootPrint();
+    EXPECT_LT(Vector3::Distance(t->transform()->position(), print), 1e-3f);
+    EXPECT_NEAR(t->transform()->position().y, t->soleThicknessFoot, 0.02f);
+    EXPECT_LT(Quaternion::Angle(t->transform()->rotation(), Quaternion::LookRotation(hips->forward(), h->up())), 0.1f);
+    left->Update();
+    EXPECT_LT(Vector3::Distance(t->transform()->position(), print), 1e-3f);
+    EXPECT_FALSE(left->isMoving);
 }
 
 TEST_F(LegAnimatorTest, ATinyStepLiftsInPlace) {

@@ -1,0 +1,103 @@
+#include "apps/support/Journey.h"
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkView.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+fs::path MadeFolder(const fs::path& path) {
+    fs::create_directories(path);
+    return path;
+}
+} // namespace
+
+Instance::Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args)
+    : AppProcess(folder, name, std::move(args), MadeFolder(folder / name)) {}
+
+int Instance::Stop() {
+    if (Exited()) return status();
+    Terminate();
+    return Wait(20000);
+}
+
+std::string Instance::LastJoinedRoom() const {
+    static const std::string kJoined = "Room Joined ";
+    const std::string text = log();
+    const size_t at = text.rfind(kJoined);
+    if (at == std::string::npos) return "";
+    const size_t from = at + kJoined.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+void Journey::SetUp() {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = fs::temp_directory_path() / ("vq-journey-" + std::to_string(::getpid()) + "-" + test);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    engine::World::Reset();
+    server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+    ASSERT_TRUE(server && server->Start());
+    address = "127.0.0.1:" + std::to_string(server->port());
+}
+
+void Journey::TearDown() {
+    peer.reset();
+    instances.clear();
+    server.reset();
+    engine::World::Reset();
+    fs::remove_all(folder);
+}
+
+Instance& Journey::Start(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.end(), {"--server", address, "--fps", "0"});
+    instances.push_back(std::make_unique<Instance>(folder, name, std::move(args)));
+    return *instances.back();
+}
+
+std::string Journey::Logs() const {
+    std::string all;
+    for (const auto& i : instances) all += i->log() + "\n----\n";
+    return all;
+}
+
+bool Journey::ServeUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        if (peer) {
+            peer->Service();
+            peer->Flush();
+        }
+        if (done()) return true;
+        for (const auto& i : instances)
+            if (!i->running()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+void Journey::PeerJoins(const std::string& room) {
+    peer = std::make_unique<mptest::VoicePeer>(nullptr);
+    peer->room.settings().serverAddress = "127.0.0.1";
+    peer->room.settings().port = server->port();
+    peer->Join(room, "ZEFA");
+    ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); })) << Logs();
+    peer->MakePresence();
+}
+
+size_t Journey::OthersPlayers() const {
+    size_t n = 0;
+    for (engine::NetworkView* v : peer->room.views())
+        if (!v->IsMine() && v->gameObject()->name.find("HumanoidPlayer") != std::string::npos) ++n;
+    return n;
+}
+
+} // namespace apptest
