@@ -6,16 +6,18 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
-#include "multiplayer/local_avatar/SceneScripts.h"
 #include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/LogInOnPC.h"
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
 #include "multiplayer/VoiceManager.h"
+#include "multiplayer/local_avatar/SceneScripts.h"
 #include "venue/VenueLibrary.h"
+#include "venue/VenueSettings.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
 
@@ -61,10 +63,12 @@ bool VenueSession::Start(const Options& options) {
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
         engine::Debug::Log("Web API on " + WebCallsUtil::webApiBase());
-        return true;
+    } else {
+        mSite = std::make_unique<SampleSite>();
+        if (!mSite->Start()) return false;
     }
-    mSite = std::make_unique<SampleSite>();
-    return mSite->Start();
+    VenueSettings::LoadDeployment(engine::DataFolders::persistentDataPath(), mSite != nullptr);
+    return true;
 }
 
 namespace {
@@ -135,6 +139,15 @@ void VenueSession::Frame() {
     if (loader->currentRoom != RoomLoader::ROOMS::LOBBY && loader->currentRoom != RoomLoader::ROOMS::LOBBY_DOORS)
         return;
     if (entry->boothLayoutCo.isRunning() || (!entry->boothLayoutCo && !entry->boothsLoaded)) return;
+    if (*mVisit == RoomLoader::ROOMS::MEETING_ROOM) {
+        // Through the door and its panel, as a person goes: the panel's first meeting.
+        if (!mMeetingDoor) {
+            engine::Debug::Log("Walking from the lobby to a meeting door");
+            mMeetingDoor.emplace();
+        }
+        if (mMeetingDoor->Frame()) mVisit.reset();
+        return;
+    }
     engine::Debug::Log(std::string("Walking from the lobby to ") + RoomLoader::Name(*mVisit));
     loader->LoadNewRoom(*mVisit);
     mVisit.reset();
