@@ -11,6 +11,7 @@
 #include "multiplayer/HumanoidNetworking.h"
 #include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/LogInOnPC.h"
+#include "multiplayer/MobilePermissionsRequest.h"
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
@@ -60,6 +61,8 @@ bool VenueSession::Start(const Options& options) {
     SceneScripts::Install();
     IxoPlayerTemplate::Install();
     VenueUiLibrary::Install();
+    // The phone HUD's template asks for the microphone with it (named here so the library keeps it).
+    (void)MobilePermissionsRequest::StaticType();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
         engine::Debug::Log("Web API on " + WebCallsUtil::webApiBase());
