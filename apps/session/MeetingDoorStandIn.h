@@ -6,8 +6,6 @@
 // by their object names, as a person finds them by sight.
 #include <string>
 
-#include "engine/core/Object.h"
-
 namespace engine {
 class GameObject;
 class ScriptedInput;
@@ -15,8 +13,7 @@ class ScriptedInput;
 
 class MeetingDoorStandIn {
 public:
-    // The panel's list of meetings and its first entry.
-    static constexpr const char* kPanel = "MeetingRoomPanel";
+    // The first entry of the meeting panel's list.
     static constexpr const char* kFirstMeeting = "Meeting0Button";
     // How far in front of the door the attendee stops, metres.
     static constexpr float kStopBefore = 0.6f;

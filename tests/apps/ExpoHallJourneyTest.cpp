@@ -1,7 +1,7 @@
 // An attendee walks from the lobby into the expo hall, opens the hall's map
 // from the phone HUD and presses a booth on it: the guided walk takes them to
 // that booth, whose video starts as they enter its zone, and another attendee
-// in that area of the hall sees them standing there.
+// in the hall sees them standing there.
 #include <fstream>
 
 #include "apps/support/VenueJourney.h"
@@ -31,7 +31,7 @@ TEST_F(ExpoHallJourneyTest, TheMapsBoothButtonWalksTheAttendeeToTheBoothWhoseVid
     ASSERT_FALSE(walker.WaitForLog("Booth video \\S+/Content/Conference/1/Booth/9/Video1.mp4 started", 60000).empty())
         << Logs();
 
-    PeerJoins("EXPO_HALL_AREA2");
+    PeerJoins("EXPO_HALL");
     ASSERT_TRUE(ServeUntil(
         [&] {
             for (const engine::Vector3& at : OthersSeenAt())
