@@ -40,9 +40,13 @@ AppProcess& VenueJourney::Start(const std::string& name, std::vector<std::string
     return *instances.back();
 }
 
-std::string VenueJourney::Logs() const {
+std::string VenueJourney::Logs() {
     std::string all;
-    for (const auto& i : instances) all += i->log() + "\n----\n";
+    for (const auto& i : instances) {
+        all += i->log();
+        if (i->Exited()) all += "(exited with status " + std::to_string(i->status()) + ")\n";
+        all += "----\n";
+    }
     return all;
 }
 

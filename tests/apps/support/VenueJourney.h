@@ -25,7 +25,8 @@ protected:
     // folder/name, made beforehand so a test can put files in it.
     AppProcess& Start(const std::string& name, std::vector<std::string> args);
     std::filesystem::path DataOf(const std::string& name) const { return folder / name; }
-    std::string Logs() const;
+    // Every instance's log, with the exit status of those that ended.
+    std::string Logs();
     // The peer, the server and the instances' packets until `done`, at most
     // `seconds`; false when it did not come or an instance ended.
     bool ServeUntil(const std::function<bool()>& done, double seconds = 90);
