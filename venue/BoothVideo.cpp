@@ -1,6 +1,7 @@
 #include "venue/BoothVideo.h"
 
 #include "core/web/WebCallsUtil.h"
+#include "engine/core/Debug.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +46,8 @@ void BoothVideo::OnTriggerEnter(engine::Collider* other) {
         if (!player->isPlaying()) {
             player->Play();
             player->SetTime(videoTime);
+            engine::Debug::Log("Booth video " + videoURL + " started from " +
+                               std::to_string(static_cast<int>(videoTime)) + " s");
         }
     }
     if (meshRenderer) meshRenderer->SetEnabled(true);

@@ -43,7 +43,7 @@ void DoorMessenger::EnterRoom() {
             if (IHumanoidBehaviours* behaviours = avatar->humanoidBehaviours()) behaviours->SetInSeat(true);
         loader->sessionType = sessionType;
         loader->meetingRoomVideoURL = videoURL;
-        loader->meetingRoomScheduleItem = gameObject()->GetComponent<ScheduleItem>();
+        loader->KeepMeetingScheduleItem(gameObject()->GetComponent<ScheduleItem>());
     }
     loader->LoadNewRoom(room);
 }

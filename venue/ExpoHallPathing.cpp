@@ -103,6 +103,8 @@ void ExpoHallPathing::StartWalking(engine::GameObject* button) {
         }
         if (activePath.back().get() != destinationNode.get()) activePath.push_back(destinationNode);
     }
+    engine::Debug::Log("Guided walk to " + destinationNode->name + " over " + std::to_string(activePath.size()) +
+                       " nodes");
     SendFirstNode();
     walkingCo = StartCoroutine(WalkingOnPath());
 }

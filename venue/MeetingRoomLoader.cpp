@@ -16,6 +16,7 @@ void MeetingRoomLoader::Register(engine::TypeInfo& type) {
         .Field("BoothURL", &MeetingRoomLoader::BoothURL)
         .Field("BoothImageURL", &MeetingRoomLoader::BoothImageURL)
         .List("chairs", &MeetingRoomLoader::chairs)
+        .Field("seatArrivingAttendee", &MeetingRoomLoader::seatArrivingAttendee)
         .Method("LoadRoom", &MeetingRoomLoader::LoadRoom)
         .Method("FindAChairToSitIn", &MeetingRoomLoader::FindAChairToSitIn);
 }
@@ -24,6 +25,14 @@ void MeetingRoomLoader::LoadRoom() {
     RoomCommands::Issue("MEETING_ROOM", [&](CommLineIn& entry) {
         WebCallsUtil::AddMeetingRoom(entry, "Jobsite", 2, MeetingRoomURL, 1);
     });
+}
+
+void MeetingRoomLoader::Start() {
+    if (!seatArrivingAttendee) return;
+    // Only someone who came through a meeting door (its choice set the seat flag) is seated.
+    IIxoHumanoidManger* avatar = NeighbourServices::LocalAvatar();
+    IHumanoidBehaviours* behaviours = avatar ? avatar->humanoidBehaviours() : nullptr;
+    if (behaviours && behaviours->isInSeat()) FindAChairToSitIn();
 }
 
 void MeetingRoomLoader::FindAChairToSitIn() { StartCoroutine(FindAChairToSitInCo()); }
@@ -68,9 +77,12 @@ engine::Routine MeetingRoomLoader::FindAChairToSitInCo() {
     }
     engine::Debug::Log("Final Remotes Loaded:" + std::to_string(remotes()));
 
-    for (int i = 0; i < static_cast<int>(chairs.size()); ++i) {
+    // Whole rows of 30 are walked, so a short last row's chairs are all tried
+    // (its order names chairs past the list too: they are passed over).
+    const int count = static_cast<int>(chairs.size());
+    const int tries = (count + 29) / 30 * 30;
+    for (int i = 0; i < tries; ++i) {
         const int index = SeatOrder(i);
-        // A short last row names chairs that are not there: they are passed over.
         if (index >= static_cast<int>(chairs.size()) || !chairs[index]) continue;
         IxoSitInChair* chair = chairs[index].get();
         if (chair->isOccupied) {

@@ -21,8 +21,11 @@ public:
     std::string MeetingRoomURL = "MeetingRoom";
     std::string BoothURL, BoothImageURL; // read by nothing
     std::vector<engine::Ref<IxoSitInChair>> chairs;
+    // Set in the meeting room's scene: seat the attendee arriving through a meeting door.
+    bool seatArrivingAttendee = false;
 
     void Awake() override { LoadRoom(); }
+    void Start() override;
     void LoadRoom();
     void FindAChairToSitIn();
     // The chair index tried for attempt i.

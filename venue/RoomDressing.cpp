@@ -2,6 +2,7 @@
 
 #include "core/MainScene.h"
 #include "core/Utilities.h"
+#include "core/web/WebCallsUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/media/VideoPlayer.h"
@@ -191,7 +192,10 @@ void RoomDressing::VideoStep(const std::string& videoURL) {
         if (live && live->transform()->childCount() > 0) live->transform()->GetChild(0)->gameObject()->SetActive(true);
         return;
     }
+    // A door may name its session video by its path on the conference web API.
+    const bool relative = !videoURL.empty() && videoURL.find("://") == std::string::npos;
     if (player)
-        if (auto* video = player->GetComponent<engine::VideoPlayer>()) video->SetUrl(videoURL);
+        if (auto* video = player->GetComponent<engine::VideoPlayer>())
+            video->SetUrl(relative ? WebCallsUtil::webApiBase() + videoURL : videoURL);
     if (live) live->SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "venue/DoorMessenger.h"
+#include "venue/ScheduleItem.h"
 #include "venue/VenueLog.h"
 
 VQ_DEFINE_TYPE(RoomLoader)
@@ -191,6 +192,20 @@ void RoomLoader::Transition(ROOMS newRoom) {
     previousRoom = currentRoom;
     currentRoom = newRoom;
     ChangeNetworkRoom();
+}
+
+void RoomLoader::KeepMeetingScheduleItem(const ScheduleItem* item) {
+    if (!item) {
+        meetingRoomScheduleItem = nullptr;
+        return;
+    }
+    if (!mKeptSchedule) mKeptSchedule = gameObject()->AddComponent<ScheduleItem>();
+    ScheduleItem* kept = mKeptSchedule.get();
+    kept->month = item->month, kept->day = item->day, kept->hour = item->hour, kept->minute = item->minute;
+    kept->playVideoMonth = item->playVideoMonth, kept->playVideoDay = item->playVideoDay;
+    kept->playVideoHour = item->playVideoHour, kept->playVideoMinute = item->playVideoMinute;
+    kept->updateThis = item->updateThis;
+    meetingRoomScheduleItem = kept;
 }
 
 bool RoomLoader::AllowMap() const { return Contains(Name(currentRoom), "EXPO_HALL"); }

@@ -55,6 +55,9 @@ public:
     int meetingRoomID = 0;
     std::string meetingRoomVideoURL;
     engine::Ref<ScheduleItem> meetingRoomScheduleItem;
+    // Hands a meeting door's schedule entry over: the loader keeps a copy of its
+    // moments, since the door goes with the lobby (none: the meeting has no entry).
+    void KeepMeetingScheduleItem(const ScheduleItem* item);
     // The conference's booth layouts (shared with the core's layout fetch).
     std::vector<BoothConfig>& boothConfigs() { return BoothLayouts::boothConfigs(); }
 
@@ -88,4 +91,5 @@ private:
     bool mLoading = false;
     std::optional<ROOMS> mQueued;
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> mRoomContent;
+    engine::Ref<ScheduleItem> mKeptSchedule;
 };

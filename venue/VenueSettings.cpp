@@ -35,6 +35,31 @@ bool VenueSettings::LoadFile(const std::filesystem::path& file) {
     return true;
 }
 
+void VenueSettings::LoadDeployment(const std::filesystem::path& dataFolder, bool haveSiteCopy) {
+    const std::filesystem::path file = dataFolder / kFileName;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        if (LoadFile(file))
+            engine::Debug::Log("Venue settings from " + file.string() + ": " + Describe());
+        else
+            engine::Debug::LogWarning("Venue settings: keeping " + Describe());
+        return;
+    }
+    if (haveSiteCopy) {
+        engine::Debug::Log("Venue settings from the bundled site: " + Describe());
+        return;
+    }
+    engine::Debug::LogWarning("Venue settings: no " + file.string() + "; defaults: " + Describe());
+}
+
+std::string VenueSettings::Describe() {
+    const VenueSettings& s = Current();
+    std::string roles, names;
+    for (int r : s.hostRoles) roles += (roles.empty() ? "" : ",") + std::to_string(r);
+    for (const auto& n : s.sponsorNames) names += (names.empty() ? "" : ",") + n;
+    return "host roles [" + roles + "], live-stream marker \"" + s.liveStreamMarker + "\", sponsors [" + names + "]";
+}
+
 bool VenueSettings::SignedInIsHost() {
     const auto& roles = Current().hostRoles;
     if (roles.empty()) return false;

@@ -14,7 +14,16 @@ struct VenueSettings {
     // Sponsor names of the boards L1, L2, R1, R2 (L3 and R3 have none).
     std::vector<std::string> sponsorNames{"Sponsor1", "Sponsor2", "Sponsor3", "Sponsor4"};
 
+    // The deployment's own file, in the data folder.
+    static constexpr const char* kFileName = "venue-settings.json";
+
     static VenueSettings& Current();
+    // The deployment's file in `dataFolder` when there is one (it wins over what
+    // was read before, such as the bundled site's copy); without one, and with
+    // nothing read before, the defaults stay and are logged.
+    static void LoadDeployment(const std::filesystem::path& dataFolder, bool haveSiteCopy);
+    // One line naming the values in force.
+    static std::string Describe();
     // {"hostRoles":[2],"liveStreamMarker":"...","sponsorNames":[...]}; false (logged) when unreadable.
     static bool LoadFile(const std::filesystem::path& file);
     // The signed-in attendee's role is a host role.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "venue/RoomLoader.h"
 #include "venue/ScheduleItem.h"
 
@@ -37,6 +38,9 @@ void VideoManager::SetVideoStartTime() {
     if (!videoPlayer || videoPlayer->length() == 0.0) return;
     auto now = ScheduleItem::ConferenceNow();
     if (!now) return;
-    videoPlayer->SetTime(std::min(now->minute * 60.0, videoPlayer->length()));
+    const double at = std::min(now->minute * 60.0, videoPlayer->length());
+    videoPlayer->SetTime(at);
     bStartTimeSet = true;
+    engine::Debug::Log("Meeting video " + videoPlayer->url() + (videoPlayer->isPlaying() ? " plays" : " waits") +
+                       " from " + std::to_string(static_cast<int>(at)) + " s");
 }

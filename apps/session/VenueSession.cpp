@@ -6,16 +6,19 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataFolders.h"
 #include "interaction/InteractionLibrary.h"
 #include "multiplayer/HumanoidNetworking.h"
 #include "multiplayer/IxoPlayerTemplate.h"
 #include "multiplayer/LogInOnPC.h"
+#include "multiplayer/MobilePermissionsRequest.h"
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
 #include "multiplayer/VoiceManager.h"
 #include "multiplayer/local_avatar/SceneScripts.h"
 #include "venue/VenueLibrary.h"
+#include "venue/VenueSettings.h"
 #include "venue/ui/VRTiraloStartMenu.h"
 #include "venue/ui/VenueUiLibrary.h"
 
@@ -58,13 +61,17 @@ bool VenueSession::Start(const Options& options) {
     SceneScripts::Install();
     IxoPlayerTemplate::Install();
     VenueUiLibrary::Install();
+    // The phone HUD's template asks for the microphone with it (named here so the library keeps it).
+    (void)MobilePermissionsRequest::StaticType();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
         engine::Debug::Log("Web API on " + WebCallsUtil::webApiBase());
-        return true;
+    } else {
+        mSite = std::make_unique<SampleSite>();
+        if (!mSite->Start()) return false;
     }
-    mSite = std::make_unique<SampleSite>();
-    return mSite->Start();
+    VenueSettings::LoadDeployment(engine::DataFolders::persistentDataPath(), mSite != nullptr);
+    return true;
 }
 
 namespace {
@@ -138,6 +145,15 @@ void VenueSession::Frame() {
     // And once the others can see the attendee there: the lobby's network room joined.
     LogInOnPC* driver = mDriver ? mDriver->GetComponent<LogInOnPC>() : nullptr;
     if (!driver || !driver->IsInRoom() || !engine::GameObject::Find(IRelayPlayer::kLocalName)) return;
+    if (*mVisit == RoomLoader::ROOMS::MEETING_ROOM) {
+        // Through the door and its panel, as a person goes: the panel's first meeting.
+        if (!mMeetingDoor) {
+            engine::Debug::Log("Walking from the lobby to a meeting door");
+            mMeetingDoor.emplace();
+        }
+        if (mMeetingDoor->Frame()) mVisit.reset();
+        return;
+    }
     engine::Debug::Log(std::string("Walking from the lobby to ") + RoomLoader::Name(*mVisit));
     loader->LoadNewRoom(*mVisit);
     mVisit.reset();

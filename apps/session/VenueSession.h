@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/session/MeetingDoorStandIn.h"
 #include "apps/session/SampleSite.h"
 #include "apps/session/SignInStandIn.h"
 #include "engine/core/Object.h"
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<SampleSite> mSite;
     std::optional<RoomLoader::ROOMS> mVisit;
     std::optional<SignInStandIn> mPerson;
+    std::optional<MeetingDoorStandIn> mMeetingDoor;
     bool mMenuShown = false, mEntered = false;
     engine::Ref<engine::GameObject> mDriver;
 };

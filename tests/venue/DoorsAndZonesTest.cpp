@@ -60,6 +60,7 @@ TEST_F(DoorsAndZonesTest, AMeetingRoomDoorShowsThePanelAndLoadsOnConfirmation) {
     fourth->sessionType = RoomLoader::SessionType::KEYNOTE;
     fourth->videoURL = "http://127.0.0.1/keynote.mp4";
     auto* item = fourth->gameObject()->AddComponent<ScheduleItem>();
+    item->playVideoMonth = 3, item->playVideoDay = 5, item->playVideoHour = 14, item->playVideoMinute = 30;
 
     fourth->OnTriggerEnter(probe);
     EXPECT_EQ(panel->shown, (std::vector<bool>{true}));
@@ -70,15 +71,19 @@ TEST_F(DoorsAndZonesTest, AMeetingRoomDoorShowsThePanelAndLoadsOnConfirmation) {
     EXPECT_EQ(loader->meetingRoomID, 3);
     EXPECT_EQ(loader->sessionType, RoomLoader::SessionType::KEYNOTE);
     EXPECT_EQ(loader->meetingRoomVideoURL, "http://127.0.0.1/keynote.mp4");
-    EXPECT_EQ(loader->meetingRoomScheduleItem.get(), item);
     EXPECT_TRUE(avatar->behaviours.inSeat);
     EXPECT_EQ(loader->currentRoom, ROOMS::MEETING_ROOM);
-    Settle();
-    EXPECT_EQ(driver->rooms.back(), "MEETING_ROOM3");
-
     avatar->notice = "x";
     fourth->OnTriggerExit(probe);
     EXPECT_EQ(avatar->notice, "");
+    // The door goes with the lobby; the meeting keeps its moments.
+    engine::Object::DestroyImmediate(doors);
+    ASSERT_TRUE(loader->meetingRoomScheduleItem);
+    const ScheduleItem& kept = *loader->meetingRoomScheduleItem;
+    EXPECT_EQ(std::vector<int>({kept.playVideoMonth, kept.playVideoDay, kept.playVideoHour, kept.playVideoMinute}),
+              std::vector<int>({3, 5, 14, 30}));
+    Settle();
+    EXPECT_EQ(driver->rooms.back(), "MEETING_ROOM3");
 }
 
 TEST_F(DoorsAndZonesTest, EnterRoomOnAnotherDoorWritesNothingIntoTheLoader) {

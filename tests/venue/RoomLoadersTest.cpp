@@ -202,4 +202,13 @@ TEST_F(SeatingTest, AShortLastRowSkipsTheChairsThatAreNotThere) {
     EXPECT_EQ(SeatedIndex(), 39);
 }
 
+TEST_F(SeatingTest, AShortLastRowOffersItsLowChairsToo) {
+    // The last row's left block counts down from 44: 40 to 44 are not there,
+    // 35 to 39 are taken, and 30 to 34 are still free.
+    seating->chairs.resize(40);
+    for (int i = 0; i < 40; ++i) seating->chairs[i]->isOccupied = i < 30 || i >= 35;
+    SeatAndTime();
+    EXPECT_EQ(SeatedIndex(), 34);
+}
+
 } // namespace

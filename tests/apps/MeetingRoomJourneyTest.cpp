@@ -1,0 +1,53 @@
+// An attendee signs in and goes from the lobby to the first meeting on the
+// meeting door's panel; another attendee in that meeting's network room sees
+// them sit down on the first free chair, and the session video starts at its
+// moment.
+#include <ctime>
+#include <regex>
+
+#include "apps/support/VenueJourney.h"
+
+namespace {
+
+// Where the first chair of the seating order stands (the left block's highest chair).
+const engine::Vector3 kFirstChair{0.4f, 0.0f, 2.0f};
+constexpr float kOnChair = 0.3f; // chairs stand 0.6 m apart
+
+class MeetingRoomJourneyTest : public apptest::VenueJourney {
+protected:
+    bool SomeoneSeenNear(const engine::Vector3& chair) const {
+        for (const engine::Vector3& at : OthersSeenAt())
+            if (apptest::FloorDistance(at, chair) < kOnChair) return true;
+        return false;
+    }
+    std::string Seen() const {
+        std::string text;
+        for (const engine::Vector3& at : OthersSeenAt())
+            text += "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ") ";
+        return text;
+    }
+};
+
+TEST_F(MeetingRoomJourneyTest, TheFirstMeetingSeatsItsAttendeeAndStartsItsVideo) {
+    apptest::AppProcess& jane = Start("jane", {"--sign-in", "jane@example.org:421", "--room", "MEETING_ROOM"});
+    ASSERT_TRUE(jane.started());
+    // Through the door's panel into meeting 0's own network room.
+    ASSERT_FALSE(jane.WaitForLog("Meeting stand-in: chose the first meeting on the panel", 60000).empty()) << Logs();
+    ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 60000).empty()) << Logs();
+
+    PeerJoins("MEETING_ROOM0");
+    ASSERT_TRUE(ServeUntil([&] { return SomeoneSeenNear(kFirstChair); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+
+    // Its session is due from the year's start: it plays, run on as if begun on the full hour.
+    const auto video = jane.WaitForLog(R"(Meeting video (\S+) plays from (\d+) s)", 20000);
+    ASSERT_EQ(video.size(), 3u) << Logs();
+    EXPECT_NE(video[1].find("/Content/Conference/1/Session/Meeting0.mp4"), std::string::npos) << video[1];
+    const std::time_t now = std::time(nullptr);
+    const int minute = std::gmtime(&now)->tm_min;
+    const int from = std::stoi(video[2]);
+    EXPECT_TRUE(from == minute * 60 || from == ((minute + 59) % 60) * 60) << from << " s at minute " << minute;
+
+    StopAll();
+}
+
+} // namespace
