@@ -22,21 +22,23 @@ void AudioMixer::Add(uint64_t source, std::span<const float> samples, int channe
         for (size_t c = 0; c < ch; ++c) sum += samples[frame * ch + c];
         return sum / static_cast<float>(ch);
     };
-    // Linear interpolation between input samples; `previous` is input sample −1.
+    // Linear interpolation; `position` indexes this block's input, −1 being
+    // the last sample of the block before.
     const double step = static_cast<double>(rate) / rate_;
-    const double outFrames = (static_cast<double>(frames) - t.position) / step;
+    const double last = static_cast<double>(frames - 1);
+    const double outFrames = std::max(1.0, (last - t.position) / step);
     size_t made = 0;
-    for (double pos = t.position; pos < static_cast<double>(frames); pos += step, ++made) {
+    double pos = t.position;
+    for (; pos < last; pos += step, ++made) {
         const double base = std::floor(pos);
-        const auto i = static_cast<long long>(base) - 1;
+        const auto i = static_cast<long long>(base);
         const float a = i < 0 ? t.previous : mono(static_cast<size_t>(i));
         const float b = mono(static_cast<size_t>(i + 1));
         const float frac = static_cast<float>(pos - base);
-        const float ramp = outFrames > 0 ? static_cast<float>(made / outFrames) : 1.0f;
+        const float ramp = std::min(1.0f, static_cast<float>(static_cast<double>(made) / outFrames));
         t.queued.push_back((a + (b - a) * frac) * (from + (gain - from) * ramp));
-        t.position = pos + step;
     }
-    t.position -= static_cast<double>(frames);
+    t.position = pos - static_cast<double>(frames);
     t.previous = mono(frames - 1);
     const auto limit = static_cast<size_t>(kMaxQueuedSeconds * rate_);
     if (t.queued.size() > limit)

@@ -37,7 +37,7 @@ public:
 private:
     struct Track {
         std::deque<float> queued; // mono, at the output rate, gain applied
-        double position = 0.0;    // next output sample, in input samples from `previous`
+        double position = 0.0;    // the next output sample, in the next block's input samples
         float previous = 0.0f;    // the last input sample, for interpolation across blocks
         float gain = -1.0f;       // the gain at the end of the last block; < 0 before the first
         bool seen = true;
