@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -13,9 +14,24 @@
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
-    // Without a display SDL picks no driver and the application stays headless.
+    // A display is an X server or a Wayland session (or a driver named in
+    // SDL_VIDEODRIVER); SDL's offscreen and dummy drivers are no display.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display";
+        return nullptr;
+    }
+    // The picture is copied into the window's own pixels; a GL context of
+    // SDL's behind them would take the thread from the renderer's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -93,19 +94,29 @@ std::vector<double> Cells(const std::vector<uint8_t>& rgb, int width, int height
 TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     vqtest::RawPostServer uploads;
     ASSERT_TRUE(uploads.Start());
-    const fs::path list = folder / "capture.txt";
-    std::ofstream(list) << R"(RequestWindowCapture: {"PostUrl":")" << uploads.Url("/upload")
-                        << R"(","IsHighRes":false})"
-                        << "\n";
-    Start({"--commands", list.string(), "--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    Start({"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
     const unsigned long window = display->WaitForWindow("VirtualQuandor");
     ASSERT_NE(window, 0u) << app->log();
     EXPECT_FALSE(app->WaitForLog("Window: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)).empty())
         << app->log();
-    ASSERT_FALSE(app->WaitForLog("Web Post: Print Sent", 60000).empty()) << app->log();
+    // The lobby built and still: the window's picture, then the page asks for a capture.
+    ASSERT_FALSE(app->WaitForLog("Room Joined LOBBY", 60000).empty()) << app->log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const apptest::XDisplay::Picture shot = display->Screenshot(window);
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
+    const std::vector<std::string> link =
+        app->WaitForLog(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))");
+    ASSERT_EQ(link.size(), 3u) << app->log();
+    std::string token = apptest::ReadFile(link[2]);
+    token = token.substr(0, token.find('\n'));
+    httplib::Client page("127.0.0.1", std::stoi(link[1]));
+    const std::string request = R"({\"PostUrl\":\")" + uploads.Url("/upload") + R"(\",\"IsHighRes\":false})";
+    auto called = page.Post("/call", {{"X-Host-Token", token}},
+                            R"({"object":"CommLineIn","method":"RequestWindowCapture","arg":")" + request + R"("})",
+                            "application/json");
+    ASSERT_TRUE(called && called->status == 200) << app->log();
+    ASSERT_FALSE(app->WaitForLog("Web Post: Print Sent", 60000).empty()) << app->log();
 
     std::vector<vqtest::RawPostServer::Post> posts = uploads.posts();
     ASSERT_EQ(posts.size(), 1u);
@@ -140,7 +151,7 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
         brightest = std::max(brightest, level);
         darkest = std::min(darkest, level);
     }
-    EXPECT_GE(close, kColumns * kRows * 95 / 100) << "cells of the window within 8 levels of the capture";
+    EXPECT_GE(close, kColumns * kRows * 98 / 100) << "cells of the window within 8 levels of the capture";
     EXPECT_GT(brightest - darkest, 60.0) << "the window shows a scene, not a flat colour";
 
     ASSERT_TRUE(display->Close(window));

@@ -76,7 +76,9 @@ TEST_F(WindowInputTest, KeysReachKeyCodesAndTheAxesTheyDrive) {
         Frame({});
         EXPECT_TRUE(Input::GetKey(c.code));
         EXPECT_FALSE(Input::GetKeyDown(c.code));
-        if (c.axis) EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        if (c.axis) {
+            EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        }
         Frame({Key(c.key, false)});
         EXPECT_TRUE(Input::GetKeyUp(c.code));
         EXPECT_FALSE(Input::anyKey());
@@ -166,7 +168,9 @@ TEST_F(WindowInputTest, PadsConnectByTheirSdlNameDriveAxesAndButtonsAndDisconnec
     SDL_JoystickSetVirtualAxis(pad, 1, -32768); // the left stick pushed up
     SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
     pump();
-    if (slot == 1) EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    if (slot == 1) {
+        EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    }
     EXPECT_TRUE(Input::GetKey(JoystickButton(slot, 2)));
     EXPECT_TRUE(Input::GetKey(JoystickButton(0, 2))) << "button 2 of any joystick";
 
