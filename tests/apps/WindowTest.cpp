@@ -154,6 +154,22 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     EXPECT_GE(close, kColumns * kRows * 98 / 100) << "cells of the window within 8 levels of the capture";
     EXPECT_GT(brightest - darkest, 60.0) << "the window shows a scene, not a flat colour";
 
+    // A smaller window: the scene draws at the new size, the same view scaled.
+    ASSERT_TRUE(display->Xdotool({"windowsize", std::to_string(window), "960", "540"}));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const apptest::XDisplay::Picture small = display->Screenshot(window);
+    ASSERT_EQ(small.width, 960);
+    ASSERT_EQ(small.height, 540);
+    const std::vector<double> scaled = Cells(small.rgb, small.width, small.height, kColumns, kRows);
+    int alike = 0;
+    for (size_t cell = 0; cell < seen.size() / 3; ++cell) {
+        double difference = 0;
+        for (size_t c = 0; c < 3; ++c)
+            difference = std::max(difference, std::fabs(scaled[cell * 3 + c] - seen[cell * 3 + c]));
+        alike += difference <= 8.0;
+    }
+    EXPECT_GE(alike, kColumns * kRows * 95 / 100) << "cells of the resized window within 8 levels of the first";
+
     ASSERT_TRUE(display->Close(window));
     EXPECT_EQ(app->Wait(20000), 0) << app->log();
     EXPECT_NE(app->log().find("Window closed"), std::string::npos) << app->log();
