@@ -3,16 +3,15 @@
 #include <SDL.h>
 #include <cstring>
 
+#include "engine/media/SdlAudio.h"
+
 namespace engine {
 
 // A quarter second of output: the frame loop keeps it topped up.
 AudioDevice::AudioDevice() : ring_(static_cast<size_t>(kSampleRate / 4 * kChannels)) {}
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!StartSdlAudio(error)) return nullptr;
     std::unique_ptr<AudioDevice> device(new AudioDevice());
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
@@ -24,7 +23,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
     device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device->device_ == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlAudio();
         return nullptr;
     }
     if (const char* name = SDL_GetCurrentAudioDriver()) device->driver_ = name;
@@ -35,7 +34,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
 AudioDevice::~AudioDevice() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    StopSdlAudio();
 }
 
 void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {

@@ -2,19 +2,18 @@
 
 #include <SDL.h>
 
+#include "engine/media/SdlAudio.h"
+
 namespace engine {
 
 // Half a second: what the recorder has not taken by then is dropped.
 Microphone::Microphone() : ring_(kSampleRate / 2) {}
 
 std::unique_ptr<Microphone> Microphone::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!StartSdlAudio(error)) return nullptr;
     if (SDL_GetNumAudioDevices(1) <= 0) {
         error = "no capture device";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlAudio();
         return nullptr;
     }
     std::unique_ptr<Microphone> mic(new Microphone());
@@ -28,7 +27,7 @@ std::unique_ptr<Microphone> Microphone::Open(std::string& error) {
     mic->device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (mic->device_ == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlAudio();
         return nullptr;
     }
     if (const char* name = SDL_GetAudioDeviceName(0, 1)) mic->name_ = name;
@@ -39,7 +38,7 @@ std::unique_ptr<Microphone> Microphone::Open(std::string& error) {
 Microphone::~Microphone() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    StopSdlAudio();
 }
 
 void Microphone::Callback(void* self, unsigned char* stream, int bytes) {

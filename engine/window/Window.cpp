@@ -30,7 +30,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!chosen && (driver == "offscreen" || driver == "dummy")) {
-        error = "no display";
+        const char* display = std::getenv("DISPLAY");
+        error = std::string("no display answered") + (display ? std::string(" at DISPLAY ") + display : "");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
         return nullptr;
     }

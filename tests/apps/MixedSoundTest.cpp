@@ -109,7 +109,7 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     // The speaker stands beside the listener where both arrive, then walks
     // ahead with W held for a second.
     const fs::path walk = folder / "walk.json";
-    std::ofstream(walk) << R"({"steps": [{"at": 12, "keys": {"w": true}}, {"at": 13, "keys": {"w": false}}]})";
+    std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
     listener =
         Start("listener", {"--headless", "--fps", "60"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
     speaker = Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)),
@@ -143,12 +143,11 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
             const engine::Vector3 a = peer->PresenceOf(speakerActor)->transform()->position();
             const engine::Vector3 b = peer->PresenceOf(listenerActor)->transform()->position();
             distances.emplace_back(Written(), engine::Vector3::Distance(a, b));
-            return speaker->log().find("Running until stopped") != std::string::npos && Written() > 20;
+            return speaker->log().find("Running until stopped") != std::string::npos && Written() > 24;
         },
         60);
     ASSERT_FALSE(distances.empty());
-    // Spans where the distance held still (within 2 cm) for at least 1.5 s:
-    // before the walk and after it. Each is heard over its last second but
+    // Spans where the distance held still (within 2 cm) for at least 1.5 s. Each is heard over its last second but
     // half a second, clear of what the change takes to reach the output.
     struct Still {
         double from, to;
@@ -161,8 +160,11 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     }
     std::erase_if(spans, [](const Still& s) { return s.to - s.from < 1.5; });
     ASSERT_GE(spans.size(), 2u) << Logs();
-    const double nearAt = spans.front().to - 1.5, farAt = spans.back().to - 1.5;
-    const float nearDistance = spans.front().distance, farDistance = spans.back().distance;
+    // Near: where they stood closest (both arrive at the same spot); far: where the walk ended.
+    const Still nearest = *std::min_element(spans.begin(), spans.end(),
+                                            [](const Still& a, const Still& b) { return a.distance < b.distance; });
+    const double nearAt = nearest.to - 1.5, farAt = spans.back().to - 1.5;
+    const float nearDistance = nearest.distance, farDistance = spans.back().distance;
     ASSERT_GT(farDistance, nearDistance + 0.5f) << "the speaker walked away\n" << Logs();
     ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
     // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.

@@ -76,7 +76,17 @@ XDisplay::XDisplay(int width, int height) {
     char c = 0;
     while (::poll(&p, 1, 20000) > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(pipeFds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (number.empty()) return;
+    // Answering clients, even on a busy machine, before the test goes on.
+    const std::string name = ":" + number;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (Display* display = XOpenDisplay(name.c_str())) {
+            XCloseDisplay(display);
+            name_ = name;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 XDisplay::~XDisplay() {
