@@ -3,9 +3,10 @@
 RUN_PACKAGES := cmake g++ make ccache pkg-config tzdata \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
 	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core \
-	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-# The test suites, and the real browser of the host-page test.
-TEST_PACKAGES := libgtest-dev libgmock-dev chromium
+	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+# The test suites, the real browser of the host-page test, and a display with
+# scripted keys (and Xlib to read the window's pixels) for the window's tests.
+TEST_PACKAGES := libgtest-dev libgmock-dev chromium xvfb xdotool libx11-dev
 # The benchmarks, and the reference server the room-server benchmark compares with.
 BENCH_PACKAGES := libbenchmark-dev nats-server
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES)

@@ -1,5 +1,5 @@
 // The venue application: registers the main scene, loads it and runs frames
-// headless until asked to stop.
+// until asked to stop, in a window when a display is present.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@
 #include "engine/io/DataFolders.h"
 #include "engine/io/HostLink.h"
 #include "engine/io/SceneFile.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/Microphone.h"
+#include "engine/media/SceneSound.h"
 #include "engine/net/ModeratorKeys.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
@@ -36,6 +40,7 @@
 #include "engine/net/VoiceClient.h"
 #include "engine/net/VoiceSource.h"
 #include "engine/ui/ColliderPointer.h"
+#include "engine/window/Window.h"
 #include "engine/xr/HeadsetScript.h"
 #include "engine/xr/XRSettings.h"
 #include "multiplayer/local_avatar/LocalAvatarTree.h"
@@ -71,6 +76,7 @@ const OptionHelp kOptions[] = {
      "hosts that page-named command lists may come from and captures may be posted to (default: the host "
      "of the page's address)",
      false},
+    {"--headless", "no window even when a display is present", false},
     {"--help", "this list", false},
     {"--commands FILE",
      "the host page's batch: a command list (list or page form) run once the main scene has "
@@ -175,6 +181,37 @@ bool SetUpRoomServer(const std::string& server, uint16_t sharedPort, std::unique
     return true;
 }
 
+// The machine's default capture device as the voice recorder's source.
+class MicrophoneVoice final : public engine::VoiceSource {
+public:
+    explicit MicrophoneVoice(std::unique_ptr<engine::Microphone> device) : device_(std::move(device)) {}
+    size_t Read(std::span<int16_t> out) override { return device_->Read(out); }
+
+private:
+    std::unique_ptr<engine::Microphone> device_;
+};
+
+// Sound goes to the machine's output device when it has one; the recorder
+// hears its capture device unless a stand-in was given.
+std::unique_ptr<engine::SceneSound> OpenSound(std::shared_ptr<engine::VoiceSource>& microphone) {
+    std::string error;
+    std::unique_ptr<engine::SceneSound> sound;
+    if (auto device = engine::AudioDevice::Open(error)) {
+        engine::Debug::Log("Sound: playing through " + device->driver());
+        sound = std::make_unique<engine::SceneSound>(std::move(device));
+    } else {
+        engine::Debug::Log("Sound: no output device (" + error + "); sound is not played");
+    }
+    if (microphone) return sound;
+    if (auto device = engine::Microphone::Open(error)) {
+        engine::Debug::Log("Microphone: " + device->name());
+        microphone = std::make_shared<MicrophoneVoice>(std::move(device));
+    } else {
+        engine::Debug::Log("Microphone: none (" + error + "); the voice recorder sends silence");
+    }
+    return sound;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +223,7 @@ int main(int argc, char** argv) {
     std::string commandFile, commandText;
     std::string sceneServer;  // base address of the scene save server
     bool avatarStage = false; // the avatar layer's development stage, loaded beside the main scene
+    bool headless = false;    // no window even with a display
     VenueSession::Options venue;
     std::string inputScriptFile;                     // the scripted input timeline
     std::string headsetScriptFile;                   // the headset wearer's timeline
@@ -222,6 +260,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--scene-server" && i + 1 < argc) {
             sceneServer = argv[++i];
+            continue;
+        }
+        if (arg == "--headless") {
+            headless = true;
             continue;
         }
         if (arg == "--avatar-stage") {
@@ -328,9 +370,11 @@ int main(int argc, char** argv) {
         if (!key) engine::Debug::LogError("Moderator key refused: " + error);
         engine::RoomClient::Main().settings().moderatorKey = key.value_or("");
     }
+    const bool standInMicrophone = microphone != nullptr;
+    std::unique_ptr<engine::SceneSound> sound = OpenSound(microphone);
     // Frames back to back run ahead of real time; a microphone does not, and
     // the room server holds a voice to a real-time rate.
-    if (fps == 0 && microphone) microphone = std::make_shared<engine::RealTimeSource>(std::move(microphone));
+    if (fps == 0 && standInMicrophone) microphone = std::make_shared<engine::RealTimeSource>(std::move(microphone));
     engine::VoiceRecorder::SetDefaultSource(microphone);
 
     std::unique_ptr<engine::RoomServer> roomServer;
@@ -387,6 +431,20 @@ int main(int argc, char** argv) {
             engine::SceneManager::LoadScene(Kardel::Dev::AvatarStage::kSceneName, engine::LoadSceneMode::Additive);
     });
     engine::ColliderPointer::Install();
+    std::unique_ptr<engine::Window> window;
+    if (headless) {
+        engine::Debug::Log("Window: none (--headless); running headless");
+    } else {
+        std::string error;
+        window = engine::Window::Open("VirtualQuandor", error);
+        if (window) {
+            engine::Debug::Log("Window: " + std::to_string(window->width()) + "x" + std::to_string(window->height()));
+            // A script plays the input when given; the window's devices otherwise.
+            window->Attach(inputScriptFile.empty());
+        } else {
+            engine::Debug::Log("Window: none (" + error + "); running headless");
+        }
+    }
     engine::Application::SetTargetFrameRate(fps);
     engine::Debug::Log("Loading scene VirtualQuandor");
     engine::SceneManager::LoadScene("VirtualQuandor");
@@ -394,6 +452,8 @@ int main(int argc, char** argv) {
                                   : std::string("Running until stopped"));
     int ran = engine::Application::Run(frames);
     engine::Debug::Log("Stopped after " + std::to_string(ran) + " frames");
+    window.reset();
+    sound.reset();
     HostPage::Disconnect();
     hostLink.Stop(); // removes the token file
     return 0;

@@ -27,7 +27,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vector<std::string> args,
-                       const fs::path& dataHome)
+                       const fs::path& dataHome, std::vector<std::string> extraEnv)
     : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
     std::vector<std::string> all{VQ_APP_PATH};
     all.insert(all.end(), args.begin(), args.end());
@@ -35,6 +35,7 @@ AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vec
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome.string(), "HOME=" + folder.string(), "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -13,9 +13,10 @@ std::string ReadFile(const std::filesystem::path& path);
 class AppProcess {
 public:
     // Runs the binary with `args`; output goes to folder/name.out and .err,
-    // HOME is `folder` and the data folder `dataHome`.
+    // HOME is `folder` and the data folder `dataHome`. No display and no
+    // sound device unless `env` ("NAME=value") gives them.
     AppProcess(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
-               const std::filesystem::path& dataHome);
+               const std::filesystem::path& dataHome, std::vector<std::string> env = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

@@ -1,0 +1,187 @@
+// What an attendee hears, as SDL's disk audio driver writes the mixed output
+// to a file: another attendee's tone, louder near and softer far as the voice
+// roll-off says, and nothing of an attendee in another room's voice group.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <thread>
+#include <unistd.h>
+
+#include "apps/support/AppProcess.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/RoomServer.h"
+#include "multiplayer/support/VoicePeer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 48000; // the output: float stereo
+constexpr double kAppTone = 440, kOtherTone = 660;
+
+// The level of `hz` in the left channel of [from, to) seconds of the output:
+// a sine of amplitude A reads A. Measured over 100 ms blocks, the median of
+// them, so a voice's drift in pitch or a lost packet does not sway it.
+double Level(const fs::path& raw, double from, double to, double hz) {
+    constexpr size_t kBlock = kRate / 10;
+    std::ifstream in(raw, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * kRate) * 2 * 4);
+    std::vector<float> samples(static_cast<size_t>((to - from) * kRate) * 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+    const size_t blocks = static_cast<size_t>(in.gcount()) / 8 / kBlock;
+    if (blocks == 0) return -1;
+    std::vector<double> levels;
+    for (size_t b = 0; b < blocks; ++b) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < kBlock; ++i) {
+            const double angle = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
+            const float s = samples[2 * (b * kBlock + i)];
+            re += s * std::cos(angle);
+            im -= s * std::sin(angle);
+        }
+        levels.push_back(2 * std::hypot(re, im) / kBlock);
+    }
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(blocks / 2), levels.end());
+    return levels[blocks / 2];
+}
+
+class MixedSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vq-sound-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        engine::World::Reset();
+        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+        ASSERT_TRUE(server && server->Start());
+    }
+    void TearDown() override {
+        peer.reset();
+        listener.reset();
+        speaker.reset();
+        elsewhere.reset();
+        server.reset();
+        engine::World::Reset();
+        fs::remove_all(folder);
+    }
+    std::unique_ptr<apptest::AppProcess> Start(const std::string& name, std::vector<std::string> args,
+                                               std::vector<std::string> env = {}) {
+        fs::create_directories(folder / name);
+        args.insert(args.begin(), {"--fps", "0", "--server", "127.0.0.1:" + std::to_string(server->port())});
+        return std::make_unique<apptest::AppProcess>(folder, name, std::move(args), folder / name, std::move(env));
+    }
+    // The peer's and the server's traffic until
+    // `done` or `seconds` have passed.
+    bool ServeUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            peer->Service();
+            peer->Flush();
+            if (done()) return true;
+            if (listener->Exited() || speaker->Exited()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // Seconds of output written so far.
+    double Written() const {
+        std::error_code ec;
+        const auto bytes = fs::file_size(raw, ec);
+        return ec ? 0.0 : static_cast<double>(bytes) / (kRate * 2 * 4);
+    }
+    std::string Logs() const { return listener->log() + "\n----\n" + speaker->log(); }
+
+    fs::path folder, raw;
+    std::unique_ptr<engine::RoomServer> server;
+    std::unique_ptr<apptest::AppProcess> listener, speaker, elsewhere;
+    std::unique_ptr<mptest::VoicePeer> peer;
+};
+
+TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnotherRoom) {
+    raw = folder / "heard.raw";
+    // The speaker stands beside the listener where both arrive, then walks
+    // ahead with W held for a second.
+    const fs::path walk = folder / "walk.json";
+    std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
+    listener =
+        Start("listener", {"--headless", "--fps", "60"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    speaker = Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)),
+                                "--input-script", walk.string()});
+    elsewhere =
+        Start("elsewhere", {"--room", "EXPO_HALL", "--voice-tone", std::to_string(static_cast<int>(kOtherTone))});
+    ASSERT_TRUE(listener->started() && speaker->started() && elsewhere->started());
+    ASSERT_FALSE(listener->WaitForLog("Sound: playing through disk").empty()) << listener->log();
+
+    // The test attendee watches where the two lobby attendees stand.
+    peer = std::make_unique<mptest::VoicePeer>(nullptr);
+    peer->room.settings().serverAddress = "127.0.0.1";
+    peer->room.settings().port = server->port();
+    peer->Join("LOBBY", "ZEFA");
+    ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); }, 60)) << Logs();
+    peer->MakePresence(engine::Vector3(0, -100, 0));
+    int speakerActor = 0, listenerActor = 0;
+    ASSERT_TRUE(ServeUntil(
+        [&] {
+            if (peer->Presences().size() != 2) return false;
+            for (auto [actor, presence] : peer->Presences())
+                (peer->HeardFrom(actor) > 0 ? speakerActor : listenerActor) = actor;
+            return speakerActor != 0 && listenerActor != 0 && speakerActor != listenerActor;
+        },
+        60))
+        << Logs();
+    // Their distance against the output's clock, until the walk is long over.
+    std::vector<std::pair<double, float>> distances;
+    ServeUntil(
+        [&] {
+            const engine::Vector3 a = peer->PresenceOf(speakerActor)->transform()->position();
+            const engine::Vector3 b = peer->PresenceOf(listenerActor)->transform()->position();
+            distances.emplace_back(Written(), engine::Vector3::Distance(a, b));
+            return speaker->log().find("Running until stopped") != std::string::npos && Written() > 24;
+        },
+        60);
+    ASSERT_FALSE(distances.empty());
+    // Spans where the distance held still (within 2 cm) for at least 1.5 s. Each is heard over its last second but
+    // half a second, clear of what the change takes to reach the output.
+    struct Still {
+        double from, to;
+        float distance;
+    };
+    std::vector<Still> spans;
+    for (const auto& [at, d] : distances) {
+        if (spans.empty() || std::fabs(d - spans.back().distance) > 0.02f) spans.push_back({at, at, d});
+        spans.back().to = at;
+    }
+    std::erase_if(spans, [](const Still& s) { return s.to - s.from < 1.5; });
+    ASSERT_GE(spans.size(), 2u) << Logs();
+    // Near: where they stood closest (both arrive at the same spot); far: where the walk ended.
+    const Still nearest = *std::min_element(spans.begin(), spans.end(),
+                                            [](const Still& a, const Still& b) { return a.distance < b.distance; });
+    const double nearAt = nearest.to - 1.5, farAt = spans.back().to - 1.5;
+    const float nearDistance = nearest.distance, farDistance = spans.back().distance;
+    ASSERT_GT(farDistance, nearDistance + 0.5f) << "the speaker walked away\n" << Logs();
+    ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
+    // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.
+    auto expected = [](float d) { return 0.5 * (3.0 - d) / 3.0; };
+    const double nearLevel = Level(raw, nearAt, nearAt + 1.0, kAppTone);
+    const double farLevel = Level(raw, farAt, farAt + 1.0, kAppTone);
+    EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << Logs();
+    EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << Logs();
+    EXPECT_GT(nearLevel, farLevel + 0.05);
+    // The attendee in the expo hall speaks all along, and none of it is here.
+    EXPECT_LT(Level(raw, 1.0, Written(), kOtherTone), 0.005);
+    EXPECT_FALSE(elsewhere->log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere->log();
+
+    for (auto* app : {listener.get(), speaker.get(), elsewhere.get()}) {
+        app->Terminate();
+        EXPECT_EQ(app->Wait(20000), 0) << app->log();
+    }
+}
+
+} // namespace

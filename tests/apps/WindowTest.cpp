@@ -1,0 +1,208 @@
+// The application on a display of the test's own: the window shows what a
+// capture of the frame shows, keys held in it walk the attendee for another
+// attendee to see, and closing it ends the run cleanly.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+#include "apps/support/AppProcess.h"
+#include "apps/support/XDisplay.h"
+#include "engine/core/World.h"
+#include "engine/io/TextCodec.h"
+#include "engine/net/RoomServer.h"
+#include "engine/render/Texture.h"
+#include "multiplayer/support/VoicePeer.h"
+#include "planning/support/RawPostServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vq-window-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+        engine::World::Reset();
+        display = std::make_unique<apptest::XDisplay>(1920, 1080);
+        ASSERT_TRUE(display->started()) << "Xvfb did not start";
+        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
+        ASSERT_TRUE(server && server->Start());
+    }
+    void TearDown() override {
+        peer.reset();
+        app.reset();
+        server.reset();
+        display.reset();
+        engine::World::Reset();
+        fs::remove_all(folder);
+    }
+
+    void Start(std::vector<std::string> args) {
+        args.insert(args.end(), {"--server", "127.0.0.1:" + std::to_string(server->port())});
+        app = std::make_unique<apptest::AppProcess>(folder, "app", std::move(args), folder / "data",
+                                                    std::vector<std::string>{display->env()});
+        ASSERT_TRUE(app->started());
+    }
+    // The peer's and the server's traffic until `done`, at most `seconds`.
+    bool ServeUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (peer) {
+                peer->Service();
+                peer->Flush();
+            }
+            if (done()) return true;
+            if (app->Exited()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    fs::path folder;
+    std::unique_ptr<apptest::XDisplay> display;
+    std::unique_ptr<engine::RoomServer> server;
+    std::unique_ptr<apptest::AppProcess> app;
+    std::unique_ptr<mptest::VoicePeer> peer;
+};
+
+// Mean colour of each cell of a grid over a picture, rows top first.
+std::vector<double> Cells(const std::vector<uint8_t>& rgb, int width, int height, int columns, int rows) {
+    std::vector<double> cells(static_cast<size_t>(columns * rows * 3), 0.0);
+    std::vector<int> counts(static_cast<size_t>(columns * rows), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t cell = static_cast<size_t>((y * rows / height) * columns + x * columns / width);
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            for (size_t c = 0; c < 3; ++c) cells[cell * 3 + c] += rgb[at + c];
+            ++counts[cell];
+        }
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] /= counts[i / 3];
+    return cells;
+}
+
+TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
+    vqtest::RawPostServer uploads;
+    ASSERT_TRUE(uploads.Start());
+    Start({"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    const unsigned long window = display->WaitForWindow("VirtualQuandor");
+    ASSERT_NE(window, 0u) << app->log();
+    EXPECT_FALSE(app->WaitForLog("Window: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)).empty())
+        << app->log();
+    // The lobby built and still: the window's picture, then the page asks for a capture.
+    ASSERT_FALSE(app->WaitForLog("Room Joined LOBBY", 60000).empty()) << app->log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const apptest::XDisplay::Picture shot = display->Screenshot(window);
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+    const std::vector<std::string> link =
+        app->WaitForLog(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))");
+    ASSERT_EQ(link.size(), 3u) << app->log();
+    std::string token = apptest::ReadFile(link[2]);
+    token = token.substr(0, token.find('\n'));
+    httplib::Client page("127.0.0.1", std::stoi(link[1]));
+    const std::string request = R"({\"PostUrl\":\")" + uploads.Url("/upload") + R"(\",\"IsHighRes\":false})";
+    auto called = page.Post("/call", {{"X-Host-Token", token}},
+                            R"({"object":"CommLineIn","method":"RequestWindowCapture","arg":")" + request + R"("})",
+                            "application/json");
+    ASSERT_TRUE(called && called->status == 200) << app->log();
+    ASSERT_FALSE(app->WaitForLog("Web Post: Print Sent", 60000).empty()) << app->log();
+
+    std::vector<vqtest::RawPostServer::Post> posts = uploads.posts();
+    ASSERT_EQ(posts.size(), 1u);
+    const std::string prefix = "imageCapture=";
+    ASSERT_EQ(posts[0].body.rfind(prefix, 0), 0u);
+    std::optional<std::string> field = engine::TextCodec::FormDecode(posts[0].body.substr(prefix.size()));
+    ASSERT_TRUE(field);
+    std::optional<std::string> png = engine::TextCodec::Base64Decode(*field);
+    ASSERT_TRUE(png);
+    engine::Texture2D capture(2, 2);
+    ASSERT_TRUE(capture.LoadImage(std::vector<std::uint8_t>(png->begin(), png->end())));
+    // The capture is drawn taller (1080 rows for a 720-row window): the same
+    // view at another size, so the two are compared cell by cell.
+    ASSERT_EQ(capture.width() * kHeight, capture.height() * kWidth);
+    std::vector<uint8_t> captured;
+    for (int y = capture.height() - 1; y >= 0; --y)
+        for (int x = 0; x < capture.width(); ++x) {
+            const engine::Color c = capture.GetPixel(x, y);
+            for (float v : {c.r, c.g, c.b}) captured.push_back(static_cast<uint8_t>(std::lround(v * 255)));
+        }
+    constexpr int kColumns = 16, kRows = 9;
+    const std::vector<double> seen = Cells(shot.rgb, shot.width, shot.height, kColumns, kRows);
+    const std::vector<double> expected = Cells(captured, capture.width(), capture.height(), kColumns, kRows);
+    int close = 0;
+    double brightest = 0, darkest = 255;
+    for (size_t cell = 0; cell < seen.size() / 3; ++cell) {
+        double difference = 0;
+        for (size_t c = 0; c < 3; ++c)
+            difference = std::max(difference, std::fabs(seen[cell * 3 + c] - expected[cell * 3 + c]));
+        close += difference <= 8.0;
+        const double level = seen[cell * 3] + seen[cell * 3 + 1] + seen[cell * 3 + 2];
+        brightest = std::max(brightest, level);
+        darkest = std::min(darkest, level);
+    }
+    EXPECT_GE(close, kColumns * kRows * 98 / 100) << "cells of the window within 8 levels of the capture";
+    EXPECT_GT(brightest - darkest, 60.0) << "the window shows a scene, not a flat colour";
+
+    // A smaller window: the scene draws at the new size, the same view scaled.
+    ASSERT_TRUE(display->Xdotool({"windowsize", std::to_string(window), "960", "540"}));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const apptest::XDisplay::Picture small = display->Screenshot(window);
+    ASSERT_EQ(small.width, 960);
+    ASSERT_EQ(small.height, 540);
+    const std::vector<double> scaled = Cells(small.rgb, small.width, small.height, kColumns, kRows);
+    int alike = 0;
+    for (size_t cell = 0; cell < seen.size() / 3; ++cell) {
+        double difference = 0;
+        for (size_t c = 0; c < 3; ++c)
+            difference = std::max(difference, std::fabs(scaled[cell * 3 + c] - seen[cell * 3 + c]));
+        alike += difference <= 8.0;
+    }
+    EXPECT_GE(alike, kColumns * kRows * 95 / 100) << "cells of the resized window within 8 levels of the first";
+
+    ASSERT_TRUE(display->Close(window));
+    EXPECT_EQ(app->Wait(20000), 0) << app->log();
+    EXPECT_NE(app->log().find("Window closed"), std::string::npos) << app->log();
+}
+
+TEST_F(WindowTest, WHeldInTheWindowWalksTheAttendeeForAnotherToSee) {
+    Start({});
+    const unsigned long window = display->WaitForWindow("VirtualQuandor");
+    ASSERT_NE(window, 0u) << app->log();
+    peer = std::make_unique<mptest::VoicePeer>(nullptr);
+    peer->room.settings().serverAddress = "127.0.0.1";
+    peer->room.settings().port = server->port();
+    peer->Join("LOBBY", "ZEFA");
+    ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); }, 60)) << app->log();
+    peer->MakePresence();
+    ASSERT_TRUE(ServeUntil([&] { return peer->Presences().size() == 1; }, 60)) << app->log();
+    // Settled where it spawned, then the key goes down in the window.
+    ServeUntil([] { return false; }, 2);
+    const engine::Vector3 start = peer->Presences().begin()->second->transform()->position();
+    const std::string id = std::to_string(window);
+    display->Xdotool({"windowfocus", id});
+    display->Xdotool({"mousemove", "--window", id, "640", "360"});
+    ASSERT_TRUE(display->Xdotool({"keydown", "w"}));
+    ServeUntil([] { return false; }, 2);
+    ASSERT_TRUE(display->Xdotool({"keyup", "w"}));
+    ServeUntil([] { return false; }, 1);
+    ASSERT_EQ(peer->Presences().size(), 1u) << app->log();
+    const engine::Vector3 end = peer->Presences().begin()->second->transform()->position();
+    const float walked = std::hypot(end.x - start.x, end.z - start.z);
+    EXPECT_GE(walked, 1.0f) << "from (" << start.x << ", " << start.z << ") to (" << end.x << ", " << end.z << ")\n"
+                            << app->log();
+    app->Terminate();
+    EXPECT_EQ(app->Wait(20000), 0) << app->log();
+}
+
+} // namespace
