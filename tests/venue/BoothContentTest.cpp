@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "support/StillVideoDecoder.h"
 #include "venue/BoothVideo.h"
 #include "venue/PamphletBooklet.h"
 #include "venue/PamphletRack.h"
@@ -42,7 +43,7 @@ TEST_F(BoothContentTest, TheVideoPlaysWhileTheLocalAttendeeIsInsideAndResumes) {
     video->Init(14, 1, screen);
     engine::VideoInfo info;
     info.length = 300;
-    engine::VideoPlayer::catalog()->Register(video->videoURL, info);
+    vqtest::StillVideoDecoder::Install().Register(video->videoURL, info);
     engine::BoxCollider* local = Centre(IRelayPlayer::kLocalName);
     avatar->relay.object = local->transform()->parent()->gameObject();
     engine::BoxCollider* remote = Centre(IRelayPlayer::kRemoteName);
