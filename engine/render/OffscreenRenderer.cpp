@@ -411,7 +411,7 @@ void PaintSky(const Frame& f, Camera& cam, const Material& sky) {
             Vector3 d = (row + dx * (static_cast<float>(x - f.x0) + 0.5f)).normalized();
             const float u = 0.5f + std::atan2(d.x, d.z) / (2.0f * kPi);
             const float v = 0.5f + std::asin(std::clamp(d.y, -1.0f, 1.0f)) / kPi;
-            Color c = picture->GetPixelBilinear(u, v) * tint;
+            Color c = picture->Sample(Vector2(u, v)) * tint;
             c.a = 1.0f;
             colors[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = Color32(c);
         }
@@ -522,10 +522,10 @@ bool OffscreenRenderer::Draw(Camera& cam) {
         if (!sky) sky = globalSky.get();
         // A sky with a picture is painted around the camera; a plain one clears to its colour.
         if (sky && SkyPicture(*sky)) break;
-        sky = nullptr;
         Color c = RenderSettings::SkyColor(sky);
         c.a = 1.0f;
         clearColor = c;
+        sky = nullptr;
         break;
     }
     case CameraClearFlags::SolidColor:
