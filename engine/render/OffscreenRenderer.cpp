@@ -30,6 +30,7 @@ struct Frame {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // viewport in pixels, half-open
     Matrix4x4 viewProj;
     float projScaleY = 1.0f;          // P(1,1): pixels per metre at w = 1, times half the height
+    float pixelScale = 1.0f;          // target pixels per picture pixel (anti-aliasing draws finer)
     detail::GLRenderer* gl = nullptr; // set while the OpenGL backend draws this camera
 };
 
@@ -42,6 +43,12 @@ struct State {
     bool inFrame = false;
     std::optional<OffscreenRenderer::Backend> chosen; // none: OpenGL when it starts
     detail::ShadowMap shadow;                         // the sun's, remade for each camera render
+    // Anti-aliasing: the fine picture being drawn and where it goes when the camera ends.
+    std::shared_ptr<RenderTexture> fine;
+    struct Resolve {
+        RenderTexture* target = nullptr;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, k = 1;
+    } resolve;
 };
 
 State& S() {
@@ -53,6 +60,8 @@ State& S() {
             S().renderScreen = false;
             S().inFrame = false;
             S().chosen.reset();
+            S().fine.reset();
+            S().resolve = {};
         });
         return true;
     }();
@@ -418,6 +427,58 @@ void PaintSky(const Frame& f, Camera& cam, const Material& sky) {
     }
 }
 
+// Samples per pixel side for a target's anti-aliasing count: 2 for 2 and 4,
+// 3 for more, fewer when the fine picture would pass 40 million pixels or
+// 8192 on a side.
+int SupersampleFactor(const RenderTexture& rt, int w, int h) {
+    if (rt.antiAliasing() <= 1) return 1;
+    int k = rt.antiAliasing() > 4 ? 3 : 2;
+    while (k > 1 && (static_cast<double>(w) * h * k * k > 40e6 || std::max(w, h) * k > 8192)) --k;
+    return k;
+}
+
+// Each pixel of the viewport becomes k × k of the fine picture (for cameras
+// that draw over what is there).
+void Upsample(RenderTexture& from, int x0, int y0, int x1, int y1, RenderTexture& fine, int k) {
+    const int fw = fine.width();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t src = static_cast<size_t>(y) * static_cast<size_t>(from.width()) + static_cast<size_t>(x);
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const size_t dst = static_cast<size_t>((y - y0) * k + j) * static_cast<size_t>(fw) +
+                                       static_cast<size_t>((x - x0) * k + i);
+                    fine.colors()[dst] = from.colors()[src];
+                    fine.depths()[dst] = from.depths()[src];
+                }
+        }
+}
+
+// Each k × k block of the fine picture averages into one pixel; depth keeps the nearest.
+void Downsample(RenderTexture& fine, const State::Resolve& r) {
+    RenderTexture& to = *r.target;
+    const int fw = fine.width();
+    const float n = static_cast<float>(r.k * r.k);
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            float depth = 1.0f;
+            for (int j = 0; j < r.k; ++j)
+                for (int i = 0; i < r.k; ++i) {
+                    const size_t src = static_cast<size_t>((y - r.y0) * r.k + j) * static_cast<size_t>(fw) +
+                                       static_cast<size_t>((x - r.x0) * r.k + i);
+                    const Color32 c = fine.colors()[src];
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+                    depth = std::min(depth, fine.depths()[src]);
+                }
+            const size_t dst = static_cast<size_t>(y) * static_cast<size_t>(to.width()) + static_cast<size_t>(x);
+            to.colors()[dst] =
+                Color32(static_cast<uint8_t>(sum[0] / n + 0.5f), static_cast<uint8_t>(sum[1] / n + 0.5f),
+                        static_cast<uint8_t>(sum[2] / n + 0.5f), static_cast<uint8_t>(sum[3] / n + 0.5f));
+            to.depths()[dst] = depth;
+        }
+}
+
 // The shadow map of everything opaque drawn that casts shadows, fitted to what is drawn.
 bool BuildShadowMap(detail::ShadowMap& map, const Vector3& direction, const std::vector<DrawItem>& items) {
     struct Caster {
@@ -491,6 +552,24 @@ bool OffscreenRenderer::Draw(Camera& cam) {
     f.x1 = std::clamp(static_cast<int>(std::lround(pr.x + pr.width)), 0, rt->width());
     f.y1 = std::clamp(static_cast<int>(std::lround(pr.y + pr.height)), 0, rt->height());
     if (f.x1 <= f.x0 || f.y1 <= f.y0) return false;
+    s.resolve = {};
+    // Anti-aliasing draws the viewport finer and averages it down when the camera ends.
+    if (const int k = SupersampleFactor(*rt, f.x1 - f.x0, f.y1 - f.y0); k > 1) {
+        const int w = (f.x1 - f.x0) * k, h = (f.y1 - f.y0) * k;
+        if (!s.fine || s.fine->width() != w || s.fine->height() != h) {
+            s.fine = std::make_shared<RenderTexture>(w, h, 24);
+            s.fine->Create();
+        }
+        s.resolve = {rt, f.x0, f.y0, f.x1, f.y1, k};
+        if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing)
+            Upsample(*rt, f.x0, f.y0, f.x1, f.y1, *s.fine, k);
+        rt = s.fine.get();
+        f.rt = rt;
+        f.x0 = f.y0 = 0;
+        f.x1 = w;
+        f.y1 = h;
+        f.pixelScale = static_cast<float>(k);
+    }
     Matrix4x4 proj = cam.projectionMatrix();
     f.viewProj = proj * cam.worldToCameraMatrix();
     f.projScaleY = proj(1, 1) * static_cast<float>(f.y1 - f.y0) * 0.5f;
@@ -614,6 +693,8 @@ void OffscreenRenderer::EndCamera(Camera&) {
     s.inFrame = false;
     if (s.frame.gl) s.frame.gl->End();
     s.frame.gl = nullptr;
+    if (s.resolve.target && s.fine) Downsample(*s.fine, s.resolve);
+    s.resolve = {};
 }
 
 OffscreenRenderer::Backend OffscreenRenderer::backend() { return CurrentGL() ? Backend::OpenGL : Backend::Software; }
@@ -643,7 +724,7 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     if (pa.clip.w <= 1e-6f || pb.clip.w <= 1e-6f) return;
     SV sa = ToScreen(f, pa), sb = ToScreen(f, pb);
     auto px = [&](const SV& v) {
-        float w = pixelWidth ? width : width * f.projScaleY * v.invW;
+        float w = pixelWidth ? width * f.pixelScale : width * f.projScaleY * v.invW;
         return std::max(1.0f, w) * 0.5f;
     };
     float dx = sb.x - sa.x, dy = sb.y - sa.y, len = std::sqrt(dx * dx + dy * dy);
@@ -672,13 +753,13 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     RasterTriangle(f, q[1], q[3], q[2], paint);
 }
 
-std::shared_ptr<Texture2D> OffscreenRenderer::Capture(Camera& cam, int width, int height) {
+std::shared_ptr<Texture2D> OffscreenRenderer::Capture(Camera& cam, int width, int height, int antiAliasing) {
     if (width <= 0 || height <= 0) {
         Debug::LogError("Capture: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
     }
     auto previousTarget = cam.targetTexture;
-    auto rt = std::make_shared<RenderTexture>(width, height, 24);
+    auto rt = std::make_shared<RenderTexture>(width, height, 24, antiAliasing);
     rt->Create();
     cam.targetTexture = rt;
     bool skip = S().skipRaster;
