@@ -135,6 +135,9 @@ uniform float uShadowStrength;
 uniform float uShadowOffset;
 uniform float uShadowBias;
 uniform mat4 uShadowMatrix;
+uniform int uSky;
+uniform mat4 uSkyInverse;
+uniform vec4 uViewport;
 out vec4 fragColor;
 float SunReaches(vec3 p, vec3 n) {
     vec3 m = (uShadowMatrix * vec4(p + n * uShadowOffset, 1.0)).xyz;
@@ -143,6 +146,16 @@ float SunReaches(vec3 p, vec3 n) {
     return m.z - uShadowBias > texelFetch(uShadowMap, t, 0).r ? 0.0 : 1.0;
 }
 void main() {
+    if (uSky == 1) {
+        // The panorama in this pixel's direction, times the tint.
+        vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+        vec4 a = uSkyInverse * vec4(ndc, -1.0, 1.0);
+        vec4 b = uSkyInverse * vec4(ndc, 1.0, 1.0);
+        vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+        vec2 uv = vec2(0.5 + atan(d.x, d.z) / 6.28318531, 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.14159265);
+        fragColor = vec4((texture(uTexture, uv) * vColor).rgb, 1.0);
+        return;
+    }
     vec4 c = vColor;
     if (uLit == 1 && uLightCount > 0) {
         float len = length(vNormal);
@@ -193,7 +206,7 @@ struct GLRenderer::Impl {
     struct Uniforms {
         GLint mvp, model, normalMatrix, color, uvScale, uvOffset, lit, lightCount, lightDirectional, lightDirection,
             lightPosition, lightColor, lightRange, ambient, texture, textured, blend, shadowMap, shadowLight,
-            receiveShadows, shadowStrength, shadowOffset, shadowBias, shadowMatrix;
+            receiveShadows, shadowStrength, shadowOffset, shadowBias, shadowMatrix, sky, skyInverse, viewport;
     } u{};
 
     // Current camera render.
@@ -283,7 +296,10 @@ bool GLRenderer::Impl::Compile(std::string& error) {
          loc("uShadowStrength"),
          loc("uShadowOffset"),
          loc("uShadowBias"),
-         loc("uShadowMatrix")};
+         loc("uShadowMatrix"),
+         loc("uSky"),
+         loc("uSkyInverse"),
+         loc("uViewport")};
     gl.glGenVertexArrays(1, &vao);
     gl.glBindVertexArray(vao);
     gl.glGenBuffers(1, &vbo);
@@ -440,6 +456,7 @@ bool GLRenderer::Begin(RenderTexture& target, int x0, int y0, int x1, int y1, co
     gl.glUniform1i(m.u.texture, 0);
     gl.glUniform1i(m.u.shadowMap, 1);
     gl.glUniform1i(m.u.shadowLight, -1);
+    gl.glUniform1i(m.u.sky, 0);
 
     int count = std::min(kMaxLights, static_cast<int>(lights.size()));
     static bool warned = false;
@@ -555,6 +572,38 @@ void GLRenderer::SetShadow(const ShadowMap& map, int light, float strength) {
     gl.glUniform1f(m.u.shadowOffset, map.normalOffset());
     gl.glUniform1f(m.u.shadowBias, map.bias());
     gl.glUniformMatrix4fv(m.u.shadowMatrix, 1, GL_TRUE, Rows(map.worldToMap()));
+}
+
+void GLRenderer::DrawSky(const Texture& picture, const Color& tint, const Matrix4x4& inverseViewProj) {
+    Impl& m = *impl_;
+    if (!m.target) return;
+    const Api& gl = m.gl;
+    static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    auto& buf = m.vertexScratch;
+    buf.assign(6 * kFloatsPerVertex, 0.0f);
+    for (int i = 0; i < 6; ++i) {
+        float* o = buf.data() + i * kFloatsPerVertex;
+        o[0] = corners[i][0], o[1] = corners[i][1], o[2] = 1.0f, o[3] = 1.0f;
+        o[9] = tint.r, o[10] = tint.g, o[11] = tint.b, o[12] = 1.0f;
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+    gl.glUniformMatrix4fv(m.u.mvp, 1, GL_TRUE, Rows(Matrix4x4::identity));
+    gl.glUniform4f(m.u.color, 1, 1, 1, 1);
+    gl.glUniform1i(m.u.sky, 1);
+    gl.glUniformMatrix4fv(m.u.skyInverse, 1, GL_TRUE, Rows(inverseViewProj));
+    gl.glUniform4f(m.u.viewport, static_cast<float>(m.x0), static_cast<float>(m.y0), static_cast<float>(m.x1 - m.x0),
+                   static_cast<float>(m.y1 - m.y0));
+    GLuint tex = m.Upload(picture);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, tex);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 6);
+    gl.glUniform1i(m.u.sky, 0);
+    gl.glEnable(GL_DEPTH_TEST);
 }
 
 void GLRenderer::DrawScreenTriangles(const ScreenVertex* vertices, size_t count, bool blend, bool writeDepth) {

@@ -74,6 +74,9 @@ public:
     // lights is held back by `strength` where the map says it is blocked.
     void SetShadow(const ShadowMap& map, int light, float strength);
     void DrawMesh(const MeshDraw& draw);
+    // Fills the viewport with a panorama (longitude across, latitude up) seen
+    // in each pixel's direction, times `tint`; depth stays as it is.
+    void DrawSky(const Texture& picture, const Color& tint, const Matrix4x4& inverseViewProj);
     // Triangles (three vertices each), unlit and untextured.
     void DrawScreenTriangles(const ScreenVertex* vertices, size_t count, bool blend, bool writeDepth);
     // Reads the viewport back into the target.

@@ -397,7 +397,7 @@ const Texture2D* SkyPicture(const Material& sky) {
 // Paints the sky around the camera into the viewport: each pixel shows the
 // panorama in its direction, times the sky's tint. Rays run linearly across
 // the screen, so only the corners are unprojected.
-void PaintSky(const Frame& f, Camera& cam, const Material& sky) {
+void PaintSky(const Frame& f, const Material& sky) {
     const Texture2D* picture = SkyPicture(sky);
     if (!picture) return;
     const Color tint = RenderSettings::SkyColor(&sky);
@@ -407,7 +407,6 @@ void PaintSky(const Frame& f, Camera& cam, const Material& sky) {
         Vector3 pa(a.x / a.w, a.y / a.w, a.z / a.w), pb(b.x / b.w, b.y / b.w, b.z / b.w);
         return (pb - pa).normalized();
     };
-    (void)cam;
     const Vector3 r00 = ray(-1, -1), r10 = ray(1, -1), r01 = ray(-1, 1);
     const float w = static_cast<float>(f.x1 - f.x0), h = static_cast<float>(f.y1 - f.y0);
     const Vector3 dx = (r10 - r00) / w, dy = (r01 - r00) / h;
@@ -627,15 +626,20 @@ bool OffscreenRenderer::Draw(Camera& cam) {
             }
     };
     f.gl = CurrentGL();
+    // A sky picture is drawn over the whole viewport: GL clears under it and draws it itself.
+    if (sky && f.gl) clearColor = Color::black;
     // GL clears a fully cleared viewport itself; otherwise it starts from the target's pixels.
     bool glClears = f.gl && clearColor;
     if (!glClears) clearOnCpu();
-    if (sky) PaintSky(f, cam, *sky);
     if (f.gl && !f.gl->Begin(*rt, f.x0, f.y0, f.x1, f.y1, f.viewProj, glClears, clearColor.value_or(Color::black),
                              lights, RenderSettings::ambientLight())) {
         f.gl = nullptr;
         if (glClears) clearOnCpu();
     }
+    if (sky && f.gl)
+        f.gl->DrawSky(*SkyPicture(*sky), RenderSettings::SkyColor(sky), Matrix4x4::Inverse(f.viewProj));
+    else if (sky)
+        PaintSky(f, *sky);
 
     Vector3 eye = cam.transform() ? cam.transform()->position() : Vector3::zero;
     std::vector<DrawItem> items;
