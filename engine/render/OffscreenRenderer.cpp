@@ -699,6 +699,8 @@ void OffscreenRenderer::EndCamera(Camera&) {
     s.frame.gl = nullptr;
     if (s.resolve.target && s.fine) Downsample(*s.fine, s.resolve);
     s.resolve = {};
+    // A print-sized fine picture is not kept for the next render.
+    if (s.fine && static_cast<long long>(s.fine->width()) * s.fine->height() > (8 << 20)) s.fine.reset();
 }
 
 OffscreenRenderer::Backend OffscreenRenderer::backend() { return CurrentGL() ? Backend::OpenGL : Backend::Software; }
