@@ -3,7 +3,8 @@
 RUN_PACKAGES := cmake g++ make ccache pkg-config tzdata \
 	nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libbullet-dev libstb-dev \
 	libhowardhinnant-date-dev libenet-dev libopus-dev libtinygltf-dev libglm-dev fonts-dejavu-core \
-	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+	libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev \
+	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 # The test suites, the real browser of the host-page test, and a display with
 # scripted keys (and Xlib to read the window's pixels) for the window's tests.
 TEST_PACKAGES := libgtest-dev libgmock-dev chromium xvfb xdotool libx11-dev

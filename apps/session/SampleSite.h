@@ -1,8 +1,8 @@
 #pragma once
 // The bundled sample site (assets/sample-site/) served in-process on
 // 127.0.0.1 as the conference web API when no address is given: booth
-// layouts, one booth type, booth pictures (some parts have none), clips whose
-// lengths it registers with the video catalogue ("videos.json"), pamphlet
+// layouts, one booth type, booth pictures (some parts have none), the booth
+// clip (made by apps/tools/MakeSampleClip.cpp, one file every booth links to), pamphlet
 // pages, the venue settings ("venue-settings.json") and logged 200 answers to
 // the booth-visit and swag-bag reports.
 #include <filesystem>
@@ -24,9 +24,6 @@ public:
     // The reports answered since the last call go to the log.
     void LogReports();
     std::string baseUrl() const;
-
-    // Registers the clips of `videos.json` under `base`; returns how many.
-    static int RegisterClips(const std::filesystem::path& folder, const std::string& base);
 
 private:
     std::unique_ptr<engine::StaticFileServer> mServer;

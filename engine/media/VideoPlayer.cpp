@@ -1,20 +1,29 @@
 #include "engine/media/VideoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/AvVideoDecoder.h"
+#include "engine/media/VideoPlayback.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 VQ_DEFINE_TYPE(VideoPlayer)
 
 namespace {
+// Sound goes to the audio source this far ahead of its time (or two frames,
+// when they are longer), so its stream never runs dry between frames.
+constexpr double kSoundLead = 0.1;
+
 struct Decoders {
     std::shared_ptr<VideoDecoder> decoder;
-    VideoCatalog* catalog = nullptr;
+    VideoLimits limits;
 };
 Decoders& D() {
     static Decoders d;
@@ -23,40 +32,24 @@ Decoders& D() {
         return true;
     }();
     (void)hook;
-    if (!d.decoder) {
-        auto catalog = std::make_shared<VideoCatalog>();
-        d.catalog = catalog.get();
-        d.decoder = std::move(catalog);
-    }
+    if (!d.decoder) d.decoder = std::make_shared<AvVideoDecoder>();
     return d;
 }
 } // namespace
 
-std::optional<VideoInfo> VideoCatalog::Open(std::string_view url, std::string& error) {
-    auto it = clips_.find(url);
-    if (it == clips_.end()) {
-        error = "no clip at " + std::string(url);
-        return std::nullopt;
-    }
-    if (!(it->second.length > 0.0) || !(it->second.frameRate > 0.0)) {
-        error = "clip at " + std::string(url) + " has no length or frame rate";
-        return std::nullopt;
-    }
-    return it->second;
-}
-
 void VideoPlayer::SetDecoder(std::shared_ptr<VideoDecoder> decoder) {
-    if (!decoder) return;
-    Decoders& d = D();
-    d.decoder = std::move(decoder);
-    d.catalog = dynamic_cast<VideoCatalog*>(d.decoder.get());
+    if (decoder) D().decoder = std::move(decoder);
 }
-VideoDecoder& VideoPlayer::decoder() { return *D().decoder; }
-VideoCatalog* VideoPlayer::catalog() { return D().catalog; }
+std::shared_ptr<VideoDecoder> VideoPlayer::decoder() { return D().decoder; }
+VideoLimits& VideoPlayer::Limits() { return D().limits; }
 
 VideoPlayer::VideoPlayer(const VideoPlayer& other)
     : Behaviour(other), isLooping(other.isLooping), playOnAwake(other.playOnAwake),
-      audioOutputMode(other.audioOutputMode), url_(other.url_), audioTargets_(other.audioTargets_) {}
+      audioOutputMode(other.audioOutputMode), renderMode(other.renderMode), url_(other.url_),
+      audioTargets_(other.audioTargets_) {}
+
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::Register(TypeInfo& type) {
     type.Property("url", &VideoPlayer::url, &VideoPlayer::SetUrl);
@@ -73,18 +66,24 @@ void VideoPlayer::SetUrl(std::string value) {
     Stop();
     url_ = std::move(value);
     prepared_ = preparing_ = false;
+    playback_.reset();
     info_ = {};
 }
 
 void VideoPlayer::Prepare() {
     if (prepared_ || preparing_) return;
     preparing_ = true;
+    if (!url_.empty()) playback_ = std::make_unique<VideoPlayback>(decoder(), url_, Limits(), isLooping);
 }
 
 void VideoPlayer::FinishPrepare() {
     preparing_ = false;
     std::string error;
-    auto info = url_.empty() ? std::nullopt : decoder().Open(url_, error);
+    std::optional<VideoInfo> info;
+    if (playback_ && playback_->state() == VideoPlayback::State::Ready)
+        info = playback_->info();
+    else if (playback_)
+        error = playback_->error();
     // Whatever the decoder, looping and seeking need a real length.
     if (info && (!(info->length > 0.0) || !std::isfinite(info->length) || !(info->frameRate > 0.0))) {
         error = "clip has no length or frame rate";
@@ -92,6 +91,7 @@ void VideoPlayer::FinishPrepare() {
     }
     if (!info) {
         if (url_.empty()) error = "no url set";
+        playback_.reset();
         std::string text = "VideoPlayer cannot play url : " + url_ + " (" + error + ")";
         Debug::LogError(text);
         playWhenPrepared_ = false;
@@ -104,11 +104,20 @@ void VideoPlayer::FinishPrepare() {
         time_ = std::clamp(*pendingSeek_, 0.0, info_.length);
         pendingSeek_.reset();
     }
+    Restart();
     Raise(prepareCompleted);
     if (playWhenPrepared_) {
         playWhenPrepared_ = false;
         Play();
     }
+}
+
+void VideoPlayer::Restart() {
+    round_ = 0;
+    if (playback_) playback_->Seek(time_, 0.0);
+    if (audioOutputMode != VideoAudioOutputMode::AudioSource) return;
+    for (auto& [track, ref] : audioTargets_)
+        if (AudioSource* source = ref.get()) source->ClearQueue();
 }
 
 void VideoPlayer::Play() {
@@ -119,7 +128,10 @@ void VideoPlayer::Play() {
     }
     if (playing_) return;
     // A clip that played out to its end starts over.
-    if (time_ >= info_.length) time_ = 0.0;
+    if (time_ >= info_.length) {
+        time_ = 0.0;
+        Restart();
+    }
     playing_ = started_ = true;
     RouteAudio(true);
     Raise(started);
@@ -135,8 +147,10 @@ void VideoPlayer::Pause() {
 void VideoPlayer::Stop() {
     playWhenPrepared_ = false;
     if (playing_) RouteAudio(false);
+    bool moved = time_ != 0.0;
     playing_ = started_ = false;
     time_ = 0.0;
+    if (prepared_ && moved) Restart();
 }
 
 void VideoPlayer::SetTime(double seconds) {
@@ -146,6 +160,7 @@ void VideoPlayer::SetTime(double seconds) {
         return;
     }
     time_ = std::clamp(seconds, 0.0, info_.length);
+    Restart();
     Raise(seekCompleted);
 }
 
@@ -180,34 +195,77 @@ void VideoPlayer::Raise(std::vector<std::function<void(VideoPlayer&)>>& event) {
     for (auto& fn : copy) fn(*this);
 }
 
+void VideoPlayer::Show(VideoUnit& picture) {
+    if (!texture_ || texture_->width() != picture.width || texture_->height() != picture.height) {
+        texture_ = std::make_shared<Texture2D>(picture.width, picture.height, TextureFormat::RGBA32, false);
+        texture_->wrapMode = TextureWrapMode::Clamp;
+        textureShown_ = false;
+    }
+    texture_->SetPixels32(picture.pixels);
+    texture_->Apply(false);
+    if (renderMode == VideoRenderMode::MaterialOverride && !textureShown_) {
+        if (auto* renderer = GetComponent<Renderer>())
+            if (auto material = renderer->material()) material->SetMainTexture(texture_);
+        textureShown_ = true;
+    }
+}
+
+void VideoPlayer::HandOver() {
+    if (!prepared_ || !playback_) return;
+    playback_->SetLooping(isLooping);
+    const double position = static_cast<double>(round_) * info_.length + time_;
+    VideoUnit picture;
+    if (playback_->TakePicture(position, picture)) Show(picture);
+    if (!playing_) return;
+    std::vector<float> samples;
+    playback_->TakeSound(position + std::max(kSoundLead, 2.0 * lastStep_), samples);
+    if (samples.empty() || audioOutputMode != VideoAudioOutputMode::AudioSource) return;
+    AudioSource* source = GetTargetAudioSource(0);
+    if (!source) return;
+    // A source that does not play (disabled) keeps at most two seconds.
+    const size_t most = static_cast<size_t>(info_.audioSampleRate) * static_cast<size_t>(info_.audioChannels) * 2;
+    if (source->queuedSampleCount() > most) return;
+    if (source->QueueSamples(samples, info_.audioChannels, info_.audioSampleRate) && !source->isPlaying() &&
+        !source->isPaused())
+        source->Play();
+}
+
 void VideoPlayer::Awake() {
     if (playOnAwake && !url_.empty()) Play();
 }
 void VideoPlayer::OnDisable() { Stop(); }
 
 void VideoPlayer::Update() {
-    // Preparation asked for in one frame completes in the next frame's update.
+    // Preparation asked for in one frame completes in a later frame's update,
+    // once the clip is open (the next one for decoders read on the frame thread).
     if (preparing_) {
-        FinishPrepare();
+        if (!playback_ || playback_->state() != VideoPlayback::State::Opening) FinishPrepare();
+        if (prepared_) HandOver();
         return;
     }
     Advance(Time::unscaledDeltaTime());
 }
 
 void VideoPlayer::Advance(double seconds) {
-    if (!playing_ || seconds <= 0.0) return;
-    time_ += seconds;
-    if (time_ < info_.length) return;
-    if (isLooping) {
-        time_ = std::fmod(time_, info_.length);
-        Raise(loopPointReached);
-        return;
+    if (seconds > 0.0) lastStep_ = seconds;
+    if (playing_ && seconds > 0.0) {
+        time_ += seconds;
+        if (time_ >= info_.length) {
+            if (isLooping) {
+                const double rounds = std::floor(time_ / info_.length);
+                time_ -= rounds * info_.length;
+                round_ += static_cast<long long>(rounds);
+                Raise(loopPointReached);
+            } else {
+                // Plays out to the end and stays there.
+                time_ = info_.length;
+                playing_ = false;
+                RouteAudio(false);
+                Raise(loopPointReached);
+            }
+        }
     }
-    // Plays out to the end and stays there.
-    time_ = info_.length;
-    playing_ = false;
-    RouteAudio(false);
-    Raise(loopPointReached);
+    HandOver();
 }
 
 } // namespace engine

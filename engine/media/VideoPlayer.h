@@ -1,8 +1,10 @@
 #pragma once
-// Plays a video by URL, driven by the frame clock in real time. A decoder
-// behind VideoDecoder supplies the clip's metadata when the player prepares;
-// the catalogue decoder serves clips whose metadata is registered (tests,
-// placeholders) until a real decoder takes its place.
+// Plays a video by URL, driven by the frame clock in real time. Preparing
+// opens the clip through the decoder (libavformat and libavcodec unless
+// another is set), decoding runs off the frame thread, and each picture goes
+// into the player's texture when it is due; with a renderer on the same
+// object that texture becomes its material's main texture. The sound goes
+// into the target audio source's stream a moment ahead of its time.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,50 +14,35 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/media/VideoDecoder.h"
 
 namespace engine {
 
 class AudioSource;
-class VideoPlayer;
-
-struct VideoInfo {
-    double length = 0.0; // seconds
-    double frameRate = 30.0;
-    int width = 0, height = 0;
-    int audioTracks = 1;
-};
-
-class VideoDecoder {
-public:
-    virtual ~VideoDecoder() = default;
-    // The clip's metadata, or empty with `error` set.
-    virtual std::optional<VideoInfo> Open(std::string_view url, std::string& error) = 0;
-};
-
-class VideoCatalog final : public VideoDecoder {
-public:
-    std::optional<VideoInfo> Open(std::string_view url, std::string& error) override;
-    void Register(std::string url, VideoInfo info) { clips_[std::move(url)] = info; }
-
-private:
-    std::map<std::string, VideoInfo, std::less<>> clips_;
-};
+class Renderer;
+class Texture2D;
+class VideoPlayback;
 
 enum class VideoAudioOutputMode { None, AudioSource, Direct };
+// MaterialOverride: the pictures become the main texture of the renderer on
+// the player's object; APIOnly: they are only in texture().
+enum class VideoRenderMode { MaterialOverride, APIOnly };
 
 class VideoPlayer : public Behaviour {
     VQ_TYPE(VideoPlayer, Behaviour)
 
 public:
-    VideoPlayer() = default;
+    VideoPlayer();
     VideoPlayer(const VideoPlayer& other);
+    ~VideoPlayer() override;
     static void Register(TypeInfo& type);
 
-    // The decoder every player uses; a catalogue until one is set.
+    // The decoder players prepare with from now on (libav's until one is set,
+    // and again with each new world).
     static void SetDecoder(std::shared_ptr<VideoDecoder> decoder);
-    static VideoDecoder& decoder();
-    // The catalogue made when no decoder was set (null once another is set).
-    static VideoCatalog* catalog();
+    static std::shared_ptr<VideoDecoder> decoder();
+    // The caps on clips prepared from now on (back to the defaults with each new world).
+    static VideoLimits& Limits();
 
     const std::string& url() const { return url_; }
     // A new URL drops the prepared clip.
@@ -63,6 +50,11 @@ public:
     bool isLooping = false;
     bool playOnAwake = true;
     VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::AudioSource;
+    VideoRenderMode renderMode = VideoRenderMode::MaterialOverride;
+    // The latest picture shown; null until the first one.
+    std::shared_ptr<Texture2D> texture() const { return texture_; }
+    int width() const { return prepared_ ? info_.width : 0; }
+    int height() const { return prepared_ ? info_.height : 0; }
 
     // Preparation finishes in the next frame's update.
     void Prepare();
@@ -102,10 +94,20 @@ private:
     void Raise(std::vector<std::function<void(VideoPlayer&)>>& event);
     void FinishPrepare();
     void RouteAudio(bool play);
+    // Decoding goes on from time_ (a seek, a stop, a replay).
+    void Restart();
+    // The picture and sound due now.
+    void HandOver();
+    void Show(VideoUnit& picture);
     std::string url_;
     VideoInfo info_;
     bool preparing_ = false, prepared_ = false, playing_ = false, started_ = false, playWhenPrepared_ = false;
     double time_ = 0.0;
+    double lastStep_ = 0.0; // the last frame's seconds
+    long long round_ = 0;   // times round a looping clip since the last seek
+    std::unique_ptr<VideoPlayback> playback_;
+    std::shared_ptr<Texture2D> texture_;
+    bool textureShown_ = false;
     std::optional<double> pendingSeek_;
     std::map<int, Ref<AudioSource>> audioTargets_;
 };

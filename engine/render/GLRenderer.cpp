@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 
 namespace engine::detail {
@@ -65,6 +66,7 @@ static_assert(sizeof(Color32) == 4, "render texture pixels are uploaded as RGBA8
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                               \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                               \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                                 \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                                 \
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                                 \
     X(PFNGLUNIFORM3FPROC, glUniform3f)                                                                                 \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                                                                 \
@@ -83,8 +85,9 @@ struct Api {
 constexpr int kMaxLights = 16;
 constexpr int kFloatsPerVertex = 13; // position xyzw, normal, uv, colour rgba
 
-// Lambert per vertex with ambient, as the software rasteriser lights; the
-// fragment stage multiplies the main texture and blends by alpha.
+// Lambert per pixel with ambient, as the software rasteriser lights, the sun
+// light's share held back where the shadow map says it is blocked; the main
+// texture multiplies and transparent geometry blends by alpha.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -96,6 +99,27 @@ uniform mat4 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec2 uUVScale;
 uniform vec2 uUVOffset;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    gl_Position = uMVP * aPosition;
+    vColor = uColor * aColor;
+    vWorld = (uModel * vec4(aPosition.xyz, 1.0)).xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUV = aUV * uUVScale + uUVOffset;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uBlend;
 uniform int uLit;
 uniform int uLightCount;
 uniform int uLightDirectional[16];
@@ -104,23 +128,47 @@ uniform vec3 uLightPosition[16];
 uniform vec3 uLightColor[16];
 uniform float uLightRange[16];
 uniform vec3 uAmbient;
-out vec4 vColor;
-out vec2 vUV;
+uniform sampler2D uShadowMap;
+uniform int uShadowLight;
+uniform int uReceiveShadows;
+uniform float uShadowStrength;
+uniform float uShadowOffset;
+uniform float uShadowBias;
+uniform mat4 uShadowMatrix;
+uniform int uSky;
+uniform mat4 uSkyInverse;
+uniform vec4 uViewport;
+out vec4 fragColor;
+float SunReaches(vec3 p, vec3 n) {
+    vec3 m = (uShadowMatrix * vec4(p + n * uShadowOffset, 1.0)).xyz;
+    ivec2 t = ivec2(floor(m.xy * 2048.0));
+    if (t.x < 0 || t.y < 0 || t.x >= 2048 || t.y >= 2048) return 1.0;
+    return m.z - uShadowBias > texelFetch(uShadowMap, t, 0).r ? 0.0 : 1.0;
+}
 void main() {
-    gl_Position = uMVP * aPosition;
-    vec4 c = uColor * aColor;
+    if (uSky == 1) {
+        // The panorama in this pixel's direction, times the tint.
+        vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+        vec4 a = uSkyInverse * vec4(ndc, -1.0, 1.0);
+        vec4 b = uSkyInverse * vec4(ndc, 1.0, 1.0);
+        vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+        vec2 uv = vec2(0.5 + atan(d.x, d.z) / 6.28318531, 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.14159265);
+        fragColor = vec4((texture(uTexture, uv) * vColor).rgb, 1.0);
+        return;
+    }
+    vec4 c = vColor;
     if (uLit == 1 && uLightCount > 0) {
-        vec3 n = mat3(uNormalMatrix) * aNormal;
-        float len = length(n);
-        n = len > 1e-5 ? n / len : vec3(0.0);
-        vec3 p = (uModel * vec4(aPosition.xyz, 1.0)).xyz;
+        float len = length(vNormal);
+        vec3 n = len > 1e-5 ? vNormal / len : vec3(0.0);
         vec3 sum = uAmbient;
         for (int i = 0; i < uLightCount; ++i) {
             float d = 0.0;
             if (uLightDirectional[i] == 1) {
                 d = max(0.0, dot(n, -uLightDirection[i]));
+                if (i == uShadowLight && uReceiveShadows == 1 && d > 0.0)
+                    d *= 1.0 - uShadowStrength * (1.0 - SunReaches(vWorld, n));
             } else {
-                vec3 to = uLightPosition[i] - p;
+                vec3 to = uLightPosition[i] - vWorld;
                 float dist = length(to);
                 if (dist <= 0.0 || dist > uLightRange[i]) continue;
                 d = max(0.0, dot(n, to / dist)) * (1.0 - dist / uLightRange[i]);
@@ -129,20 +177,6 @@ void main() {
         }
         c.rgb *= sum;
     }
-    vColor = c;
-    vUV = aUV * uUVScale + uUVOffset;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUV;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uBlend;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
     if (uTextured == 1) c *= texture(uTexture, vUV);
     if (uBlend == 1) {
         c.a = clamp(c.a, 0.0, 1.0);
@@ -167,11 +201,12 @@ const float* Rows(const Matrix4x4& m) { return &m.m[0][0]; }
 struct GLRenderer::Impl {
     EglContext* context = nullptr;
     Api gl;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, fbo = 0, colorTex = 0, depthTex = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, fbo = 0, colorTex = 0, depthTex = 0, shadowTex = 0;
     int fboWidth = 0, fboHeight = 0;
     struct Uniforms {
         GLint mvp, model, normalMatrix, color, uvScale, uvOffset, lit, lightCount, lightDirectional, lightDirection,
-            lightPosition, lightColor, lightRange, ambient, texture, textured, blend;
+            lightPosition, lightColor, lightRange, ambient, texture, textured, blend, shadowMap, shadowLight,
+            receiveShadows, shadowStrength, shadowOffset, shadowBias, shadowMatrix, sky, skyInverse, viewport;
     } u{};
 
     // Current camera render.
@@ -254,7 +289,17 @@ bool GLRenderer::Impl::Compile(std::string& error) {
          loc("uAmbient"),
          loc("uTexture"),
          loc("uTextured"),
-         loc("uBlend")};
+         loc("uBlend"),
+         loc("uShadowMap"),
+         loc("uShadowLight"),
+         loc("uReceiveShadows"),
+         loc("uShadowStrength"),
+         loc("uShadowOffset"),
+         loc("uShadowBias"),
+         loc("uShadowMatrix"),
+         loc("uSky"),
+         loc("uSkyInverse"),
+         loc("uViewport")};
     gl.glGenVertexArrays(1, &vao);
     gl.glBindVertexArray(vao);
     gl.glGenBuffers(1, &vbo);
@@ -409,6 +454,9 @@ bool GLRenderer::Begin(RenderTexture& target, int x0, int y0, int x1, int y1, co
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.glCullFace(GL_BACK);
     gl.glUniform1i(m.u.texture, 0);
+    gl.glUniform1i(m.u.shadowMap, 1);
+    gl.glUniform1i(m.u.shadowLight, -1);
+    gl.glUniform1i(m.u.sky, 0);
 
     int count = std::min(kMaxLights, static_cast<int>(lights.size()));
     static bool warned = false;
@@ -478,6 +526,7 @@ void GLRenderer::DrawMesh(const MeshDraw& d) {
     gl.glUniform2f(m.u.uvScale, d.uvScale.x, d.uvScale.y);
     gl.glUniform2f(m.u.uvOffset, d.uvOffset.x, d.uvOffset.y);
     gl.glUniform1i(m.u.lit, d.lit ? 1 : 0);
+    gl.glUniform1i(m.u.receiveShadows, d.receiveShadows ? 1 : 0);
     gl.glUniform1i(m.u.blend, d.blend ? 1 : 0);
     gl.glUniform1i(m.u.textured, d.texture ? 1 : 0);
     if (d.texture) {
@@ -498,6 +547,63 @@ void GLRenderer::DrawMesh(const MeshDraw& d) {
         gl.glFrontFace(d.cull > 0 ? GL_CW : GL_CCW);
     }
     gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+}
+
+void GLRenderer::SetShadow(const ShadowMap& map, int light, float strength) {
+    Impl& m = *impl_;
+    if (!m.target) return;
+    const Api& gl = m.gl;
+    if (!m.shadowTex) {
+        gl.glGenTextures(1, &m.shadowTex);
+        gl.glActiveTexture(GL_TEXTURE1);
+        gl.glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    gl.glActiveTexture(GL_TEXTURE1);
+    gl.glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, ShadowMap::kSize, ShadowMap::kSize, 0, GL_RED, GL_FLOAT,
+                    map.depths().data());
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glUniform1i(m.u.shadowLight, light);
+    gl.glUniform1f(m.u.shadowStrength, strength);
+    gl.glUniform1f(m.u.shadowOffset, map.normalOffset());
+    gl.glUniform1f(m.u.shadowBias, map.bias());
+    gl.glUniformMatrix4fv(m.u.shadowMatrix, 1, GL_TRUE, Rows(map.worldToMap()));
+}
+
+void GLRenderer::DrawSky(const Texture& picture, const Color& tint, const Matrix4x4& inverseViewProj) {
+    Impl& m = *impl_;
+    if (!m.target) return;
+    const Api& gl = m.gl;
+    static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    auto& buf = m.vertexScratch;
+    buf.assign(6 * kFloatsPerVertex, 0.0f);
+    for (int i = 0; i < 6; ++i) {
+        float* o = buf.data() + i * kFloatsPerVertex;
+        o[0] = corners[i][0], o[1] = corners[i][1], o[2] = 1.0f, o[3] = 1.0f;
+        o[9] = tint.r, o[10] = tint.g, o[11] = tint.b, o[12] = 1.0f;
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+    gl.glUniformMatrix4fv(m.u.mvp, 1, GL_TRUE, Rows(Matrix4x4::identity));
+    gl.glUniform4f(m.u.color, 1, 1, 1, 1);
+    gl.glUniform1i(m.u.sky, 1);
+    gl.glUniformMatrix4fv(m.u.skyInverse, 1, GL_TRUE, Rows(inverseViewProj));
+    gl.glUniform4f(m.u.viewport, static_cast<float>(m.x0), static_cast<float>(m.y0), static_cast<float>(m.x1 - m.x0),
+                   static_cast<float>(m.y1 - m.y0));
+    GLuint tex = m.Upload(picture);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, tex);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 6);
+    gl.glUniform1i(m.u.sky, 0);
+    gl.glEnable(GL_DEPTH_TEST);
 }
 
 void GLRenderer::DrawScreenTriangles(const ScreenVertex* vertices, size_t count, bool blend, bool writeDepth) {

@@ -29,6 +29,8 @@ struct LightData {
     float range = 10.0f; // metres, other lights
 };
 
+class ShadowMap;
+
 // One sub-mesh in object space. Missing normals read up, missing uv zero,
 // missing vertex colours white.
 struct MeshDraw {
@@ -45,6 +47,7 @@ struct MeshDraw {
     bool writeDepth = true;
     int cull = 0; // 1: drop back faces (anticlockwise on screen), -1: drop front faces, 0: none
     bool lit = false;
+    bool receiveShadows = true;
 };
 
 // A vertex already in the target's pixels: depth in [0, 1], 1/w of its clip
@@ -67,7 +70,13 @@ public:
     bool Begin(RenderTexture& target, int x0, int y0, int x1, int y1, const Matrix4x4& viewProj, bool cleared,
                const Color& clearColor, const std::vector<LightData>& lights, const Color& ambient);
     bool active() const;
+    // The sun's shadow map for this render: light number `light` of Begin's
+    // lights is held back by `strength` where the map says it is blocked.
+    void SetShadow(const ShadowMap& map, int light, float strength);
     void DrawMesh(const MeshDraw& draw);
+    // Fills the viewport with a panorama (longitude across, latitude up) seen
+    // in each pixel's direction, times `tint`; depth stays as it is.
+    void DrawSky(const Texture& picture, const Color& tint, const Matrix4x4& inverseViewProj);
     // Triangles (three vertices each), unlit and untextured.
     void DrawScreenTriangles(const ScreenVertex* vertices, size_t count, bool blend, bool writeDepth);
     // Reads the viewport back into the target.

@@ -1,7 +1,9 @@
 #pragma once
-// A light. The offscreen renderer lights "lit" shaders with the enabled
-// directional and point lights (Lambert plus RenderSettings' ambient); a
-// scene without lights draws every material at its full colour.
+// A light. The offscreen renderer lights "lit" shaders per pixel with the
+// enabled directional and point lights (Lambert plus RenderSettings'
+// ambient); a scene without lights draws every material at its full colour.
+// The first directional light whose `shadows` is not None is the sun: what
+// it cannot reach loses `shadowStrength` of its light.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 

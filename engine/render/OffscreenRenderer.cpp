@@ -17,6 +17,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/TextMesh.h"
 
@@ -29,6 +30,7 @@ struct Frame {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // viewport in pixels, half-open
     Matrix4x4 viewProj;
     float projScaleY = 1.0f;          // P(1,1): pixels per metre at w = 1, times half the height
+    float pixelScale = 1.0f;          // target pixels per picture pixel (anti-aliasing draws finer)
     detail::GLRenderer* gl = nullptr; // set while the OpenGL backend draws this camera
 };
 
@@ -40,6 +42,13 @@ struct State {
     Frame frame;
     bool inFrame = false;
     std::optional<OffscreenRenderer::Backend> chosen; // none: OpenGL when it starts
+    detail::ShadowMap shadow;                         // the sun's, remade for each camera render
+    // Anti-aliasing: the fine picture being drawn and where it goes when the camera ends.
+    std::shared_ptr<RenderTexture> fine;
+    struct Resolve {
+        RenderTexture* target = nullptr;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, k = 1;
+    } resolve;
 };
 
 State& S() {
@@ -51,6 +60,8 @@ State& S() {
             S().renderScreen = false;
             S().inFrame = false;
             S().chosen.reset();
+            S().fine.reset();
+            S().resolve = {};
         });
         return true;
     }();
@@ -80,12 +91,24 @@ struct SV {
     float x, y, z, invW;
     Vector2 uv;
     Color color;
+    Vector3 world, normal;
 };
 
 struct ClipV {
     Vector4 clip;
     Vector2 uv;
     Color color;
+    Vector3 world, normal;
+};
+
+using LightInfo = detail::LightData;
+
+// Lit pixels: the lights, and the sun's shadow map with the light it belongs to.
+struct Lighting {
+    const std::vector<LightInfo>* lights = nullptr;
+    const detail::ShadowMap* shadow = nullptr;
+    int shadowLight = -1;
+    float shadowStrength = 1.0f;
 };
 
 struct Paint {
@@ -94,9 +117,32 @@ struct Paint {
     bool blend = false;
     bool writeDepth = true;
     int cull = 0; // 1: drop triangles that run anticlockwise on screen (back faces), -1: clockwise
+    const Lighting* lighting = nullptr; // null: unlit
+    bool receiveShadows = true;
 };
 
-Color Shade(const SV& v) { return v.color; }
+// Lambert with ambient, per pixel, as the GL backend's fragment shader lights.
+Color LightFactor(const Lighting& lighting, const Vector3& p, const Vector3& n, bool receiveShadows) {
+    const auto& lights = *lighting.lights;
+    Color sum = RenderSettings::ambientLight();
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightInfo& l = lights[i];
+        float d = 0.0f;
+        if (l.directional) {
+            d = std::max(0.0f, Vector3::Dot(n, -l.direction));
+            if (static_cast<int>(i) == lighting.shadowLight && receiveShadows && d > 0.0f)
+                d *= 1.0f - lighting.shadowStrength * (1.0f - lighting.shadow->Lit(p, n));
+        } else {
+            Vector3 to = l.position - p;
+            float dist = to.magnitude();
+            if (dist <= 0.0f || dist > l.range) continue;
+            d = std::max(0.0f, Vector3::Dot(n, to / dist)) * (1.0f - dist / l.range);
+        }
+        sum = sum + l.color * d;
+    }
+    sum.a = 1.0f;
+    return sum;
+}
 
 void RasterTriangle(const Frame& f, const SV& a, const SV& b, const SV& c, const Paint& paint) {
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -127,7 +173,15 @@ void RasterTriangle(const Frame& f, const SV& a, const SV& b, const SV& c, const
             q0 /= qs;
             q1 /= qs;
             q2 /= qs;
-            Color col = Shade(a) * q0 + Shade(b) * q1 + Shade(c) * q2;
+            Color col = a.color * q0 + b.color * q1 + c.color * q2;
+            if (paint.lighting) {
+                Vector3 n = a.normal * q0 + b.normal * q1 + c.normal * q2;
+                float len = n.magnitude();
+                n = len > 1e-5f ? n / len : Vector3::zero;
+                Color lf =
+                    LightFactor(*paint.lighting, a.world * q0 + b.world * q1 + c.world * q2, n, paint.receiveShadows);
+                col = Color(col.r * lf.r, col.g * lf.g, col.b * lf.b, col.a);
+            }
             if (paint.texture) {
                 Vector2 uv = a.uv * q0 + b.uv * q1 + c.uv * q2;
                 uv = Vector2(uv.x * paint.uvScale.x + paint.uvOffset.x, uv.y * paint.uvScale.y + paint.uvOffset.y);
@@ -159,6 +213,8 @@ SV ToScreen(const Frame& f, const ClipV& v) {
     s.invW = invW;
     s.uv = v.uv;
     s.color = v.color;
+    s.world = v.world;
+    s.normal = v.normal;
     return s;
 }
 
@@ -168,6 +224,8 @@ ClipV LerpClip(const ClipV& a, const ClipV& b, float t) {
                      a.clip.z + (b.clip.z - a.clip.z) * t, a.clip.w + (b.clip.w - a.clip.w) * t);
     o.uv = a.uv + (b.uv - a.uv) * t;
     o.color = Color::LerpUnclamped(a.color, b.color, t);
+    o.world = a.world + (b.world - a.world) * t;
+    o.normal = a.normal + (b.normal - a.normal) * t;
     return o;
 }
 
@@ -191,27 +249,6 @@ void DrawClipTriangle(const Frame& f, const ClipV& a, const ClipV& b, const Clip
     for (int i = 1; i + 1 < n; ++i) RasterTriangle(f, s0, ToScreen(f, out[i]), ToScreen(f, out[i + 1]), paint);
 }
 
-using LightInfo = detail::LightData;
-
-Color LightFactor(const std::vector<LightInfo>& lights, const Vector3& p, const Vector3& n) {
-    if (lights.empty()) return Color::white;
-    Color sum = RenderSettings::ambientLight();
-    for (const LightInfo& l : lights) {
-        float d = 0.0f;
-        if (l.directional) {
-            d = std::max(0.0f, Vector3::Dot(n, -l.direction));
-        } else {
-            Vector3 to = l.position - p;
-            float dist = to.magnitude();
-            if (dist <= 0.0f || dist > l.range) continue;
-            d = std::max(0.0f, Vector3::Dot(n, to / dist)) * (1.0f - dist / l.range);
-        }
-        sum = sum + l.color * d;
-    }
-    sum.a = 1.0f;
-    return sum;
-}
-
 struct DrawItem {
     Renderer* renderer;
     int queue;
@@ -225,7 +262,7 @@ Color MaterialColor(const Material* m) {
 }
 
 void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vertices, const Matrix4x4& model,
-              const std::vector<std::shared_ptr<Material>>& materials, const std::vector<LightInfo>& lights,
+              const std::vector<std::shared_ptr<Material>>& materials, const Lighting& lighting, bool receiveShadows,
               bool transparentPass) {
     Matrix4x4 mvp = f.viewProj * model;
     Matrix4x4 normalMatrix = Matrix4x4::Transpose(Matrix4x4::Inverse(model));
@@ -250,7 +287,9 @@ void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vert
         }
         // Back faces are culled; a mirroring transform swaps which side is the front.
         paint.cull = model.determinant() < 0.0f ? -1 : 1;
-        bool lit = mat && mat->shader()->lit();
+        bool lit = mat && mat->shader()->lit() && !lighting.lights->empty();
+        if (lit) paint.lighting = &lighting;
+        paint.receiveShadows = receiveShadows;
         const auto& idx = mesh.indices(sub);
         if (f.gl) {
             detail::MeshDraw d;
@@ -268,6 +307,7 @@ void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vert
             d.writeDepth = paint.writeDepth;
             d.cull = paint.cull;
             d.lit = lit;
+            d.receiveShadows = receiveShadows;
             f.gl->DrawMesh(d);
             continue;
         }
@@ -280,12 +320,11 @@ void DrawMesh(const Frame& f, const Mesh& mesh, const std::vector<Vector3>& vert
                 cv[k].uv = hasUV ? mesh.uv()[i] : Vector2::zero;
                 Color c = base;
                 if (hasColors) c = c * mesh.colors()[i];
-                if (lit && !lights.empty()) {
-                    Vector3 n = hasNormals ? normalMatrix.MultiplyVector(mesh.normals()[i]).normalized() : Vector3::up;
-                    Color lf = LightFactor(lights, model.MultiplyPoint3x4(v), n);
-                    c = Color(c.r * lf.r, c.g * lf.g, c.b * lf.b, c.a);
-                }
                 cv[k].color = c;
+                if (lit) {
+                    cv[k].world = model.MultiplyPoint3x4(v);
+                    cv[k].normal = normalMatrix.MultiplyVector(hasNormals ? mesh.normals()[i] : Vector3::up);
+                }
             }
             DrawClipTriangle(f, cv[0], cv[1], cv[2], paint);
         }
@@ -347,6 +386,142 @@ void DrawLineRenderer(Camera& cam, const LineRenderer& line) {
     }
 }
 
+// The picture of a sky material: its main texture, read as a panorama
+// (longitude across, latitude up).
+const Texture2D* SkyPicture(const Material& sky) {
+    if (!sky.shader()->isSupported()) return nullptr;
+    auto* picture = dynamic_cast<const Texture2D*>(sky.mainTexture().get());
+    return picture && !picture->data().empty() ? picture : nullptr;
+}
+
+// Paints the sky around the camera into the viewport: each pixel shows the
+// panorama in its direction, times the sky's tint. Rays run linearly across
+// the screen, so only the corners are unprojected.
+void PaintSky(const Frame& f, const Material& sky) {
+    const Texture2D* picture = SkyPicture(sky);
+    if (!picture) return;
+    const Color tint = RenderSettings::SkyColor(&sky);
+    const Matrix4x4 inverse = Matrix4x4::Inverse(f.viewProj);
+    auto ray = [&](float nx, float ny) {
+        Vector4 a = inverse * Vector4(nx, ny, -1.0f, 1.0f), b = inverse * Vector4(nx, ny, 1.0f, 1.0f);
+        Vector3 pa(a.x / a.w, a.y / a.w, a.z / a.w), pb(b.x / b.w, b.y / b.w, b.z / b.w);
+        return (pb - pa).normalized();
+    };
+    const Vector3 r00 = ray(-1, -1), r10 = ray(1, -1), r01 = ray(-1, 1);
+    const float w = static_cast<float>(f.x1 - f.x0), h = static_cast<float>(f.y1 - f.y0);
+    const Vector3 dx = (r10 - r00) / w, dy = (r01 - r00) / h;
+    auto& colors = f.rt->colors();
+    const int width = f.rt->width();
+    constexpr float kPi = 3.14159265358979f;
+    for (int y = f.y0; y < f.y1; ++y) {
+        const Vector3 row = r00 + dy * (static_cast<float>(y - f.y0) + 0.5f);
+        for (int x = f.x0; x < f.x1; ++x) {
+            Vector3 d = (row + dx * (static_cast<float>(x - f.x0) + 0.5f)).normalized();
+            const float u = 0.5f + std::atan2(d.x, d.z) / (2.0f * kPi);
+            const float v = 0.5f + std::asin(std::clamp(d.y, -1.0f, 1.0f)) / kPi;
+            Color c = picture->Sample(Vector2(u, v)) * tint;
+            c.a = 1.0f;
+            colors[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = Color32(c);
+        }
+    }
+}
+
+// Samples per pixel side for a target's anti-aliasing count: 2 for 2 and 4,
+// 3 for more, fewer when the fine picture would pass 40 million pixels or
+// 8192 on a side.
+int SupersampleFactor(const RenderTexture& rt, int w, int h) {
+    if (rt.antiAliasing() <= 1) return 1;
+    int k = rt.antiAliasing() > 4 ? 3 : 2;
+    while (k > 1 && (static_cast<double>(w) * h * k * k > 40e6 || std::max(w, h) * k > 8192)) --k;
+    return k;
+}
+
+// Each pixel of the viewport becomes k × k of the fine picture (for cameras
+// that draw over what is there).
+void Upsample(RenderTexture& from, int x0, int y0, int x1, int y1, RenderTexture& fine, int k) {
+    const int fw = fine.width();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t src = static_cast<size_t>(y) * static_cast<size_t>(from.width()) + static_cast<size_t>(x);
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const size_t dst = static_cast<size_t>((y - y0) * k + j) * static_cast<size_t>(fw) +
+                                       static_cast<size_t>((x - x0) * k + i);
+                    fine.colors()[dst] = from.colors()[src];
+                    fine.depths()[dst] = from.depths()[src];
+                }
+        }
+}
+
+// Each k × k block of the fine picture averages into one pixel; depth keeps the nearest.
+void Downsample(RenderTexture& fine, const State::Resolve& r) {
+    RenderTexture& to = *r.target;
+    const int fw = fine.width();
+    const float n = static_cast<float>(r.k * r.k);
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            float depth = 1.0f;
+            for (int j = 0; j < r.k; ++j)
+                for (int i = 0; i < r.k; ++i) {
+                    const size_t src = static_cast<size_t>((y - r.y0) * r.k + j) * static_cast<size_t>(fw) +
+                                       static_cast<size_t>((x - r.x0) * r.k + i);
+                    const Color32 c = fine.colors()[src];
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+                    depth = std::min(depth, fine.depths()[src]);
+                }
+            const size_t dst = static_cast<size_t>(y) * static_cast<size_t>(to.width()) + static_cast<size_t>(x);
+            to.colors()[dst] =
+                Color32(static_cast<uint8_t>(sum[0] / n + 0.5f), static_cast<uint8_t>(sum[1] / n + 0.5f),
+                        static_cast<uint8_t>(sum[2] / n + 0.5f), static_cast<uint8_t>(sum[3] / n + 0.5f));
+            to.depths()[dst] = depth;
+        }
+}
+
+// The shadow map of everything opaque drawn that casts shadows, fitted to what is drawn.
+bool BuildShadowMap(detail::ShadowMap& map, const Vector3& direction, const std::vector<DrawItem>& items) {
+    struct Caster {
+        const Mesh* mesh;
+        std::vector<Vector3> baked;
+        Matrix4x4 model;
+    };
+    std::vector<Caster> casters;
+    std::optional<Bounds> area;
+    for (const DrawItem& item : items) {
+        Renderer* r = item.renderer;
+        auto material = r->sharedMaterial();
+        if (dynamic_cast<LineRenderer*>(r) || r->GetComponent<TextMesh>() || (material && material->isTransparent()))
+            continue;
+        const Bounds b = r->bounds();
+        if (area)
+            area->Encapsulate(b);
+        else
+            area = b;
+        if (r->shadowCastingMode == ShadowCastingMode::Off) continue;
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            if (skinned->sharedMesh())
+                casters.push_back(
+                    {skinned->sharedMesh().get(), skinned->BakeVertices(), r->transform()->localToWorldMatrix()});
+        } else if (auto* filter = r->GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
+            casters.push_back({filter->sharedMesh().get(), {}, r->transform()->localToWorldMatrix()});
+        }
+    }
+    if (!area || casters.empty()) return false;
+    map.Begin(direction, *area);
+    for (const Caster& caster : casters) {
+        const auto& vertices = caster.baked.empty() ? caster.mesh->vertices() : caster.baked;
+        std::vector<Vector3> world(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i) world[i] = caster.model.MultiplyPoint3x4(vertices[i]);
+        for (int sub = 0; sub < caster.mesh->subMeshCount(); ++sub) {
+            const auto& idx = caster.mesh->indices(sub);
+            for (size_t t = 0; t + 2 < idx.size(); t += 3)
+                if (idx[t] < world.size() && idx[t + 1] < world.size() && idx[t + 2] < world.size())
+                    map.Cast(world[idx[t]], world[idx[t + 1]], world[idx[t + 2]]);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<RenderTexture> OffscreenRenderer::screen() {
@@ -376,30 +551,59 @@ bool OffscreenRenderer::Draw(Camera& cam) {
     f.x1 = std::clamp(static_cast<int>(std::lround(pr.x + pr.width)), 0, rt->width());
     f.y1 = std::clamp(static_cast<int>(std::lround(pr.y + pr.height)), 0, rt->height());
     if (f.x1 <= f.x0 || f.y1 <= f.y0) return false;
+    s.resolve = {};
+    // Anti-aliasing draws the viewport finer and averages it down when the camera ends.
+    if (const int k = SupersampleFactor(*rt, f.x1 - f.x0, f.y1 - f.y0); k > 1) {
+        const int w = (f.x1 - f.x0) * k, h = (f.y1 - f.y0) * k;
+        if (!s.fine || s.fine->width() != w || s.fine->height() != h) {
+            s.fine = std::make_shared<RenderTexture>(w, h, 24);
+            s.fine->Create();
+        }
+        s.resolve = {rt, f.x0, f.y0, f.x1, f.y1, k};
+        if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing)
+            Upsample(*rt, f.x0, f.y0, f.x1, f.y1, *s.fine, k);
+        rt = s.fine.get();
+        f.rt = rt;
+        f.x0 = f.y0 = 0;
+        f.x1 = w;
+        f.y1 = h;
+        f.pixelScale = static_cast<float>(k);
+    }
     Matrix4x4 proj = cam.projectionMatrix();
     f.viewProj = proj * cam.worldToCameraMatrix();
     f.projScaleY = proj(1, 1) * static_cast<float>(f.y1 - f.y0) * 0.5f;
 
     std::vector<LightInfo> lights;
+    Lighting lighting;
+    lighting.lights = &lights;
     for (Light* l : FindObjectsOfType<Light>())
         if (l->enabled()) {
             LightInfo li{l->type == LightType::Directional, l->transform()->forward(), l->transform()->position(),
                          l->color * l->intensity, l->range};
+            // The first directional light that casts shadows is the sun; the GL backend takes the first 16 lights.
+            if (li.directional && l->shadows != LightShadows::None && l->shadowStrength > 0.0f &&
+                lighting.shadowLight < 0 && lights.size() < 16) {
+                lighting.shadowLight = static_cast<int>(lights.size());
+                lighting.shadowStrength = std::min(1.0f, l->shadowStrength);
+            }
             lights.push_back(li);
         }
 
     // Clear only inside the viewport.
     std::optional<Color> clearColor;
     bool clearDepth = true;
+    const Material* sky = nullptr;
+    auto globalSky = RenderSettings::skybox();
     switch (cam.clearFlags) {
     case CameraClearFlags::Skybox: {
-        const Material* sky = nullptr;
         if (auto* box = cam.GetComponent<Skybox>(); box && box->enabled() && box->material) sky = box->material.get();
-        auto global = RenderSettings::skybox();
-        if (!sky) sky = global.get();
+        if (!sky) sky = globalSky.get();
+        // A sky with a picture is painted around the camera; a plain one clears to its colour.
+        if (sky && SkyPicture(*sky)) break;
         Color c = RenderSettings::SkyColor(sky);
         c.a = 1.0f;
         clearColor = c;
+        sky = nullptr;
         break;
     }
     case CameraClearFlags::SolidColor:
@@ -422,6 +626,8 @@ bool OffscreenRenderer::Draw(Camera& cam) {
             }
     };
     f.gl = CurrentGL();
+    // A sky picture is drawn over the whole viewport: GL clears under it and draws it itself.
+    if (sky && f.gl) clearColor = Color::black;
     // GL clears a fully cleared viewport itself; otherwise it starts from the target's pixels.
     bool glClears = f.gl && clearColor;
     if (!glClears) clearOnCpu();
@@ -430,6 +636,10 @@ bool OffscreenRenderer::Draw(Camera& cam) {
         f.gl = nullptr;
         if (glClears) clearOnCpu();
     }
+    if (sky && f.gl)
+        f.gl->DrawSky(*SkyPicture(*sky), RenderSettings::SkyColor(sky), Matrix4x4::Inverse(f.viewProj));
+    else if (sky)
+        PaintSky(f, *sky);
 
     Vector3 eye = cam.transform() ? cam.transform()->position() : Vector3::zero;
     std::vector<DrawItem> items;
@@ -441,6 +651,14 @@ bool OffscreenRenderer::Draw(Camera& cam) {
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
+    if (lighting.shadowLight >= 0) {
+        if (BuildShadowMap(s.shadow, lights[static_cast<size_t>(lighting.shadowLight)].direction, items)) {
+            lighting.shadow = &s.shadow;
+            if (f.gl) f.gl->SetShadow(s.shadow, lighting.shadowLight, lighting.shadowStrength);
+        } else {
+            lighting.shadowLight = -1;
+        }
+    }
 
     s.frame = f;
     s.inFrame = true;
@@ -458,14 +676,15 @@ bool OffscreenRenderer::Draw(Camera& cam) {
                 if (pass == 1) DrawLineRenderer(cam, *line);
             } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
                 if (skinned->sharedMesh())
-                    DrawMesh(f, *skinned->sharedMesh(), skinned->BakeVertices(), model, r->sharedMaterials(), lights,
-                             pass == 1);
+                    DrawMesh(f, *skinned->sharedMesh(), skinned->BakeVertices(), model, r->sharedMaterials(), lighting,
+                             r->receiveShadows, pass == 1);
             } else if (dynamic_cast<MeshRenderer*>(r)) {
                 if (auto* text = r->GetComponent<TextMesh>()) {
                     if (pass == 1) DrawText(f, *text, model);
                 } else if (auto* filter = r->GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
                     const Mesh& mesh = *filter->sharedMesh();
-                    DrawMesh(f, mesh, mesh.vertices(), model, r->sharedMaterials(), lights, pass == 1);
+                    DrawMesh(f, mesh, mesh.vertices(), model, r->sharedMaterials(), lighting, r->receiveShadows,
+                             pass == 1);
                 }
             }
         }
@@ -478,6 +697,10 @@ void OffscreenRenderer::EndCamera(Camera&) {
     s.inFrame = false;
     if (s.frame.gl) s.frame.gl->End();
     s.frame.gl = nullptr;
+    if (s.resolve.target && s.fine) Downsample(*s.fine, s.resolve);
+    s.resolve = {};
+    // A print-sized fine picture is not kept for the next render.
+    if (s.fine && static_cast<long long>(s.fine->width()) * s.fine->height() > (8 << 20)) s.fine.reset();
 }
 
 OffscreenRenderer::Backend OffscreenRenderer::backend() { return CurrentGL() ? Backend::OpenGL : Backend::Software; }
@@ -498,8 +721,8 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     State& s = S();
     if (!s.inFrame || !s.frame.rt) return;
     const Frame& f = s.frame;
-    ClipV pa{f.viewProj * Vector4(a.x, a.y, a.z, 1.0f), Vector2::zero, ca};
-    ClipV pb{f.viewProj * Vector4(b.x, b.y, b.z, 1.0f), Vector2::zero, cb};
+    ClipV pa{f.viewProj * Vector4(a.x, a.y, a.z, 1.0f), Vector2::zero, ca, Vector3::zero, Vector3::zero};
+    ClipV pb{f.viewProj * Vector4(b.x, b.y, b.z, 1.0f), Vector2::zero, cb, Vector3::zero, Vector3::zero};
     float da = pa.clip.z + pa.clip.w, db = pb.clip.z + pb.clip.w;
     if (da < 0 && db < 0) return;
     if (da < 0) pa = LerpClip(pa, pb, da / (da - db));
@@ -507,7 +730,7 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     if (pa.clip.w <= 1e-6f || pb.clip.w <= 1e-6f) return;
     SV sa = ToScreen(f, pa), sb = ToScreen(f, pb);
     auto px = [&](const SV& v) {
-        float w = pixelWidth ? width : width * f.projScaleY * v.invW;
+        float w = pixelWidth ? width * f.pixelScale : width * f.projScaleY * v.invW;
         return std::max(1.0f, w) * 0.5f;
     };
     float dx = sb.x - sa.x, dy = sb.y - sa.y, len = std::sqrt(dx * dx + dy * dy);
@@ -536,13 +759,13 @@ void OffscreenRenderer::DrawWorldLine(Camera& cam, const Vector3& a, const Vecto
     RasterTriangle(f, q[1], q[3], q[2], paint);
 }
 
-std::shared_ptr<Texture2D> OffscreenRenderer::Capture(Camera& cam, int width, int height) {
+std::shared_ptr<Texture2D> OffscreenRenderer::Capture(Camera& cam, int width, int height, int antiAliasing) {
     if (width <= 0 || height <= 0) {
         Debug::LogError("Capture: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
     }
     auto previousTarget = cam.targetTexture;
-    auto rt = std::make_shared<RenderTexture>(width, height, 24);
+    auto rt = std::make_shared<RenderTexture>(width, height, 24, antiAliasing);
     rt->Create();
     cam.targetTexture = rt;
     bool skip = S().skipRaster;

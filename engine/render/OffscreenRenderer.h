@@ -2,8 +2,10 @@
 // Draws a camera's view into a RenderTexture through OpenGL 3.3 (EGL without
 // a window, see GLRenderer.h) when a context can be made, else through a
 // small software rasteriser. Both draw meshes with their material colour,
-// main texture, vertex colours and transparency, line renderers, immediate
-// lines and 3D text, and agree pixel for pixel away from edges.
+// main texture, vertex colours and transparency, lit per pixel by the
+// scene's lights with the sun's shadows when its light casts them, under the
+// sky's picture; line renderers, immediate lines and 3D text; and agree
+// pixel for pixel away from edges.
 // Opaque geometry is drawn first (depth-tested and written), then
 // transparent geometry far to near, blended by alpha without depth writes.
 // Cameras with a target texture render every frame in the render phase;
@@ -32,8 +34,10 @@ public:
     // The camera's view into its target texture, or into screen().
     static bool Draw(Camera& camera);
     static void EndCamera(Camera& camera);
-    // A width × height picture of the camera's view, read back into a texture.
-    static std::shared_ptr<Texture2D> Capture(Camera& camera, int width, int height);
+    // A width × height picture of the camera's view, read back into a texture;
+    // with an anti-aliasing count above 1 it is drawn finer and averaged down
+    // (as for any render texture that asks for it).
+    static std::shared_ptr<Texture2D> Capture(Camera& camera, int width, int height, int antiAliasing = 1);
     // The screen's colour buffer (Screen size), made on first use.
     static std::shared_ptr<RenderTexture> screen();
     static void SetRenderScreenEachFrame(bool on);

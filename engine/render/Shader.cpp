@@ -30,6 +30,7 @@ constexpr Known kKnown[] = {
     {"GUI/Text Shader", true, false, 3000},
     {"Skybox/Procedural", false, false, 1000},
     {"Skybox/6 Sided", false, false, 1000},
+    {"Skybox/Panoramic", false, false, 1000},
     {"Hidden/Internal-Colored", true, false, 3000},
 };
 

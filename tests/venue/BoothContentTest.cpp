@@ -1,11 +1,19 @@
+#include <chrono>
+#include <thread>
+
+#include "apps/session/SampleSite.h"
 #include "core/IxoSceneManager.h"
 #include "core/web/WebCallsUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/io/SystemServices.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "support/StillVideoDecoder.h"
 #include "venue/BoothVideo.h"
 #include "venue/PamphletBooklet.h"
 #include "venue/PamphletRack.h"
@@ -30,6 +38,58 @@ protected:
     }
 };
 
+// The sample site's booth clip, decoded for real, on the screen a camera sees:
+// red at first, turning blue.
+TEST_F(BoothContentTest, TheBoothsVideoIsOnItsScreenAfterEnteringAndMovesOn) {
+    SampleSite site;
+    ASSERT_TRUE(site.Start());
+    engine::GameObject* screen = engine::CreatePrimitive(engine::PrimitiveType::Quad);
+    screen->transform()->SetPosition({0, 0, 2});
+    screen->transform()->SetLocalScale({3.2f, 1.8f, 1});
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Texture"));
+    screen->GetComponent<engine::Renderer>()->SetSharedMaterial(material);
+    screen->GetComponent<engine::Renderer>()->SetEnabled(false);
+    auto* camera = engine::GameObject::Create("Visitor")->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::black;
+    auto* video = engine::GameObject::Create("Zone")->AddComponent<BoothVideo>();
+    video->Init(14, 1, screen);
+    engine::BoxCollider* local = Centre(IRelayPlayer::kLocalName);
+    avatar->relay.object = local->transform()->parent()->gameObject();
+    auto centre = [&] {
+        auto shot = engine::OffscreenRenderer::Capture(*camera, 160, 90);
+        return shot->GetPixel(80, 45);
+    };
+    EXPECT_EQ(centre(), engine::Color::black) << "nothing on the screen before";
+    video->OnTriggerEnter(local);
+    // Frames of 20 ms, each with time for the decoder, until `done`.
+    auto until = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Frames(1);
+        }
+        return done();
+    };
+    auto* player = screen->GetComponent<engine::VideoPlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(until([&] { return player->isPlaying() && player->texture(); }));
+    const engine::Color first = centre();
+    EXPECT_GT(first.r, 0.6f) << first.ToString();
+    EXPECT_LT(first.b, 0.3f) << first.ToString();
+    ASSERT_TRUE(until([&] { return player->time() > 2.6; }));
+    const engine::Color later = centre();
+    EXPECT_GT(later.b, later.r + 0.1f) << later.ToString();
+    // The sound comes from the screen.
+    auto* speaker = screen->GetComponent<engine::AudioSource>();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_EQ(speaker->streamSampleRate(), 48000);
+    const auto played = speaker->TakePlayedSamples();
+    float peak = 0;
+    for (float s : played) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.4f);
+}
+
 TEST_F(BoothContentTest, VideoAddressesByBoothAndScreen) {
     WebCallsUtil::SetWebApiBase("http://127.0.0.1:9/");
     EXPECT_EQ(BoothVideo::VideoUrl(14, 2), "http://127.0.0.1:9/Content/Conference/1/Booth/14/Video2.mp4");
@@ -42,7 +102,7 @@ TEST_F(BoothContentTest, TheVideoPlaysWhileTheLocalAttendeeIsInsideAndResumes) {
     video->Init(14, 1, screen);
     engine::VideoInfo info;
     info.length = 300;
-    engine::VideoPlayer::catalog()->Register(video->videoURL, info);
+    vqtest::StillVideoDecoder::Install().Register(video->videoURL, info);
     engine::BoxCollider* local = Centre(IRelayPlayer::kLocalName);
     avatar->relay.object = local->transform()->parent()->gameObject();
     engine::BoxCollider* remote = Centre(IRelayPlayer::kRemoteName);

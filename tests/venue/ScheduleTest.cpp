@@ -4,6 +4,7 @@
 
 #include "engine/io/TimeZones.h"
 #include "engine/media/VideoPlayer.h"
+#include "support/StillVideoDecoder.h"
 #include "venue/ScheduleItem.h"
 #include "venue/ScheduleManager.h"
 #include "venue/VideoManager.h"
@@ -120,7 +121,7 @@ TEST_P(MeetingVideoSeekTest, SeeksToTheMinuteOfTheHourAtMostToTheEnd) {
     At(Eastern(3, 5, 10, 17));
     engine::VideoInfo info;
     info.length = GetParam().clipLength;
-    engine::VideoPlayer::catalog()->Register("http://127.0.0.1/session.mp4", info);
+    vqtest::StillVideoDecoder::Install().Register("http://127.0.0.1/session.mp4", info);
     engine::GameObject* go = engine::GameObject::Create("MeetingVideoPlayer");
     auto* player = go->AddComponent<engine::VideoPlayer>();
     player->playOnAwake = false;
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, MeetingVideoSeekTest,
 TEST_F(ScheduleTest, AScheduledVideoStartsInTheFirstFrameOfItsMoment) {
     engine::VideoInfo info;
     info.length = 1200;
-    engine::VideoPlayer::catalog()->Register("http://127.0.0.1/keynote.mp4", info);
+    vqtest::StillVideoDecoder::Install().Register("http://127.0.0.1/keynote.mp4", info);
     loader->meetingRoomScheduleItem = Item(3, 5, 14, 30);
     At(Eastern(3, 5, 14, 29, 59));
     engine::GameObject* go = engine::GameObject::Create("MeetingVideoPlayer");

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Permission.h"
+#include "support/StillVideoDecoder.h"
 #include "support/WorldTest.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class VideoPlayerTest : public vqtest::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        VideoPlayer::catalog()->Register("https://cdn.test/booth.mp4", {10.0, 25.0, 1280, 720, 1});
+        vqtest::StillVideoDecoder::Install().Register("https://cdn.test/booth.mp4", {10.0, 25.0, 16, 9, 1});
         auto* go = GameObject::Create("Screen");
         go->SetActive(false);
         player = go->AddComponent<VideoPlayer>();
@@ -73,20 +74,11 @@ TEST_F(VideoPlayerTest, WithoutLoopingItStopsAtTheEnd) {
     EXPECT_NEAR(player->time(), 0.5, 1e-6);
 }
 
-// A decoder that reports whatever metadata it is given.
-class FixedDecoder : public VideoDecoder {
-public:
-    explicit FixedDecoder(VideoInfo info) : info_(info) {}
-    std::optional<VideoInfo> Open(std::string_view, std::string&) override { return info_; }
-
-private:
-    VideoInfo info_;
-};
-
 TEST_F(VideoPlayerTest, ClipWithoutALengthIsRefusedWhateverTheDecoder) {
     for (double length : {0.0, -1.0, std::numeric_limits<double>::infinity()}) {
-        VideoPlayer::SetDecoder(std::make_shared<FixedDecoder>(VideoInfo{length, 25.0, 640, 360, 1}));
-        player->SetUrl("https://cdn.test/live-" + std::to_string(length));
+        const std::string url = "https://cdn.test/live-" + std::to_string(length);
+        vqtest::StillVideoDecoder::Install().Register(url, VideoInfo{length, 25.0, 64, 36, 1});
+        player->SetUrl(url);
         player->isLooping = true;
         int errors = 0;
         player->errorReceived.assign(1, [&](VideoPlayer&, const std::string&) { ++errors; });

@@ -92,6 +92,27 @@ TEST_P(RenderTest, TransparencyTexturesAndCulling) {
     EXPECT_EQ(Shot()->GetPixel32(108, 30), Color32(0, 0, 0, 255));
 }
 
+TEST_P(RenderTest, AntiAliasingSoftensEdgesAndKeepsTheRest) {
+    GameObject* box = Box({0, 0, 10}, {8, 8, 1}, Color::white, "Unlit/Color");
+    box->transform()->SetEulerAngles({0, 0, 20}); // slanted edges
+    auto steps = [](const Texture2D& shot) {
+        int between = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (int r = shot.GetPixel32(x, y).r; r > 20 && r < 235) ++between;
+        return between;
+    };
+    auto plain = OffscreenRenderer::Capture(*cam, 160, 120);
+    EXPECT_EQ(steps(*plain), 0);
+    for (int samples : {2, 4, 8}) {
+        auto smooth = OffscreenRenderer::Capture(*cam, 160, 120, samples);
+        ASSERT_EQ(smooth->width(), 160);
+        EXPECT_GT(steps(*smooth), 60) << samples << " samples: the edges have in-between pixels";
+        EXPECT_EQ(smooth->GetPixel32(80, 60), Color32(255, 255, 255, 255)) << samples;
+        EXPECT_EQ(smooth->GetPixel32(5, 5), Color32(0, 0, 0, 255)) << samples;
+    }
+}
+
 class LineDrawer : public Behaviour {
     VQ_TYPE(LineDrawer, Behaviour)
 

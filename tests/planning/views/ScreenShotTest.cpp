@@ -17,6 +17,7 @@
 #include "planning/environment/SkyboxHandler.h"
 #include "planning/support/PlanningFixture.h"
 #include "planning/support/RawPostServer.h"
+#include "planning/views/IxoToggleShadows.h"
 #include "planning/views/IxoViewMode.h"
 
 namespace vqtest {
@@ -80,9 +81,9 @@ protected:
         if (!image->LoadImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) return nullptr;
         return image;
     }
-    void WindowCapture(const std::string& url, bool highRes) {
-        Send("RequestWindowCapture",
-             R"({"PostUrl":")" + url + R"(","IsHighRes":)" + (highRes ? "true" : "false") + R"(,"AntiAlias":0})");
+    void WindowCapture(const std::string& url, bool highRes, int antiAlias = 0) {
+        Send("RequestWindowCapture", R"({"PostUrl":")" + url + R"(","IsHighRes":)" + (highRes ? "true" : "false") +
+                                         R"(,"AntiAlias":)" + std::to_string(antiAlias) + "}");
     }
     static void ExpectColor(const engine::Color& got, const engine::Color& want) {
         EXPECT_NEAR(got.r, want.r, 0.02f);
@@ -149,6 +150,45 @@ TEST_F(ScreenShotTest, ThePictureShowsTheSkyAndARedBoxAtTheCentre) {
     EXPECT_GT(centre.r, 0.3f);
     EXPECT_LT(centre.g, 0.05f);
     EXPECT_LT(centre.b, 0.05f);
+}
+
+TEST_F(ScreenShotTest, TheShadowsButtonPutsTheBoxsShadowOnTheGroundAndAntiAliasSoftensEdges) {
+    engine::Screen::SetResolution(640, 360);
+    Send("AddObject", BoxJson(1, R"(,"Width":30,"Length":30,"Depth":30,"strColor":"#FF0000")"));
+    WindowCapture(server.Url("/upload"), false);
+    auto plain = Uploaded(0);
+    engine::GameObject::Find("ToggleShadows")->GetComponent<IxoToggleShadows>()->OnButtonDown();
+    WindowCapture(server.Url("/upload"), false);
+    auto shadowed = Uploaded(1);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(shadowed, nullptr);
+    ASSERT_EQ(plain->width(), shadowed->width());
+    // Only ground pixels change, and only darker: the box's shadow.
+    int darker = 0, lighter = 0;
+    for (int y = 0; y < plain->height(); ++y)
+        for (int x = 0; x < plain->width(); ++x) {
+            const engine::Color a = plain->GetPixel(x, y), b = shadowed->GetPixel(x, y);
+            const float change = (b.r + b.g + b.b) - (a.r + a.g + a.b);
+            if (change < -0.3f) ++darker;
+            if (change > 0.05f) ++lighter;
+        }
+    EXPECT_GT(darker, 1000);
+    EXPECT_EQ(lighter, 0);
+
+    // The same picture with 4 samples a pixel has in-between pixels along the box's edges.
+    auto steps = [](const engine::Texture2D& image) {
+        int between = 0;
+        for (int y = 1; y < image.height(); ++y)
+            for (int x = 1; x < image.width(); ++x) {
+                const float r = image.GetPixel(x, y).r, left = image.GetPixel(x - 1, y).r;
+                if (std::abs(r - left) > 0.02f && std::abs(r - left) < 0.2f) ++between;
+            }
+        return between;
+    };
+    WindowCapture(server.Url("/upload"), false, 4);
+    auto smooth = Uploaded(2);
+    ASSERT_NE(smooth, nullptr);
+    EXPECT_GT(steps(*smooth), steps(*shadowed) + 200);
 }
 
 // Red pixels in the left and the right half of the picture.
