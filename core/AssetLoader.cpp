@@ -223,7 +223,10 @@ engine::Routine AssetLoader::LoadImage(std::string aTextureURL) {
             if (!mDecoder) mDecoder = std::make_unique<engine::ImageDecoder>();
             mDecodingBytes += cost;
             std::shared_ptr<engine::ImageDecoder::Job> job = mDecoder->Decode(std::move(bytes), size);
-            co_yield engine::WaitUntil([job] { return job->done.load(); });
+            // The job lives in this frame until the wait ends; the waiting
+            // predicate holds no share of it, which the frame's own copy keeps.
+            const engine::ImageDecoder::Job* decoding = job.get();
+            co_yield engine::WaitUntil([decoding] { return decoding->done.load(); });
             mDecodingBytes -= cost;
             if (!job->image.error.empty()) {
                 engine::Debug::LogError("Texture '" + aTextureURL + "': " + job->image.error);

@@ -35,6 +35,10 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
+// The compiler (g++ 12) destroys a lambda written inside a co_yield expression
+// twice: a predicate written there may capture only what needs no destructor
+// (pointers, numbers, references). One that owns something (a shared_ptr) is
+// named before the co_yield.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
