@@ -55,6 +55,10 @@ bool VenueSession::Start(const Options& options) {
             engine::Debug::LogError("--sign-in needs EMAIL:CODE");
             return false;
         }
+        mPerson->SetAvatarChoices(options.avatarChoices);
+    } else if (!options.avatarChoices.empty()) {
+        engine::Debug::LogError("--avatar-choice needs --sign-in: nobody is at the login menu to choose");
+        return false;
     }
     VenueLibrary::Install();
     Kardel::InteractionLibrary::Install();

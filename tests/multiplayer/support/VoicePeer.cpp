@@ -5,6 +5,11 @@
 namespace mptest {
 
 VQ_DEFINE_TYPE(PeerPresence)
+VQ_DEFINE_TYPE(PeerHumanoid)
+
+void PeerHumanoid::Register(engine::TypeInfo& type) {
+    engine::RemoteCalls::Add(type, "RpcInstantiateHumanoid", &PeerHumanoid::RpcInstantiateHumanoid);
+}
 
 void PeerPresence::Register(engine::TypeInfo& type) {
     engine::RemoteCalls::Add(type, "RpcOverrideInterestGroup", &PeerPresence::RpcOverrideInterestGroup);
@@ -35,6 +40,7 @@ VoicePeer::VoicePeer(engine::RoomClient::TransportFactory factory, std::string m
     handView->AddObserved(hand->AddComponent<engine::TransformSync>());
     playerTemplate_ = engine::GameObject::CreateTemplate("HumanoidPlayer");
     playerTemplate_->AddComponent<engine::NetworkView>();
+    playerTemplate_->AddComponent<PeerHumanoid>();
     room.SetTemplateProvider([this](std::string_view name) -> engine::GameObject* {
         if (name == "IxoPlayer") return template_;
         if (name == "HumanoidPlayer") return playerTemplate_;

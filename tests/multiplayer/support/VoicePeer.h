@@ -47,6 +47,21 @@ public:
     std::vector<SeenCall> calls;
 };
 
+// The others' humanoid players: the avatar descriptions they send, as sent.
+class PeerHumanoid : public engine::Behaviour {
+    VQ_TYPE(PeerHumanoid, engine::Behaviour)
+
+public:
+    PeerHumanoid() : Behaviour(false) {}
+    PeerHumanoid(const PeerHumanoid& other) = default;
+    static void Register(engine::TypeInfo& type);
+    void RpcInstantiateHumanoid(const std::vector<uint8_t>& data, const engine::RpcInfo& info) {
+        described.push_back({info.senderActor, data});
+    }
+
+    std::vector<std::pair<int, std::vector<uint8_t>>> described; // by sender
+};
+
 class VoicePeer {
 public:
     // A client of the network the factory makes links on (none: ENet).
