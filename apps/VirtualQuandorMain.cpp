@@ -95,6 +95,10 @@ const OptionHelp kOptions[] = {
      "an attendee at the login menu: types the e-mail and registration code, validates them and, once "
      "accepted, goes on to the enter step and enters the venue (the code and e-mail are never logged)",
      true},
+    {"--avatar-choice BUTTON",
+     "the attendee's choice on the avatar options screen: the sign-in attendee presses the button of that object "
+     "name (MaleButton, FemaleButton) before going on; repeatable, pressed in order",
+     true},
     {"--xr DEVICE",
      "a headset plugged in: switches XR on and loads the device by name (Oculus, OpenVR, WindowsMR, cardboard); "
      "the cameras then follow its centre eye",
@@ -284,6 +288,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--headset-script" && i + 1 < argc) {
             headsetScriptFile = argv[++i];
+            continue;
+        }
+        if (arg == "--avatar-choice" && i + 1 < argc) {
+            venue.avatarChoices.push_back(argv[++i]);
             continue;
         }
         if (arg == "--sign-in" && i + 1 < argc) {

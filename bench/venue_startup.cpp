@@ -48,7 +48,7 @@ void FreshVenue(VenueSession& session) {
     engine::Debug::SetSink([](engine::LogType, std::string_view) {});
     engine::RoomClient::Main().settings().serverAddress = "127.0.0.1";
     engine::RoomClient::Main().settings().port = Services().server->port();
-    session.Start({Services().site.baseUrl(), "", ""});
+    session.Start({Services().site.baseUrl(), "", "", {}});
     engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
     engine::SceneManager::RegisterScene(MainScene::kName, MainScene::BuildManagers);
 }

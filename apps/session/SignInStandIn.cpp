@@ -96,7 +96,22 @@ void SignInStandIn::Frame() {
         break;
     }
     case Step::ClickNext:
-        if (Click(kNextButton)) mStep = Step::ClickEnterNext;
+        if (Click(kNextButton)) mStep = Step::ClickChoices;
+        break;
+    case Step::ClickChoices:
+        if (mChosen == mChoices.size()) {
+            mStep = Step::ClickEnterNext;
+            break;
+        }
+        if (!mPressed && !Visible(mChoices[mChosen].c_str())) {
+            if (++mWaited > kVerdictFrames) Finish("no \"" + mChoices[mChosen] + "\" on the avatar options screen");
+            break;
+        }
+        if (Click(mChoices[mChosen].c_str())) {
+            engine::Debug::Log("Sign-in stand-in: chose " + mChoices[mChosen]);
+            ++mChosen;
+            mWaited = 0;
+        }
         break;
     case Step::ClickEnterNext:
         if (Click(kEnterNextButton)) mStep = Step::ClickEnter;

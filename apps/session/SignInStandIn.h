@@ -2,12 +2,14 @@
 // Stands in for the attendee at the login menu: with the scripted mouse and
 // keyboard it clicks the e-mail field and types, clicks the code field and
 // types, presses Validate, and once the panel shows the attendee accepted
-// presses Next to the enter step and its enter button. A refusal (the X
+// presses Next to the avatar options screen, the buttons the attendee
+// chooses there, Next to the enter step and its enter button. A refusal (the X
 // marks) or an unavailable web API leaves it at the menu. It finds the
 // controls on screen by their object names, as a person finds them by sight,
 // and never logs what it types.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -29,6 +31,10 @@ public:
     // "EMAIL:CODE", split at the last colon; none when either part is empty.
     static std::optional<SignInStandIn> Parse(const std::string& text);
 
+    // Buttons of the avatar options screen (object names) pressed in order
+    // before going on to the enter step.
+    void SetAvatarChoices(std::vector<std::string> buttons) { mChoices = std::move(buttons); }
+
     // Installs the scripted input it types and clicks with.
     void Begin();
     // One step per frame, once the login menu is on screen.
@@ -44,6 +50,7 @@ private:
         ClickValidate,
         AwaitVerdict,
         ClickNext,
+        ClickChoices,
         ClickEnterNext,
         ClickEnter,
         Done
@@ -54,6 +61,8 @@ private:
     void Finish(const std::string& why);
 
     std::string mEmail, mCode;
+    std::vector<std::string> mChoices;
+    size_t mChosen = 0;
     engine::ScriptedInput* mInput = nullptr;
     Step mStep = Step::ClickEmail;
     bool mPressed = false;

@@ -16,6 +16,7 @@
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
 #include "multiplayer/VoiceManager.h"
+#include "multiplayer/local_avatar/AvatarOptionsHandler.h"
 #include "multiplayer/local_avatar/SceneScripts.h"
 #include "venue/VenueLibrary.h"
 #include "venue/VenueSettings.h"
@@ -54,6 +55,10 @@ bool VenueSession::Start(const Options& options) {
             engine::Debug::LogError("--sign-in needs EMAIL:CODE");
             return false;
         }
+        mPerson->SetAvatarChoices(options.avatarChoices);
+    } else if (!options.avatarChoices.empty()) {
+        engine::Debug::LogError("--avatar-choice needs --sign-in: nobody is at the login menu to choose");
+        return false;
     }
     VenueLibrary::Install();
     Kardel::InteractionLibrary::Install();
@@ -63,6 +68,8 @@ bool VenueSession::Start(const Options& options) {
     VenueUiLibrary::Install();
     // The phone HUD's template asks for the microphone with it (named here so the library keeps it).
     (void)MobilePermissionsRequest::StaticType();
+    // The login menu's avatar step is the options screen.
+    (void)AvatarOptionsHandler::StaticType();
     if (!options.webApi.empty()) {
         WebCallsUtil::SetWebApiBase(options.webApi);
         engine::Debug::Log("Web API on " + WebCallsUtil::webApiBase());

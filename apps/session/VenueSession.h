@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/session/MeetingDoorStandIn.h"
 #include "apps/session/SampleSite.h"
@@ -19,9 +20,10 @@
 class VenueSession {
 public:
     struct Options {
-        std::string webApi; // empty: the sample site
-        std::string room;   // empty: stay in the lobby
-        std::string signIn; // "EMAIL:CODE" typed at the login menu; empty: no login menu
+        std::string webApi;                     // empty: the sample site
+        std::string room;                       // empty: stay in the lobby
+        std::string signIn;                     // "EMAIL:CODE" typed at the login menu; empty: no login menu
+        std::vector<std::string> avatarChoices; // options-screen buttons the attendee presses
     };
     static constexpr const char* kLoginMenuTemplate = "LoginMenu";
 

@@ -2,6 +2,7 @@
 
 #include "core/DoNotDestroyData.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SpriteFields.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
@@ -44,7 +45,33 @@ void ShowSpriteNamed(const engine::Ref<engine::Image>& image, const std::string&
 
 } // namespace
 
+template <AvatarOptionsHandler::SpriteRef AvatarOptionsHandler::*F>
+bool AvatarOptionsHandler::ReadSprite(std::string_view json, engine::SceneLinks&) {
+    return engine::SpriteFields::ReadInto(json, this->*F);
+}
+
+template <std::vector<AvatarOptionsHandler::SpriteRef> AvatarOptionsHandler::*F>
+bool AvatarOptionsHandler::ReadSprites(std::string_view json, engine::SceneLinks&) {
+    return engine::SpriteFields::ReadListInto(json, this->*F);
+}
+
 void AvatarOptionsHandler::Register(engine::TypeInfo& type) {
+    using H = AvatarOptionsHandler;
+#define VQ_SPRITE(name) type.JsonField(#name, &H::ReadSprite<&H::name>)
+    VQ_SPRITE(defaultF1Skin), VQ_SPRITE(defaultF1Eyes), VQ_SPRITE(defaultF1Hair), VQ_SPRITE(defaultF1Shoes),
+        VQ_SPRITE(defaultF1Outfit);
+    VQ_SPRITE(defaultF2Skin), VQ_SPRITE(defaultF2Eyes), VQ_SPRITE(defaultF2Hair), VQ_SPRITE(defaultF2Shoes),
+        VQ_SPRITE(defaultF2Outfit);
+    VQ_SPRITE(defaultF3Skin), VQ_SPRITE(defaultF3Eyes), VQ_SPRITE(defaultF3Hair), VQ_SPRITE(defaultF3Shoes),
+        VQ_SPRITE(defaultF3Outfit);
+    VQ_SPRITE(defaultF4Skin), VQ_SPRITE(defaultF4Eyes), VQ_SPRITE(defaultF4Hair), VQ_SPRITE(defaultF4Shoes),
+        VQ_SPRITE(defaultF4Outfit);
+    VQ_SPRITE(defaultMaleSkin), VQ_SPRITE(defaultMaleShoes), VQ_SPRITE(defaultMalePants), VQ_SPRITE(defaultMaleShirt);
+#undef VQ_SPRITE
+    type.JsonField("Female001SkinTextures", &H::ReadSprites<&H::Female001SkinTextures>)
+        .JsonField("Female002SkinTextures", &H::ReadSprites<&H::Female002SkinTextures>)
+        .JsonField("Female003SkinTextures", &H::ReadSprites<&H::Female003SkinTextures>)
+        .JsonField("Female004SkinTextures", &H::ReadSprites<&H::Female004SkinTextures>);
     type.Field("MaleCheckmark", &AvatarOptionsHandler::MaleCheckmark)
         .Field("FemaleCheckmark", &AvatarOptionsHandler::FemaleCheckmark)
         .Field("MaleAvatar", &AvatarOptionsHandler::MaleAvatar)

@@ -7,12 +7,14 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 
 namespace engine {
 class Image;
+class SceneLinks;
 class SkinnedMeshRenderer;
 class Sprite;
 } // namespace engine
@@ -92,6 +94,12 @@ public:
     static void Register(engine::TypeInfo& type);
 
 private:
+    // Scene data readers of the sprite fields ({"sprite": "Imgs/..."}).
+    template <SpriteRef AvatarOptionsHandler::*F>
+    bool ReadSprite(std::string_view json, engine::SceneLinks& links);
+    template <std::vector<SpriteRef> AvatarOptionsHandler::*F>
+    bool ReadSprites(std::string_view json, engine::SceneLinks& links);
+
     // One female preview model's fields, models 1 to 4.
     struct FemaleModel {
         Ref<engine::Image>* buttonImage;

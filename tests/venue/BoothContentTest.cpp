@@ -19,6 +19,7 @@
 #include "venue/PamphletRack.h"
 #include "venue/SponsorBoardManager.h"
 #include "venue/support/VenueFixture.h"
+#include "venue/ui/CHWorldLookAtButton3D.h"
 
 namespace {
 
@@ -136,6 +137,24 @@ TEST_F(BoothContentTest, TheVideoPlaysWhileTheLocalAttendeeIsInsideAndResumes) {
     ASSERT_NE(player, nullptr);
     EXPECT_NEAR(player->time(), 42.0, 0.1);
     EXPECT_TRUE(screen->GetComponent<engine::MeshRenderer>()->enabled());
+}
+
+TEST_F(BoothContentTest, TheRackCarriesAGazeButtonThatOpensItsPamphlet) {
+    engine::GameObject* booth = engine::GameObject::Create("Booth14");
+    engine::GameObject* viewer = engine::Object::Instantiate(engine::Resources::LoadTemplate("Viewers/PamphletViewer"));
+    viewer->transform()->SetParent(booth->transform(), false);
+    auto* rack = viewer->GetComponent<PamphletRack>();
+    rack->Init("Booth14", 14);
+    engine::Transform* child = viewer->transform()->Find("PamphletButton");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->gameObject()->layer(), 29); // the gaze's 3D buttons
+    ASSERT_NE(child->gameObject()->GetComponent<engine::Collider>(), nullptr);
+    auto* button = child->gameObject()->GetComponent<CHWorldLookAtButton3D>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->target.get(), viewer); // the copy's own rack
+    button->OnMouseDown();
+    ASSERT_TRUE(rack->pamphletBooklet);
+    EXPECT_TRUE(rack->pamphletBooklet->activeInHierarchy());
 }
 
 TEST_F(BoothContentTest, OneSwagBagReportPerBooklet) {

@@ -18,6 +18,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataFolders.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
+#include "multiplayer/local_avatar/AvatarOptionsHandler.h"
 #include "support/WorldTest.h"
 #include "venue/CredentialsChecker.h"
 #include "venue/VenueLibrary.h"
@@ -115,6 +118,32 @@ TEST_F(SignInWalkTest, TheFieldsAreFilledBeforeTheMenuMovesOn) {
         return Shown("LoginMenu/MainPanel/AvatarPanel") != nullptr;
     }));
     EXPECT_EQ(Shown("LoginMenu/MainPanel/CredentialsPanel"), nullptr);
+}
+
+TEST_F(SignInWalkTest, TheAvatarStepIsTheOptionsScreenAndItsBodyButtonsDressTheProfile) {
+    person = SignInStandIn::Parse("jane@example.org:421");
+    person->Begin();
+    ASSERT_TRUE(vqtest::RunFramesUntil([&] {
+        person->Frame();
+        return Shown("LoginMenu/MainPanel/AvatarPanel") != nullptr;
+    }));
+    engine::GameObject* panel = Shown("LoginMenu/MainPanel/AvatarPanel");
+    ASSERT_NE(panel->GetComponent<AvatarOptionsHandler>(), nullptr);
+    auto* profile = engine::FindObjectOfType<DoNotDestroyData>();
+    ASSERT_NE(profile, nullptr);
+    auto press = [&](const char* button) {
+        panel->transform()->Find(button)->gameObject()->GetComponent<engine::Button>()->Press();
+        engine::Application::RunFrame(0.02f);
+    };
+    press("FemaleButton");
+    EXPECT_EQ(profile->Gender, 1);
+    // The body's defaults are stored for the next start, under the names the others' catalogue knows.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(profile->GenderPrefKey, -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(profile->FemaleHairStylePrefKey), "braid_black");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(profile->FemaleOutfitPrefKey), "blouseskirt_pattern_greytan");
+    press("MaleButton");
+    EXPECT_EQ(profile->Gender, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(profile->ShirtColorPrefKey), "Shirt_Striped_Blue");
 }
 
 TEST_F(SignInWalkTest, AWrongCodeShowsTheMarksAndStaysAtTheMenu) {

@@ -3,6 +3,7 @@
 #include "multiplayer/local_avatar/AvatarOptionsHandler.h"
 
 #include <array>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SceneFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
@@ -392,6 +394,35 @@ TEST_F(OptionsScreenTest, FewerShoeAndEyeButtonsAreAllPointed) {
     Press("SwitchToFemale2");
     for (const auto& m : s.handler->femaleShoeMessangers) EXPECT_EQ(m->meshRenderer.get(), s.handler->F2ShoeMesh.get());
     EXPECT_EQ(s.handler->femaleEyeMessangers[0]->meshRenderer.get(), s.handler->F2EyeMesh.get());
+}
+
+TEST_F(OptionsScreenTest, SceneDataSetsTheDefaultsAndSkinListsByResourceName) {
+    profile = GameObject::Create("Profile")->AddComponent<DoNotDestroyData>();
+    std::string fields;
+    for (int n = 1; n <= 4; ++n)
+        for (const char* part : kFemaleParts) {
+            std::string key = part;
+            key[0] = static_cast<char>(std::toupper(key[0]));
+            fields +=
+                "\"defaultF" + std::to_string(n) + key + "\": {\"sprite\": \"Imgs/" + FemaleName(n, part) + "\"},";
+        }
+    fields += R"("Female002SkinTextures": [{"sprite": "Imgs/opt_f2_skin_1"}, {"sprite": "Imgs/opt_f2_skin_2"}],)";
+    fields += R"("defaultMaleSkin": {"sprite": "Imgs/opt_m_skin"})";
+    GameObject* made = engine::SceneFile::BuildTemplate(
+        R"({"objects": [{"name": "Options", "components": [{"type": "AvatarOptionsHandler", "fields": {)" + fields +
+            "}}]}]}",
+        "Options");
+    ASSERT_NE(made, nullptr);
+    AvatarOptionsHandler* h = made->GetComponent<AvatarOptionsHandler>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->defaultMaleSkin);
+    EXPECT_EQ(h->defaultMaleSkin->name, MaleName("skin"));
+    ASSERT_EQ(h->Female002SkinTextures.size(), 2u);
+    EXPECT_EQ(h->Female002SkinTextures[1]->name, FemaleName(2, "skin") + "_2");
+    for (const std::string& m : logs) EXPECT_EQ(m.find("could not be read"), std::string::npos) << m;
+
+    ASSERT_TRUE(h->defaultF4Hair);
+    EXPECT_EQ(h->defaultF4Hair->name, FemaleName(4, "hair"));
 }
 
 } // namespace
