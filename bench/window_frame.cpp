@@ -46,7 +46,7 @@ struct Lobby {
         engine::Debug::SetSink([](engine::LogType, std::string_view) {});
         engine::RoomClient::Main().settings().serverAddress = "127.0.0.1";
         engine::RoomClient::Main().settings().port = server->port();
-        session.Start({site.baseUrl(), "", ""});
+        session.Start({site.baseUrl(), "", "", {}});
         engine::SceneFile::RegisterFolder(engine::Resources::root() / "scenes");
         PlanningScene::Install();
         // The main scene as the application builds it.

@@ -106,6 +106,11 @@ void SceneSerializer::Serialize(std::string_view aSceneName) {
         return;
     }
     const std::string name(aSceneName);
+    if (Address(kSavePath).empty()) {
+        engine::Debug::LogWarning("SaveScene: no scene server address; " + name + " not saved.");
+        engine::CallOutcome::Refuse();
+        return;
+    }
     if (mWaiting) {
         engine::Debug::LogError("SaveScene: " + name + " not saved: the scene " + mWaitingName +
                                 " is still loading; the stored scene is left as it was.");
@@ -145,6 +150,11 @@ engine::Routine SceneSerializer::SendToServer(std::string aSceneName, std::strin
 void SceneSerializer::Deserialize(std::string_view aData) {
     if (aData.empty()) {
         engine::Debug::LogWarning("LoadScene: no scene name; nothing loaded.");
+        return;
+    }
+    if (Address(kLoadPath).empty()) {
+        engine::Debug::LogWarning("LoadScene: no scene server address; " + std::string(aData) + " not loaded.");
+        engine::CallOutcome::Refuse();
         return;
     }
     StartCoroutine(LoadOnServer(std::string(aData)));

@@ -31,7 +31,8 @@ TEST_F(ExpoHallJourneyTest, TheMapsBoothButtonWalksTheAttendeeToTheBoothWhoseVid
     ASSERT_FALSE(walker.WaitForLog("Booth video \\S+/Content/Conference/1/Booth/9/Video1.mp4 started", 60000).empty())
         << Logs();
 
-    PeerJoins("EXPO_HALL");
+    // The hall's entrance lies in one of its areas, whose network room the walker moves to.
+    PeerJoins(walker.LastJoinedRoom());
     ASSERT_TRUE(ServeUntil(
         [&] {
             for (const engine::Vector3& at : OthersSeenAt())

@@ -2,6 +2,7 @@
 // meeting door's panel; another attendee in that meeting's network room sees
 // them sit down on the first free chair, and the session video starts at its
 // moment.
+#include <algorithm>
 #include <ctime>
 #include <regex>
 
@@ -45,7 +46,10 @@ TEST_F(MeetingRoomJourneyTest, TheFirstMeetingSeatsItsAttendeeAndStartsItsVideo)
     const std::time_t now = std::time(nullptr);
     const int minute = std::gmtime(&now)->tm_min;
     const int from = std::stoi(video[2]);
-    EXPECT_TRUE(from == minute * 60 || from == ((minute + 59) % 60) * 60) << from << " s at minute " << minute;
+    // The sample site's session clips are its 4 s booth clip: a start past its end is its end.
+    constexpr int kClipSeconds = 4;
+    auto at = [&](int m) { return std::min(m * 60, kClipSeconds); };
+    EXPECT_TRUE(from == at(minute) || from == at((minute + 59) % 60)) << from << " s at minute " << minute;
 
     StopAll();
 }

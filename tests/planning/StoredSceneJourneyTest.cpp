@@ -106,6 +106,21 @@ TEST_F(StoredSceneJourney, RefusedAndUndoneEditsLeaveTheStoredPlanAsItWas) {
     EXPECT_EQ(SaveAs("after"), site);
 }
 
+// With no scene server named, the page hears that nothing was saved or loaded.
+TEST_F(StoredSceneJourney, WithNoSceneServerSavesAndLoadsAreRefusedToThePage) {
+    const fs::path list = dir / "one.txt";
+    std::ofstream(list) << R"(AddObject: {"ID":5,"Type":"Box","Parent":"Jobsite","X":0})"
+                        << "\n";
+    Start(list);
+    ASSERT_TRUE(LogUntil("Host link on")) << Log();
+    const Reply save = Call("CommLineIn", "SaveScene", "site");
+    EXPECT_EQ(save.status, 422) << save.body;
+    EXPECT_EQ(save.body, R"({"ok":false,"error":"SaveScene: no scene server address; site not saved."})");
+    const Reply load = Call("CommLineIn", "LoadScene", "site");
+    EXPECT_EQ(load.status, 422) << load.body;
+    EXPECT_EQ(load.body, R"({"ok":false,"error":"LoadScene: no scene server address; site not loaded."})");
+}
+
 TEST_F(StoredSceneJourney, ASaveWhileALoadWaitsIsRefusedAndTheStoredSceneStays) {
     SlowBundles bundles;
     StartSite();

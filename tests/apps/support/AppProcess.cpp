@@ -85,4 +85,13 @@ std::vector<std::string> AppProcess::WaitForLog(const std::string& pattern, int 
     }
 }
 
+std::string AppProcess::LastJoinedRoom() const {
+    static const std::string kJoined = "Room Joined ";
+    const std::string text = log();
+    const size_t at = text.rfind(kJoined);
+    if (at == std::string::npos) return "";
+    const size_t from = at + kJoined.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
 } // namespace apptest

@@ -35,6 +35,8 @@ public:
     // The first match of `pattern` in the log and its groups, waiting for the
     // process to write it; empty when it never does.
     std::vector<std::string> WaitForLog(const std::string& pattern, int ms = 20000);
+    // The network room it last logged joined ("Room Joined NAME"), or "".
+    std::string LastJoinedRoom() const;
 
 private:
     std::filesystem::path out_, err_;

@@ -29,15 +29,6 @@ int Instance::Stop() {
     return Wait(20000);
 }
 
-std::string Instance::LastJoinedRoom() const {
-    static const std::string kJoined = "Room Joined ";
-    const std::string text = log();
-    const size_t at = text.rfind(kJoined);
-    if (at == std::string::npos) return "";
-    const size_t from = at + kJoined.size();
-    return text.substr(from, text.find('\n', from) - from);
-}
-
 void Journey::SetUp() {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder = fs::temp_directory_path() / ("vq-journey-" + std::to_string(::getpid()) + "-" + test);

@@ -23,8 +23,6 @@ public:
     bool running() { return !Exited(); }
     // Stops it and returns its exit status (-1 when it does not end in time).
     int Stop();
-    // The network room it last logged joined ("Room Joined NAME"), or "".
-    std::string LastJoinedRoom() const;
 };
 
 class Journey : public ::testing::Test {
