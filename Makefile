@@ -58,6 +58,7 @@ test-sanitize:
 	# blocks are heap chunks it reaches anyway, so it does without the record.
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure --timeout 600
 
 # libFuzzer targets (tests/fuzz), built with clang and AddressSanitizer, each run
