@@ -56,7 +56,11 @@ Instance& Journey::Start(const std::string& name, std::vector<std::string> args)
 
 std::string Journey::Logs() const {
     std::string all;
-    for (const auto& i : instances) all += i->log() + "\n----\n";
+    for (const auto& i : instances) {
+        all += i->log();
+        if (i->Exited()) all += "(exited with status " + std::to_string(i->status()) + ")\n";
+        all += "----\n";
+    }
     return all;
 }
 

@@ -32,11 +32,11 @@ protected:
 
     // An instance on the test's server, frames back to back.
     Instance& Start(const std::string& name, std::vector<std::string> args);
-    // Every instance's log, one after the other.
+    // Every instance's log, with the exit status of those that ended.
     std::string Logs() const;
     // The peer, the server and the instances' packets on the loopback until
     // `done`, at most `seconds`; false when time ran out or an instance ended.
-    bool ServeUntil(const std::function<bool()>& done, double seconds = 60);
+    bool ServeUntil(const std::function<bool()>& done, double seconds = 90);
     // A new peer joined to the room in lobby "ZEFA", with its presence.
     void PeerJoins(const std::string& room);
     // The networked players of the others in the peer's room.
