@@ -2,26 +2,18 @@
 // to a file: another attendee's tone, louder near and softer far as the voice
 // roll-off says, and nothing of an attendee in another room's voice group.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
-#include <thread>
-#include <unistd.h>
 
-#include "apps/support/AppProcess.h"
+#include "apps/support/Journey.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/net/RoomServer.h"
-#include "multiplayer/support/VoicePeer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 48000; // the output: float stereo
 constexpr double kAppTone = 440, kOtherTone = 660;
@@ -52,56 +44,16 @@ double Level(const fs::path& raw, double from, double to, double hz) {
     return levels[blocks / 2];
 }
 
-class MixedSoundTest : public ::testing::Test {
+class MixedSoundTest : public apptest::Journey {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vq-sound-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        engine::World::Reset();
-        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
-        ASSERT_TRUE(server && server->Start());
-    }
-    void TearDown() override {
-        peer.reset();
-        listener.reset();
-        speaker.reset();
-        elsewhere.reset();
-        server.reset();
-        engine::World::Reset();
-        fs::remove_all(folder);
-    }
-    std::unique_ptr<apptest::AppProcess> Start(const std::string& name, std::vector<std::string> args,
-                                               std::vector<std::string> env = {}) {
-        fs::create_directories(folder / name);
-        args.insert(args.begin(), {"--fps", "0", "--server", "127.0.0.1:" + std::to_string(server->port())});
-        return std::make_unique<apptest::AppProcess>(folder, name, std::move(args), folder / name, std::move(env));
-    }
-    // The peer's and the server's traffic until
-    // `done` or `seconds` have passed.
-    bool ServeUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            peer->Service();
-            peer->Flush();
-            if (done()) return true;
-            if (listener->Exited() || speaker->Exited()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
     // Seconds of output written so far.
     double Written() const {
         std::error_code ec;
         const auto bytes = fs::file_size(raw, ec);
         return ec ? 0.0 : static_cast<double>(bytes) / (kRate * 2 * 4);
     }
-    std::string Logs() const { return listener->log() + "\n----\n" + speaker->log(); }
 
-    fs::path folder, raw;
-    std::unique_ptr<engine::RoomServer> server;
-    std::unique_ptr<apptest::AppProcess> listener, speaker, elsewhere;
-    std::unique_ptr<mptest::VoicePeer> peer;
+    fs::path raw;
 };
 
 TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnotherRoom) {
@@ -110,22 +62,18 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     // ahead with W held for a second.
     const fs::path walk = folder / "walk.json";
     std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
-    listener =
+    apptest::Instance& listener =
         Start("listener", {"--headless", "--fps", "60"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
-    speaker = Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)),
-                                "--input-script", walk.string()});
-    elsewhere =
+    apptest::Instance& speaker =
+        Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)), "--input-script",
+                          walk.string()});
+    apptest::Instance& elsewhere =
         Start("elsewhere", {"--room", "EXPO_HALL", "--voice-tone", std::to_string(static_cast<int>(kOtherTone))});
-    ASSERT_TRUE(listener->started() && speaker->started() && elsewhere->started());
-    ASSERT_FALSE(listener->WaitForLog("Sound: playing through disk").empty()) << listener->log();
+    ASSERT_TRUE(listener.started() && speaker.started() && elsewhere.started());
+    ASSERT_FALSE(listener.WaitForLog("Sound: playing through disk").empty()) << listener.log();
 
-    // The test attendee watches where the two lobby attendees stand.
-    peer = std::make_unique<mptest::VoicePeer>(nullptr);
-    peer->room.settings().serverAddress = "127.0.0.1";
-    peer->room.settings().port = server->port();
-    peer->Join("LOBBY", "ZEFA");
-    ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); }, 60)) << Logs();
-    peer->MakePresence(engine::Vector3(0, -100, 0));
+    // The test attendee watches where the two lobby attendees stand, from far below.
+    ASSERT_NO_FATAL_FAILURE(PeerJoins("LOBBY", engine::Vector3(0, -100, 0)));
     int speakerActor = 0, listenerActor = 0;
     ASSERT_TRUE(ServeUntil(
         [&] {
@@ -143,7 +91,7 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
             const engine::Vector3 a = peer->PresenceOf(speakerActor)->transform()->position();
             const engine::Vector3 b = peer->PresenceOf(listenerActor)->transform()->position();
             distances.emplace_back(Written(), engine::Vector3::Distance(a, b));
-            return speaker->log().find("Running until stopped") != std::string::npos && Written() > 24;
+            return speaker.log().find("Running until stopped") != std::string::npos && Written() > 24;
         },
         60);
     ASSERT_FALSE(distances.empty());
@@ -176,12 +124,9 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     EXPECT_GT(nearLevel, farLevel + 0.05);
     // The attendee in the expo hall speaks all along, and none of it is here.
     EXPECT_LT(Level(raw, 1.0, Written(), kOtherTone), 0.005);
-    EXPECT_FALSE(elsewhere->log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere->log();
+    EXPECT_FALSE(elsewhere.log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere.log();
 
-    for (auto* app : {listener.get(), speaker.get(), elsewhere.get()}) {
-        app->Terminate();
-        EXPECT_EQ(app->Wait(20000), 0) << app->log();
-    }
+    for (apptest::Instance* app : {&listener, &speaker, &elsewhere}) EXPECT_EQ(app->Stop(), 0) << app->log();
 }
 
 } // namespace

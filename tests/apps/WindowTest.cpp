@@ -9,71 +9,39 @@
 #include <httplib.h>
 #include <map>
 #include <thread>
-#include <unistd.h>
 
-#include "apps/support/AppProcess.h"
+#include "apps/support/Journey.h"
 #include "apps/support/XDisplay.h"
-#include "engine/core/World.h"
 #include "engine/io/TextCodec.h"
-#include "engine/net/RoomServer.h"
 #include "engine/render/Texture.h"
-#include "multiplayer/support/VoicePeer.h"
 #include "planning/support/RawPostServer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr int kWidth = 1280, kHeight = 720;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public apptest::Journey {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("vq-window-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        engine::World::Reset();
+        Journey::SetUp();
+        if (HasFatalFailure()) return;
         display = std::make_unique<apptest::XDisplay>(1920, 1080);
         ASSERT_TRUE(display->started()) << "Xvfb did not start";
-        server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
-        ASSERT_TRUE(server && server->Start());
     }
     void TearDown() override {
-        peer.reset();
-        app.reset();
-        server.reset();
+        Journey::TearDown();
         display.reset();
-        engine::World::Reset();
-        fs::remove_all(folder);
     }
 
-    void Start(std::vector<std::string> args) {
-        args.insert(args.end(), {"--server", "127.0.0.1:" + std::to_string(server->port())});
-        app = std::make_unique<apptest::AppProcess>(folder, "app", std::move(args), folder / "data",
-                                                    std::vector<std::string>{display->env()});
+    // The application in a window on the display, at its own frame rate.
+    void StartApp(std::vector<std::string> args) {
+        args.insert(args.end(), {"--fps", "60"});
+        app = &Start("app", std::move(args), {display->env()});
         ASSERT_TRUE(app->started());
     }
-    // The peer's and the server's traffic until `done`, at most `seconds`.
-    bool ServeUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (peer) {
-                peer->Service();
-                peer->Flush();
-            }
-            if (done()) return true;
-            if (app->Exited()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
 
-    fs::path folder;
     std::unique_ptr<apptest::XDisplay> display;
-    std::unique_ptr<engine::RoomServer> server;
-    std::unique_ptr<apptest::AppProcess> app;
-    std::unique_ptr<mptest::VoicePeer> peer;
+    apptest::Instance* app = nullptr;
 };
 
 // Mean colour of each cell of a grid over a picture, rows top first.
@@ -94,7 +62,7 @@ std::vector<double> Cells(const std::vector<uint8_t>& rgb, int width, int height
 TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     vqtest::RawPostServer uploads;
     ASSERT_TRUE(uploads.Start());
-    Start({"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    StartApp({"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
     const unsigned long window = display->WaitForWindow("VirtualQuandor");
     ASSERT_NE(window, 0u) << app->log();
     EXPECT_FALSE(app->WaitForLog("Window: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)).empty())
@@ -176,15 +144,10 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
 }
 
 TEST_F(WindowTest, WHeldInTheWindowWalksTheAttendeeForAnotherToSee) {
-    Start({});
+    StartApp({});
     const unsigned long window = display->WaitForWindow("VirtualQuandor");
     ASSERT_NE(window, 0u) << app->log();
-    peer = std::make_unique<mptest::VoicePeer>(nullptr);
-    peer->room.settings().serverAddress = "127.0.0.1";
-    peer->room.settings().port = server->port();
-    peer->Join("LOBBY", "ZEFA");
-    ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); }, 60)) << app->log();
-    peer->MakePresence();
+    ASSERT_NO_FATAL_FAILURE(PeerJoins("LOBBY"));
     ASSERT_TRUE(ServeUntil([&] { return peer->Presences().size() == 1; }, 60)) << app->log();
     // Settled where it spawned, then the key goes down in the window.
     ServeUntil([] { return false; }, 2);

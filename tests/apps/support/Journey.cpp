@@ -20,8 +20,9 @@ fs::path MadeFolder(const fs::path& path) {
 }
 } // namespace
 
-Instance::Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args)
-    : AppProcess(folder, name, std::move(args), MadeFolder(folder / name)) {}
+Instance::Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args,
+                   std::vector<std::string> env)
+    : AppProcess(folder, name, std::move(args), MadeFolder(folder / name), std::move(env)) {}
 
 int Instance::Stop() {
     if (Exited()) return status();
@@ -48,9 +49,10 @@ void Journey::TearDown() {
     fs::remove_all(folder);
 }
 
-Instance& Journey::Start(const std::string& name, std::vector<std::string> args) {
-    args.insert(args.end(), {"--server", address, "--fps", "0"});
-    instances.push_back(std::make_unique<Instance>(folder, name, std::move(args)));
+Instance& Journey::Start(const std::string& name, std::vector<std::string> args, std::vector<std::string> env) {
+    // First, so that the test's own options win.
+    args.insert(args.begin(), {"--server", address, "--fps", "0"});
+    instances.push_back(std::make_unique<Instance>(folder, name, std::move(args), std::move(env)));
     return *instances.back();
 }
 
@@ -79,13 +81,13 @@ bool Journey::ServeUntil(const std::function<bool()>& done, double seconds) {
     return false;
 }
 
-void Journey::PeerJoins(const std::string& room) {
+void Journey::PeerJoins(const std::string& room, const engine::Vector3& at) {
     peer = std::make_unique<mptest::VoicePeer>(nullptr);
     peer->room.settings().serverAddress = "127.0.0.1";
     peer->room.settings().port = server->port();
     peer->Join(room, "ZEFA");
     ASSERT_TRUE(ServeUntil([&] { return peer->room.InRoom(); })) << Logs();
-    peer->MakePresence();
+    peer->MakePresence(at);
 }
 
 size_t Journey::OthersPlayers() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/support/AppProcess.h"
+#include "engine/math/Vector3.h"
 #include "engine/net/RoomServer.h"
 #include "multiplayer/support/VoicePeer.h"
 
@@ -19,7 +20,8 @@ namespace apptest {
 // test stops early).
 class Instance : public AppProcess {
 public:
-    Instance(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args);
+    Instance(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
+             std::vector<std::string> env = {});
     bool running() { return !Exited(); }
     // Stops it and returns its exit status (-1 when it does not end in time).
     int Stop();
@@ -30,15 +32,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // An instance on the test's server, frames back to back.
-    Instance& Start(const std::string& name, std::vector<std::string> args);
+    // An instance on the test's server, frames back to back unless `args` sets
+    // --fps; `env` ("NAME=value") gives it a display or a sound device.
+    Instance& Start(const std::string& name, std::vector<std::string> args, std::vector<std::string> env = {});
     // Every instance's log, with the exit status of those that ended.
     std::string Logs() const;
     // The peer, the server and the instances' packets on the loopback until
     // `done`, at most `seconds`; false when time ran out or an instance ended.
     bool ServeUntil(const std::function<bool()>& done, double seconds = 90);
-    // A new peer joined to the room in lobby "ZEFA", with its presence.
-    void PeerJoins(const std::string& room);
+    // A new peer joined to the room in lobby "ZEFA", with its presence at `at`.
+    void PeerJoins(const std::string& room, const engine::Vector3& at = engine::Vector3::zero);
     // The networked players of the others in the peer's room.
     size_t OthersPlayers() const;
 
