@@ -10,7 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
-#include "support/WorldTest.h"
+#include "engine/render/support/BackendTest.h"
 
 using namespace engine;
 
@@ -18,19 +18,14 @@ namespace {
 
 // A 160 × 120 camera 20 m above the origin looking straight down (screen up
 // is +z), over a white 60 m floor; ambient 0.2.
-class LightingTest : public vqtest::WorldTest, public ::testing::WithParamInterface<OffscreenRenderer::Backend> {
+class LightingTest : public vqtest::BackendTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        ASSERT_TRUE(OffscreenRenderer::UseBackend(GetParam())) << detail::GLRenderer::failure();
-        GameObject* go = GameObject::Create("Cam");
-        cam = go->AddComponent<Camera>();
-        cam->fieldOfView = 90.0f;
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = Color::black;
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
         cam->targetTexture = std::make_shared<RenderTexture>(160, 120, 24);
-        go->transform()->SetPosition({0, 20, 0});
-        go->transform()->SetEulerAngles({90, 0, 0});
+        cam->transform()->SetPosition({0, 20, 0});
+        cam->transform()->SetEulerAngles({90, 0, 0});
         RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
     }
     GameObject* Floor() {
@@ -40,18 +35,6 @@ protected:
         Paint(floor, Color::white);
         return floor;
     }
-    GameObject* Box(const Vector3& at, const Vector3& size) {
-        GameObject* box = CreatePrimitive(PrimitiveType::Cube);
-        box->transform()->SetPosition(at);
-        box->transform()->SetLocalScale(size);
-        Paint(box, Color::white);
-        return box;
-    }
-    static void Paint(GameObject* go, const Color& color) {
-        auto m = std::make_shared<Material>(Shader::Find("Standard"));
-        m->SetColor(color);
-        go->GetComponent<Renderer>()->SetSharedMaterial(m);
-    }
     Light* Sun(const Vector3& euler, float intensity) {
         GameObject* go = GameObject::Create("Sun");
         go->transform()->SetEulerAngles(euler);
@@ -60,7 +43,6 @@ protected:
         light->intensity = intensity;
         return light;
     }
-    std::shared_ptr<Texture2D> Shot() { return OffscreenRenderer::Capture(*cam, 160, 120); }
     // The brightness at a point on the floor, and where on the floor that pixel's centre is.
     int At(const Texture2D& shot, float x, float z, Vector3* centre = nullptr) {
         Vector3 p = cam->WorldToScreenPoint({x, 0, z});
@@ -68,7 +50,6 @@ protected:
         if (centre) *centre = cam->ScreenToWorldPoint({px + 0.5f, py + 0.5f, 20.0f});
         return shot.GetPixel32(px, py).r;
     }
-    Camera* cam = nullptr;
 };
 
 TEST_P(LightingTest, ALampOverALargeFloorLightsTheSpotBeneathIt) {
@@ -114,7 +95,7 @@ TEST_P(SunTest, TheBoxsShadowFallsAwayFromTheSunOnlyWhileShadowsAreOn) {
         World::Reset();
         SetUp();
         Floor();
-        Box({0, 2, 0}, {2, 4, 2});
+        Box({0, 2, 0}, {2, 4, 2}, Color::white);
         Light* sun = Sun({c.pitch, c.yaw, 0}, 0.5f);
         sun->shadows = LightShadows::Hard;
         auto shot = Shot();
@@ -130,7 +111,7 @@ TEST_P(SunTest, TheBoxsShadowFallsAwayFromTheSunOnlyWhileShadowsAreOn) {
 
 TEST_P(SunTest, AReceiverThatDoesNotTakeShadowsAndACasterThatCastsNone) {
     GameObject* floor = Floor();
-    GameObject* box = Box({0, 2, 0}, {2, 4, 2});
+    GameObject* box = Box({0, 2, 0}, {2, 4, 2}, Color::white);
     Light* sun = Sun({60, 0, 0}, 0.5f);
     sun->shadows = LightShadows::Soft;
     const int lit = static_cast<int>(255 * (0.2 + 0.5 * 0.866) + 0.5);
@@ -170,14 +151,7 @@ TEST_P(LightingTest, TheChosenSkysPictureIsTheSkyAroundTheCamera) {
     EXPECT_EQ(Shot()->GetPixel32(80, 60), Color32(255, 0, 0, 255));
 }
 
-auto BackendName = [](const auto& info) {
-    return info.param == OffscreenRenderer::Backend::OpenGL ? std::string("OpenGL") : std::string("Software");
-};
-INSTANTIATE_TEST_SUITE_P(Backends, LightingTest,
-                         ::testing::Values(OffscreenRenderer::Backend::Software, OffscreenRenderer::Backend::OpenGL),
-                         BackendName);
-INSTANTIATE_TEST_SUITE_P(Backends, SunTest,
-                         ::testing::Values(OffscreenRenderer::Backend::Software, OffscreenRenderer::Backend::OpenGL),
-                         BackendName);
+VQ_FOR_BOTH_BACKENDS(LightingTest);
+VQ_FOR_BOTH_BACKENDS(SunTest);
 
 } // namespace

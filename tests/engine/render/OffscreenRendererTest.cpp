@@ -11,7 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
-#include "support/WorldTest.h"
+#include "engine/render/support/BackendTest.h"
 
 using namespace engine;
 
@@ -20,29 +20,7 @@ namespace {
 // A 160 × 120 camera at the origin looking along +z with a 90° view: at
 // 10 m the view is 20 m high, so one metre is 6 px. Each case runs through
 // both backends; OpenGL must start (CI installs EGL and Mesa).
-class RenderTest : public vqtest::WorldTest, public ::testing::WithParamInterface<OffscreenRenderer::Backend> {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        ASSERT_TRUE(OffscreenRenderer::UseBackend(GetParam())) << detail::GLRenderer::failure();
-        GameObject* go = GameObject::Create("Cam");
-        cam = go->AddComponent<Camera>();
-        cam->fieldOfView = 90.0f;
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = Color::black;
-    }
-    GameObject* Box(const Vector3& at, const Vector3& size, const Color& color, const char* shader = "Standard") {
-        GameObject* box = CreatePrimitive(PrimitiveType::Cube);
-        box->transform()->SetPosition(at);
-        box->transform()->SetLocalScale(size);
-        auto m = std::make_shared<Material>(Shader::Find(shader));
-        m->SetColor(color);
-        box->GetComponent<Renderer>()->SetSharedMaterial(m);
-        return box;
-    }
-    std::shared_ptr<Texture2D> Shot() { return OffscreenRenderer::Capture(*cam, 160, 120); }
-    Camera* cam = nullptr;
-};
+using RenderTest = vqtest::BackendTest;
 
 TEST_P(RenderTest, ColouredBoxesAppearWhereTheyStand) {
     Box({-5, 0, 10}, {4, 4, 1}, Color::red);   // x -7..-3 → px 38..62
@@ -189,11 +167,7 @@ TEST_P(RenderTest, TargetTexturesRenderEachFrameAndAfterRenderRuns) {
     EXPECT_FALSE(read.ReadPixels(Rect(0, 0, 32, 24), 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RenderTest,
-                         ::testing::Values(OffscreenRenderer::Backend::Software, OffscreenRenderer::Backend::OpenGL),
-                         [](const auto& info) {
-                             return info.param == OffscreenRenderer::Backend::OpenGL ? "OpenGL" : "Software";
-                         });
+VQ_FOR_BOTH_BACKENDS(RenderTest);
 
 TEST(TextureTest, DecodeEncodeAndReadability) {
     Texture2D t(4, 4, TextureFormat::RGB24, false);
