@@ -13,54 +13,18 @@
 #include "planning/objects/ComplexObjectLogic.h"
 #include "planning/objects/CranePartLogic.h"
 #include "planning/support/PlanningFixture.h"
+#include "planning/support/SceneServer.h"
 #include "planning/supportlines/SupportLinesLogic.h"
 
 namespace vqtest {
 namespace {
 
-// The scene server: stores posted scenes by name and serves them back base64-encoded.
+// The scene server (refusing saves named "refused") and a bundle that waits for the test.
 class SceneSaveLoadTest : public PlanningHttpTest {
 protected:
     void SetUp() override {
-        // Read through a content reader: a stored scene is larger than the form limit of the parsed-form path.
-        auto form = [](const httplib::ContentReader& reader) {
-            std::string body;
-            reader([&](const char* data, size_t size) {
-                body.append(data, size);
-                return true;
-            });
-            httplib::Params params;
-            httplib::detail::parse_query_text(body, params);
-            return params;
-        };
-        auto field = [](const httplib::Params& params, const std::string& key) {
-            auto it = params.find(key);
-            return it == params.end() ? std::string() : it->second;
-        };
-        server.http().Post(
-            "/quandortest/scenesave.php",
-            [this, form, field](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-                const httplib::Params params = form(reader);
-                const std::string name = field(params, "scenename");
-                if (name == "refused") {
-                    res.status = 500;
-                    return;
-                }
-                std::lock_guard<std::mutex> lock(mutex);
-                stored[name] = field(params, "scenedata");
-            });
-        server.http().Post(
-            "/quandortest/sceneload.php",
-            [this, form, field](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-                const httplib::Params params = form(reader);
-                std::lock_guard<std::mutex> lock(mutex);
-                auto it = stored.find(field(params, "scenename"));
-                if (it == stored.end()) {
-                    res.status = 404;
-                    return;
-                }
-                res.set_content(it->second, "text/plain");
-            });
+        scenes.refusedName = "refused";
+        scenes.Serve(server.http());
         // A bundle that comes only once the test lets it.
         server.http().Get(R"(/slow/(.*))", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(mutex);
@@ -76,16 +40,11 @@ protected:
     // Saves through the keyword and returns the stored scene text (decoded).
     std::string Save(const std::string& name) {
         Send("SaveScene", name);
-        EXPECT_TRUE(FramesUntil([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return stored.count(name) > 0;
-        }));
-        std::lock_guard<std::mutex> lock(mutex);
-        return engine::TextCodec::Base64Decode(stored[name]).value_or("");
+        EXPECT_TRUE(FramesUntil([&] { return scenes.Has(name); }));
+        return engine::TextCodec::Base64Decode(scenes.Scene(name)).value_or("");
     }
     void Store(const std::string& name, const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
-        stored[name] = engine::TextCodec::Base64Encode(text);
+        scenes.Put(name, engine::TextCodec::Base64Encode(text));
     }
     static std::vector<std::string> Elements(const std::string& text) {
         auto json = engine::JsonRecord::Parse(text);
@@ -118,15 +77,14 @@ protected:
         released.notify_all();
     }
     std::string Stored(const std::string& name) {
-        std::lock_guard<std::mutex> lock(mutex);
-        return engine::TextCodec::Base64Decode(stored[name]).value_or("");
+        return engine::TextCodec::Base64Decode(scenes.Scene(name)).value_or("");
     }
 
     SceneSerializer* serializer = nullptr;
-    std::mutex mutex;
+    SceneStore scenes;
+    std::mutex mutex; // of the slow bundle's release
     std::condition_variable released;
     bool release = false;
-    std::map<std::string, std::string> stored;
 };
 
 TEST_F(SceneSaveLoadTest, ASaveHoldsTheSettingsAndEachObjectParentsFirst) {
@@ -456,10 +414,7 @@ TEST_F(SceneSaveLoadTest, AStoredSceneLongerThanTheTextRepliesLoads) {
 TEST_F(SceneSaveLoadTest, ServerFailuresAreLoggedAndChangeNothing) {
     Send("AddObject", BoxJson(98));
     Store("garbage", "");
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stored["garbage"] = "!!not base64!!";
-    }
+    scenes.Put("garbage", "!!not base64!!");
     engine::LogCapture log;
     Send("LoadScene", "garbage");
     Send("LoadScene", "unknown");
