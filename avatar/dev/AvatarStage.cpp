@@ -14,6 +14,7 @@
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/targets/HumanoidTarget.h"
+#include "engine/anim/TestAvatar.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,13 @@ void AvatarStage::Start() {
         grab->Begin(*tracked);
     if (tracked) tracked->BeginWalk();
     if (auto* corner = GetComponent<PhysicsCornerStage>()) corner->Begin();
+}
+
+Humanoid::HumanoidControl* AvatarStage::BuildHumanoid(engine::GameObject& holder) {
+    engine::GameObject* model = engine::GameObject::Create(holder.name + " Model");
+    model->transform()->SetParent(holder.transform(), false);
+    engine::BuildTestAvatar(*model);
+    return holder.AddComponent<Humanoid::HumanoidControl>();
 }
 
 void AvatarStage::LogTargets(Humanoid::HumanoidControl* humanoid) {

@@ -52,6 +52,8 @@ public:
     void Report(std::string_view text);
     // The six body targets' poses and main-bone confidences.
     static void LogTargets(Humanoid::HumanoidControl* humanoid);
+    // A humanoid on `holder` over the test avatar, its model the child "<holder> Model".
+    static Humanoid::HumanoidControl* BuildHumanoid(engine::GameObject& holder);
 
     void Awake() override;
     void Start() override;

@@ -10,7 +10,6 @@
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "avatar/targets/TransformExtension.h"
-#include "engine/anim/TestAvatar.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -35,10 +34,7 @@ void PhysicsCornerStage::Awake() {
     engine::GameObject* holder = avatar.get();
     if (!holder) return;
     holder->SetActive(false); // its physics flag is scene data, set before it wakes
-    engine::GameObject* model = engine::GameObject::Create(holder->name + " Model");
-    model->transform()->SetParent(holder->transform(), false);
-    engine::BuildTestAvatar(*model);
-    holder->AddComponent<Humanoid::HumanoidControl>()->physics = true;
+    AvatarStage::BuildHumanoid(*holder)->physics = true;
     holder->SetActive(true);
 }
 

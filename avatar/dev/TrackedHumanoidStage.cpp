@@ -11,7 +11,6 @@
 #include "avatar/targets/FootTarget.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
-#include "engine/anim/TestAvatar.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -42,10 +41,7 @@ void TrackedHumanoidStage::Awake() {
     // and finger curls are scene data, set before the avatar wakes.
     const bool grabbing = wearing && engine::SceneManager::IsSceneRegistered(AvatarStage::kGrabSceneName);
     if (grabbing) holder->SetActive(false);
-    engine::GameObject* model = engine::GameObject::Create(holder->name + " Model");
-    model->transform()->SetParent(holder->transform(), false);
-    engine::BuildTestAvatar(*model);
-    auto* control = holder->AddComponent<Humanoid::HumanoidControl>();
+    Humanoid::HumanoidControl* control = AvatarStage::BuildHumanoid(*holder);
     if (grabbing) {
         control->physics = true;
         if (engine::TypeRegistry::Instance().Find(AvatarStage::kControllerInputType))
