@@ -1,11 +1,17 @@
 // An attendee signs in and goes from the lobby to the first meeting on the
 // meeting door's panel; another attendee in that meeting's network room sees
 // them sit down on the first free chair, and the session video starts at its
-// moment.
+// moment, on the room's screen for the seated attendee to see and in what
+// they hear.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <ctime>
 #include <regex>
+#include <thread>
 
+#include "apps/support/MixedOutput.h"
+#include "apps/support/PageCapture.h"
 #include "apps/support/VenueJourney.h"
 
 namespace {
@@ -51,6 +57,45 @@ TEST_F(MeetingRoomJourneyTest, TheFirstMeetingSeatsItsAttendeeAndStartsItsVideo)
     auto at = [&](int m) { return std::min(m * 60, kClipSeconds); };
     EXPECT_TRUE(from == at(minute) || from == at((minute + 59) % 60)) << from << " s at minute " << minute;
 
+    StopAll();
+}
+
+// The sample site's session clip: red turning blue over its 4 s, a 440 Hz tone.
+TEST_F(MeetingRoomJourneyTest, TheSessionVideoIsOnTheRoomsScreenAndInWhatTheAttendeeHears) {
+    apptest::PageCapture page;
+    ASSERT_TRUE(page.started());
+    const apptest::MixedOutput heard(folder / "heard.raw");
+    // In real time, as the sound card takes it.
+    apptest::Instance& jane = Start("jane",
+                                    {"--sign-in", "jane@example.org:421", "--room", "MEETING_ROOM", "--headless",
+                                     "--fps", "60", "--list-hosts", page.ListHosts()},
+                                    {heard.Driver(), heard.File()});
+    ASSERT_TRUE(jane.started());
+    ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 90000).empty()) << Logs();
+    ASSERT_FALSE(jane.WaitForLog(R"(Meeting video \S+ plays from)", 30000).empty()) << Logs();
+    const double playing = heard.Written();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    // Two captures of the view a moment apart: what changed is the screen, showing the clip's colours.
+    std::string error;
+    const std::unique_ptr<engine::Texture2D> first = page.Take(jane, error);
+    ASSERT_TRUE(first) << error << "\n" << Logs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::unique_ptr<engine::Texture2D> later = page.Take(jane, error);
+    ASSERT_TRUE(later) << error << "\n" << Logs();
+    const apptest::Change moved = apptest::ChangeBetween(*first, *later, 30);
+    EXPECT_GT(moved.count, 500) << "the video moves on";
+    EXPECT_LT(moved.x1 - moved.x0, first->width() / 4) << "in one place, the screen";
+    EXPECT_LT(moved.y1 - moved.y0, first->height() / 4);
+    for (const apptest::Rgb& c : {moved.before, moved.after}) {
+        EXPECT_LT(c.g, 80) << c.r << " " << c.g << " " << c.b;
+        EXPECT_GT(c.r + c.b, 150) << c.r << " " << c.g << " " << c.b;
+    }
+    EXPECT_GT(std::fabs((moved.after.b - moved.after.r) - (moved.before.b - moved.before.r)), 20)
+        << "a later picture of the clip";
+
+    // Its tone in what the attendee hears, from the screen's audio source.
+    EXPECT_GT(heard.Level(playing, heard.Written(), 440), 0.05) << Logs();
     StopAll();
 }
 

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <thread>
 #include <unistd.h>
 
 #include "apps/support/AppProcess.h"
+#include "apps/support/MixedOutput.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/RoomServer.h"
@@ -23,34 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRate = 48000; // the output: float stereo
 constexpr double kAppTone = 440, kOtherTone = 660;
-
-// The level of `hz` in the left channel of [from, to) seconds of the output:
-// a sine of amplitude A reads A. Measured over 100 ms blocks, the median of
-// them, so a voice's drift in pitch or a lost packet does not sway it.
-double Level(const fs::path& raw, double from, double to, double hz) {
-    constexpr size_t kBlock = kRate / 10;
-    std::ifstream in(raw, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from * kRate) * 2 * 4);
-    std::vector<float> samples(static_cast<size_t>((to - from) * kRate) * 2);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
-    const size_t blocks = static_cast<size_t>(in.gcount()) / 8 / kBlock;
-    if (blocks == 0) return -1;
-    std::vector<double> levels;
-    for (size_t b = 0; b < blocks; ++b) {
-        double re = 0, im = 0;
-        for (size_t i = 0; i < kBlock; ++i) {
-            const double angle = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
-            const float s = samples[2 * (b * kBlock + i)];
-            re += s * std::cos(angle);
-            im -= s * std::sin(angle);
-        }
-        levels.push_back(2 * std::hypot(re, im) / kBlock);
-    }
-    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(blocks / 2), levels.end());
-    return levels[blocks / 2];
-}
 
 class MixedSoundTest : public ::testing::Test {
 protected:
@@ -58,6 +31,7 @@ protected:
         folder = fs::temp_directory_path() / ("vq-sound-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
+        heard = apptest::MixedOutput(folder / "heard.raw");
         engine::World::Reset();
         server = engine::RoomServer::CreateEnet("127.0.0.1", 0);
         ASSERT_TRUE(server && server->Start());
@@ -90,28 +64,22 @@ protected:
         }
         return false;
     }
-    // Seconds of output written so far.
-    double Written() const {
-        std::error_code ec;
-        const auto bytes = fs::file_size(raw, ec);
-        return ec ? 0.0 : static_cast<double>(bytes) / (kRate * 2 * 4);
-    }
+    double Written() const { return heard.Written(); }
     std::string Logs() const { return listener->log() + "\n----\n" + speaker->log(); }
 
-    fs::path folder, raw;
+    fs::path folder;
+    apptest::MixedOutput heard;
     std::unique_ptr<engine::RoomServer> server;
     std::unique_ptr<apptest::AppProcess> listener, speaker, elsewhere;
     std::unique_ptr<mptest::VoicePeer> peer;
 };
 
 TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnotherRoom) {
-    raw = folder / "heard.raw";
     // The speaker stands beside the listener where both arrive, then walks
     // ahead with W held for a second.
     const fs::path walk = folder / "walk.json";
     std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
-    listener =
-        Start("listener", {"--headless", "--fps", "60"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    listener = Start("listener", {"--headless", "--fps", "60"}, {heard.Driver(), heard.File()});
     speaker = Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)),
                                 "--input-script", walk.string()});
     elsewhere =
@@ -169,13 +137,13 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
     // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.
     auto expected = [](float d) { return 0.5 * (3.0 - d) / 3.0; };
-    const double nearLevel = Level(raw, nearAt, nearAt + 1.0, kAppTone);
-    const double farLevel = Level(raw, farAt, farAt + 1.0, kAppTone);
+    const double nearLevel = heard.Level(nearAt, nearAt + 1.0, kAppTone);
+    const double farLevel = heard.Level(farAt, farAt + 1.0, kAppTone);
     EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << Logs();
     EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << Logs();
     EXPECT_GT(nearLevel, farLevel + 0.05);
     // The attendee in the expo hall speaks all along, and none of it is here.
-    EXPECT_LT(Level(raw, 1.0, Written(), kOtherTone), 0.005);
+    EXPECT_LT(heard.Level(1.0, Written(), kOtherTone), 0.005);
     EXPECT_FALSE(elsewhere->log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere->log();
 
     for (auto* app : {listener.get(), speaker.get(), elsewhere.get()}) {

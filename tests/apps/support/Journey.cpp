@@ -20,8 +20,9 @@ fs::path MadeFolder(const fs::path& path) {
 }
 } // namespace
 
-Instance::Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args)
-    : AppProcess(folder, name, std::move(args), MadeFolder(folder / name)) {}
+Instance::Instance(const fs::path& folder, const std::string& name, std::vector<std::string> args,
+                   std::vector<std::string> env)
+    : AppProcess(folder, name, std::move(args), MadeFolder(folder / name), std::move(env)) {}
 
 int Instance::Stop() {
     if (Exited()) return status();
@@ -48,9 +49,10 @@ void Journey::TearDown() {
     fs::remove_all(folder);
 }
 
-Instance& Journey::Start(const std::string& name, std::vector<std::string> args) {
-    args.insert(args.end(), {"--server", address, "--fps", "0"});
-    instances.push_back(std::make_unique<Instance>(folder, name, std::move(args)));
+Instance& Journey::Start(const std::string& name, std::vector<std::string> args, std::vector<std::string> env) {
+    // In front: the last of a repeated option counts.
+    args.insert(args.begin(), {"--server", address, "--fps", "0"});
+    instances.push_back(std::make_unique<Instance>(folder, name, std::move(args), std::move(env)));
     return *instances.back();
 }
 

@@ -19,7 +19,8 @@ namespace apptest {
 // test stops early).
 class Instance : public AppProcess {
 public:
-    Instance(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args);
+    Instance(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
+             std::vector<std::string> env = {});
     bool running() { return !Exited(); }
     // Stops it and returns its exit status (-1 when it does not end in time).
     int Stop();
@@ -30,8 +31,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // An instance on the test's server, frames back to back.
-    Instance& Start(const std::string& name, std::vector<std::string> args);
+    // An instance on the test's server, frames back to back unless `args`
+    // give another --fps; `env` as for AppProcess (a display, a sound driver).
+    Instance& Start(const std::string& name, std::vector<std::string> args, std::vector<std::string> env = {});
     // Every instance's log, with the exit status of those that ended.
     std::string Logs() const;
     // The peer, the server and the instances' packets on the loopback until
