@@ -1,9 +1,9 @@
 #pragma once
-// A room scene's own sun and sky: while its scene is the active one, the
+// A room scene's own sun and sky: when its scene becomes the active one, the
 // directional lights of the other loaded scenes (the main scene's sun) are
-// off, so the room's lights alone light it and its sun casts the shadows,
-// and the cameras that clear to a sky box show the room's sky. Both come
-// back as they were when the room goes.
+// switched off, so the room's lights alone light it and its sun casts the
+// shadows, and the cameras that clear to a sky box show the room's sky. Both
+// come back when the room goes, unless another sky was chosen meanwhile.
 #include <memory>
 #include <vector>
 
@@ -28,6 +28,10 @@ public:
     void OnDisable() override;
 
 private:
+    void TakeOver();
+    void GiveBack();
+
+    bool mShown = false;
     // What this room switched off or over, to give back.
     std::vector<engine::Ref<engine::Light>> mSwitchedOff;
     struct SkyOver {

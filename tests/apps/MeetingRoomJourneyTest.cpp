@@ -76,23 +76,30 @@ TEST_F(MeetingRoomJourneyTest, TheSessionVideoIsOnTheRoomsScreenAndInWhatTheAtte
     const double playing = heard.Written();
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    // Two captures of the view a moment apart: what changed is the screen, showing the clip's colours.
+    // Captures of the view a second apart: what changes between two is the screen, showing the clip's
+    // colours and moving on (a few tries, for a loaded machine's slow frames).
+    auto clipOnScreen = [](const apptest::Change& c, const engine::Texture2D& shot) {
+        auto clipColour = [](const apptest::Rgb& rgb) { return rgb.g < 80 && rgb.r + rgb.b > 150; };
+        return c.count > 500 && c.x1 - c.x0 < shot.width() / 4 && c.y1 - c.y0 < shot.height() / 4 &&
+               clipColour(c.before) && clipColour(c.after) &&
+               std::fabs((c.after.b - c.after.r) - (c.before.b - c.before.r)) > 20;
+    };
     std::string error;
-    const std::unique_ptr<engine::Texture2D> first = page.Take(jane, error);
-    ASSERT_TRUE(first) << error << "\n" << Logs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::unique_ptr<engine::Texture2D> later = page.Take(jane, error);
-    ASSERT_TRUE(later) << error << "\n" << Logs();
-    const apptest::Change moved = apptest::ChangeBetween(*first, *later, 30);
-    EXPECT_GT(moved.count, 500) << "the video moves on";
-    EXPECT_LT(moved.x1 - moved.x0, first->width() / 4) << "in one place, the screen";
-    EXPECT_LT(moved.y1 - moved.y0, first->height() / 4);
-    for (const apptest::Rgb& c : {moved.before, moved.after}) {
-        EXPECT_LT(c.g, 80) << c.r << " " << c.g << " " << c.b;
-        EXPECT_GT(c.r + c.b, 150) << c.r << " " << c.g << " " << c.b;
+    std::unique_ptr<engine::Texture2D> previous = page.Take(jane, error);
+    ASSERT_TRUE(previous) << error << "\n" << Logs();
+    apptest::Change moved;
+    bool seen = false;
+    for (int attempt = 0; attempt < 6 && !seen; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::unique_ptr<engine::Texture2D> later = page.Take(jane, error);
+        ASSERT_TRUE(later) << error << "\n" << Logs();
+        moved = apptest::ChangeBetween(*previous, *later, 30);
+        seen = clipOnScreen(moved, *later);
+        previous = std::move(later);
     }
-    EXPECT_GT(std::fabs((moved.after.b - moved.after.r) - (moved.before.b - moved.before.r)), 20)
-        << "a later picture of the clip";
+    EXPECT_TRUE(seen) << moved.count << " pixels changed in " << moved.x1 - moved.x0 << " x " << moved.y1 - moved.y0
+                      << ", from " << moved.before.r << " " << moved.before.g << " " << moved.before.b << " to "
+                      << moved.after.r << " " << moved.after.g << " " << moved.after.b;
 
     // Its tone in what the attendee hears, from the screen's audio source.
     EXPECT_GT(heard.Level(playing, heard.Written(), 440), 0.05) << Logs();

@@ -1,5 +1,5 @@
-// A room's own sun and sky take over from the main scene's while the room is
-// the one shown, and give them back when the attendee goes on.
+// A room's own sun and sky take over from the main scene's when the room is
+// shown, and are given back when the attendee goes on.
 #include "venue/RoomEnvironment.h"
 
 #include "engine/render/Camera.h"
@@ -51,7 +51,9 @@ protected:
     }
     engine::Skybox* sky() const { return camera->GetComponent<engine::Skybox>(); }
 
-    std::shared_ptr<engine::Material> chosen = SkyNamed("Chosen"), lobbySky = SkyNamed("LobbySky");
+    std::shared_ptr<engine::Material> chosen = SkyNamed("Chosen"), lobbySky = SkyNamed("LobbySky"),
+                                      hallSky = SkyNamed("HallSky");
+    engine::Ref<engine::Light> hallSun;
     engine::Light* mainSun = nullptr;
     engine::Light* lamp = nullptr;
     engine::Ref<engine::Light> roomSun;
@@ -72,14 +74,40 @@ TEST_F(RoomEnvironmentTest, TheRoomsSunAndSkyStandInForTheMainScenesWhileItIsSho
     EXPECT_EQ(sky()->material, chosen);
 }
 
-TEST_F(RoomEnvironmentTest, ASkyChosenWhileInTheRoomIsTheOneGivenBack) {
+TEST_F(RoomEnvironmentTest, ASkyChosenWhileInTheRoomStaysChosen) {
     GoTo(ROOMS::LOBBY);
     auto later = SkyNamed("Later");
-    sky()->material = later; // the view's sky changed meanwhile
-    Frames(1);
-    EXPECT_EQ(sky()->material, lobbySky);
+    sky()->material = later; // the planning view's sky changed meanwhile
+    Frames(2);
+    EXPECT_EQ(sky()->material, later);
     GoTo(ROOMS::COCKTAIL_LOUNGE);
     EXPECT_EQ(sky()->material, later);
+    EXPECT_TRUE(mainSun->enabled());
+}
+
+TEST_F(RoomEnvironmentTest, ARoomShownBeforeThePreviousOneGoesKeepsTheMainSunOff) {
+    RegisterRoom("EXPO_HALL", [this] {
+        engine::GameObject* env = engine::GameObject::Create("RoomEnvironment");
+        env->AddComponent<RoomEnvironment>()->sky = hallSky;
+        hallSun = SunOn(env);
+    });
+    GoTo(ROOMS::LOBBY);
+    // The hall loads and is shown while the lobby is still there.
+    engine::SceneManager::LoadSceneAsync("EXPO_HALL", engine::LoadSceneMode::Additive);
+    Frames(2);
+    engine::SceneManager::SetActiveScene("EXPO_HALL");
+    Frames(2);
+    ASSERT_TRUE(hallSun);
+    EXPECT_FALSE(roomSun->enabled()) << "the lobby's sun gives way too";
+    engine::SceneManager::UnloadSceneAsync("LOBBY");
+    Frames(2);
+    EXPECT_FALSE(mainSun->enabled());
+    EXPECT_TRUE(hallSun->enabled());
+    EXPECT_EQ(sky()->material, hallSky);
+    engine::SceneManager::UnloadSceneAsync("EXPO_HALL");
+    Frames(2);
+    EXPECT_TRUE(mainSun->enabled());
+    EXPECT_EQ(sky()->material, chosen);
 }
 
 } // namespace
