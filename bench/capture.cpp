@@ -1,7 +1,10 @@
 // links: engine_core engine_render
 // A printout: a 3840 × 2160 capture of a jobsite of 40 boxes on a floor, with
 // the plain picture (no shadows, plain sky, no anti-aliasing) beside the
-// sun's shadows, a sky picture and anti-aliasing.
+// sun's shadows, a sky picture and anti-aliasing. And a window's frame of the
+// same jobsite with shadows: the scene standing still (its shadow map kept)
+// beside a box moving every frame (the map made again each time, as every
+// frame once did).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/GameObject.h"
@@ -77,5 +80,23 @@ BENCHMARK(BM_Capture4K)
     ->Args({4, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Argument: a box moves before every frame (1) or nothing does (0).
+void BM_ShadowedFrame(benchmark::State& state) {
+    Camera* camera = Jobsite(true, true);
+    Transform* moving = nullptr;
+    for (Renderer* r : FindObjectsOfType<Renderer>())
+        if (r->GetComponent<MeshFilter>()->sharedMesh()->name == "Cube") moving = r->transform();
+    const bool moves = state.range(0) != 0;
+    float x = moving->position().x;
+    for (auto _ : state) {
+        if (moves) moving->SetPosition({x += 0.01f, 2, moving->position().z});
+        benchmark::DoNotOptimize(OffscreenRenderer::Capture(*camera, 1920, 1080));
+    }
+    state.counters["maps"] = OffscreenRenderer::shadowMapsMade();
+    state.SetLabel(OffscreenRenderer::backend() == OffscreenRenderer::Backend::OpenGL ? "OpenGL" : "software");
+    World::Reset();
+}
+BENCHMARK(BM_ShadowedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

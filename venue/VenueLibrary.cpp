@@ -18,6 +18,7 @@
 #include "venue/PathingNode.h"
 #include "venue/PracticeRoomLoader.h"
 #include "venue/RelayRoomZone.h"
+#include "venue/RoomEnvironment.h"
 #include "venue/RoomLoader.h"
 #include "venue/RoomZone.h"
 #include "venue/ScheduleItem.h"
@@ -36,7 +37,8 @@ void VenueLibrary::Install() {
     (void)IxoTeleporter::StaticType(), (void)LobbyRoomLoader::StaticType(), (void)MeetingRoomLoader::StaticType();
     (void)PamphletBooklet::StaticType(), (void)PamphletRack::StaticType(), (void)PathingNode::StaticType();
     (void)PracticeRoomLoader::StaticType(), (void)RelayRoomZone::StaticType(), (void)RoomLoader::StaticType();
-    (void)RoomZone::StaticType(), (void)ScheduleItem::StaticType(), (void)ScheduleManager::StaticType();
+    (void)RoomEnvironment::StaticType(), (void)RoomZone::StaticType(), (void)ScheduleItem::StaticType(),
+        (void)ScheduleManager::StaticType();
     (void)SponsorBoardManager::StaticType(), (void)VideoManager::StaticType(), (void)WalkTowardPoint::StaticType();
     VenueRoutes::Install();
 }

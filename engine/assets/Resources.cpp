@@ -93,19 +93,27 @@ void CopyGeometry(const GameObject& from, GameObject& to) {
 }
 
 // Geometry of scene-file objects: a primitive's mesh, or a model template's
-// mesh and children copied onto the object.
-bool BuildGeometry(GameObject& go, const std::string& primitive, const std::string& model) {
+// mesh and children copied onto the object; a named material replaces the
+// primitive's default one.
+SceneFile::GeometryResult BuildGeometry(GameObject& go, const std::string& primitive, const std::string& model,
+                                        const std::string& material) {
+    using Result = SceneFile::GeometryResult;
     if (!primitive.empty()) {
         auto type = PrimitiveNamed(primitive);
-        if (!type) return false;
+        if (!type) return Result::NoGeometry;
         go.AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(*type));
         go.AddComponent<MeshRenderer>()->SetSharedMaterial(Primitives::DefaultMaterial());
-        return true;
+    } else {
+        GameObject* source = Resources::LoadTemplate(model);
+        if (!source) return Result::NoGeometry;
+        CopyGeometry(*source, go);
     }
-    GameObject* source = Resources::LoadTemplate(model);
-    if (!source) return false;
-    CopyGeometry(*source, go);
-    return true;
+    if (material.empty()) return Result::Built;
+    auto found = Resources::Load<Material>(material);
+    auto* renderer = go.GetComponent<Renderer>();
+    if (!found || !renderer) return Result::NoMaterial;
+    renderer->SetSharedMaterial(std::move(found));
+    return Result::Built;
 }
 
 [[maybe_unused]] const bool kSceneFileHooks = [] {

@@ -271,7 +271,8 @@ private:
         Warn("'" + objectName + "': " + type + "." + field.name + " takes one of " + names);
     }
 
-    // {"primitive": "Cube"} or {"model": "Models/Chair"}; the asset library builds it.
+    // {"primitive": "Cube"} or {"model": "Models/Chair"}, with an optional
+    // "material" for its renderer in place of the default; the asset library builds it.
     void Geometry(GameObject* go, const Json& g) {
         if (!g.is_object() || (!g.value("primitive", Json()).is_string() && !g.value("model", Json()).is_string())) {
             Warn("'" + go->name + "': geometry needs a primitive or a model name");
@@ -283,8 +284,23 @@ private:
         }
         std::string primitive = g.value("primitive", Json()).is_string() ? g["primitive"].get<std::string>() : "";
         std::string model = g.value("model", Json()).is_string() ? g["model"].get<std::string>() : "";
-        if (!H().geometry(*go, primitive, model))
+        std::string material;
+        if (g.contains("material")) {
+            if (g["material"].is_string())
+                material = g["material"].get<std::string>();
+            else
+                Warn("'" + go->name + "': geometry material is not a resource name");
+        }
+        switch (H().geometry(*go, primitive, model, material)) {
+        case SceneFile::GeometryResult::Built:
+            break;
+        case SceneFile::GeometryResult::NoGeometry:
             Warn("'" + go->name + "': no geometry \"" + (primitive.empty() ? model : primitive) + "\"");
+            break;
+        case SceneFile::GeometryResult::NoMaterial:
+            Warn("'" + go->name + "': no material \"" + material + "\"");
+            break;
+        }
     }
 
     // [{"target": "Path/To/Object", "method": "Name"}, ...]

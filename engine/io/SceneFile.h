@@ -47,8 +47,10 @@ public:
 
     // Set by the asset library: templates by resource name, and geometry.
     using TemplateResolver = std::function<GameObject*(const std::string& name)>;
-    using GeometryBuilder =
-        std::function<bool(GameObject& object, const std::string& primitive, const std::string& model)>;
+    // NoMaterial: the geometry is built with its default material.
+    enum class GeometryResult { Built, NoGeometry, NoMaterial };
+    using GeometryBuilder = std::function<GeometryResult(GameObject& object, const std::string& primitive,
+                                                         const std::string& model, const std::string& material)>;
     static void SetTemplateResolver(TemplateResolver resolve);
     static void SetGeometryBuilder(GeometryBuilder build);
     // Set by the asset library: shared assets by resource name and type (null when none).

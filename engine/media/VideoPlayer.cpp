@@ -73,6 +73,9 @@ void VideoPlayer::SetUrl(std::string value) {
 void VideoPlayer::Prepare() {
     if (prepared_ || preparing_) return;
     preparing_ = true;
+    // Without a target of its own the sound goes to the audio source beside the player.
+    if (!audioTargets_.count(0))
+        if (auto* own = GetComponent<AudioSource>()) SetTargetAudioSource(0, own);
     if (!url_.empty()) playback_ = std::make_unique<VideoPlayback>(decoder(), url_, Limits(), isLooping);
 }
 

@@ -77,6 +77,8 @@ public:
     }
 
     // Where the clip's audio goes: the source plays and pauses with the video.
+    // A player given none for track 0 takes the audio source on its own object
+    // when it prepares.
     void SetTargetAudioSource(int track, AudioSource* source);
     AudioSource* GetTargetAudioSource(int track) const;
 

@@ -203,6 +203,7 @@ struct GLRenderer::Impl {
     Api gl;
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, fbo = 0, colorTex = 0, depthTex = 0, shadowTex = 0;
     int fboWidth = 0, fboHeight = 0;
+    std::uint64_t shadowGeneration = 0; // the shadow map in shadowTex
     struct Uniforms {
         GLint mvp, model, normalMatrix, color, uvScale, uvOffset, lit, lightCount, lightDirectional, lightDirection,
             lightPosition, lightColor, lightRange, ambient, texture, textured, blend, shadowMap, shadowLight,
@@ -562,10 +563,14 @@ void GLRenderer::SetShadow(const ShadowMap& map, int light, float strength) {
     }
     gl.glActiveTexture(GL_TEXTURE1);
     gl.glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, ShadowMap::kSize, ShadowMap::kSize, 0, GL_RED, GL_FLOAT,
-                    map.depths().data());
+    // An unchanged map is not sent again (16 MB a render).
+    if (m.shadowGeneration != map.generation()) {
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, ShadowMap::kSize, ShadowMap::kSize, 0, GL_RED, GL_FLOAT,
+                        map.depths().data());
+        m.shadowGeneration = map.generation();
+    }
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glUniform1i(m.u.shadowLight, light);
     gl.glUniform1f(m.u.shadowStrength, strength);

@@ -18,6 +18,7 @@ class Light : public Behaviour {
 public:
     Light() : Behaviour(false) {}
     Light(const Light& other) = default;
+    static void Register(TypeInfo& type);
 
     LightType type = LightType::Directional;
     Color color = Color::white;

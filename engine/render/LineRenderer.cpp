@@ -9,6 +9,17 @@ namespace engine {
 VQ_DEFINE_TYPE(LineRenderer)
 VQ_DEFINE_TYPE(Light)
 
+// Scene files light their rooms.
+void Light::Register(TypeInfo& type) {
+    type.EnumField("type", &Light::type, {"Spot", "Directional", "Point"});
+    type.Field("color", &Light::color);
+    type.Field("intensity", &Light::intensity);
+    type.Field("range", &Light::range);
+    type.Field("spotAngle", &Light::spotAngle);
+    type.EnumField("shadows", &Light::shadows, {"None", "Hard", "Soft"});
+    type.Field("shadowStrength", &Light::shadowStrength);
+}
+
 void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(count < 0 ? 0 : count)); }
 
 Vector3 LineRenderer::GetPosition(int index) const {

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Debug.h"
 #include "engine/physics/MeshCollider.h"
@@ -25,6 +26,12 @@ namespace {
 std::string Label(const Mesh& m) { return "Mesh '" + m.name + "'"; }
 } // namespace
 
+void Mesh::Reshaped() {
+    static std::atomic<std::uint64_t> stamps{0};
+    shapeStamp_ = ++stamps;
+    colliderGeometry_.reset();
+}
+
 std::shared_ptr<const MeshGeometry> Mesh::ColliderGeometry() const {
     // Colliders of one unchanged mesh (a primitive shared by many objects)
     // share one copy of its triangles.
@@ -43,7 +50,7 @@ bool Mesh::SetVertices(std::vector<Vector3> vertices) {
         return false;
     }
     vertices_ = std::move(vertices);
-    colliderGeometry_.reset();
+    Reshaped();
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
@@ -80,7 +87,7 @@ bool Mesh::SetIndexFormat(IndexFormat format) {
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
-    colliderGeometry_.reset();
+    Reshaped();
 }
 
 std::vector<int> Mesh::triangles() const {
@@ -91,7 +98,7 @@ std::vector<int> Mesh::triangles() const {
 
 bool Mesh::SetTriangles(const std::vector<int>& triangles) {
     std::vector<std::vector<std::uint32_t>> saved = subMeshes_;
-    colliderGeometry_.reset();
+    Reshaped();
     subMeshes_.assign(1, {});
     if (!SetTriangles(triangles, 0)) {
         subMeshes_ = std::move(saved);
@@ -117,7 +124,7 @@ bool Mesh::SetTriangles(const std::vector<int>& triangles, int subMesh) {
             return false;
         }
     subMeshes_[static_cast<size_t>(subMesh)].assign(triangles.begin(), triangles.end());
-    colliderGeometry_.reset();
+    Reshaped();
     return true;
 }
 
@@ -199,14 +206,14 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
     uv_ = allUV ? std::move(uvs) : std::vector<Vector2>{};
     colors_ = allColors ? std::move(cols) : std::vector<Color>{};
     subMeshes_ = std::move(subs);
-    colliderGeometry_.reset();
+    Reshaped();
     blendShapes_.clear();
     RecalculateBounds();
     return true;
 }
 
 void Mesh::Clear() {
-    colliderGeometry_.reset();
+    Reshaped();
     vertices_.clear();
     normals_.clear();
     uv_.clear();

@@ -99,6 +99,9 @@ public:
     // Its vertices and triangles for a mesh collider; the same copy until the
     // mesh changes.
     std::shared_ptr<const MeshGeometry> ColliderGeometry() const;
+    // Changes whenever the vertices or triangles do; a copy of an unchanged
+    // mesh keeps it, so equal stamps mean the same shape.
+    std::uint64_t shapeStamp() const { return shapeStamp_; }
 
     int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
     const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
@@ -122,6 +125,9 @@ private:
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
     mutable std::weak_ptr<const MeshGeometry> colliderGeometry_;
+    std::uint64_t shapeStamp_ = 0;
+
+    void Reshaped();
 };
 
 // The eight corners of a box transformed by m, enclosed again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Application.h"
@@ -42,7 +43,8 @@ struct State {
     Frame frame;
     bool inFrame = false;
     std::optional<OffscreenRenderer::Backend> chosen; // none: OpenGL when it starts
-    detail::ShadowMap shadow;                         // the sun's, remade for each camera render
+    detail::ShadowMap shadow;                         // the sun's, remade when what casts changes
+    int shadowMapsMade = 0;
     // Anti-aliasing: the fine picture being drawn and where it goes when the camera ends.
     std::shared_ptr<RenderTexture> fine;
     struct Resolve {
@@ -62,6 +64,8 @@ State& S() {
             S().chosen.reset();
             S().fine.reset();
             S().resolve = {};
+            S().shadow = {};
+            S().shadowMapsMade = 0;
         });
         return true;
     }();
@@ -478,7 +482,22 @@ void Downsample(RenderTexture& fine, const State::Resolve& r) {
         }
 }
 
-// The shadow map of everything opaque drawn that casts shadows, fitted to what is drawn.
+// FNV-1a over what a shadow map is made from.
+struct Fingerprint {
+    std::uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// The shadow map of everything opaque drawn that casts shadows, fitted to what
+// is drawn. It is made again only when the light's direction, the area or a
+// caster (its mesh, pose or skinned shape) changed since the last one.
 bool BuildShadowMap(detail::ShadowMap& map, const Vector3& direction, const std::vector<DrawItem>& items) {
     struct Caster {
         const Mesh* mesh;
@@ -507,7 +526,19 @@ bool BuildShadowMap(detail::ShadowMap& map, const Vector3& direction, const std:
         }
     }
     if (!area || casters.empty()) return false;
+    Fingerprint made;
+    made.Add(direction);
+    made.Add(area->min());
+    made.Add(area->max());
+    for (const Caster& caster : casters) {
+        made.Add(caster.mesh->shapeStamp());
+        made.Add(caster.model);
+        made.Add(caster.baked.size());
+        if (!caster.baked.empty()) made.Add(caster.baked.data(), caster.baked.size() * sizeof(Vector3));
+    }
+    if (map.madeFrom() != 0 && map.madeFrom() == made.value) return true;
     map.Begin(direction, *area);
+    ++S().shadowMapsMade;
     for (const Caster& caster : casters) {
         const auto& vertices = caster.baked.empty() ? caster.mesh->vertices() : caster.baked;
         std::vector<Vector3> world(vertices.size());
@@ -519,6 +550,7 @@ bool BuildShadowMap(detail::ShadowMap& map, const Vector3& direction, const std:
                     map.Cast(world[idx[t]], world[idx[t + 1]], world[idx[t + 2]]);
         }
     }
+    map.SetMadeFrom(made.value);
     return true;
 }
 
@@ -702,6 +734,8 @@ void OffscreenRenderer::EndCamera(Camera&) {
     // A print-sized fine picture is not kept for the next render.
     if (s.fine && static_cast<long long>(s.fine->width()) * s.fine->height() > (8 << 20)) s.fine.reset();
 }
+
+int OffscreenRenderer::shadowMapsMade() { return S().shadowMapsMade; }
 
 OffscreenRenderer::Backend OffscreenRenderer::backend() { return CurrentGL() ? Backend::OpenGL : Backend::Software; }
 

@@ -47,6 +47,10 @@ public:
     static void DrawWorldLine(Camera& camera, const Vector3& a, const Vector3& b, const Color& ca, const Color& cb,
                               float width, bool pixelWidth);
 
+    // Sun shadow maps made in this world: one is made again only when the
+    // sun's direction, the drawn area or a caster changed.
+    static int shadowMapsMade();
+
     // Registers the render-phase hook for this world (done by cameras).
     static void EnsureFrameHook();
 };

@@ -1,12 +1,16 @@
 #include "engine/render/ShadowMap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace engine::detail {
 
 void ShadowMap::Begin(const Vector3& direction, const Bounds& area) {
+    static std::atomic<std::uint64_t> generations{0};
+    generation_ = ++generations;
+    madeFrom_ = 0;
     Vector3 d = direction.normalized();
     Vector3 up = std::fabs(d.y) < 0.99f ? Vector3::up : Vector3::forward;
     Vector3 right = Vector3::Cross(up, d).normalized();

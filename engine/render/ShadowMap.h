@@ -30,10 +30,19 @@ public:
     float normalOffset() const { return normalOffset_; }
     float bias() const { return bias_; }
 
+    // What the map was made from (light, area and casters), as the caller
+    // fingerprints them; 0 before the first map.
+    std::uint64_t madeFrom() const { return madeFrom_; }
+    void SetMadeFrom(std::uint64_t fingerprint) { madeFrom_ = fingerprint; }
+    // New with every Begin in the process, so a copy of the depths kept
+    // elsewhere (a GL texture) knows when it is stale.
+    std::uint64_t generation() const { return generation_; }
+
 private:
     Matrix4x4 toMap_;
     std::vector<float> depths_;
     float normalOffset_ = 0.0f, bias_ = 0.0f;
+    std::uint64_t madeFrom_ = 0, generation_ = 0;
 };
 
 } // namespace engine::detail

@@ -6,64 +6,32 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include "apps/support/Journey.h"
+#include "apps/support/MixedOutput.h"
 #include "engine/core/Transform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRate = 48000; // the output: float stereo
 constexpr double kAppTone = 440, kOtherTone = 660;
-
-// The level of `hz` in the left channel of [from, to) seconds of the output:
-// a sine of amplitude A reads A. Measured over 100 ms blocks, the median of
-// them, so a voice's drift in pitch or a lost packet does not sway it.
-double Level(const fs::path& raw, double from, double to, double hz) {
-    constexpr size_t kBlock = kRate / 10;
-    std::ifstream in(raw, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from * kRate) * 2 * 4);
-    std::vector<float> samples(static_cast<size_t>((to - from) * kRate) * 2);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
-    const size_t blocks = static_cast<size_t>(in.gcount()) / 8 / kBlock;
-    if (blocks == 0) return -1;
-    std::vector<double> levels;
-    for (size_t b = 0; b < blocks; ++b) {
-        double re = 0, im = 0;
-        for (size_t i = 0; i < kBlock; ++i) {
-            const double angle = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
-            const float s = samples[2 * (b * kBlock + i)];
-            re += s * std::cos(angle);
-            im -= s * std::sin(angle);
-        }
-        levels.push_back(2 * std::hypot(re, im) / kBlock);
-    }
-    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(blocks / 2), levels.end());
-    return levels[blocks / 2];
-}
 
 class MixedSoundTest : public apptest::Journey {
 protected:
-    // Seconds of output written so far.
-    double Written() const {
-        std::error_code ec;
-        const auto bytes = fs::file_size(raw, ec);
-        return ec ? 0.0 : static_cast<double>(bytes) / (kRate * 2 * 4);
-    }
+    double Written() const { return heard.Written(); }
 
-    fs::path raw;
+    apptest::MixedOutput heard;
 };
 
 TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnotherRoom) {
-    raw = folder / "heard.raw";
+    heard = apptest::MixedOutput(folder / "heard.raw");
     // The speaker stands beside the listener where both arrive, then walks
     // ahead with W held for a second.
     const fs::path walk = folder / "walk.json";
     std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
     apptest::Instance& listener =
-        Start("listener", {"--headless", "--fps", "60"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+        Start("listener", {"--headless", "--fps", "60"}, {heard.Driver(), heard.File()});
     apptest::Instance& speaker =
         Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)), "--input-script",
                           walk.string()});
@@ -117,13 +85,13 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
     // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.
     auto expected = [](float d) { return 0.5 * (3.0 - d) / 3.0; };
-    const double nearLevel = Level(raw, nearAt, nearAt + 1.0, kAppTone);
-    const double farLevel = Level(raw, farAt, farAt + 1.0, kAppTone);
+    const double nearLevel = heard.Level(nearAt, nearAt + 1.0, kAppTone);
+    const double farLevel = heard.Level(farAt, farAt + 1.0, kAppTone);
     EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << Logs();
     EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << Logs();
     EXPECT_GT(nearLevel, farLevel + 0.05);
     // The attendee in the expo hall speaks all along, and none of it is here.
-    EXPECT_LT(Level(raw, 1.0, Written(), kOtherTone), 0.005);
+    EXPECT_LT(heard.Level(1.0, Written(), kOtherTone), 0.005);
     EXPECT_FALSE(elsewhere.log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere.log();
 
     for (apptest::Instance* app : {&listener, &speaker, &elsewhere}) EXPECT_EQ(app->Stop(), 0) << app->log();

@@ -6,15 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <map>
 #include <thread>
 
 #include "apps/support/Journey.h"
+#include "apps/support/PageCapture.h"
 #include "apps/support/XDisplay.h"
-#include "engine/io/TextCodec.h"
 #include "engine/render/Texture.h"
-#include "planning/support/RawPostServer.h"
 
 namespace {
 
@@ -60,9 +58,9 @@ std::vector<double> Cells(const std::vector<uint8_t>& rgb, int width, int height
 }
 
 TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
-    vqtest::RawPostServer uploads;
-    ASSERT_TRUE(uploads.Start());
-    StartApp({"--list-hosts", "127.0.0.1:" + std::to_string(uploads.port())});
+    apptest::PageCapture page;
+    ASSERT_TRUE(page.started());
+    StartApp({"--list-hosts", page.ListHosts()});
     const unsigned long window = display->WaitForWindow("VirtualQuandor");
     ASSERT_NE(window, 0u) << app->log();
     EXPECT_FALSE(app->WaitForLog("Window: " + std::to_string(kWidth) + "x" + std::to_string(kHeight)).empty())
@@ -73,29 +71,10 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     const apptest::XDisplay::Picture shot = display->Screenshot(window);
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
-    const std::vector<std::string> link =
-        app->WaitForLog(R"(Host link on http://127\.0\.0\.1:(\d+)/; its token is in (\S+))");
-    ASSERT_EQ(link.size(), 3u) << app->log();
-    std::string token = apptest::ReadFile(link[2]);
-    token = token.substr(0, token.find('\n'));
-    httplib::Client page("127.0.0.1", std::stoi(link[1]));
-    const std::string request = R"({\"PostUrl\":\")" + uploads.Url("/upload") + R"(\",\"IsHighRes\":false})";
-    auto called = page.Post("/call", {{"X-Host-Token", token}},
-                            R"({"object":"CommLineIn","method":"RequestWindowCapture","arg":")" + request + R"("})",
-                            "application/json");
-    ASSERT_TRUE(called && called->status == 200) << app->log();
-    ASSERT_FALSE(app->WaitForLog("Web Post: Print Sent", 60000).empty()) << app->log();
-
-    std::vector<vqtest::RawPostServer::Post> posts = uploads.posts();
-    ASSERT_EQ(posts.size(), 1u);
-    const std::string prefix = "imageCapture=";
-    ASSERT_EQ(posts[0].body.rfind(prefix, 0), 0u);
-    std::optional<std::string> field = engine::TextCodec::FormDecode(posts[0].body.substr(prefix.size()));
-    ASSERT_TRUE(field);
-    std::optional<std::string> png = engine::TextCodec::Base64Decode(*field);
-    ASSERT_TRUE(png);
-    engine::Texture2D capture(2, 2);
-    ASSERT_TRUE(capture.LoadImage(std::vector<std::uint8_t>(png->begin(), png->end())));
+    std::string error;
+    const std::unique_ptr<engine::Texture2D> picture = page.Take(*app, error);
+    ASSERT_TRUE(picture) << error << "\n" << app->log();
+    const engine::Texture2D& capture = *picture;
     // The capture is drawn taller (1080 rows for a 720-row window): the same
     // view at another size, so the two are compared cell by cell.
     ASSERT_EQ(capture.width() * kHeight, capture.height() * kWidth);

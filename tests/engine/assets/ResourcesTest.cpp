@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "support/WorldTest.h"
 
@@ -214,6 +215,30 @@ TEST_F(ResourcesTest, DataTemplatesWithPrimitiveAndModelGeometry) {
     ASSERT_EQ(legCopy->transform()->childCount(), 1);
     EXPECT_EQ(legCopy->transform()->GetChild(0)->gameObject()->name, "Foot");
     EXPECT_TRUE(log.Contains("'Odd': no geometry \"Teapot\""));
+}
+
+TEST_F(ResourcesTest, DataGeometryTakesTheMaterialItNames) {
+    const std::string material = R"({"shader": "Unlit/Texture", "color": [0, 1, 0, 1]})";
+    WriteFile(dir / "assets" / "Materials" / "Screen.mat.json",
+              std::vector<std::uint8_t>(material.begin(), material.end()));
+    const std::string text = R"({"objects": [{"name": "ignored", "children": [
+        {"name": "Screen", "geometry": {"primitive": "Quad", "material": "Materials/Screen"}},
+        {"name": "Plain", "geometry": {"primitive": "Quad", "material": "Materials/Missing"}},
+        {"name": "Odd", "geometry": {"primitive": "Quad", "material": 7}}]}]})";
+    WriteFile(dir / "assets" / "Props" / "Screens.prefab.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+    LogCapture log;
+    GameObject* screens = Resources::LoadTemplate("Props/Screens");
+    ASSERT_NE(screens, nullptr);
+    auto materialOf = [&](const char* part) {
+        return screens->transform()->Find(part)->gameObject()->GetComponent<Renderer>()->sharedMaterial();
+    };
+    EXPECT_EQ(materialOf("Screen"), Resources::Load<Material>("Materials/Screen"));
+    EXPECT_EQ(materialOf("Screen")->color(), Color::green);
+    // A material that is not there, or not named: the primitive keeps its own, and the file's author hears of it.
+    EXPECT_EQ(materialOf("Plain"), Primitives::DefaultMaterial());
+    EXPECT_EQ(materialOf("Odd"), Primitives::DefaultMaterial());
+    EXPECT_TRUE(log.Contains("'Plain': no material \"Materials/Missing\""));
+    EXPECT_TRUE(log.Contains("'Odd': geometry material is not a resource name"));
 }
 
 } // namespace

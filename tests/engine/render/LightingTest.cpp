@@ -1,5 +1,6 @@
 // What lights do to a picture, in both backends: light per pixel, the sun's
 // shadows when its light casts them, the sky's picture around the camera.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -121,6 +122,73 @@ TEST_P(SunTest, AReceiverThatDoesNotTakeShadowsAndACasterThatCastsNone) {
     box->GetComponent<Renderer>()->shadowCastingMode = ShadowCastingMode::On;
     floor->GetComponent<Renderer>()->receiveShadows = false;
     EXPECT_NEAR(At(*Shot(), 0, 2.2f), lit, 1);
+}
+
+TEST_P(SunTest, TheShadowMapIsMadeAgainOnlyWhenWhatCastsItChanges) {
+    Floor();
+    GameObject* box = Box({0, 2, 0}, {2, 4, 2});
+    // A copy of its own, to be reshaped below; an unchanged copy is the same shape.
+    MeshFilter* filter = box->GetComponent<MeshFilter>();
+    filter->SetSharedMesh(std::make_shared<Mesh>(*filter->sharedMesh()));
+    Light* sun = Sun({60, 0, 0}, 0.5f);
+    sun->shadows = LightShadows::Hard;
+    const int lit = static_cast<int>(255 * (0.2 + 0.5 * 0.866) + 0.5);
+    EXPECT_NEAR(At(*Shot(), 0, 2.2f), 51, 1);
+    const int first = OffscreenRenderer::shadowMapsMade();
+    EXPECT_EQ(first, 1);
+    // Unchanged casters and light, or only the strength and the switch: the same map.
+    EXPECT_NEAR(At(*Shot(), 0, 2.2f), 51, 1);
+    sun->shadowStrength = 0.5f;
+    Shot();
+    sun->shadowStrength = 1.0f;
+    sun->shadows = LightShadows::None;
+    Shot();
+    sun->shadows = LightShadows::Hard;
+    EXPECT_NEAR(At(*Shot(), 0, 2.2f), 51, 1);
+    EXPECT_EQ(OffscreenRenderer::shadowMapsMade(), first);
+
+    // Each change makes a new map, and the shadow is where the change puts it.
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Vector3 shaded, open;
+    };
+    const Change changes[] = {
+        {"the box moves",
+         [&] {
+             box->transform()->SetPosition({6, 2, 0});
+         },
+         {6, 0, 2.2f},
+         {0, 0, 2.2f}},
+        {"the sun turns",
+         [&] {
+             sun->transform()->SetEulerAngles({60, 180, 0});
+         },
+         {6, 0, -2.2f},
+         {6, 0, 2.2f}},
+        {"the box's mesh is halved in place",
+         [&] {
+             std::vector<Vector3> v = filter->sharedMesh()->vertices();
+             for (Vector3& p : v) p.y = std::min(p.y, 0.0f); // 2 m high: a shadow to z = -2.15
+             filter->sharedMesh()->SetVertices(v);
+         },
+         {6, 0, -1.5f},
+         {6, 0, -2.6f}},
+        {"another box stands in the sun",
+         [&] {
+             Box({-6, 2, 0}, {2, 4, 2});
+         },
+         {-6, 0, -2.2f},
+         {-6, 0, 2.2f}},
+    };
+    for (const Change& c : changes) {
+        const int before = OffscreenRenderer::shadowMapsMade();
+        c.apply();
+        auto shot = Shot();
+        EXPECT_EQ(OffscreenRenderer::shadowMapsMade(), before + 1) << c.name;
+        EXPECT_NEAR(At(*shot, c.shaded.x, c.shaded.z), 51, 1) << c.name << ": in the shadow";
+        EXPECT_NEAR(At(*shot, c.open.x, c.open.z), lit, 1) << c.name << ": out of it";
+    }
 }
 
 TEST_P(LightingTest, TheChosenSkysPictureIsTheSkyAroundTheCamera) {
