@@ -88,7 +88,8 @@ void CHWorldLookAtButton3D::OnPointerExit() {
     isPressed = false;
 }
 
-// Grows a step, then waits the frame: the object grows from the frame it is gazed.
+// As the world button: a step after each frame of gaze, so the scale shows the
+// time gazed; the message goes out in the frame the scale reaches full size.
 engine::Routine CHWorldLookAtButton3D::OnButtonPress() {
     auto grow = [this](float by) {
         const engine::Vector3 s = transform()->localScale();
@@ -109,7 +110,6 @@ engine::Routine CHWorldLookAtButton3D::OnButtonPress() {
     };
     dwell.singleMessage = [this] { return bSendSingleMessage; };
     dwell.send = [this] { SendMessage(); };
-    dwell.fillOrder = dwell.decayOrder = GazeDwell::Order::StepThenWait;
     dwell.afterFull = GazeDwell::AfterFull::None;
     return GazeDwell::Run(std::move(dwell));
 }
