@@ -10,6 +10,7 @@
 #include "engine/xr/XRSettings.h"
 #include "interaction/pointers/ColoringInteractionPointer.h"
 #include "interaction/pointers/MenuManager.h"
+#include "multiplayer/local_avatar/HeadsetLoadingBox.h"
 #include "tracking/HeadsetWearer.h"
 #include "tracking/input/ControllerInput.h"
 
@@ -78,4 +79,5 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
                                                kMenuReach);
     }
     BuildMenu(humanoid);
+    avatar.AddComponent<HeadsetLoadingBox>();
 }

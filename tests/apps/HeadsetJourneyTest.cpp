@@ -1,7 +1,8 @@
 // An attendee in a headset in the lobby, driven by the simulated headset
 // runtime's script: the option button brings the VR menu up before the head,
 // the stick shows a hand's teleport arc and the trigger sends the avatar along
-// it; another attendee in the lobby sees it arrive there.
+// it; another attendee in the lobby sees it arrive there. A room change in the
+// headset shows the loading box until the room is built.
 #include <regex>
 
 #include "apps/support/VenueJourney.h"
@@ -43,6 +44,28 @@ TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarW
     // Then the trigger sends the avatar along the arc onto the carpet.
     ASSERT_FALSE(wearer.WaitForLog("TeleportRoot: False, teleporting ", 20000).empty()) << Logs();
     ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+    StopAll();
+}
+
+TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
+    apptest::Instance& wearer = Start(
+        "wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--room", "EXPO_HALL"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined EXPO_HALL", 90000).empty()) << Logs();
+    // In this order: the box comes as the hall starts loading and goes only
+    // once the hall's commands have built it.
+    const std::vector<std::string> lines = {"Loading room EXPO_HALL", "VR loading box shown while EXPO_HALL loads",
+                                            "Command \\(room EXPO_HALL\\): AddConferenceHall",
+                                            "Command \\(room EXPO_HALL\\): AddBooth",
+                                            "VR loading box hidden: EXPO_HALL is built"};
+    std::string rest = wearer.log();
+    for (const std::string& line : lines) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n"
+                                                                      << Logs();
+        rest = found.suffix().str();
+    }
+    EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
     StopAll();
 }
 
