@@ -2,7 +2,9 @@
 // runtime's script: the option button brings the VR menu up before the head,
 // the stick shows a hand's teleport arc and the trigger sends the avatar along
 // it; another attendee in the lobby sees it arrive there. A room change in the
-// headset shows the loading box until the room is built.
+// headset shows the loading box until the room is built. With hand tracking
+// reported by the runtime, the hands follow the tracked hands, not controllers.
+#include <fstream>
 #include <regex>
 
 #include "apps/support/VenueJourney.h"
@@ -67,6 +69,43 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     }
     EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
     StopAll();
+}
+
+// Both hands tracked 0.3 m either side of the head, 0.4 m ahead and 0.2 m below it.
+constexpr const char* kTrackedHands = R"({"version": "1.44.0", "steps": [{"at": 0, "eyeHeight": 1.6,
+  "userPresent": true, "handTracking": true, "headsetType": "OculusQuest",
+  "nodes": {"Head": {"present": true, "orientationTracked": true, "positionTracked": true, "position": [0, 0, 0],
+                     "orientation": [0, 0, 0, 1]},
+            "EyeCenter": {"present": true, "orientationTracked": true, "positionTracked": true, "position": [0, 0, 0],
+                     "orientation": [0, 0, 0, 1]}},
+  "skeletons": {"HandLeft": [{"parent": -1, "position": [0, 0, 0]}, {"parent": 0, "position": [0, 0, -0.05]}],
+                "HandRight": [{"parent": -1, "position": [0, 0, 0]}, {"parent": 0, "position": [0, 0, -0.05]}]},
+  "handStates": {"HandLeft": {"status": 1, "position": [-0.3, -0.2, -0.4], "orientation": [0, 0, 0, 1]},
+                 "HandRight": {"status": 1, "position": [0.3, -0.2, -0.4], "orientation": [0, 0, 0, 1]}}}]})";
+
+TEST_F(HeadsetJourneyTest, HandTrackingReportedByTheRuntimeMovesTheHandsByTheTrackedHands) {
+    const std::filesystem::path script = folder / "tracked-hands.json";
+    std::ofstream(script) << kTrackedHands;
+    apptest::Instance& wearer =
+        Start("hands", {"--avatar-stage", "--xr", "Oculus", "--headset-script", script.string(), "--frames", "200"});
+    ASSERT_TRUE(wearer.started());
+    // Each hand at its tracked hand's pose, with the hand-tracking confidence.
+    auto hand = [&](const char* bone) {
+        return wearer.WaitForLog(std::string("Avatar stage: Stage Avatar target ") + bone +
+                                     R"( at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\), rotation \([^)]*\), )"
+                                     R"(confidence ([0-9.]+)/([0-9.]+))",
+                                 60000);
+    };
+    const auto left = hand("LeftHand"), right = hand("RightHand");
+    ASSERT_EQ(left.size(), 6u) << Logs();
+    ASSERT_EQ(right.size(), 6u) << Logs();
+    for (const auto& line : {left, right}) {
+        EXPECT_EQ(line[4], "0.90") << line[0];
+        EXPECT_EQ(line[5], "0.90") << line[0];
+    }
+    EXPECT_NEAR(std::stof(right[1]) - std::stof(left[1]), 0.6f, 0.02f) << left[0] << "\n" << right[0];
+    EXPECT_NEAR(std::stof(left[2]), std::stof(right[2]), 0.02f);
+    EXPECT_EQ(wearer.Stop(), 0) << Logs();
 }
 
 } // namespace
