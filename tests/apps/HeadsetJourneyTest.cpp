@@ -4,6 +4,8 @@
 // it; another attendee in the lobby sees it arrive there. A room change in the
 // headset shows the loading box until the room is built. With hand tracking
 // reported by the runtime, the hands follow the tracked hands, not controllers.
+// The menu's gaze button clicks once gazed at for its dwell, and its finger
+// button once per press, not again within its cooldown.
 #include <fstream>
 #include <regex>
 
@@ -68,6 +70,34 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
         rest = found.suffix().str();
     }
     EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
+    StopAll();
+}
+
+// How often `text` occurs in `log` from `from` up to `to`.
+size_t Count(const std::string& log, const std::string& text, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos && at < to; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HeadsetJourneyTest, TheMenusGazeButtonClicksAfterItsDwellAndItsFingerButtonOncePerPressOutOfItsCooldown) {
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/menu-buttons.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 60000).empty()) << Logs();
+    const std::string log = wearer.log();
+    const size_t shown = log.find("VR menu shown"), touched = log.find("Enter Col Zone: ");
+    const size_t hidden = log.find("VR menu hidden", shown);
+    ASSERT_LT(shown, touched) << log;
+    ASSERT_LT(touched, hidden) << log;
+    // Gazed at as the menu comes up: it calibrates the avatar (once, though
+    // the gaze stays on it until the head turns away).
+    const size_t byGaze = Count(log, "\nCalibrate\n", shown, touched);
+    EXPECT_GE(byGaze, 1u) << log;
+    // Three presses of the finger button, the second within the first's
+    // cooldown: two calibrations.
+    EXPECT_EQ(Count(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
+    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2 * byGaze) << log;
     StopAll();
 }
 
