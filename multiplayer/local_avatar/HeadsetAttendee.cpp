@@ -16,6 +16,7 @@
 #include "interaction/pointers/ColoringInteractionPointer.h"
 #include "interaction/pointers/MenuManager.h"
 #include "multiplayer/local_avatar/HeadsetLoadingBox.h"
+#include "multiplayer/local_avatar/HeadsetPanels.h"
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
 #include "tracking/HeadsetWearer.h"
 #include "tracking/input/ControllerInput.h"
@@ -173,4 +174,5 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
     }
     BuildMenu(humanoid);
     avatar.AddComponent<HeadsetLoadingBox>();
+    avatar.AddComponent<HeadsetPanels>();
 }

@@ -4,8 +4,9 @@
 // it; another attendee in the lobby sees it arrive there. A room change in the
 // headset shows the loading box until the room is built. With hand tracking
 // reported by the runtime, the hands follow the tracked hands, not controllers.
-// The menu's gaze button clicks once gazed at for its dwell, and its finger
-// button once per press, not again within its cooldown.
+// The lobby's panel rides with the head; the menu's gaze button clicks once
+// gazed at for its dwell, and its finger button once per press, not again
+// within its cooldown.
 #include <fstream>
 #include <regex>
 
@@ -80,10 +81,12 @@ size_t Count(const std::string& log, const std::string& text, size_t from, size_
     return n;
 }
 
-TEST_F(HeadsetJourneyTest, TheMenusGazeButtonClicksAfterItsDwellAndItsFingerButtonOncePerPressOutOfItsCooldown) {
+TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndFingerButtonsClickOncePerUse) {
     apptest::Instance& wearer =
         Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/menu-buttons.json"});
     ASSERT_TRUE(wearer.started());
+    // The lobby's meeting-room panel rides with the head while closed.
+    ASSERT_FALSE(wearer.WaitForLog("VR panel MeetingRoomHud rides with the head", 60000).empty()) << Logs();
     ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 60000).empty()) << Logs();
     const std::string log = wearer.log();
     const size_t shown = log.find("VR menu shown"), touched = log.find("Enter Col Zone: ");
