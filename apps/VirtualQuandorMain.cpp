@@ -357,6 +357,12 @@ int main(int argc, char** argv) {
     }
 
     if (!headsetScriptFile.empty()) {
+        // Nobody wears a headset that is not plugged in: the timeline would play into nothing.
+        if (!engine::XRSettings::enabled()) {
+            engine::Debug::LogError("--headset-script needs --xr DEVICE: no headset is plugged in to play " +
+                                    headsetScriptFile + " into");
+            return 2;
+        }
         // Read whole before anything starts, as the input script.
         std::string error;
         std::optional<engine::HeadsetScript> headsetScript = engine::HeadsetScript::Load(headsetScriptFile, error);

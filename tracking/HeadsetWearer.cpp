@@ -4,6 +4,7 @@
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "engine/core/GameObject.h"
+#include "tracking/oculus/OculusDevice.h"
 
 namespace Kardel::Humanoid {
 
@@ -20,6 +21,14 @@ void HeadsetWearer::Awake() {
     // The engine head first: the headset tracker starts when it is on.
     if (humanoid->engine) humanoid->engine->StartTracker(humanoid);
     tracker->StartTracker(humanoid);
+    // What the runtime reports of the wearer, once it runs, stands over the defaults.
+    if (std::optional<bool> tracked = Tracking::OculusDevice::HandTrackingEnabled()) tracker->handTracking = *tracked;
+    if (auto headset = Tracking::OculusDevice::ReportedHeadset()) {
+        using Type = OculusHumanoidTracker::AndroidDeviceType;
+        tracker->androidDeviceType = *headset == engine::headset::HeadsetGearVR ? Type::GearVR
+                                     : *headset == engine::headset::HeadsetGo   ? Type::OculusGo
+                                                                                : Type::OculusQuest;
+    }
     head->engine->Start(humanoid, head->transform());
     if (head->oculus) head->oculus->Start(humanoid, head->transform());
     for (HandTarget* hand : {humanoid->leftHandTarget.get(), humanoid->rightHandTarget.get()})

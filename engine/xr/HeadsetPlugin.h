@@ -33,6 +33,8 @@ enum Node : int {
 };
 
 inline constexpr std::uint32_t kIgnoreAllRecenter = 0x80000000u;
+// The headset model the runtime reports (from 1.44.0).
+enum SystemHeadset : int { HeadsetUnknown = 0, HeadsetGearVR = 1, HeadsetGo = 2, HeadsetQuest = 3 };
 
 struct Vector2f {
     float x, y;
@@ -125,6 +127,8 @@ using GetAppShouldRecenterFn = Bool();
 using RecenterTrackingOriginFn = Bool(std::uint32_t flags);
 using GetSkeletonFn = Result(int skeletonType, Skeleton* skeleton);
 using GetHandStateFn = Result(int step, int hand, HandStateInternal* state);
+using GetHandTrackingEnabledFn = Result(Bool* enabled);
+using GetSystemHeadsetTypeFn = int();
 
 inline constexpr const char* kLibraryName = "OVRPlugin";
 

@@ -216,6 +216,16 @@ HeadsetScript::Step ReadStep(const json& s, float previous) {
             step.userPresent = Flag(value, "userPresent");
         } else if (key == "recenter") {
             step.recenter = Flag(value, "recenter");
+        } else if (key == "handTracking") {
+            step.handTracking = Flag(value, "handTracking");
+        } else if (key == "headsetType") {
+            static const std::map<std::string, headset::SystemHeadset> kHeadsets = {
+                {"GearVR", headset::HeadsetGearVR},
+                {"OculusGo", headset::HeadsetGo},
+                {"OculusQuest", headset::HeadsetQuest}};
+            auto it = value.is_string() ? kHeadsets.find(value.get<std::string>()) : kHeadsets.end();
+            if (it == kHeadsets.end()) throw Refused{"headsetType must be \"GearVR\", \"OculusGo\" or \"OculusQuest\""};
+            step.headsetType = it->second;
         } else if (key == "nodes") {
             RequireObject(value, "nodes");
             for (const auto& [name, node] : value.items()) {
@@ -334,6 +344,8 @@ void HeadsetScript::ApplyUntil(SimulatedHeadset& runtime, ScriptedXR& xr, double
         const Step& s = steps[next_++];
         if (s.eyeHeight) runtime.SetUserEyeHeight(*s.eyeHeight);
         if (s.userPresent) runtime.SetUserPresent(*s.userPresent);
+        if (s.handTracking) runtime.SetHandTrackingEnabled(*s.handTracking);
+        if (s.headsetType) runtime.SetSystemHeadsetType(*s.headsetType);
         for (const auto& [number, node] : s.nodes) {
             runtime.SetNode(number, node.present, node.orientationTracked, node.positionTracked, node.pose);
             SetEngineNode(xr, number, node);

@@ -11,6 +11,7 @@
 //   {"version": "1.44.0",
 //    "steps": [{"at": 0,
 //               "eyeHeight": 1.6, "userPresent": true,
+//               "handTracking": false, "headsetType": "OculusQuest",
 //               "nodes": {"Head": {"present": true, "orientationTracked": true,
 //                                  "positionTracked": true,
 //                                  "position": [0, 0, 0], "orientation": [0, 0, 0, 1]}},
@@ -57,7 +58,9 @@ public:
         float at = 0.0f;
         std::optional<float> eyeHeight;
         std::optional<bool> userPresent;
-        std::map<int, Node> nodes;                                                     // by runtime node number
+        std::optional<bool> handTracking;                  // tracked hands instead of controllers
+        std::optional<headset::SystemHeadset> headsetType; // "GearVR", "OculusGo", "OculusQuest"
+        std::map<int, Node> nodes;                         // by runtime node number
         std::map<std::uint32_t, std::optional<headset::ControllerState4>> controllers; // null: disconnected
         std::map<int, headset::Skeleton> skeletons;                                    // by hand: 0 left, 1 right
         std::map<int, headset::HandStateInternal> handStates;

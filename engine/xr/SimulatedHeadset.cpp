@@ -33,6 +33,13 @@ void SimulatedHeadset::SetNode(int node, bool present, bool orientationTracked, 
 void SimulatedHeadset::SetUserEyeHeight(float metres) {
     if (auto fn = Get<void(float)>("vqsim_SetUserEyeHeight")) fn(metres);
 }
+void SimulatedHeadset::SetHandTrackingEnabled(bool enabled) {
+    if (auto fn = Get<void(headset::Bool)>("vqsim_SetHandTrackingEnabled"))
+        fn(enabled ? headset::True : headset::False);
+}
+void SimulatedHeadset::SetSystemHeadsetType(headset::SystemHeadset headset) {
+    if (auto fn = Get<void(int)>("vqsim_SetSystemHeadsetType")) fn(headset);
+}
 void SimulatedHeadset::SetUserPresent(bool present) {
     if (auto fn = Get<void(headset::Bool)>("vqsim_SetUserPresent")) fn(present);
 }

@@ -38,6 +38,10 @@ public:
     void RequestRecenter();
     void SetSkeleton(int type, headset::Result result, const headset::Skeleton& skeleton);
     void SetHandState(int hand, headset::Result result, const headset::HandStateInternal& state);
+    // What the runtime reports of the wearer's hands (tracked hands or
+    // controllers) and of the headset model.
+    void SetHandTrackingEnabled(bool enabled);
+    void SetSystemHeadsetType(headset::SystemHeadset headset);
 
     int CallCount(const char* entry) const;
     std::vector<vqsim_Vibration> Vibrations() const;

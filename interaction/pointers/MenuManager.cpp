@@ -5,6 +5,8 @@
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
+#include "engine/core/Debug.h"
+#include "engine/math/NumberFormat.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "interaction/pointers/ColoringInteractionPointer.h"
@@ -79,6 +81,8 @@ void MenuManager::SetMenuActive(bool show) {
     if (!h) return;
     ControllerInput* input = h->GetComponent<ControllerInput>();
     if (MenuActive() || !show) {
+        if (shown_) engine::Debug::Log("VR menu hidden");
+        shown_ = false;
         HideMenu();
         DisableMenuPointer(input);
         EnableTeleporter(input);
@@ -103,6 +107,8 @@ void MenuManager::ShowMenu() {
     transform()->SetPositionAndRotation(headTransform->TransformPoint({0.0f, 0.0f, distance}),
                                         Quaternion::LookRotation(forward, Vector3::up));
     gameObject()->SetActive(true);
+    shown_ = true;
+    engine::Debug::Log("VR menu shown " + engine::NumberFormat::Fixed(distance, 2) + " m before the head");
 }
 
 void MenuManager::HideMenu() { gameObject()->SetActive(false); }

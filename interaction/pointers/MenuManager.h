@@ -51,6 +51,7 @@ private:
     // The first active pointer on or under the hand that is not the given one.
     static InteractionPointer* GetInteractionPointer(Humanoid::HandTarget* handTarget,
                                                      InteractionPointer* invalidPointer);
+    bool shown_ = false; // by ShowMenu, for the log
 };
 
 } // namespace Kardel

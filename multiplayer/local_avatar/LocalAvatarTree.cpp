@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/xr/XRSettings.h"
+#include "multiplayer/local_avatar/HeadsetAttendee.h"
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
 #include "multiplayer/local_avatar/HumanoidGender.h"
 #include "multiplayer/local_avatar/HumanoidGestures.h"
@@ -107,6 +108,7 @@ IxoHumanoidManger* LocalAvatarTree::Build(engine::Scene&) {
     // tracking layer's installed factories.
     auto* humanoid = humanoidObject->AddComponent<HumanoidControl>();
     DropFingerTouchWithoutHeadset(*humanoid);
+    if (engine::XRSettings::enabled()) humanoidObject->AddComponent<HeadsetAttendee>();
     // The gestures pick these by index.
     Kardel::Dev::AvatarModels::AddHandPoses(humanoid);
     engine::Camera* camera = FirstPersonCamera(*humanoid);

@@ -162,6 +162,15 @@ TEST_F(ApplicationStartTest, AMalformedHeadsetScriptExitsWithStatus2AndTheReader
                 ::testing::HasSubstr("Error: --headset-script: " + script.string() + ": unknown node \"Nose\""));
 }
 
+TEST_F(ApplicationStartTest, AHeadsetScriptWithoutAHeadsetExitsWithStatus2) {
+    AppRun run(folder, "no-xr",
+               {"--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--server", OwnRoomServer(), "--fps", "0",
+                "--frames", "5"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(), 2);
+    EXPECT_THAT(run.log(), ::testing::HasSubstr("Error: --headset-script needs --xr DEVICE"));
+}
+
 TEST_F(ApplicationStartTest, AListFileWhoseTrailingBlanksWereStrippedRuns) {
     fs::path list = Write("list.txt", "SetViewMode: {\"ViewMode\":1}\nEditSettings: {\"Units\":1}\n");
     AppRun run(folder, "list",

@@ -31,6 +31,9 @@ struct Entries {
     h::RecenterTrackingOriginFn* recenterTrackingOrigin = nullptr;
     h::GetSkeletonFn* getSkeleton = nullptr;
     h::GetHandStateFn* getHandState = nullptr;
+    // Optional: without them the avatar's own settings stand.
+    h::GetHandTrackingEnabledFn* getHandTrackingEnabled = nullptr;
+    h::GetSystemHeadsetTypeFn* getSystemHeadsetType = nullptr;
 };
 
 struct DeviceState {
@@ -78,6 +81,8 @@ bool ResolveAll(engine::NativeLibrary& lib, const OculusDevice::Version& version
     if (version >= OculusDevice::version_1_44_0) {
         ok &= Resolve(lib, e.getSkeleton, "ovrp_GetSkeleton");
         ok &= Resolve(lib, e.getHandState, "ovrp_GetHandState");
+        e.getHandTrackingEnabled = lib.Resolve<h::GetHandTrackingEnabledFn>("ovrp_GetHandTrackingEnabled");
+        e.getSystemHeadsetType = lib.Resolve<h::GetSystemHeadsetTypeFn>("ovrp_GetSystemHeadsetType");
     }
     return ok;
 }
@@ -327,6 +332,22 @@ bool OculusDevice::GetSkeleton(SkeletonType type, Skeleton& skeleton) {
         return s.entries.getSkeleton(static_cast<int>(type), &skeleton) == h::Success;
     skeleton = Skeleton{};
     return false;
+}
+
+std::optional<bool> OculusDevice::HandTrackingEnabled() {
+    auto& s = S();
+    if (!s.available || !s.entries.getHandTrackingEnabled) return std::nullopt;
+    h::Bool enabled = h::False;
+    if (s.entries.getHandTrackingEnabled(&enabled) != h::Success) return std::nullopt;
+    return IsTrue(enabled);
+}
+
+std::optional<engine::headset::SystemHeadset> OculusDevice::ReportedHeadset() {
+    auto& s = S();
+    if (!s.available || !s.entries.getSystemHeadsetType) return std::nullopt;
+    const int headset = s.entries.getSystemHeadsetType();
+    if (headset < h::HeadsetGearVR || headset > h::HeadsetQuest) return std::nullopt;
+    return static_cast<h::SystemHeadset>(headset);
 }
 
 bool OculusDevice::GetHandState(Step step, Hand hand, HandState& state) {

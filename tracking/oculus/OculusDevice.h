@@ -8,6 +8,7 @@
 // the resolved entry points are per-world state.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,10 @@ public:
     static bool GetSkeleton(bool isLeft, Skeleton& skeleton);
     static bool GetSkeleton(SkeletonType type, Skeleton& skeleton);
     static bool GetHandState(Step step, Hand hand, HandState& state);
+    // What the runtime reports of the wearer (from 1.44.0): hands tracked
+    // instead of controllers, and the headset model; none when it does not say.
+    static std::optional<bool> HandTrackingEnabled();
+    static std::optional<engine::headset::SystemHeadset> ReportedHeadset();
 
     static BoneId GetBoneId(Finger finger, FingerBone fingerBone);
     static engine::Transform* GetHandBoneTarget(HandTarget* handTarget, BoneId boneId);

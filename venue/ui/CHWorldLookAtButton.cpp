@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "venue/VenueSettings.h"
 #include "venue/ui/ButtonSound.h"
+#include "venue/ui/GazeDwell.h"
 
 VQ_DEFINE_TYPE(CHWorldLookAtButton)
 
@@ -146,7 +147,7 @@ void CHWorldLookAtButton::OnPointerEnter() {
     isPressed = true;
     Play(enterSound, kEnterClip);
     if (mDwell.isRunning()) StopCoroutine(mDwell);
-    mDwell = StartCoroutine(OnButtonPress());
+    if (Receiver()) mDwell = StartCoroutine(OnButtonPress());
 }
 
 void CHWorldLookAtButton::OnPointerExit() {
@@ -157,33 +158,24 @@ void CHWorldLookAtButton::OnPointerExit() {
     if (resetFill) SetFill(0.0f);
 }
 
+// A step a frame, after the frame: 1 / fillRate seconds of steady gaze fill it.
 engine::Routine CHWorldLookAtButton::OnButtonPress() {
-    if (!Receiver()) co_return;
-    for (;;) {
-        if (fill() >= 1.0f) break;
-        if (isPressed) {
-            co_yield nullptr;
-            SetFill(fill() + fillRate * engine::Time::deltaTime());
-        } else {
-            if (fill() <= 0.0f) {
-                SetFill(0.0f);
-                co_return;
-            }
-            co_yield nullptr;
-            SetFill(fill() - fillRate * engine::Time::deltaTime());
-        }
-    }
-    co_yield nullptr;
-    if (bToggleImageColor) ToggleColor();
-    if (bSendSingleMessage) {
-        SendMessage();
-    } else {
-        while (isPressed) {
-            SendMessage();
-            co_yield nullptr;
-        }
-    }
-    if (resetFill) SetFill(0.0f);
+    GazeDwell dwell;
+    dwell.gazed = [this] { return isPressed; };
+    dwell.full = [this] { return fill() >= 1.0f; };
+    dwell.empty = [this] { return fill() <= 0.0f; };
+    dwell.fill = [this] { SetFill(fill() + fillRate * engine::Time::deltaTime()); };
+    dwell.decay = [this] { SetFill(fill() - fillRate * engine::Time::deltaTime()); };
+    dwell.emptied = [this] { SetFill(0.0f); };
+    dwell.completed = [this] {
+        if (bToggleImageColor) ToggleColor();
+    };
+    dwell.singleMessage = [this] { return bSendSingleMessage; };
+    dwell.send = [this] { SendMessage(); };
+    dwell.finished = [this] {
+        if (resetFill) SetFill(0.0f);
+    };
+    return GazeDwell::Run(std::move(dwell));
 }
 
 void CHWorldLookAtButton::ToggleColor() {

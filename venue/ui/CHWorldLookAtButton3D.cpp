@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "venue/ui/ButtonSound.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/GazeDwell.h"
 
 VQ_DEFINE_TYPE(CHWorldLookAtButton3D)
 
@@ -79,7 +80,7 @@ void CHWorldLookAtButton3D::OnPointerEnter() {
     Play(enterSound, kEnterClip);
     if (mDwell.isRunning()) StopCoroutine(mDwell);
     Highlight();
-    mDwell = StartCoroutine(OnButtonPress());
+    if (Receiver()) mDwell = StartCoroutine(OnButtonPress());
 }
 
 void CHWorldLookAtButton3D::OnPointerExit() {
@@ -87,35 +88,30 @@ void CHWorldLookAtButton3D::OnPointerExit() {
     isPressed = false;
 }
 
+// As the world button: a step after each frame of gaze, so the scale shows the
+// time gazed; the message goes out in the frame the scale reaches full size.
 engine::Routine CHWorldLookAtButton3D::OnButtonPress() {
-    if (!Receiver()) co_return;
-    for (;;) {
-        engine::Vector3 s = transform()->localScale();
-        if (s.x >= growSize) break;
-        const float step = fillRate * engine::Time::deltaTime();
-        if (isPressed) {
-            transform()->SetLocalScale({s.x + step, s.y + step, s.z + step});
-        } else {
-            if (s.x <= startSize.x) {
-                transform()->SetLocalScale(startSize);
-                RemoveHighlight();
-                co_return;
-            }
-            const float shrunk = s.x - step;
-            transform()->SetLocalScale({shrunk, shrunk, shrunk});
-        }
-        co_yield nullptr;
-    }
-    transform()->SetLocalScale(startSize);
-    RemoveHighlight();
-    if (bSendSingleMessage) {
-        SendMessage();
-    } else {
-        while (isPressed) {
-            SendMessage();
-            co_yield nullptr;
-        }
-    }
+    auto grow = [this](float by) {
+        const engine::Vector3 s = transform()->localScale();
+        transform()->SetLocalScale({s.x + by, s.y + by, s.z + by});
+    };
+    GazeDwell dwell;
+    dwell.gazed = [this] { return isPressed; };
+    dwell.full = [this] { return transform()->localScale().x >= growSize; };
+    dwell.empty = [this] { return transform()->localScale().x <= startSize.x; };
+    dwell.fill = [this, grow] { grow(fillRate * engine::Time::deltaTime()); };
+    dwell.decay = [this] {
+        const float shrunk = transform()->localScale().x - fillRate * engine::Time::deltaTime();
+        transform()->SetLocalScale({shrunk, shrunk, shrunk});
+    };
+    dwell.emptied = dwell.completed = [this] {
+        transform()->SetLocalScale(startSize);
+        RemoveHighlight();
+    };
+    dwell.singleMessage = [this] { return bSendSingleMessage; };
+    dwell.send = [this] { SendMessage(); };
+    dwell.afterFull = GazeDwell::AfterFull::None;
+    return GazeDwell::Run(std::move(dwell));
 }
 
 void CHWorldLookAtButton3D::SendMessage() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "venue/ui/ButtonSound.h"
+#include "venue/ui/GazeDwell.h"
 
 VQ_DEFINE_TYPE(LookAtButton)
 
@@ -104,39 +105,33 @@ void LookAtButton::OnPointerEnter() {
     isPressed = true;
     Play(enterSound, kEnterClip);
     if (mDwell.isRunning()) StopCoroutine(mDwell);
-    mDwell = StartCoroutine(OnButtonPress());
+    if (Receiver()) mDwell = StartCoroutine(OnButtonPress());
 }
 
 void LookAtButton::OnPointerExit() { isPressed = false; }
 
-// Steps of `fillRate`: 20 steps of 0.05 s by default, a second in all.
-engine::Routine LookAtButton::OnButtonPress() {
-    if (!Receiver()) co_return;
-    for (;;) {
-        if (fill() >= 1.0f) break;
-        if (isPressed) {
-            co_yield engine::WaitForSeconds(fillRate);
-            SetFill(fill() + fillRate);
-        } else {
-            if (fill() <= 0.0f) {
-                SetFill(0.0f);
-                co_return;
-            }
-            SetFill(fill() - fillRate);
-            co_yield engine::WaitForSeconds(fillRate);
-        }
-    }
-    co_yield engine::WaitForSeconds(fillRate);
-    if (bSendSingleMessage) {
-        SendMessage();
-    } else {
-        while (isPressed) {
-            SendMessage();
-            co_yield nullptr;
-        }
-    }
-    if (resetFill) SetFill(0.0f);
+GazeDwell LookAtButton::Dwell() {
+    GazeDwell dwell;
+    dwell.gazed = [this] { return isPressed; };
+    dwell.full = [this] { return fill() >= 1.0f; };
+    dwell.empty = [this] { return fill() <= 0.0f; };
+    dwell.fill = [this] { SetFill(fill() + fillRate); };
+    dwell.decay = [this] { SetFill(fill() - fillRate); };
+    dwell.emptied = [this] { SetFill(0.0f); };
+    dwell.singleMessage = [this] { return bSendSingleMessage; };
+    dwell.send = [this] { SendMessage(); };
+    dwell.finished = [this] {
+        if (resetFill) SetFill(0.0f);
+    };
+    dwell.stepSeconds = &fillRate;
+    // A step up waits first; a step down comes first, so a button left loses a step at once.
+    dwell.decayOrder = GazeDwell::Order::StepThenWait;
+    dwell.afterFull = GazeDwell::AfterFull::Step;
+    return dwell;
 }
+
+// Steps of `fillRate`: 20 steps of 0.05 s by default, a second in all.
+engine::Routine LookAtButton::OnButtonPress() { return GazeDwell::Run(Dwell()); }
 
 void LookAtButton::SendMessage() {
     engine::GameObject* receiver = Receiver();

@@ -12,6 +12,8 @@ class AudioSource;
 class Image;
 } // namespace engine
 
+struct GazeDwell;
+
 class LookAtButton : public engine::Behaviour {
     VQ_TYPE(LookAtButton, engine::Behaviour)
 
@@ -58,6 +60,8 @@ protected:
     engine::Routine CreateFillImage(bool waitForSize);
     void AddPointerListeners();
     virtual engine::Routine OnButtonPress();
+    // The button's dwell: steps of `fillRate` every `fillRate` seconds.
+    GazeDwell Dwell();
     engine::Coroutine mDwell;
     float mFill = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "venue/ui/LookAtKeyboard.h"
 
 #include "engine/core/GameObject.h"
+#include "venue/ui/GazeDwell.h"
 
 VQ_DEFINE_TYPE(LookAtKeyboard)
 
@@ -17,22 +18,11 @@ void LookAtKeyboard::OnPointerExit() {
     SetFill(0.0f);
 }
 
+// Fills without decay: leaving stops the dwell and empties the key.
 engine::Routine LookAtKeyboard::OnButtonPress() {
-    if (!Receiver()) co_return;
-    while (fill() < 1.0f) {
-        co_yield engine::WaitForSeconds(fillRate);
-        SetFill(fill() + fillRate);
-    }
-    co_yield engine::WaitForSeconds(fillRate);
-    if (bSendSingleMessage) {
-        SendMessage();
-    } else {
-        while (isPressed) {
-            SendMessage();
-            co_yield nullptr;
-        }
-    }
-    if (resetFill) SetFill(0.0f);
+    GazeDwell dwell = Dwell();
+    dwell.gazed = [] { return true; };
+    return GazeDwell::Run(std::move(dwell));
 }
 
 void LookAtKeyboard::SendMessage() {

@@ -55,6 +55,8 @@ struct Device {
     Result handResult[2] = {Failure, Failure};
     HandStateInternal hands[2]{};
     Bool trackingPositionEnabled = True;
+    Bool handTrackingEnabled = False;
+    int systemHeadset = HeadsetQuest;
     std::uint32_t lastRecenterFlags = 0;
     std::vector<vqsim_Vibration> vibrations;
     std::map<std::string, int> calls;
@@ -190,6 +192,17 @@ __attribute__((visibility("default"))) Result ovrp_GetSkeleton(int skeletonType,
     if (d.skeletonResult[skeletonType] == Success) *skeleton = d.skeletons[skeletonType];
     return d.skeletonResult[skeletonType];
 }
+__attribute__((visibility("default"))) Result ovrp_GetHandTrackingEnabled(Bool* enabled) {
+    std::lock_guard lock(mutex);
+    Device& d = Call("ovrp_GetHandTrackingEnabled");
+    if (!enabled) return Failure;
+    *enabled = d.handTrackingEnabled;
+    return Success;
+}
+__attribute__((visibility("default"))) int ovrp_GetSystemHeadsetType() {
+    std::lock_guard lock(mutex);
+    return Call("ovrp_GetSystemHeadsetType").systemHeadset;
+}
 __attribute__((visibility("default"))) Result ovrp_GetHandState(int step, int hand, HandStateInternal* state) {
     (void)step;
     std::lock_guard lock(mutex);
@@ -254,6 +267,14 @@ __attribute__((visibility("default"))) void vqsim_SetHandState(int hand, Result 
     if (!ValidHand(hand)) return;
     device.handResult[hand] = result;
     if (state) device.hands[hand] = *state;
+}
+__attribute__((visibility("default"))) void vqsim_SetHandTrackingEnabled(Bool enabled) {
+    std::lock_guard lock(mutex);
+    device.handTrackingEnabled = enabled;
+}
+__attribute__((visibility("default"))) void vqsim_SetSystemHeadsetType(int headset) {
+    std::lock_guard lock(mutex);
+    device.systemHeadset = headset;
 }
 __attribute__((visibility("default"))) int vqsim_CallCount(const char* entry) {
     std::lock_guard lock(mutex);

@@ -45,7 +45,7 @@ constexpr const char* kLab = R"({"version": "1.44.0", "steps": [
                            "position": [0.1, 0, 0.5], "orientation": [0, 0.258819, 0, 0.965926]},
              "HandLeft": {"present": true, "orientationTracked": true, "position": [-0.2, -0.5, 0.3]}},
    "controllers": {"LTouch": {"buttons": 256, "touches": 1280, "indexTrigger": 0.5, "thumbstick": [0, 1]}}},
-  {"at": 1, "userPresent": false, "recenter": true,
+  {"at": 1, "userPresent": false, "recenter": true, "handTracking": true, "headsetType": "OculusGo",
    "nodes": {"HandLeft": {"present": false}},
    "controllers": {"LTouch": null}}]})";
 
@@ -88,6 +88,11 @@ TEST_F(HeadsetScriptTest, StepsReachTheRuntimeAndTheEngineNodesAtTheirTime) {
     auto* shouldRecenter = rt.Get<h::GetAppShouldRecenterFn>("ovrp_GetAppShouldRecenter");
     EXPECT_EQ(shouldRecenter(), h::True);
     EXPECT_EQ(shouldRecenter(), h::False) << "once";
+    // The wearer's hands are tracked now, on a Go.
+    h::Bool handTracking = h::False;
+    ASSERT_EQ(rt.Get<h::GetHandTrackingEnabledFn>("ovrp_GetHandTrackingEnabled")(&handTracking), h::Success);
+    EXPECT_EQ(handTracking, h::True);
+    EXPECT_EQ(rt.Get<h::GetSystemHeadsetTypeFn>("ovrp_GetSystemHeadsetType")(), h::HeadsetGo);
     state = {};
     controllerState(1, &state);
     EXPECT_EQ(state.State.ConnectedControllers & 1u, 0u) << "disconnected";
@@ -147,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"steps": [{"at": 0, "skeletons": {"HandLeft": [{"parent": 30}]}}]})", "-1 to 23"},
         BadCase{R"({"steps": [{"at": 0, "handStates": {"Foot": {}}}]})", "unknown hand"},
         BadCase{R"({"steps": [{"at": 0, "recenter": 1}]})", "true or false"},
+        BadCase{R"({"steps": [{"at": 0, "handTracking": "on"}]})", "true or false"},
+        BadCase{R"({"steps": [{"at": 0, "headsetType": "Rift"}]})", "headsetType must be"},
         // Numbers a float does not hold or far past any room, and keys given twice.
         BadCase{R"({"steps": [{"at": 0, "nodes": {"Head": {"position": [1e39, 0, 0]}}}]})", "out of range"},
         BadCase{R"({"steps": [{"at": 0, "nodes": {"HandLeft": {"position": [0, 1e300, 0]}}}]})", "out of range"},

@@ -1,0 +1,178 @@
+#include "multiplayer/local_avatar/HeadsetAttendee.h"
+
+#include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/targets/HandTarget.h"
+#include "avatar/targets/HeadTarget.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/xr/XRSettings.h"
+#include "interaction/pointers/ColoringInteractionPointer.h"
+#include "interaction/pointers/MenuManager.h"
+#include "multiplayer/local_avatar/HeadsetLoadingBox.h"
+#include "multiplayer/local_avatar/HeadsetPanels.h"
+#include "multiplayer/local_avatar/HumanoidBehaviours.h"
+#include "tracking/HeadsetWearer.h"
+#include "tracking/input/ControllerInput.h"
+#include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/HandButtonTriggerZone.h"
+#include "venue/ui/HandButtonUI.h"
+
+using Kardel::Humanoid::HandTarget;
+using Kardel::Humanoid::HumanoidControl;
+
+namespace {
+
+// The way the hand's controller points, in the hand target's frame: the
+// headset sensor turns the controller's pose into the target's by a fixed turn.
+engine::Quaternion ControllerTurn(const HandTarget& hand) {
+    const engine::Quaternion toTarget = hand.oculus ? hand.oculus->sensor2TargetRotation : engine::Quaternion{};
+    if (toTarget.x == 0.0f && toTarget.y == 0.0f && toTarget.z == 0.0f && toTarget.w == 0.0f)
+        return engine::Quaternion::identity;
+    return engine::Quaternion::Inverse(toTarget);
+}
+
+// The pointer is made inactive so that its settings are in place when it wakes.
+template <class Pointer>
+Pointer* AddPointer(HandTarget& hand, const char* name, Kardel::InteractionPointer::RayType ray, float reach) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetActive(false);
+    go->transform()->SetParent(hand.transform(), false);
+    go->transform()->SetLocalRotation(ControllerTurn(hand));
+    auto* pointer = go->AddComponent<Pointer>();
+    pointer->rayType = ray;
+    pointer->maxDistance = reach;
+    pointer->active = false;
+    go->SetActive(true);
+    return pointer;
+}
+
+// A button's face on the menu, on the viewer's side of the panel.
+engine::GameObject* MenuButton(engine::Transform& menu, const char* name, float x) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetActive(false);
+    go->transform()->SetParent(&menu, false);
+    go->transform()->SetLocalPosition({x, 0.0f, -0.01f});
+    go->AddComponent<engine::RectTransform>()->SetSizeDelta(
+        {HeadsetAttendee::kButtonWidth, HeadsetAttendee::kButtonHeight});
+    return go;
+}
+
+// Looked at for its dwell, the avatar is calibrated to the wearer again (the
+// gaze meets the menu's centre as it comes up before the head).
+void AddGazeButton(engine::Transform& menu, HumanoidControl& humanoid) {
+    engine::GameObject* go = MenuButton(menu, HeadsetAttendee::kGazeButtonName, 0.0f);
+    go->SetLayer(static_cast<int>(HumanoidBehaviours::LookAtLayers::LOOK_AT_UI));
+    go->AddComponent<engine::BoxCollider>()->SetSize(
+        {HeadsetAttendee::kButtonWidth, HeadsetAttendee::kButtonHeight, 0.001f});
+    engine::GameObject* fill = engine::GameObject::Create("Fill");
+    fill->transform()->SetParent(go->transform(), false);
+    fill->AddComponent<engine::RectTransform>()->SetSizeDelta(
+        {HeadsetAttendee::kButtonWidth, HeadsetAttendee::kButtonHeight});
+    auto* button = go->AddComponent<CHWorldLookAtButton>();
+    button->target = humanoid.gameObject();
+    button->functionName = HeadsetAttendee::kMenuAction;
+    button->fillRate = 1.0f / HeadsetAttendee::kDwellSeconds;
+    // Its fill shows the dwell, empty until gazed.
+    auto* image = fill->AddComponent<engine::Image>();
+    image->type = engine::ImageType::Filled;
+    image->SetFillAmount(0.0f);
+    button->pressedImage = image;
+    go->SetActive(true);
+}
+
+// A zone of a finger button: a trigger box reaching `depth` toward the viewer.
+void AddZone(engine::GameObject& button, const char* name, HandButtonTriggerZone::TriggerZone zone, float depth) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(button.transform(), false);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetCenter({0.0f, 0.0f, -depth * 0.5f});
+    box->SetSize({HeadsetAttendee::kButtonWidth, HeadsetAttendee::kButtonHeight, depth});
+    go->AddComponent<HandButtonTriggerZone>()->triggerZone = zone;
+}
+
+// The same pressed with an index finger tip, for tracked hands.
+void AddTouchButton(engine::Transform& menu, HumanoidControl& humanoid) {
+    engine::GameObject* go = MenuButton(menu, HeadsetAttendee::kTouchButtonName, HeadsetAttendee::kTouchButtonX);
+    AddZone(*go, "Proximity Zone", HandButtonTriggerZone::TriggerZone::PROXIMITY, 0.25f);
+    AddZone(*go, "Action Zone", HandButtonTriggerZone::TriggerZone::ACTION, 0.08f);
+    auto* button = go->AddComponent<HandButtonUI>();
+    button->target = humanoid.gameObject();
+    button->functionName = HeadsetAttendee::kMenuAction;
+    button->_proximityZone = go->transform()->GetChild(0)->gameObject();
+    button->_actionZone = go->transform()->GetChild(1)->gameObject();
+    go->SetActive(true);
+}
+
+// The menu's panel: a thin board facing the wearer, hidden until shown.
+void BuildMenu(HumanoidControl& humanoid) {
+    engine::GameObject* menu = engine::GameObject::Create(HeadsetAttendee::kMenuName);
+    menu->SetActive(false);
+    engine::GameObject* panel = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+    panel->name = "Menu Panel";
+    panel->transform()->SetParent(menu->transform(), false);
+    panel->transform()->SetLocalScale({0.4f, 0.25f, 0.01f});
+    AddGazeButton(*menu->transform(), humanoid);
+    AddTouchButton(*menu->transform(), humanoid);
+    // Its reach grows to the menu pointers' when it shows.
+    menu->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    menu->AddComponent<Kardel::MenuManager>()->humanoid = &humanoid;
+    menu->SetActive(true); // wakes: binds the buttons and hides itself
+}
+
+// A trigger ball at an index finger's last joint, under an object named as the
+// finger-tip bone of the avatar models that finger buttons know.
+void AddFingerTip(HandTarget& hand, bool isLeft) {
+    engine::Transform* distal =
+        hand.fingers.index.distal.bone ? hand.fingers.index.distal.bone->transform.get() : nullptr;
+    if (!distal) return;
+    const char* name = isLeft ? HandButtonTriggerZone::kLeftFingerTip : HandButtonTriggerZone::kRightFingerTip;
+    if (distal->Find(name)) return;
+    engine::GameObject* bone = engine::GameObject::Create(name);
+    bone->transform()->SetParent(distal, false);
+    engine::GameObject* tip = engine::GameObject::Create(HeadsetAttendee::kFingerTipName);
+    tip->transform()->SetParent(bone->transform(), false);
+    auto* ball = tip->AddComponent<engine::SphereCollider>();
+    ball->SetIsTrigger(true);
+    ball->SetRadius(0.01f);
+    tip->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+}
+
+} // namespace
+
+VQ_DEFINE_TYPE(HeadsetAttendee)
+
+void HeadsetAttendee::Update() {
+    auto* humanoid = GetComponent<HumanoidControl>();
+    if (!humanoid || !engine::XRSettings::isDeviceActive()) return;
+    if (!mWorn) {
+        mWorn = true;
+        Wear(*humanoid);
+    }
+    // A new body brings new fingers.
+    if (HandTarget* left = humanoid->leftHandTarget.get()) AddFingerTip(*left, true);
+    if (HandTarget* right = humanoid->rightHandTarget.get()) AddFingerTip(*right, false);
+}
+
+void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
+    engine::GameObject& avatar = *humanoid.gameObject();
+    avatar.AddComponent<Kardel::Humanoid::HeadsetWearer>();
+    if (!avatar.GetComponent<Kardel::ControllerInput>()) avatar.AddComponent<Kardel::ControllerInput>();
+    for (HandTarget* hand : {humanoid.leftHandTarget.get(), humanoid.rightHandTarget.get()}) {
+        if (!hand) continue;
+        AddPointer<Kardel::Humanoid::ColoringInteractionPointer>(
+            *hand, kTeleportPointerName, Kardel::InteractionPointer::RayType::Bezier, kTeleportReach);
+        AddPointer<Kardel::InteractionPointer>(*hand, kMenuPointerName, Kardel::InteractionPointer::RayType::Straight,
+                                               kMenuReach);
+    }
+    BuildMenu(humanoid);
+    avatar.AddComponent<HeadsetLoadingBox>();
+    avatar.AddComponent<HeadsetPanels>();
+}

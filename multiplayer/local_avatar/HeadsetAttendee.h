@@ -1,0 +1,43 @@
+#pragma once
+// The local attendee in a headset: once XR has loaded its device (the frame
+// after the request), the avatar on this object wears the headset (engine-XR
+// head on, controllers in hand), its controllers' buttons reach the avatar's
+// controller input, each hand carries a menu pointer and a teleport pointer,
+// and the VR menu hangs hidden in the scene until an option button brings it
+// up before the head with a gaze button and a finger button. Both index
+// fingers get the finger tips that finger buttons recognise. The local avatar
+// tree adds it while XR is on.
+#include "engine/core/Behaviour.h"
+
+namespace Kardel::Humanoid {
+class HumanoidControl;
+}
+
+class HeadsetAttendee : public engine::Behaviour {
+    VQ_TYPE(HeadsetAttendee, engine::Behaviour)
+
+public:
+    static constexpr const char* kMenuName = "VRMenu";
+    static constexpr const char* kMenuPointerName = "Menu Pointer";
+    static constexpr const char* kTeleportPointerName = "Teleport Pointer";
+    // Reach of a hand's teleport arc, metres ahead of the hand.
+    static constexpr float kTeleportReach = 2.0f;
+    // Reach of a hand's menu pointer, metres.
+    static constexpr float kMenuReach = 2.0f;
+    // The menu's two buttons calibrate the avatar to the wearer again: one
+    // gazed at for its dwell (in the menu's centre), one pressed with an index
+    // finger (right of it, metres).
+    static constexpr const char* kMenuAction = "Calibrate";
+    static constexpr const char* kGazeButtonName = "Calibrate Button";
+    static constexpr const char* kTouchButtonName = "Calibrate Touch Button";
+    static constexpr float kTouchButtonX = 0.14f;
+    static constexpr float kButtonWidth = 0.12f, kButtonHeight = 0.08f; // metres
+    static constexpr float kDwellSeconds = 1.0f;
+    static constexpr const char* kFingerTipName = "Finger Tip";
+
+    void Update() override;
+
+private:
+    void Wear(Kardel::Humanoid::HumanoidControl& humanoid);
+    bool mWorn = false;
+};

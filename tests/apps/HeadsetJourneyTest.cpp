@@ -1,0 +1,144 @@
+// An attendee in a headset in the lobby, driven by the simulated headset
+// runtime's script: the option button brings the VR menu up before the head,
+// the stick shows a hand's teleport arc and the trigger sends the avatar along
+// it; another attendee in the lobby sees it arrive there. A room change in the
+// headset shows the loading box until the room is built. With hand tracking
+// reported by the runtime, the hands follow the tracked hands, not controllers.
+// The lobby's panel rides with the head; the menu's gaze button clicks once
+// gazed at for its dwell, and its finger button once per press, not again
+// within its cooldown.
+#include <fstream>
+#include <regex>
+
+#include "apps/support/VenueJourney.h"
+
+namespace {
+
+// Where the left hand's arc meets the carpet: 2 m ahead of the hand, which is
+// 0.2 m ahead and left of the head, from the lobby's entrance (0, 0, -5).
+const engine::Vector3 kArcEnd{-0.25f, 0.0f, -2.8f};
+constexpr float kNear = 0.5f;
+
+class HeadsetJourneyTest : public apptest::VenueJourney {
+protected:
+    bool SeenNear(const engine::Vector3& spot) const {
+        for (const engine::Vector3& at : OthersSeenAt())
+            if (apptest::FloorDistance(at, spot) < kNear) return true;
+        return false;
+    }
+    std::string Seen() const {
+        std::string text;
+        for (const engine::Vector3& at : OthersSeenAt())
+            text += "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ") ";
+        return text;
+    }
+};
+
+TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarWhereOthersSeeIt) {
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/point-teleport.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY");
+
+    // Held, the option button shows the menu at its distance; let go, it hides.
+    const auto shown = wearer.WaitForLog("VR menu shown ([0-9.]+) m before the head", 60000);
+    ASSERT_EQ(shown.size(), 2u) << Logs();
+    EXPECT_EQ(shown[1], "0.50");
+    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 20000).empty()) << Logs();
+    // Then the trigger sends the avatar along the arc onto the carpet.
+    ASSERT_FALSE(wearer.WaitForLog("TeleportRoot: False, teleporting ", 20000).empty()) << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+    StopAll();
+}
+
+TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
+    apptest::Instance& wearer = Start(
+        "wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--room", "EXPO_HALL"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined EXPO_HALL", 90000).empty()) << Logs();
+    // In this order: the box comes as the hall starts loading and goes only
+    // once the hall's commands have built it.
+    const std::vector<std::string> lines = {"Loading room EXPO_HALL", "VR loading box shown while EXPO_HALL loads",
+                                            "Command \\(room EXPO_HALL\\): AddConferenceHall",
+                                            "Command \\(room EXPO_HALL\\): AddBooth",
+                                            "VR loading box hidden: EXPO_HALL is built"};
+    std::string rest = wearer.log();
+    for (const std::string& line : lines) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n"
+                                                                      << Logs();
+        rest = found.suffix().str();
+    }
+    EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
+    StopAll();
+}
+
+// How often `text` occurs in `log` from `from` up to `to`.
+size_t Count(const std::string& log, const std::string& text, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos && at < to; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndFingerButtonsClickOncePerUse) {
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/menu-buttons.json"});
+    ASSERT_TRUE(wearer.started());
+    // The lobby's meeting-room panel rides with the head while closed.
+    ASSERT_FALSE(wearer.WaitForLog("VR panel MeetingRoomHud rides with the head", 60000).empty()) << Logs();
+    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 60000).empty()) << Logs();
+    const std::string log = wearer.log();
+    const size_t shown = log.find("VR menu shown"), touched = log.find("Enter Col Zone: ");
+    const size_t hidden = log.find("VR menu hidden", shown);
+    ASSERT_LT(shown, touched) << log;
+    ASSERT_LT(touched, hidden) << log;
+    // Gazed at as the menu comes up: it calibrates the avatar (once, though
+    // the gaze stays on it until the head turns away).
+    const size_t byGaze = Count(log, "\nCalibrate\n", shown, touched);
+    EXPECT_GE(byGaze, 1u) << log;
+    // Three presses of the finger button, the second within the first's
+    // cooldown: two calibrations.
+    EXPECT_EQ(Count(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
+    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2 * byGaze) << log;
+    StopAll();
+}
+
+// Both hands tracked 0.3 m either side of the head, 0.4 m ahead and 0.2 m below it.
+constexpr const char* kTrackedHands = R"({"version": "1.44.0", "steps": [{"at": 0, "eyeHeight": 1.6,
+  "userPresent": true, "handTracking": true, "headsetType": "OculusQuest",
+  "nodes": {"Head": {"present": true, "orientationTracked": true, "positionTracked": true, "position": [0, 0, 0],
+                     "orientation": [0, 0, 0, 1]},
+            "EyeCenter": {"present": true, "orientationTracked": true, "positionTracked": true, "position": [0, 0, 0],
+                     "orientation": [0, 0, 0, 1]}},
+  "skeletons": {"HandLeft": [{"parent": -1, "position": [0, 0, 0]}, {"parent": 0, "position": [0, 0, -0.05]}],
+                "HandRight": [{"parent": -1, "position": [0, 0, 0]}, {"parent": 0, "position": [0, 0, -0.05]}]},
+  "handStates": {"HandLeft": {"status": 1, "position": [-0.3, -0.2, -0.4], "orientation": [0, 0, 0, 1]},
+                 "HandRight": {"status": 1, "position": [0.3, -0.2, -0.4], "orientation": [0, 0, 0, 1]}}}]})";
+
+TEST_F(HeadsetJourneyTest, HandTrackingReportedByTheRuntimeMovesTheHandsByTheTrackedHands) {
+    const std::filesystem::path script = folder / "tracked-hands.json";
+    std::ofstream(script) << kTrackedHands;
+    apptest::Instance& wearer =
+        Start("hands", {"--avatar-stage", "--xr", "Oculus", "--headset-script", script.string(), "--frames", "200"});
+    ASSERT_TRUE(wearer.started());
+    // Each hand at its tracked hand's pose, with the hand-tracking confidence.
+    auto hand = [&](const char* bone) {
+        return wearer.WaitForLog(std::string("Avatar stage: Stage Avatar target ") + bone +
+                                     R"( at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\), rotation \([^)]*\), )"
+                                     R"(confidence ([0-9.]+)/([0-9.]+))",
+                                 60000);
+    };
+    const auto left = hand("LeftHand"), right = hand("RightHand");
+    ASSERT_EQ(left.size(), 6u) << Logs();
+    ASSERT_EQ(right.size(), 6u) << Logs();
+    for (const auto& line : {left, right}) {
+        EXPECT_EQ(line[4], "0.90") << line[0];
+        EXPECT_EQ(line[5], "0.90") << line[0];
+    }
+    EXPECT_NEAR(std::stof(right[1]) - std::stof(left[1]), 0.6f, 0.02f) << left[0] << "\n" << right[0];
+    EXPECT_NEAR(std::stof(left[2]), std::stof(right[2]), 0.02f);
+    EXPECT_EQ(wearer.Stop(), 0) << Logs();
+}
+
+} // namespace
