@@ -2,8 +2,11 @@
 // datagrams: nothing may be lost or reordered by that, and a disconnect must
 // not overtake what was sent before it.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 #include "engine/net/Transport.h"
@@ -118,5 +121,58 @@ TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
+
+// Datagrams the kernel dropped before they reached the socket bound to the port.
+uint64_t KernelDrops(uint16_t port) {
+    std::ifstream in("/proc/net/udp");
+    std::string line;
+    char local[16];
+    std::snprintf(local, sizeof local, ":%04X", port);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, address, last, field;
+        fields >> slot >> address;
+        if (!address.ends_with(local)) continue;
+        while (fields >> field) last = field;
+        return std::stoull(last);
+    }
+    return 0;
+}
+
+// A cut-off peer that goes on sending is dropped by the kernel, not read and
+// dropped by the server; a live peer from the same address is still heard.
+TEST(EnetServerCutOffTest, TheKernelDropsACutOffPeersDatagrams) {
+    Link link(0.001);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    PeerId flooder = link.peer;
+    auto good = CreateEnetClient("127.0.0.1", link.server->port());
+    ASSERT_TRUE(good->Connect());
+    std::vector<TransportEvent> goodEvents;
+    PeerId goodPeer = 0;
+    ASSERT_TRUE(link.PollUntil([&] {
+        good->Poll(goodEvents);
+        good->Flush();
+        if (link.peer != flooder) goodPeer = link.peer;
+        return goodPeer != 0;
+    }));
+    link.server->CutOff(flooder, 10);
+    uint64_t before = KernelDrops(link.server->port());
+    size_t heard = 0;
+    for (int i = 0; i < 50; ++i) {
+        link.client->Send(Channel::Reliable, {1});
+        link.client->Flush();
+        link.client->Poll(link.clientEvents);
+        good->Send(Channel::Reliable, {2});
+        good->Flush();
+        good->Poll(goodEvents);
+        link.server->Poll(link.serverEvents, 5);
+        link.server->Flush();
+        for (auto& e : link.serverEvents) heard += e.kind == TransportEvent::Kind::Received && e.peer == goodPeer;
+        link.serverEvents.clear();
+    }
+    EXPECT_GT(heard, 0u);
+    EXPECT_GT(KernelDrops(link.server->port()), before);
+}
 
 } // namespace
