@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 
 namespace engine::net {
 
 namespace {
 
-// Fewer than this many are not worth waking the other threads for.
-constexpr size_t kParallelFrom = 64;
 // The most one sendmmsg takes (the kernel's UIO_MAXIOV).
 constexpr size_t kPerCall = 1024;
 constexpr size_t kLanesPerThread = 4;
@@ -19,12 +18,18 @@ constexpr size_t kLanesPerThread = 4;
 
 DatagramSender::DatagramSender(int socket, size_t threads) : socket_(socket) {
     threads = std::max<size_t>(1, threads);
-    lanes_.resize(threads == 1 ? 1 : threads * kLanesPerThread);
-    nextLane_ = lanes_.size();
-    for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    size_t lanes = threads == 1 ? 1 : (threads - 1) * kLanesPerThread;
+    for (Batch& b : batches_) b.lanes.resize(lanes);
+    for (size_t i = 1; i < threads; ++i)
+        workers_.emplace_back([this] {
+            // Named so that a look at the process's threads tells them apart.
+            pthread_setname_np(pthread_self(), "datagram-send");
+            Work();
+        });
 }
 
 DatagramSender::~DatagramSender() {
+    Wait();
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -33,77 +38,105 @@ DatagramSender::~DatagramSender() {
     for (auto& w : workers_) w.join();
 }
 
+void DatagramSender::Batch::Clear() {
+    bytes.clear();
+    datagrams.clear();
+    for (auto& lane : lanes) lane.clear();
+}
+
 void DatagramSender::Add(const sockaddr_in& to, const iovec* parts, size_t count) {
+    Batch& b = batches_[filling_];
     Datagram d;
     d.to = to;
-    d.offset = bytes_.size();
+    d.offset = b.bytes.size();
     for (size_t i = 0; i < count; ++i) {
         const auto* data = static_cast<const uint8_t*>(parts[i].iov_base);
-        bytes_.insert(bytes_.end(), data, data + parts[i].iov_len);
+        b.bytes.insert(b.bytes.end(), data, data + parts[i].iov_len);
     }
-    d.length = bytes_.size() - d.offset;
-    datagrams_.push_back(d);
+    d.length = b.bytes.size() - d.offset;
+    b.datagrams.push_back(d);
 }
 
 void DatagramSender::Send() {
-    if (datagrams_.empty()) return;
-    if (workers_.empty() || datagrams_.size() < kParallelFrom) {
-        auto& all = lanes_[0];
-        all.resize(datagrams_.size());
+    Batch& b = batches_[filling_];
+    if (b.datagrams.empty()) return;
+    if (workers_.empty()) {
+        auto& all = b.lanes[0];
+        all.resize(b.datagrams.size());
         for (uint32_t i = 0; i < all.size(); ++i) all[i] = i;
-        SendLane(all);
-    } else {
-        for (auto& lane : lanes_) lane.clear();
-        for (uint32_t i = 0; i < datagrams_.size(); ++i) {
-            const sockaddr_in& to = datagrams_[i].to;
-            uint32_t key = (to.sin_addr.s_addr * 2654435761u) ^ (to.sin_port * 40503u);
-            lanes_[key % lanes_.size()].push_back(i);
-        }
-        lanesDone_.store(0, std::memory_order_relaxed);
-        nextLane_.store(0, std::memory_order_release);
-        {
-            std::lock_guard lock(mutex_);
-            ++round_;
-        }
-        wake_.notify_all();
-        TakeLanes();
-        // Only lanes another thread is sending now are left.
-        while (lanesDone_.load(std::memory_order_acquire) < lanes_.size()) std::this_thread::yield();
+        SendLane(b, all);
+        b.Clear();
+        return;
     }
-    datagrams_.clear();
-    bytes_.clear();
+    Wait();
+    for (uint32_t i = 0; i < b.datagrams.size(); ++i) {
+        const sockaddr_in& to = b.datagrams[i].to;
+        uint32_t key = (to.sin_addr.s_addr * 2654435761u) ^ (to.sin_port * 40503u);
+        b.lanes[key % b.lanes.size()].push_back(i);
+    }
+    filling_ ^= 1;
+    lanesDone_.store(0, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(mutex_);
+        sending_ = &b;
+        ++round_;
+        claim_.store(round_ << 32, std::memory_order_release);
+    }
+    wake_.notify_all();
 }
 
-void DatagramSender::TakeLanes() {
-    size_t lane;
-    while ((lane = nextLane_.fetch_add(1, std::memory_order_acq_rel)) < lanes_.size()) {
-        SendLane(lanes_[lane]);
+void DatagramSender::Wait() {
+    if (!sending_) return;
+    uint64_t round;
+    {
+        std::lock_guard lock(mutex_);
+        round = round_;
+    }
+    TakeLanes(round, *sending_);
+    // Only lanes another thread is sending now are left.
+    while (lanesDone_.load(std::memory_order_acquire) < sending_->lanes.size()) std::this_thread::yield();
+    sending_->Clear();
+    std::lock_guard lock(mutex_);
+    sending_ = nullptr;
+}
+
+void DatagramSender::TakeLanes(uint64_t round, Batch& batch) {
+    uint64_t claim = claim_.load(std::memory_order_acquire);
+    while (true) {
+        if (claim >> 32 != round) return;
+        size_t lane = claim & 0xFFFFFFFFu;
+        if (lane >= batch.lanes.size()) return;
+        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel)) continue;
+        SendLane(batch, batch.lanes[lane]);
         lanesDone_.fetch_add(1, std::memory_order_acq_rel);
+        claim = claim_.load(std::memory_order_acquire);
     }
 }
 
 void DatagramSender::Work() {
     uint64_t seen = 0;
     while (true) {
+        Batch* batch;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || round_ != seen; });
             if (stop_) return;
             seen = round_;
+            batch = sending_;
         }
-        TakeLanes();
+        if (batch) TakeLanes(seen, *batch);
     }
 }
 
-void DatagramSender::SendLane(const std::vector<uint32_t>& indices) {
+void DatagramSender::SendLane(Batch& batch, const std::vector<uint32_t>& indices) {
     if (indices.empty()) return;
     thread_local std::vector<mmsghdr> messages;
     thread_local std::vector<iovec> parts;
     messages.assign(indices.size(), mmsghdr{});
     parts.resize(indices.size());
     for (size_t i = 0; i < indices.size(); ++i) {
-        Datagram& d = datagrams_[indices[i]];
-        parts[i] = {bytes_.data() + d.offset, d.length};
+        Datagram& d = batch.datagrams[indices[i]];
+        parts[i] = {batch.bytes.data() + d.offset, d.length};
         msghdr& h = messages[i].msg_hdr;
         h.msg_name = &d.to;
         h.msg_namelen = sizeof d.to;

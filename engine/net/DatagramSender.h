@@ -1,9 +1,10 @@
 #pragma once
 // Datagrams gathered from one service of a UDP host and sent together with
-// sendmmsg, spread over a few threads by destination. On a busy server the
-// kernel's send path costs far more than making the datagrams, so one
-// system call carries many and several threads carry them at once. A
-// destination's datagrams all go from one thread, in the order they came.
+// sendmmsg by a few threads, while the host goes on with its next round. On a
+// busy server the kernel's send path costs far more than making the
+// datagrams, so one system call carries many and several threads carry them
+// at once. A destination's datagrams all go from one thread, in the order they
+// came, and one batch is out before the next starts.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +19,8 @@ namespace engine::net {
 
 class DatagramSender {
 public:
-    // threads: how many threads send at once, the caller's included (at least 1).
+    // threads: how many threads send, the caller's included (at least 1; with
+    // 1 the caller sends each batch itself).
     DatagramSender(int socket, size_t threads);
     ~DatagramSender();
     DatagramSender(const DatagramSender&) = delete;
@@ -26,9 +28,11 @@ public:
 
     // Copies one datagram, made of `count` parts, to send at the next Send.
     void Add(const sockaddr_in& to, const iovec* parts, size_t count);
-    size_t pending() const { return datagrams_.size(); }
-    // Sends everything added and returns once it has gone (or failed).
+    size_t pending() const { return batches_[filling_].datagrams.size(); }
+    // Hands everything added to the sending threads, once the last batch is out.
     void Send();
+    // Returns once everything handed over has gone (or failed).
+    void Wait();
 
     size_t threads() const { return workers_.size() + 1; }
     struct Stats {
@@ -43,19 +47,27 @@ private:
         sockaddr_in to;
         size_t offset = 0, length = 0;
     };
-    void SendLane(const std::vector<uint32_t>& indices);
-    // Sends lanes not taken yet until none is left.
-    void TakeLanes();
+    struct Batch {
+        std::vector<uint8_t> bytes;
+        std::vector<Datagram> datagrams;
+        // Datagram indices by destination; more lanes than threads, and any
+        // thread takes any lane, so a thread the machine has not run yet holds
+        // nothing up: Wait takes what the others have not.
+        std::vector<std::vector<uint32_t>> lanes;
+        void Clear();
+    };
+    void SendLane(Batch& batch, const std::vector<uint32_t>& indices);
+    // Sends the lanes of the round's batch that no thread has taken yet.
+    void TakeLanes(uint64_t round, Batch& batch);
     void Work();
 
     int socket_;
-    std::vector<uint8_t> bytes_;
-    std::vector<Datagram> datagrams_;
-    // Datagram indices by destination; more lanes than threads, and any
-    // thread takes any lane, so a thread the machine has not run yet holds
-    // nothing up: the caller takes what the others have not.
-    std::vector<std::vector<uint32_t>> lanes_;
-    std::atomic<size_t> nextLane_{0};
+    Batch batches_[2];
+    size_t filling_ = 0;
+    Batch* sending_ = nullptr; // handed to the threads, not known to be out
+    // The round (high half) and its next lane (low half): a thread late for a
+    // round takes nothing of the next one.
+    std::atomic<uint64_t> claim_{0};
     std::atomic<size_t> lanesDone_{0};
 
     std::vector<std::thread> workers_;

@@ -73,6 +73,7 @@ public:
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         enet_host_flush(host_);
         sender_.Send();
+        sender_.Wait();
         enet_host_destroy(host_);
     }
 

@@ -45,6 +45,7 @@ TEST(DatagramBatchingTest, EachDestinationGetsAllItsDatagramsInOrder) {
             sender.Send();
             EXPECT_EQ(sender.pending(), 0u);
         }
+        sender.Wait();
         for (uint32_t d = 0; d < to.size(); ++d) {
             auto got = to[d]->Receive();
             ASSERT_EQ(got.size(), kRounds * kEach);
