@@ -13,6 +13,8 @@ namespace {
 // The most one sendmmsg takes (the kernel's UIO_MAXIOV).
 constexpr size_t kPerCall = 1024;
 constexpr size_t kLanesPerThread = 4;
+// Fewer datagrams than this are sent by the caller itself.
+constexpr size_t kHandOverFrom = 64;
 
 } // namespace
 
@@ -60,7 +62,10 @@ void DatagramSender::Add(const sockaddr_in& to, const iovec* parts, size_t count
 void DatagramSender::Send() {
     Batch& b = batches_[filling_];
     if (b.datagrams.empty()) return;
-    if (workers_.empty()) {
+    if (workers_.empty() || b.datagrams.size() < kHandOverFrom) {
+        // Sooner out from here than after another thread's wake-up, which a
+        // busy host can make take milliseconds.
+        Wait();
         auto& all = b.lanes[0];
         all.resize(b.datagrams.size());
         for (uint32_t i = 0; i < all.size(); ++i) all[i] = i;
