@@ -21,9 +21,10 @@ struct Link {
     std::vector<TransportEvent> serverEvents, clientEvents;
     PeerId peer = 0;
 
-    explicit Link(double coalesceSeconds) {
+    explicit Link(double coalesceSeconds, uint32_t wireBytesPerSecond = 0) {
         EnetServerOptions o;
         o.coalesceSeconds = coalesceSeconds;
+        o.peerWireBytesPerSecond = wireBytesPerSecond;
         server = CreateEnetServer(o);
         if (!server) return;
         client = CreateEnetClient("127.0.0.1", server->port());
@@ -173,6 +174,37 @@ TEST(EnetServerCutOffTest, TheKernelDropsACutOffPeersDatagrams) {
     }
     EXPECT_GT(heard, 0u);
     EXPECT_GT(KernelDrops(link.server->port()), before);
+}
+
+// A live peer over its wire rate is kept out by the kernel for a moment too,
+// yet stays connected and is heard again once it slows down.
+TEST(EnetServerCutOffTest, TheKernelKeepsALivePeersSurplusOut) {
+    Link link(0.001, 20000);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    uint64_t before = KernelDrops(link.server->port());
+    std::vector<uint8_t> big(1000, 3);
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < 20; ++k) link.client->Send(Channel::Unreliable, big);
+        link.client->Flush();
+        link.server->Poll(link.serverEvents, 1);
+        link.serverEvents.clear();
+    }
+    EXPECT_GT(KernelDrops(link.server->port()), before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    link.serverEvents.clear();
+    bool heard = false;
+    for (int i = 0; i < 100 && !heard; ++i) {
+        link.client->Send(Channel::Reliable, {9});
+        link.client->Flush();
+        link.client->Poll(link.clientEvents);
+        link.server->Poll(link.serverEvents, 5);
+        link.server->Flush();
+        for (auto& e : link.serverEvents)
+            heard |= e.kind == TransportEvent::Kind::Received && e.data == std::vector<uint8_t>{9};
+        link.serverEvents.clear();
+    }
+    EXPECT_TRUE(heard);
 }
 
 } // namespace
