@@ -1,14 +1,18 @@
 // links: engine_net multiplayer_messages
-// Fan-out of 15 Hz serialisation streams: N simulated clients in one room, each
-// owning one view and streaming a 200-byte item 15 times a second, through our
-// room server over ENet on 127.0.0.1; then the same fan-out through a NATS
-// server (the Debian package nats-server, found on PATH at run time; the
-// comparison is skipped without it: apt-get install nats-server).
-// Reported: delivered messages per second, server CPU per delivered message,
-// and end-to-end latency percentiles. BM_AvatarPoseFanout streams encoded
-// avatar poses instead (8 animator parameters), each receiver decoding every
-// one with the hardened decoder; latency runs from before encoding to after
-// decoding.
+// Fan-out of 15 Hz serialisation streams: N simulated clients in each of R
+// rooms, each owning one view and streaming a 200-byte item 15 times a second,
+// through our room server over ENet on 127.0.0.1; then the same fan-out through
+// a NATS server (the Debian package nats-server, found on PATH at run time, one
+// subject per room; the comparison is skipped without it: apt-get install
+// nats-server). Each runs quiet (load:0) and under a CPU load of the
+// benchmark's own (load:1: a busy thread on each of half the cores, started
+// before the clients and stopped after the measuring).
+// Reported: delivered messages per second, server CPU per delivered message
+// (every thread of the server: our servicing thread and its sending threads,
+// or the whole nats-server process), and end-to-end latency percentiles.
+// BM_AvatarPoseFanout streams encoded avatar poses instead (8 animator
+// parameters), each receiver decoding every one with the hardened decoder;
+// latency runs from before encoding to after decoding.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -27,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,17 +53,80 @@ constexpr double kRate = 15.0;
 constexpr size_t kPayload = 200;
 constexpr double kWarmupSeconds = 1.0;
 constexpr double kMeasureSeconds = 3.0;
-constexpr int kClientThreads = 8;
+constexpr int kClientThreads = 8; // per 200 clients
+
+// The simulated clients' threads: 8 for a room of 200, more for more rooms,
+// never more than the machine's cores.
+int ClientThreads(int clients) {
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(kClientThreads * ((clients + 199) / 200), 1, std::max(kClientThreads, cores));
+}
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+// User and system seconds of a /proc stat file.
+double StatCpuSeconds(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::stringstream rest(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// The room server's CPU seconds: its servicing thread and the sending threads
+// of its transport (the only "datagram-send" threads in this process).
+double RoomServerCpuSeconds(pid_t servicingThread) {
+    double total = StatCpuSeconds("/proc/self/task/" + std::to_string(servicingThread) + "/stat");
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return total;
+    while (dirent* entry = readdir(dir)) {
+        std::string task = entry->d_name;
+        if (task == "." || task == "..") continue;
+        std::ifstream comm("/proc/self/task/" + task + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "datagram-send") total += StatCpuSeconds("/proc/self/task/" + task + "/stat");
+    }
+    closedir(dir);
+    return total;
+}
+
+// A busy thread on each of half the machine's cores for as long as it lives:
+// the shared host's other work, bounded and the same in every run.
+class CpuLoad {
+public:
+    explicit CpuLoad(bool on) {
+        if (!on) return;
+        unsigned threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                volatile uint64_t x = 1;
+                while (!stop_)
+                    for (int k = 0; k < 100000; ++k) x = x * 6364136223846793005ull + 1442695040888963407ull;
+            });
+    }
+    ~CpuLoad() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+    size_t threads() const { return threads_.size(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
 
 // What the receivers saw during the measuring window.
 struct Tally {
@@ -73,7 +142,7 @@ struct Tally {
         std::lock_guard lock(mutex);
         latenciesMs.push_back(ms);
     }
-    void Report(benchmark::State& state, double seconds, double serverCpuSeconds) {
+    void Report(benchmark::State& state, double seconds, double serverCpuSeconds, double expectedPerSecond) {
         std::sort(latenciesMs.begin(), latenciesMs.end());
         auto pct = [&](double p) {
             return latenciesMs.empty() ? 0.0 : latenciesMs[static_cast<size_t>(p * (latenciesMs.size() - 1))];
@@ -84,7 +153,8 @@ struct Tally {
         state.counters["p50_ms"] = pct(0.50);
         state.counters["p90_ms"] = pct(0.90);
         state.counters["p99_ms"] = pct(0.99);
-        state.counters["expected_msgs_per_s"] = state.range(0) * (state.range(0) - 1) * kRate;
+        state.counters["expected_msgs_per_s"] = expectedPerSecond;
+        state.counters["delivered_pct"] = expectedPerSecond > 0 ? 100.0 * n / seconds / expectedPerSecond : 0;
     }
 };
 
@@ -105,6 +175,7 @@ int64_t StampOf(const uint8_t* data, size_t size) {
 
 struct SimClient {
     std::unique_ptr<ClientTransport> link;
+    std::string room = "Bench";
     uint16_t actor = 0;
     uint16_t sequence = 0;
     std::atomic<bool> ready{false}; // joined and its view's instantiation confirmed
@@ -122,7 +193,7 @@ void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bo
                 if (e.kind == TransportEvent::Kind::Connected) {
                     c->link->Send(Channel::Reliable, Encode(ClientMessage(Hello{kProtocolVersion, "bench"})));
                     c->link->Send(Channel::Reliable,
-                                  Encode(ClientMessage(JoinRoom{"Bench", "", true, 0, kRoomVisible | kRoomOpen})));
+                                  Encode(ClientMessage(JoinRoom{c->room, "", true, 0, kRoomVisible | kRoomOpen})));
                     continue;
                 }
                 if (e.kind != TransportEvent::Kind::Received) continue;
@@ -165,7 +236,7 @@ void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bo
 struct FanoutRun {
     bool bound = false;
     int ready = 0;        // clients confirmed when the measuring began
-    double serverCpu = 0; // the server thread's CPU seconds while measuring
+    double serverCpu = 0; // the server's CPU seconds while measuring
     uint64_t serverRefused = 0;
 };
 
@@ -174,26 +245,22 @@ struct FanoutRun {
 // settling time, then kMeasureSeconds counted in `tally`.
 template <class Client>
 FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
-                        void (*drive)(std::vector<Client*>, Tally&, std::atomic<bool>&, Clock::time_point)) {
+                        void (*drive)(std::vector<Client*>, Tally&, std::atomic<bool>&, Clock::time_point),
+                        int perRoom) {
     FanoutRun run;
     RoomServerOptions options;
-    options.maxConnectionsPerAddress = 1024; // every simulated client is on 127.0.0.1
+    options.maxConnectionsPerAddress = 4096; // every simulated client is on 127.0.0.1
+    for (size_t i = 0; i < clients.size(); ++i) clients[i].room = "Bench " + std::to_string(i / perRoom);
     auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
     if (!server) return run;
     run.bound = true;
     std::atomic<bool> stopServer{false};
-    std::atomic<bool> measuringServer{false};
-    double cpuAtStart = 0, cpuAtEnd = 0;
+    std::atomic<pid_t> servicing{0};
     std::thread serverThread([&] {
-        bool was = false;
-        while (!stopServer) {
-            server->Service(1);
-            bool m = measuringServer.load();
-            if (m && !was) cpuAtStart = ThreadCpuSeconds();
-            if (!m && was) cpuAtEnd = ThreadCpuSeconds();
-            was = m;
-        }
+        servicing = static_cast<pid_t>(syscall(SYS_gettid));
+        while (!stopServer) server->Service(1);
     });
+    while (servicing == 0) std::this_thread::yield();
 
     for (auto& c : clients) {
         c.link = CreateEnetClient("127.0.0.1", server->port());
@@ -203,9 +270,10 @@ FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
     std::atomic<bool> stopClients{false};
     auto start = Clock::now();
     std::vector<std::thread> drivers;
-    for (int t = 0; t < kClientThreads; ++t) {
+    const int clientThreads = ClientThreads(n);
+    for (int t = 0; t < clientThreads; ++t) {
         std::vector<Client*> mine;
-        for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+        for (int i = t; i < n; i += clientThreads) mine.push_back(&clients[i]);
         drivers.emplace_back(drive, mine, std::ref(tally), std::ref(stopClients), start);
     }
     auto countReady = [&] {
@@ -215,11 +283,11 @@ FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
     while (countReady() < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
     run.ready = countReady();
-    measuringServer = true;
+    double cpuAtStart = RoomServerCpuSeconds(servicing);
     tally.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
     tally.measuring = false;
-    measuringServer = false;
+    double cpuAtEnd = RoomServerCpuSeconds(servicing);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stopClients = true;
     for (auto& d : drivers) d.join();
@@ -230,12 +298,24 @@ FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
     return run;
 }
 
+// The room's members, rooms and load of a run: Args({members, rooms, load}).
+struct Shape {
+    int perRoom, rooms;
+    bool loaded;
+    explicit Shape(const benchmark::State& state)
+        : perRoom(static_cast<int>(state.range(0))), rooms(static_cast<int>(state.range(1))),
+          loaded(state.range(2) != 0) {}
+    int clients() const { return perRoom * rooms; }
+    double expected() const { return static_cast<double>(rooms) * perRoom * (perRoom - 1) * kRate; }
+};
+
 void BM_RoomServerFanout(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const Shape shape(state);
     for (auto _ : state) {
-        std::vector<SimClient> clients(n);
+        CpuLoad load(shape.loaded);
+        std::vector<SimClient> clients(shape.clients());
         Tally tally;
-        const FanoutRun run = RunRoomFanout(clients, tally, DriveRoomClients);
+        const FanoutRun run = RunRoomFanout(clients, tally, DriveRoomClients, shape.perRoom);
         if (!run.bound) {
             state.SkipWithError("cannot bind the room server");
             return;
@@ -243,16 +323,21 @@ void BM_RoomServerFanout(benchmark::State& state) {
         state.counters["clients_ready"] = run.ready;
         // Stream items the server refused (an unknown view, say): 0 when every client waited.
         state.counters["server_refused"] = static_cast<double>(run.serverRefused);
-        tally.Report(state, kMeasureSeconds, run.serverCpu);
+        tally.Report(state, kMeasureSeconds, run.serverCpu, shape.expected());
     }
 }
-BENCHMARK(BM_RoomServerFanout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(200)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// Members per room, rooms, the benchmark's own load.
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"members", "rooms", "load"});
+    for (int load : {0, 1}) {
+        b->Args({25, 1, load});
+        b->Args({100, 1, load});
+        b->Args({200, 1, load});
+        b->Args({200, 10, load});
+    }
+}
+BENCHMARK(BM_RoomServerFanout)->Apply(Shapes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- avatar poses through our room server ----
 
@@ -320,7 +405,7 @@ void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<b
                 if (e.kind == TransportEvent::Kind::Connected) {
                     c->link->Send(Channel::Reliable, Encode(ClientMessage(Hello{kProtocolVersion, "bench"})));
                     c->link->Send(Channel::Reliable,
-                                  Encode(ClientMessage(JoinRoom{"Bench", "", true, 0, kRoomVisible | kRoomOpen})));
+                                  Encode(ClientMessage(JoinRoom{c->room, "", true, 0, kRoomVisible | kRoomOpen})));
                     continue;
                 }
                 if (e.kind != TransportEvent::Kind::Received) continue;
@@ -364,11 +449,13 @@ void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<b
 }
 
 void BM_AvatarPoseFanout(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const Shape shape(state);
+    const int n = shape.clients();
     for (auto _ : state) {
+        CpuLoad load(shape.loaded);
         std::vector<PoseClient> clients(n);
         Tally tally;
-        const FanoutRun run = RunRoomFanout(clients, tally, DrivePoseClients);
+        const FanoutRun run = RunRoomFanout(clients, tally, DrivePoseClients, shape.perRoom);
         if (!run.bound) {
             state.SkipWithError("cannot bind the room server");
             return;
@@ -385,10 +472,16 @@ void BM_AvatarPoseFanout(benchmark::State& state) {
         state.counters["server_in_bytes_per_s"] = static_cast<double>(out) / kMeasureSeconds;
         state.counters["server_out_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds;
         state.counters["attendee_down_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds / n;
-        tally.Report(state, kMeasureSeconds, run.serverCpu);
+        tally.Report(state, kMeasureSeconds, run.serverCpu, shape.expected());
     }
 }
-BENCHMARK(BM_AvatarPoseFanout)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AvatarPoseFanout)
+    ->ArgNames({"members", "rooms", "load"})
+    ->Args({200, 1, 0})
+    ->Args({200, 1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---- the same fan-out through NATS ----
 
@@ -428,26 +521,11 @@ int ConnectTcp(int port) {
     return s;
 }
 
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::stringstream rest(text.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; rest >> field; ++i) {
-        if (i == 14) utime = std::stod(field);
-        if (i == 15) {
-            stime = std::stod(field);
-            break;
-        }
-    }
-    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+double ProcessCpuSeconds(pid_t pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
 
 struct NatsClient {
     int socket = -1;
+    std::string subject;
     std::string inbox;
     double nextSend = 0;
     int id = 0;
@@ -490,7 +568,7 @@ void DriveNatsClients(std::vector<NatsClient*> mine, Tally& tally, std::atomic<b
             if (now >= c->nextSend) {
                 c->nextSend += 1.0 / kRate;
                 auto payload = StampedPayload();
-                std::string frame = "PUB room.stream " + std::to_string(payload.size()) + "\r\n";
+                std::string frame = "PUB " + c->subject + " " + std::to_string(payload.size()) + "\r\n";
                 frame.append(reinterpret_cast<const char*>(payload.data()), payload.size());
                 frame += "\r\n";
                 SendAll(c->socket, frame);
@@ -501,13 +579,15 @@ void DriveNatsClients(std::vector<NatsClient*> mine, Tally& tally, std::atomic<b
 }
 
 void BM_NatsFanout(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const Shape shape(state);
+    const int n = shape.clients();
     std::string binary = FindOnPath("nats-server");
     if (binary.empty()) {
         state.SkipWithError("nats-server is not installed (apt-get install nats-server)");
         return;
     }
     for (auto _ : state) {
+        CpuLoad load(shape.loaded);
         int port = FreeTcpPort();
         pid_t pid = fork();
         if (pid == 0) {
@@ -539,18 +619,21 @@ void BM_NatsFanout(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             clients[i].id = i;
             clients[i].socket = ConnectTcp(port);
+            clients[i].subject = "room." + std::to_string(i / shape.perRoom) + ".stream";
             // No echo: like a call to the others, a sender does not get its own message.
             SendAll(clients[i].socket, "CONNECT {\"verbose\":false,\"pedantic\":false,\"echo\":false}\r\n"
-                                       "SUB room.stream 1\r\nPING\r\n");
+                                       "SUB " +
+                                           clients[i].subject + " 1\r\nPING\r\n");
             clients[i].nextSend = (i % 15) / kRate / 15.0;
         }
         Tally tally;
         std::atomic<bool> stop{false};
         auto start = Clock::now();
         std::vector<std::thread> drivers;
-        for (int t = 0; t < kClientThreads; ++t) {
+        const int clientThreads = ClientThreads(n);
+        for (int t = 0; t < clientThreads; ++t) {
             std::vector<NatsClient*> mine;
-            for (int i = t; i < n; i += kClientThreads) mine.push_back(&clients[i]);
+            for (int i = t; i < n; i += clientThreads) mine.push_back(&clients[i]);
             drivers.emplace_back(DriveNatsClients, mine, std::ref(tally), std::ref(stop), start);
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
@@ -564,9 +647,9 @@ void BM_NatsFanout(benchmark::State& state) {
         for (auto& c : clients) close(c.socket);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
-        tally.Report(state, kMeasureSeconds, cpu1 - cpu0);
+        tally.Report(state, kMeasureSeconds, cpu1 - cpu0, shape.expected());
     }
 }
-BENCHMARK(BM_NatsFanout)->Arg(25)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NatsFanout)->Apply(Shapes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

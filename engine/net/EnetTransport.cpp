@@ -6,8 +6,15 @@
 #include <enet/enet.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <set>
+#include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/net/BarredSourceFilter.h"
+#include "engine/net/DatagramReceiver.h"
+#include "engine/net/DatagramSender.h"
+#include "engine/net/EnetSocketHooks.h"
 #include "engine/net/Transport.h"
 
 namespace engine::net {
@@ -37,21 +44,36 @@ bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
     return enet_address_set_host(&out, host.c_str()) == 0;
 }
 
+size_t SendThreadsFor(size_t setting) {
+    if (setting > 0) return setting;
+    // A quarter of the machine: the kernel's send path is most of a busy
+    // server's work, and the machine has other work too.
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 8);
+}
+
 // Frames sent within one coalescing window reach ENet together, so ENet packs
 // them into shared datagrams: a room relaying every attendee's stream to every
 // other sends a few frames per datagram instead of one, and the kernel's cost
-// per datagram is what bounds a busy server.
+// per datagram is what bounds a busy server. The datagrams of one service go
+// to the kernel together, from several threads, and are read in batches.
 class EnetServer final : public ServerTransport {
 public:
-    EnetServer(ENetHost* host, uint32_t peerIncomingBytesPerSecond, uint32_t wireBytesPerSecond, double coalesceSeconds)
-        : host_(host), peerIncomingBytesPerSecond_(peerIncomingBytesPerSecond), wireBytesPerSecond_(wireBytesPerSecond),
-          coalesce_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(coalesceSeconds))) {
+    EnetServer(ENetHost* host, const EnetServerOptions& options)
+        : host_(host), peerIncomingBytesPerSecond_(options.peerIncomingBytesPerSecond),
+          wireBytesPerSecond_(options.peerWireBytesPerSecond),
+          coalesce_(
+              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.coalesceSeconds))),
+          sender_(host->socket, SendThreadsFor(options.sendThreads)), receiver_(host->socket, kReceiveBatch),
+          filter_(host->socket) {
         host_->intercept = &EnetServer::Intercept;
     }
     ~EnetServer() override {
         PushQueued();
+        EnetSocketHooks hooks(host_->socket, &sender_, &receiver_);
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         enet_host_flush(host_);
+        sender_.Send();
+        sender_.Wait();
         enet_host_destroy(host_);
     }
 
@@ -64,6 +86,7 @@ public:
         PollHost(events, timeoutMs);
         servicing_ = nullptr;
         CountReceived();
+        UpdateFilter();
     }
 
     void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
@@ -75,7 +98,13 @@ public:
             timeoutMs = static_cast<int>(std::clamp<long long>(left, 0, timeoutMs));
         }
         ENetEvent e;
-        int r = enet_host_service(host_, &e, static_cast<enet_uint32>(timeoutMs));
+        int r = Service(e);
+        // Waited for here rather than in ENet, so that what ENet sent before
+        // its wait is not held in the batch meanwhile.
+        if (r == 0 && timeoutMs > 0 && !receiver_.pending()) {
+            pollfd readable{host_->socket, POLLIN, 0};
+            if (poll(&readable, 1, timeoutMs) > 0) r = Service(e);
+        }
         while (r > 0) {
             Handle(e, events);
             r = enet_host_check_events(host_, &e);
@@ -85,12 +114,21 @@ public:
         // datagrams a call, and the others' wait behind the flood's.
         for (int round = 0; r == 0 && round < kMaxDrainRounds; ++round) {
             barredSeen_ = 0;
-            if (enet_host_service(host_, &e, 0) > 0) {
+            if (Service(e) > 0) {
                 Handle(e, events);
                 while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
             }
-            if (barredSeen_ < kDrainWhenBarred) break;
+            UpdateFilter();
+            if (barredSeen_ < kDrainWhenBarred && !receiver_.pending()) break;
         }
+    }
+
+    // One round of ENet with its datagrams batched.
+    int Service(ENetEvent& e) {
+        EnetSocketHooks hooks(host_->socket, &sender_, &receiver_);
+        int r = enet_host_service(host_, &e, 0);
+        sender_.Send();
+        return r;
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
@@ -109,7 +147,10 @@ public:
     }
 
     void Flush() override {
-        if (PushIfDue()) enet_host_flush(host_);
+        if (!PushIfDue()) return;
+        EnetSocketHooks hooks(host_->socket, &sender_, &receiver_);
+        enet_host_flush(host_);
+        sender_.Send();
     }
 
     void DisconnectPeer(PeerId peer) override {
@@ -134,6 +175,7 @@ public:
         p->data = nullptr;
         enet_peer_reset(p);
         cutOff_.push_back(peer);
+        filterDirty_ = true;
     }
 
     uint16_t port() const override { return host_->address.port; }
@@ -194,6 +236,46 @@ private:
         received_.erase(id);
         live_.erase(Endpoint(peer->address));
         UpdateBandwidthLimit();
+        if (barred_.count(peer->address.host)) filterDirty_ = true;
+    }
+
+    // The kernel drops barred addresses' datagrams but those of their live
+    // connections; the intercept hook stays as the check behind it.
+    // A live peer over its wire rate is muted there too until its allowance
+    // has come back.
+    void UpdateFilter() {
+        auto now = Clock::now();
+        if (now >= filterExpiry_) filterDirty_ = true;
+        if (!filterDirty_) return;
+        filterDirty_ = false;
+        filterExpiry_ = Clock::time_point::max();
+        std::map<uint32_t, BarredSourceFilter::Source> sources;
+        for (auto it = barred_.begin(); it != barred_.end();) {
+            if (it->second <= now) {
+                it = barred_.erase(it);
+                continue;
+            }
+            sources[ENET_NET_TO_HOST_32(it->first)].barred = true;
+            filterExpiry_ = std::min(filterExpiry_, it->second);
+            ++it;
+        }
+        for (auto it = muted_.begin(); it != muted_.end();) {
+            if (it->second <= now || !live_.count(it->first)) {
+                it = muted_.erase(it);
+                continue;
+            }
+            filterExpiry_ = std::min(filterExpiry_, it->second);
+            auto& source =
+                sources[static_cast<uint32_t>(ENET_NET_TO_HOST_32(static_cast<enet_uint32>(it->first >> 16)))];
+            if (!source.barred) source.ports.insert(static_cast<uint16_t>(it->first & 0xFFFF));
+            ++it;
+        }
+        for (const auto& [id, peer] : peers_) {
+            auto it = sources.find(ENET_NET_TO_HOST_32(peer->address.host));
+            if (it != sources.end() && it->second.barred && !muted_.count(Endpoint(peer->address)))
+                it->second.ports.insert(peer->address.port);
+        }
+        filter_.Set(sources);
     }
 
     static uint64_t Endpoint(const ENetAddress& a) { return (static_cast<uint64_t>(a.host) << 16) | a.port; }
@@ -220,6 +302,11 @@ private:
             // Still counted as received, so the flood is seen.
             if (auto r = self->received_.find(w.peer); r != self->received_.end())
                 r->second.dropped += host->receivedDataLength;
+            // And the rest of it kept out of the socket until the allowance is back.
+            double wait = (kUnmuteSeconds * rate - w.tokens) / rate;
+            self->muted_[live->first] =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+            self->filterDirty_ = true;
             return 1;
         }
         if (self->barred_.empty()) return 0;
@@ -304,10 +391,18 @@ private:
         double tokens = 0;
         enet_uint32 last = 0; // ENet's service time
     };
-    std::map<uint64_t, Wire> live_;                   // by connected peer's endpoint
-    std::map<enet_uint32, Clock::time_point> barred_; // address: until
-    std::vector<PeerId> cutOff_;                      // Disconnected events owed
-    size_t barredSeen_ = 0;                           // datagrams dropped in the last service
+    std::map<uint64_t, Wire> live_;                             // by connected peer's endpoint
+    std::map<enet_uint32, Clock::time_point> barred_;           // address: until
+    std::vector<PeerId> cutOff_;                                // Disconnected events owed
+    size_t barredSeen_ = 0;                                     // datagrams dropped in the last service
+    bool filterDirty_ = false;                                  // the kernel's filter is behind barred_ or muted_
+    Clock::time_point filterExpiry_ = Clock::time_point::max(); // its first bar or mute to end
+    std::map<uint64_t, Clock::time_point> muted_;               // live endpoint over its wire rate: until
+    static constexpr double kUnmuteSeconds = 0.01;              // the allowance a muted peer gets back
+    DatagramSender sender_;
+    DatagramReceiver receiver_;
+    BarredSourceFilter filter_;
+    static constexpr size_t kReceiveBatch = 64;
     static constexpr int kMaxDrainRounds = 64;
     static constexpr size_t kDrainWhenBarred = 64;
     PeerId nextId_ = 1;
@@ -432,8 +527,7 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     host->maximumPacketSize = kMaxPacketBytes;
     host->maximumWaitingData = 1 << 20;
     if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
-    return std::make_unique<EnetServer>(host, options.peerIncomingBytesPerSecond, options.peerWireBytesPerSecond,
-                                        options.coalesceSeconds);
+    return std::make_unique<EnetServer>(host, options);
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

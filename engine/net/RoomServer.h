@@ -57,6 +57,9 @@ struct RoomServerOptions {
     // total is at most 4,095, the most one ENet host can number.
     size_t maxConnectionsPerAddress = 32;
     size_t maxPeers = 4096;
+    // Threads that hand the server's datagrams to the kernel at once (0: from
+    // the machine's cores; see EnetServerOptions).
+    size_t sendThreads = 0;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
     // Live instantiations one actor may have in a room.

@@ -80,12 +80,17 @@ struct EnetServerOptions {
     // ENet shares the host's incoming bandwidth among its connected peers.
     uint32_t peerIncomingBytesPerSecond = 0;
     // A peer's datagrams beyond this many bytes a second (one second's worth
-    // may come at once) are dropped unread (0: no limit). They still count
-    // in ReceivedBytes.
+    // may come at once) are dropped unread (0: no limit), and the rest of its
+    // surplus kept out of the socket by the kernel until some allowance is
+    // back, so that it does not crowd the others' datagrams out. They still
+    // count in ReceivedBytes.
     uint32_t peerWireBytesPerSecond = 0;
     // Frames sent within this long of the last datagrams are held and go out
     // together at its end (0: each Flush sends at once).
     double coalesceSeconds = 0.001;
+    // Threads that hand the server's datagrams to the kernel at once, the
+    // servicing thread included (0: a quarter of the machine's cores, 1 to 8).
+    size_t sendThreads = 0;
 };
 
 // Nothing, with a logged error, when the address cannot be bound.

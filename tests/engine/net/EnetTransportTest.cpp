@@ -2,8 +2,11 @@
 // datagrams: nothing may be lost or reordered by that, and a disconnect must
 // not overtake what was sent before it.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 #include "engine/net/Transport.h"
@@ -18,9 +21,10 @@ struct Link {
     std::vector<TransportEvent> serverEvents, clientEvents;
     PeerId peer = 0;
 
-    explicit Link(double coalesceSeconds) {
+    explicit Link(double coalesceSeconds, uint32_t wireBytesPerSecond = 0) {
         EnetServerOptions o;
         o.coalesceSeconds = coalesceSeconds;
+        o.peerWireBytesPerSecond = wireBytesPerSecond;
         server = CreateEnetServer(o);
         if (!server) return;
         client = CreateEnetClient("127.0.0.1", server->port());
@@ -118,5 +122,89 @@ TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
+
+// Datagrams the kernel dropped before they reached the socket bound to the port.
+uint64_t KernelDrops(uint16_t port) {
+    std::ifstream in("/proc/net/udp");
+    std::string line;
+    char local[16];
+    std::snprintf(local, sizeof local, ":%04X", port);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, address, last, field;
+        fields >> slot >> address;
+        if (!address.ends_with(local)) continue;
+        while (fields >> field) last = field;
+        return std::stoull(last);
+    }
+    return 0;
+}
+
+// A cut-off peer that goes on sending is dropped by the kernel, not read and
+// dropped by the server; a live peer from the same address is still heard.
+TEST(EnetServerCutOffTest, TheKernelDropsACutOffPeersDatagrams) {
+    Link link(0.001);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    PeerId flooder = link.peer;
+    auto good = CreateEnetClient("127.0.0.1", link.server->port());
+    ASSERT_TRUE(good->Connect());
+    std::vector<TransportEvent> goodEvents;
+    PeerId goodPeer = 0;
+    ASSERT_TRUE(link.PollUntil([&] {
+        good->Poll(goodEvents);
+        good->Flush();
+        if (link.peer != flooder) goodPeer = link.peer;
+        return goodPeer != 0;
+    }));
+    link.server->CutOff(flooder, 10);
+    uint64_t before = KernelDrops(link.server->port());
+    size_t heard = 0;
+    for (int i = 0; i < 50; ++i) {
+        link.client->Send(Channel::Reliable, {1});
+        link.client->Flush();
+        link.client->Poll(link.clientEvents);
+        good->Send(Channel::Reliable, {2});
+        good->Flush();
+        good->Poll(goodEvents);
+        link.server->Poll(link.serverEvents, 5);
+        link.server->Flush();
+        for (auto& e : link.serverEvents) heard += e.kind == TransportEvent::Kind::Received && e.peer == goodPeer;
+        link.serverEvents.clear();
+    }
+    EXPECT_GT(heard, 0u);
+    EXPECT_GT(KernelDrops(link.server->port()), before);
+}
+
+// A live peer over its wire rate is kept out by the kernel for a moment too,
+// yet stays connected and is heard again once it slows down.
+TEST(EnetServerCutOffTest, TheKernelKeepsALivePeersSurplusOut) {
+    Link link(0.001, 20000);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    uint64_t before = KernelDrops(link.server->port());
+    std::vector<uint8_t> big(1000, 3);
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < 20; ++k) link.client->Send(Channel::Unreliable, big);
+        link.client->Flush();
+        link.server->Poll(link.serverEvents, 1);
+        link.serverEvents.clear();
+    }
+    EXPECT_GT(KernelDrops(link.server->port()), before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    link.serverEvents.clear();
+    bool heard = false;
+    for (int i = 0; i < 100 && !heard; ++i) {
+        link.client->Send(Channel::Reliable, {9});
+        link.client->Flush();
+        link.client->Poll(link.clientEvents);
+        link.server->Poll(link.serverEvents, 5);
+        link.server->Flush();
+        for (auto& e : link.serverEvents)
+            heard |= e.kind == TransportEvent::Kind::Received && e.data == std::vector<uint8_t>{9};
+        link.serverEvents.clear();
+    }
+    EXPECT_TRUE(heard);
+}
 
 } // namespace
