@@ -40,15 +40,20 @@ TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarW
     ASSERT_TRUE(wearer.started());
     ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
     PeerJoins("LOBBY");
+    // The room server is served while the wearer goes on.
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd); }, 90)) << "seen at " << Seen() << "\n" << Logs();
 
-    // Held, the option button shows the menu at its distance; let go, it hides.
-    const auto shown = wearer.WaitForLog("VR menu shown ([0-9.]+) m before the head", 60000);
-    ASSERT_EQ(shown.size(), 2u) << Logs();
-    EXPECT_EQ(shown[1], "0.50");
-    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 20000).empty()) << Logs();
-    // Then the trigger sends the avatar along the arc onto the carpet.
-    ASSERT_FALSE(wearer.WaitForLog("TeleportRoot: False, teleporting ", 20000).empty()) << Logs();
-    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+    // In this order: held, the option button showed the menu at its distance;
+    // let go, it hid; then the trigger sent the avatar along the arc.
+    const std::vector<std::string> lines = {"VR menu shown 0\\.50 m before the head", "VR menu hidden",
+                                            "TeleportRoot: False, teleporting Humanoid"};
+    std::string rest = wearer.log();
+    for (const std::string& line : lines) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n"
+                                                                      << Logs();
+        rest = found.suffix().str();
+    }
     StopAll();
 }
 
