@@ -54,6 +54,19 @@ void Sofa(engine::Transform* child, RoomLoader::ROOMS room) {
     if (auto* sofa = seat->gameObject()->AddComponent<IxoSitInSofa>()) sofa->Init(room);
 }
 
+// The space above a meeting chair's seat box, up to a seated attendee's head:
+// a presence rides at the head, so another instance's attendee sitting here
+// marks the chair taken. Out of the mouse's and the gaze's reach ("Ignore Raycast").
+void HeadSpace(engine::Transform* seat) {
+    engine::GameObject* space = engine::GameObject::Create(RoomDressing::kHeadSpaceName);
+    space->transform()->SetParent(seat, false);
+    space->SetLayer(RoomDressing::kIgnoreRaycastLayer);
+    if (auto* box = TriggerBox(space)) {
+        box->SetSize({0.5f, 1.55f, 0.5f});
+        box->SetCenter({0.0f, 1.025f, 0.0f});
+    }
+}
+
 bool HasCollider(engine::GameObject* go) { return go->GetComponent<engine::Collider>() != nullptr; }
 
 } // namespace
@@ -98,6 +111,7 @@ void RoomDressing::MeetingSeatStep(engine::Transform* room) {
         PutMarker(seat, "TeleportToSeat");
         if (auto* box = TriggerBox(seat->gameObject())) box->SetSize({0.5f, 0.5f, 0.5f});
         auto* chair = seat->gameObject()->AddComponent<IxoSitInChair>();
+        HeadSpace(seat);
         if (chair && loader && !Contains(name, "Meeting_Chair501")) loader->chairs.push_back(chair);
     }
 }

@@ -14,6 +14,10 @@ class Transform;
 } // namespace engine
 
 struct RoomDressing {
+    // Below each meeting chair's seat: the trigger above its seat box.
+    static constexpr const char* kHeadSpaceName = "SeatHeadSpace";
+    static constexpr int kIgnoreRaycastLayer = 2;
+
     // The object "Jobsite", or null (logged).
     static engine::Transform* Jobsite(std::string_view keyword);
     // A copy of the named template, or null (logged).
