@@ -37,10 +37,11 @@ struct RoomDressing {
     static void VideoStep(const std::string& videoURL);
 
     // The texture paths of the sponsor boards (first under "Sponsors/Gold/",
-    // second under "Sponsors/Education_Session/"); L3 and R3 have none.
+    // second under "Sponsors/Education_Session/") and their sponsors' pages;
+    // L3 and R3 have none.
     struct Board {
         const char* name;
-        std::string gold, education;
+        std::string gold, education, page;
     };
     static std::vector<Board> Boards();
 };
