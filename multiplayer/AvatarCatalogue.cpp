@@ -18,7 +18,7 @@ const std::vector<std::string>& Textures(AvatarCatalogue::Part part) {
     static const std::vector<std::string> pants{M::kMaleTextures[2]};
     static const std::vector<std::string> shoes{M::kMaleTextures[3]};
     static const std::vector<std::string> eye{M::kFemaleTextures[0]};
-    static const std::vector<std::string> hair{M::kFemaleTextures[1]};
+    static const std::vector<std::string> hair{M::kFemaleTextures[1], M::kFemaleHairChoices[0]};
     static const std::vector<std::string> femaleSkin{M::kFemaleTextures[2]};
     static const std::vector<std::string> femaleShoe{M::kFemaleTextures[3]};
     static const std::vector<std::string> outfit{M::kFemaleTextures[4]};

@@ -1,6 +1,9 @@
 #include "venue/IxoStandAtPodium.h"
 
+#include "core/DoNotDestroyData.h"
+#include "core/UserInfo.h"
 #include "core/services/NeighbourServices.h"
+#include "engine/core/Debug.h"
 #include "venue/LocalAttendee.h"
 
 VQ_DEFINE_TYPE(IxoStandAtPodium)
@@ -19,7 +22,17 @@ void IxoStandAtPodium::Init(RoomLoader::ROOMS room) {
 }
 
 void IxoStandAtPodium::OnMouseDown() {
-    if (!SeatRules::HostKeyDown()) return;
+    if (!SeatRules::HostKeyDown()) {
+        // Say why the key opened nothing: only the deployment's host roles may step up.
+        DoNotDestroyData* data = DoNotDestroyData::Instance();
+        if (data && data->IsExecutiveKeyDown())
+            engine::Debug::LogWarning(
+                "Podium: the executive key opens it for hosts only; " +
+                std::string(data->userInfo
+                                ? "this attendee's role " + std::to_string(data->userInfo->Role) + " is not a host role"
+                                : "nobody is signed in"));
+        return;
+    }
     target = SeatRules::AvatarRoot();
     SeatRules::SendToAvatar("TeleportToPodium", gameObject());
     gameObject()->tag = "Untagged";

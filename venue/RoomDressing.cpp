@@ -5,6 +5,7 @@
 #include "core/web/WebCallsUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -54,6 +55,31 @@ void Sofa(engine::Transform* child, RoomLoader::ROOMS room) {
     if (auto* sofa = seat->gameObject()->AddComponent<IxoSitInSofa>()) sofa->Init(room);
 }
 
+// The space above a meeting chair's seat box, up to a seated attendee's head:
+// a presence rides at the head, so another instance's attendee sitting here
+// marks the chair taken. Out of the mouse's and the gaze's reach ("Ignore Raycast").
+void HeadSpace(engine::Transform* seat) {
+    engine::GameObject* space = engine::GameObject::Create(RoomDressing::kHeadSpaceName);
+    space->transform()->SetParent(seat, false);
+    space->SetLayer(RoomDressing::kIgnoreRaycastLayer);
+    if (auto* box = TriggerBox(space)) {
+        box->SetSize({0.5f, 1.55f, 0.5f});
+        box->SetCenter({0.0f, 1.025f, 0.0f});
+    }
+}
+
+// The board's button sends its text to the board's LaunchWebpage: it gets
+// the sponsor's page as scene data would give it (by field name).
+void GivePage(engine::GameObject* board, const std::string& page) {
+    for (const auto& c : board->components()) {
+        const engine::FieldInfo* text = c->GetType().FindField("stringValue");
+        const engine::FieldInfo* sendText = c->GetType().FindField("bSendString");
+        if (!text || !sendText || !text->set || !sendText->set) continue;
+        text->set(*c, engine::Value(page));
+        sendText->set(*c, engine::Value(true));
+    }
+}
+
 bool HasCollider(engine::GameObject* go) { return go->GetComponent<engine::Collider>() != nullptr; }
 
 } // namespace
@@ -98,6 +124,7 @@ void RoomDressing::MeetingSeatStep(engine::Transform* room) {
         PutMarker(seat, "TeleportToSeat");
         if (auto* box = TriggerBox(seat->gameObject())) box->SetSize({0.5f, 0.5f, 0.5f});
         auto* chair = seat->gameObject()->AddComponent<IxoSitInChair>();
+        HeadSpace(seat);
         if (chair && loader && !Contains(name, "Meeting_Chair501")) loader->chairs.push_back(chair);
     }
 }
@@ -121,8 +148,14 @@ std::vector<RoomDressing::Board> RoomDressing::Boards() {
     auto edu = [&](size_t i) {
         return sponsor(i).empty() ? std::string() : "Sponsors/Education_Session/" + sponsor(i);
     };
-    return {{"Sponsor_ImageL1", gold(0), edu(0)}, {"Sponsor_ImageL2", gold(1), edu(1)}, {"Sponsor_ImageL3", "", ""},
-            {"Sponsor_ImageR1", gold(2), edu(2)}, {"Sponsor_ImageR2", gold(3), edu(3)}, {"Sponsor_ImageR3", "", ""}};
+    const auto& pages = VenueSettings::Current().sponsorPages;
+    auto page = [&](size_t i) { return i < pages.size() && !sponsor(i).empty() ? pages[i] : std::string(); };
+    return {{"Sponsor_ImageL1", gold(0), edu(0), page(0)},
+            {"Sponsor_ImageL2", gold(1), edu(1), page(1)},
+            {"Sponsor_ImageL3", "", "", ""},
+            {"Sponsor_ImageR1", gold(2), edu(2), page(2)},
+            {"Sponsor_ImageR2", gold(3), edu(3), page(3)},
+            {"Sponsor_ImageR3", "", "", ""}};
 }
 
 void RoomDressing::SponsorBoardStep(engine::Transform* room, RoomLoader::SessionType session) {
@@ -136,6 +169,7 @@ void RoomDressing::SponsorBoardStep(engine::Transform* room, RoomLoader::Session
             std::shared_ptr<engine::Texture2D> texture;
             if (!path.empty()) texture = engine::Resources::Load<engine::Texture2D>(path);
             renderer->material()->SetMainTexture(texture);
+            GivePage(child->gameObject(), board.page);
         }
 }
 

@@ -14,6 +14,10 @@ class Transform;
 } // namespace engine
 
 struct RoomDressing {
+    // Below each meeting chair's seat: the trigger above its seat box.
+    static constexpr const char* kHeadSpaceName = "SeatHeadSpace";
+    static constexpr int kIgnoreRaycastLayer = 2;
+
     // The object "Jobsite", or null (logged).
     static engine::Transform* Jobsite(std::string_view keyword);
     // A copy of the named template, or null (logged).
@@ -33,10 +37,11 @@ struct RoomDressing {
     static void VideoStep(const std::string& videoURL);
 
     // The texture paths of the sponsor boards (first under "Sponsors/Gold/",
-    // second under "Sponsors/Education_Session/"); L3 and R3 have none.
+    // second under "Sponsors/Education_Session/") and their sponsors' pages;
+    // L3 and R3 have none.
     struct Board {
         const char* name;
-        std::string gold, education;
+        std::string gold, education, page;
     };
     static std::vector<Board> Boards();
 };

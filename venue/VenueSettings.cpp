@@ -27,6 +27,7 @@ bool VenueSettings::LoadFile(const std::filesystem::path& file) {
         if (j.contains("hostRoles")) read.hostRoles = j["hostRoles"].get<std::vector<int>>();
         if (j.contains("liveStreamMarker")) read.liveStreamMarker = j["liveStreamMarker"].get<std::string>();
         if (j.contains("sponsorNames")) read.sponsorNames = j["sponsorNames"].get<std::vector<std::string>>();
+        if (j.contains("sponsorPages")) read.sponsorPages = j["sponsorPages"].get<std::vector<std::string>>();
     } catch (const nlohmann::json::exception& e) {
         engine::Debug::LogError("Venue settings: " + file.string() + ": " + e.what());
         return false;
@@ -54,10 +55,12 @@ void VenueSettings::LoadDeployment(const std::filesystem::path& dataFolder, bool
 
 std::string VenueSettings::Describe() {
     const VenueSettings& s = Current();
-    std::string roles, names;
+    std::string roles, names, pages;
     for (int r : s.hostRoles) roles += (roles.empty() ? "" : ",") + std::to_string(r);
     for (const auto& n : s.sponsorNames) names += (names.empty() ? "" : ",") + n;
-    return "host roles [" + roles + "], live-stream marker \"" + s.liveStreamMarker + "\", sponsors [" + names + "]";
+    for (const auto& page : s.sponsorPages) pages += (pages.empty() ? "" : ",") + page;
+    return "host roles [" + roles + "], live-stream marker \"" + s.liveStreamMarker + "\", sponsors [" + names +
+           "], sponsor pages [" + pages + "]";
 }
 
 bool VenueSettings::SignedInIsHost() {

@@ -1,7 +1,8 @@
 #pragma once
 // Venue settings that the Parts leave to the deployment: the signed-in roles
 // for whom the executive key works, the word that marks a live-stream video
-// address, and the sponsor names in the sponsor-board texture paths. A
+// address, the sponsor names in the sponsor-board texture paths and the
+// sponsors' web pages that the boards open. A
 // deployment (the bundled sample site among them) reads them from a JSON file.
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ struct VenueSettings {
     std::string liveStreamMarker = "livestream";
     // Sponsor names of the boards L1, L2, R1, R2 (L3 and R3 have none).
     std::vector<std::string> sponsorNames{"Sponsor1", "Sponsor2", "Sponsor3", "Sponsor4"};
+    // Web pages of the same sponsors, in the same order; a board without one opens nothing.
+    std::vector<std::string> sponsorPages;
 
     // The deployment's own file, in the data folder.
     static constexpr const char* kFileName = "venue-settings.json";
@@ -24,7 +27,8 @@ struct VenueSettings {
     static void LoadDeployment(const std::filesystem::path& dataFolder, bool haveSiteCopy);
     // One line naming the values in force.
     static std::string Describe();
-    // {"hostRoles":[2],"liveStreamMarker":"...","sponsorNames":[...]}; false (logged) when unreadable.
+    // {"hostRoles":[2],"liveStreamMarker":"...","sponsorNames":[...],"sponsorPages":[...]};
+    // false (logged) when unreadable.
     static bool LoadFile(const std::filesystem::path& file);
     // The signed-in attendee's role is a host role.
     static bool SignedInIsHost();

@@ -137,6 +137,12 @@ void AvatarModels::Register() {
         Color c = femaleColors[i];
         engine::Resources::RegisterAsset(name, [name, c] { return SolidTexture(name, c); });
     }
+    const Color hairColors[] = {{0.35f, 0.22f, 0.12f, 1}};
+    for (size_t i = 0; i < kFemaleHairChoices.size(); ++i) {
+        std::string name = kFemaleHairChoices[i];
+        Color c = hairColors[i];
+        engine::Resources::RegisterAsset(name, [name, c] { return SolidTexture(name, c); });
+    }
 
     // Closed, open, pointing; the female hands curl a little less.
     const Curls maleFist{70, 80, 50}, femaleFist{60, 75, 45}, open{0, 0, 0};

@@ -21,6 +21,8 @@ struct AvatarModels {
     // Female: eyes, hair, skin, shoes, outfit.
     static constexpr std::array<const char*, 5> kFemaleTextures{"blue_eye", "braid_black", "female001_skin_type1",
                                                                 "flatshoes_basictex2", "blouseskirt_pattern_greytan"};
+    // Further hair choices for the female bodies beside the default braid (kFemaleTextures[1]).
+    static constexpr std::array<const char*, 1> kFemaleHairChoices{"braid_brown"};
     // The hand mixer's entries in order: closed, open and pointing for the
     // male body, then for the female bodies. Callers pick them by index
     // (entry 1 is the open rest pose).

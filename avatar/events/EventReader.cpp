@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneLinks.h"
+#include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Kardel::EventReader {
@@ -266,8 +267,11 @@ bool ReadEvents(std::string_view json, GameObjectEventHandlers& list, engine::Sc
     return ReadList(json, list, links, owner);
 }
 
-bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 10>& lists,
-                         engine::SceneLinks& links, engine::Component* owner) {
+namespace {
+
+template <size_t N>
+bool ReadLabelledLists(std::string_view json, std::array<ControllerEventHandlers, N>& lists, engine::SceneLinks& links,
+                       engine::Component* owner) {
     return Parse(json, links, owner, [&](Reader& r, const Json& j) {
         // By the lists' labels: {"Trigger 1": [...], "Button 1": [...]}.
         if (j.is_object()) {
@@ -281,13 +285,63 @@ bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandle
             }
             return;
         }
-        if (!j.is_array() || j.size() > 10) {
-            r.Fail("controller lists are not a list of up to ten event lists nor an object of lists by label");
+        if (!j.is_array() || j.size() > N) {
+            r.Fail("controller lists are not a list of up to " + std::to_string(N) +
+                   " event lists nor an object of lists by label");
             return;
         }
         for (size_t i = 0; i < j.size(); ++i)
             if (!r.Events(j[i], lists[i])) return;
     });
+}
+
+} // namespace
+
+bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 10>& lists,
+                         engine::SceneLinks& links, engine::Component* owner) {
+    return ReadLabelledLists(json, lists, links, owner);
+}
+
+bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 6>& lists,
+                         engine::SceneLinks& links, engine::Component* owner) {
+    return ReadLabelledLists(json, lists, links, owner);
+}
+
+bool ReadKeyboardLists(std::string_view json, std::vector<KeyboardEventHandlers>& lists, engine::SceneLinks& links,
+                       engine::Component* owner) {
+    std::vector<KeyboardEventHandlers> read;
+    const bool ok = Parse(json, links, owner, [&](Reader& r, const Json& j) {
+        if (!j.is_array()) {
+            r.Fail("keyboard lists are not a list");
+            return;
+        }
+        // Sized first: the late reference assignments point into the lists' events.
+        read.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            const Json& item = j[i];
+            if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) {
+                r.Fail("a keyboard list has no key name");
+                return;
+            }
+            for (const auto& [key, value] : item.items())
+                if (key != "key" && key != "events") {
+                    r.Fail("a keyboard list has no field \"" + key + "\"");
+                    return;
+                }
+            const std::string name = item["key"].get<std::string>();
+            std::optional<engine::KeyCode> code = engine::KeyCodeFromInputName(name);
+            if (!code) {
+                r.Fail("no key \"" + name + "\"");
+                return;
+            }
+            read[i].id = static_cast<int>(i);
+            read[i].label = name;
+            read[i].keyCode = static_cast<int>(*code);
+            if (item.contains("events") && !r.Events(item["events"], read[i])) return;
+        }
+    });
+    if (ok) lists = std::move(read);
+    return ok;
 }
 
 bool ReadCalls(std::string_view json, std::vector<FunctionCall>& calls, engine::SceneLinks& links,

@@ -33,6 +33,12 @@ bool ReadEvents(std::string_view json, GameObjectEventHandlers& list, engine::Sc
 // An array of up to ten event arrays, by list id.
 bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 10>& lists,
                          engine::SceneLinks& links, engine::Component* owner);
+// The mouse's six lists, the same way (by list id or by label).
+bool ReadControllerLists(std::string_view json, std::array<ControllerEventHandlers, 6>& lists,
+                         engine::SceneLinks& links, engine::Component* owner);
+// One list per key: [{"key": "t", "events": [...]}], keys by their input names ("t", "left ctrl", "up").
+bool ReadKeyboardLists(std::string_view json, std::vector<KeyboardEventHandlers>& lists, engine::SceneLinks& links,
+                       engine::Component* owner);
 bool ReadCalls(std::string_view json, std::vector<FunctionCall>& calls, engine::SceneLinks& links,
                engine::Component* owner);
 bool ReadConditions(std::string_view json, std::vector<Condition>& conditions, engine::SceneLinks& links,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/SpriteFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +36,12 @@ bool Graphic::Raycast(const Vector2& screenPoint, Camera* eventCamera) const {
     return true;
 }
 
-void Image::Register(TypeInfo& type) { type.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount); }
+void Image::Register(TypeInfo& type) {
+    type.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    type.JsonField("sprite", &Image::ReadSprite);
+}
+
+bool Image::ReadSprite(std::string_view json, SceneLinks&) { return SpriteFields::ReadInto(json, sprite); }
 
 void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
 

@@ -66,6 +66,8 @@ public:
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }
 
 private:
+    // Scene files give the picture as {"sprite": "<resource name>"}.
+    bool ReadSprite(std::string_view json, SceneLinks& links);
     float fillAmount_ = 1.0f;
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -275,6 +276,25 @@ TEST_F(ApplicationStartTest, TheScriptedPadDrivesTheAvatarStage) {
           "Tool Shelf: Attach failed. Handle Plain Grip (Handle) does not have the right tag",
           "Avatar stage: lever at its end", "joystick disconnected"})
         EXPECT_THAT(log, ::testing::HasSubstr(line));
+}
+
+// The desk's keyboard and mouse on the same stage: T puts the tool box on the
+// shelf, the right mouse button takes it off again.
+TEST_F(ApplicationStartTest, TheKeyboardAndMouseDriveTheAvatarStagesShelf) {
+    const std::filesystem::path script = folder / "desk.json";
+    std::ofstream(script) << R"({"steps": [
+ {"at": 2.0, "keys": {"t": true}}, {"at": 2.2, "keys": {"t": false}},
+ {"at": 4.0, "mouse": {"position": [100, 100], "right": true}},
+ {"at": 4.2, "mouse": {"position": [100, 100], "right": false}}]})";
+    AppRun run(folder, "desk",
+               {"--avatar-stage", "--input-script", script.string(), "--frames", "360", "--fps", "0", "--server",
+                OwnRoomServer()});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(90000), 0);
+    const std::string log = run.log();
+    const size_t onShelf = log.find("Avatar stage: tool on the shelf");
+    ASSERT_NE(onShelf, std::string::npos) << log;
+    EXPECT_NE(log.find("Avatar stage: tool released", onShelf), std::string::npos) << log;
 }
 
 // The avatar stage as `make run` starts it: what the README says of its hands

@@ -1,6 +1,6 @@
-// An attendee picks the female body on the login menu's options screen; the
-// others receive their avatar described with that body and its look, and an
-// attendee who chose nothing with the male body.
+// An attendee picks the female body (and a hair) on the login menu's options
+// screen; the others receive their avatar described with that body and its
+// look, and an attendee who chose nothing with the male body.
 #include <map>
 
 #include "apps/support/VenueJourney.h"
@@ -46,6 +46,22 @@ TEST_F(AvatarOptionsJourneyTest, TheBodyChosenOnTheOptionsScreenIsTheOneTheOther
     }
     EXPECT_EQ(female, 1);
     EXPECT_EQ(male, 1);
+    StopAll();
+}
+
+TEST_F(AvatarOptionsJourneyTest, TheHairChosenAfterTheBodyIsTheOneTheOthersReceive) {
+    apptest::AppProcess& jane = Start("jane", {"--sign-in", "jane@example.org:421", "--avatar-choice", "FemaleButton",
+                                               "--avatar-choice", "HairOption2"});
+    ASSERT_TRUE(jane.started());
+    ASSERT_FALSE(jane.WaitForLog("Sign-in stand-in: chose HairOption2", 60000).empty()) << Logs();
+    ASSERT_FALSE(jane.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+
+    PeerJoins("LOBBY");
+    ASSERT_TRUE(ServeUntil([&] { return Described().size() == 1; }, 60)) << Logs();
+    const InstantiateHumanoid avatar = Described().begin()->second;
+    EXPECT_EQ(avatar.gender, "1");
+    EXPECT_EQ(avatar.femaleHairStyle, "braid_brown");
+    EXPECT_EQ(avatar.femaleOutfit, "blouseskirt_pattern_greytan"); // the body's default stays
     StopAll();
 }
 

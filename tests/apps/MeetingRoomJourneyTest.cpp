@@ -19,6 +19,12 @@ namespace {
 // Where the first chair of the seating order stands (the left block's highest chair).
 const engine::Vector3 kFirstChair{0.4f, 0.0f, 2.0f};
 constexpr float kOnChair = 0.3f; // chairs stand 0.6 m apart
+// A head at a seated height over a row of chairs (the rows stand at z 2 and 3.2);
+// a standing attendee's is at 1.6 m, a presence not placed yet at the origin.
+bool SeatedHead(const engine::Vector3& head) {
+    const bool overARow = std::abs(head.z - 2.0f) < kOnChair || std::abs(head.z - 3.2f) < kOnChair;
+    return overARow && head.y > 1.0f && head.y < 1.4f;
+}
 
 class MeetingRoomJourneyTest : public apptest::VenueJourney {
 protected:
@@ -103,6 +109,31 @@ TEST_F(MeetingRoomJourneyTest, TheSessionVideoIsOnTheRoomsScreenAndInWhatTheAtte
 
     // Its tone in what the attendee hears, from the screen's audio source.
     EXPECT_GT(heard.Level(playing, heard.Written(), 440), 0.05) << Logs();
+    StopAll();
+}
+
+TEST_F(MeetingRoomJourneyTest, ASecondAttendeeInTheMeetingTakesAnotherChair) {
+    apptest::AppProcess& jane = Start("jane", {"--sign-in", "jane@example.org:421", "--room", "MEETING_ROOM"});
+    ASSERT_TRUE(jane.started());
+    ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 60000).empty()) << Logs();
+    PeerJoins("MEETING_ROOM0");
+    ASSERT_TRUE(ServeUntil([&] { return SomeoneSeenNear(kFirstChair); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+
+    // John follows into the same meeting once Jane sits on the first chair.
+    apptest::AppProcess& john = Start("john", {"--room", "MEETING_ROOM"});
+    ASSERT_TRUE(john.started());
+    ASSERT_FALSE(john.WaitForLog("Room Joined MEETING_ROOM0", 90000).empty()) << Logs();
+    auto seatedApart = [&] {
+        const std::vector<engine::Vector3> at = OthersSeenAt();
+        if (at.size() != 2) return false;
+        for (const engine::Vector3& head : at)
+            if (!SeatedHead(head)) return false;
+        // Jane stays on the first chair; John sits on another.
+        const bool janeThere = apptest::FloorDistance(at[0], kFirstChair) < kOnChair ||
+                               apptest::FloorDistance(at[1], kFirstChair) < kOnChair;
+        return janeThere && apptest::FloorDistance(at[0], at[1]) > kOnChair;
+    };
+    EXPECT_TRUE(ServeUntil(seatedApart, 60)) << "seen at " << Seen() << "\n" << Logs();
     StopAll();
 }
 

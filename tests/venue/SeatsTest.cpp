@@ -1,6 +1,7 @@
 #include "core/DoNotDestroyData.h"
 #include "core/GlobalInputController.h"
 #include "core/UserInfo.h"
+#include "engine/core/Debug.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "venue/IxoSitInChair.h"
@@ -117,13 +118,21 @@ TEST_F(SeatsTest, ThePodiumTakesOnlyAHostWithTheKey) {
     podium->Init(ROOMS::MEETING_ROOM);
     EXPECT_EQ(podium->transform()->GetChild(0)->localPosition(), engine::Vector3(0.53f, -1.127f, 0));
     avatar->behaviours.inMeetingSeat = true;
+    engine::LogCapture log;
     Click(podium);
+    EXPECT_FALSE(log.Contains("Podium:")); // a plain click is no request
     input->SetKey(engine::KeyCode::LeftControl, true);
     Frames(1);
     Click(podium); // the key alone, without the host role (the default setting names none)
     EXPECT_TRUE(seats->podiums.empty());
-    VenueSettings::Current().hostRoles = {2};
+    EXPECT_TRUE(log.Contains("Podium: the executive key opens it for hosts only; nobody is signed in"));
+    VenueSettings::Current().hostRoles = {7};
     SignIn(2);
+    Click(podium);
+    EXPECT_TRUE(seats->podiums.empty());
+    EXPECT_TRUE(log.Contains("Podium: the executive key opens it for hosts only; this attendee's role 2 is not a "
+                             "host role"));
+    VenueSettings::Current().hostRoles = {2};
     Click(podium);
     EXPECT_EQ(seats->podiums.size(), 1u);
     EXPECT_FALSE(avatar->behaviours.inMeetingSeat);

@@ -2,6 +2,8 @@
 #include "core/commands/CommandLog.h"
 #include "core/commands/CommandRoutes.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/io/SystemServices.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -161,6 +163,26 @@ TEST_F(VenueCommandsTest, TheMeetingRoomSeatsPodiumBoardsAndVideo) {
     EXPECT_EQ(player->url(), "");
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_FALSE(live->activeSelf());
+}
+
+TEST_F(VenueCommandsTest, ASponsorBoardPressedOpensItsSponsorsPage) {
+    VenueSettings::Current().sponsorPages = {"https://one.example/", "https://two.example/"};
+    std::vector<std::string> opened;
+    engine::SystemServices::SetLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    engine::GameObject::Create("Loader")->AddComponent<MeetingRoomLoader>();
+    engine::GameObject* room = Built("Meeting_Room");
+    ASSERT_NE(room, nullptr);
+    engine::LogCapture log;
+    // The boards' gaze buttons, as a gaze or a click sends them.
+    for (const char* board : {"Sponsor_ImageL1", "Sponsor_ImageL2", "Sponsor_ImageR1"})
+        room->transform()->Find(board)->gameObject()->SendMessage("SendMessage");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://one.example/", "https://two.example/"}));
+    EXPECT_TRUE(log.Contains("SponsorBoardManager: this board's sponsor has no web page")); // R1's sponsor has none
+    engine::SystemServices::SetLauncher({});
+    VenueSettings::Current().sponsorPages.clear();
 }
 
 TEST_F(VenueCommandsTest, ALiveStreamAddressShowsTheLiveStreamPlayer) {

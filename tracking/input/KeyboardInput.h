@@ -2,6 +2,7 @@
 // One list per configured key, fed 1 while the key is held and 0 otherwise.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "avatar/events/ControllerEventHandlers.h"
@@ -18,6 +19,10 @@ public:
     std::vector<KeyboardEventHandlers> keyboardHandlers;
 
     void Update() override;
+    static void Register(engine::TypeInfo& type);
+
+private:
+    bool ReadLists(std::string_view json, engine::SceneLinks& links);
 };
 
 } // namespace Kardel

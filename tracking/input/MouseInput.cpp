@@ -1,10 +1,17 @@
 #include "tracking/input/MouseInput.h"
 
+#include "avatar/events/EventReader.h"
 #include "engine/input/Input.h"
 
 namespace Kardel {
 
 VQ_DEFINE_TYPE(MouseInput)
+
+void MouseInput::Register(engine::TypeInfo& type) { type.JsonField("mouseInputEvents", &MouseInput::ReadLists); }
+
+bool MouseInput::ReadLists(std::string_view json, engine::SceneLinks& links) {
+    return EventReader::ReadControllerLists(json, mouseInputEvents, links, this);
+}
 
 MouseInput::MouseInput()
     : mouseInputEvents{ControllerEventHandlers(0, "Mouse Vertical"), ControllerEventHandlers(1, "Mouse Horizontal"),

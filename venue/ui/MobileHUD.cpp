@@ -5,7 +5,6 @@
 
 #include "core/AssetLoader.h"
 #include "core/GlobalInputController.h"
-#include "core/services/NeighbourServices.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,33 +16,15 @@
 #include "engine/xr/XRSettings.h"
 #include "venue/RoomLoader.h"
 #include "venue/ui/CHWorldLookAtButton.h"
+#include "venue/ui/HudAvatar.h"
 #include "venue/ui/MobileJoystick.h"
+#include "venue/ui/PhoneLook.h"
 
 VQ_DEFINE_TYPE(MobileHUD)
 
 namespace {
-
-const engine::Vector3 kHandRestPosition{0.2632f, 1.0f, -0.11f};
-const engine::Vector3 kHandRestEuler{-25.0f, 0.003f, -90.0f};
 const engine::Color kGestureOn{0.0f, 1.0f, 0.0f, 1.0f};
 const engine::Color kGestureOff{1.0f, 1.0f, 1.0f, 1.0f};
-
-IIxoHumanoidManger* Avatar() { return NeighbourServices::LocalAvatar(); }
-IHumanoidBehaviours* Behaviours() {
-    IIxoHumanoidManger* avatar = Avatar();
-    return avatar ? avatar->humanoidBehaviours() : nullptr;
-}
-IHumanoidGestures* Gesturing() {
-    IIxoHumanoidManger* avatar = Avatar();
-    return avatar ? avatar->humanoidGestures() : nullptr;
-}
-IVoiceRecorder* Recorder() {
-    IVoiceManager* voice = NeighbourServices::Find<IVoiceManager>();
-    return voice ? voice->recorder() : nullptr;
-}
-
-bool Between(float value, float low, float high) { return value > low && value < high; }
-
 } // namespace
 
 void MobileHUD::Register(engine::TypeInfo& type) {
@@ -128,9 +109,7 @@ void MobileHUD::Show(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void MobileHUD::Notify(const std::string& text) {
-    if (IIxoHumanoidManger* avatar = Avatar()) avatar->SetFpcNotification(text);
-}
+void MobileHUD::Notify(const std::string& text) { HudAvatar::Notify(text); }
 
 void MobileHUD::Awake() {
     _roomLoader = RoomLoader::Instance();
@@ -162,7 +141,7 @@ void MobileHUD::Start() {
     bCrosshairOn = !bCrosshairOn;
     GlobalInputController* input = GlobalInputController::Instance();
     if (input) input->SetIsCrosshairOn(bCrosshairOn);
-    if (IHumanoidBehaviours* behaviours = Behaviours()) behaviours->ToggleCrosshair();
+    if (IHumanoidBehaviours* behaviours = HudAvatar::Behaviours()) behaviours->ToggleCrosshair();
     TurnIconOnOff(crosshairIMG.get(), bCrosshairOn);
     if (input) input->SetIsPhoneLookEnabled(bLook);
 }
@@ -170,7 +149,7 @@ void MobileHUD::Start() {
 // ---- gestures ----
 
 void MobileHUD::GestureButton(Gestures gesture, engine::Image* image) {
-    IHumanoidGestures* gestures = Gesturing();
+    IHumanoidGestures* gestures = HudAvatar::Gestures();
     if (image && activeGestureIMG.get() == image) {
         UpdateIconColor(Gestures::NONE, nullptr, true);
         if (gestures) gestures->DefaultPose();
@@ -225,21 +204,10 @@ void MobileHUD::ToggleGestures(bool forceOff) {
     TurnIconOnOff(gestureIconIMG.get(), bGesturesOn);
 }
 
-void MobileHUD::PlaceRightHand() {
-    IIxoHumanoidManger* avatar = Avatar();
-    engine::Transform* hand = avatar ? avatar->rightHandTarget() : nullptr;
-    if (!hand) return;
-    hand->SetLocalPosition(kHandRestPosition);
-    hand->SetLocalEulerAngles(kHandRestEuler);
-    for (const auto& c : hand->gameObject()->components())
-        if (auto* target = dynamic_cast<IHandTarget*>(c.get())) {
-            if (IPoseMixer* mixer = target->poseMixer()) mixer->SetPoseValue(1, 1.0f);
-            break;
-        }
-}
+void MobileHUD::PlaceRightHand() { HudAvatar::PlaceRightHand(); }
 
 void MobileHUD::BaseGesture() {
-    IIxoHumanoidManger* avatar = Avatar();
+    IIxoHumanoidManger* avatar = HudAvatar::Avatar();
     if (!avatar || avatar->bManualRightHandControl()) return;
     avatar->SetManualRightHandControl(true);
     PlaceRightHand();
@@ -349,12 +317,12 @@ void MobileHUD::ToggleLookJoystick() {
 void MobileHUD::ToggleCrosshair() {
     bCrosshairOn = !bCrosshairOn;
     if (GlobalInputController* input = GlobalInputController::Instance()) input->SetIsCrosshairOn(bCrosshairOn);
-    if (IHumanoidBehaviours* behaviours = Behaviours()) behaviours->ToggleCrosshair();
+    if (IHumanoidBehaviours* behaviours = HudAvatar::Behaviours()) behaviours->ToggleCrosshair();
     TurnIconOnOff(crosshairIMG.get(), bCrosshairOn);
 }
 
 void MobileHUD::ToggleThirdPersonCamera(bool forceOff) {
-    IHumanoidBehaviours* behaviours = Behaviours();
+    IHumanoidBehaviours* behaviours = HudAvatar::Behaviours();
     engine::Camera* camera = behaviours ? behaviours->thirdPersonCamera() : nullptr;
     if (forceOff) {
         bThirdPersonOn = false;
@@ -372,14 +340,14 @@ void MobileHUD::ToggleMap() {
     if (loader && loader->AllowMap() && input) {
         input->SetIsMobileMapOn(!input->IsMobileMapOn());
         bMapOn = input->IsMobileMapOn();
-        if (IHumanoidBehaviours* behaviours = Behaviours()) behaviours->SetMapActive(bMapOn);
+        if (IHumanoidBehaviours* behaviours = HudAvatar::Behaviours()) behaviours->SetMapActive(bMapOn);
     }
     TurnIconOnOff(mapIMG.get(), bMapOn);
 }
 
 void MobileHUD::TeleportHome() {
     RoomLoader* loader = Loader();
-    IHumanoidBehaviours* behaviours = Behaviours();
+    IHumanoidBehaviours* behaviours = HudAvatar::Behaviours();
     if (loader && loader->currentRoom == RoomLoader::ROOMS::MEETING_ROOM) {
         // The behaviours take the avatar out of its seat over the next frames, then load the lobby.
         if (behaviours) {
@@ -391,11 +359,11 @@ void MobileHUD::TeleportHome() {
     } else if (loader) {
         loader->LoadNewRoom(RoomLoader::ROOMS::LOBBY);
     }
-    if (IHumanoidMovement* movement = NeighbourServices::LocalMovement()) movement->EnableAllWakingDirections();
+    if (IHumanoidMovement* movement = HudAvatar::Movement()) movement->EnableAllWakingDirections();
 }
 
 void MobileHUD::ToggleCardboardView() {
-    if (IHumanoidGestures* gestures = Gesturing()) gestures->DefaultPose();
+    if (IHumanoidGestures* gestures = HudAvatar::Gestures()) gestures->DefaultPose();
     ResetGestureIcons();
     bLook = true;
     TurnIconOnOff(lookJoystickIMG.get(), true);
@@ -404,20 +372,20 @@ void MobileHUD::ToggleCardboardView() {
     GlobalInputController* input = GlobalInputController::Instance();
     if (input) input->SetIsPhoneLookEnabled(true);
     ToggleMobileGUI(true);
-    if (IHumanoidMovement* movement = NeighbourServices::LocalMovement()) Show(movement->walkingHUDCardboard(), true);
+    if (IHumanoidMovement* movement = HudAvatar::Movement()) Show(movement->walkingHUDCardboard(), true);
     if (input) input->ToggleForceCardboard(true);
 }
 
 void MobileHUD::CloseVR() {
     RestoreMobileUI();
-    if (IHumanoidMovement* movement = NeighbourServices::LocalMovement()) Show(movement->walkingHUDCardboard(), false);
+    if (IHumanoidMovement* movement = HudAvatar::Movement()) Show(movement->walkingHUDCardboard(), false);
 }
 
 void MobileHUD::SwitchVRView() { ToggleMobileGUI(false); }
 void MobileHUD::ScanQRCode() { ToggleMobileGUI(false); }
 
 void MobileHUD::PushToTalk() {
-    IVoiceRecorder* recorder = Recorder();
+    IVoiceRecorder* recorder = HudAvatar::Recorder();
     if (pushToTalkIMG && pushToTalkIMG->color == onColor) {
         TurnIconOnOff(pushToTalkIMG.get(), false);
         if (recorder) recorder->SetTransmitEnabled(false);
@@ -482,7 +450,7 @@ void MobileHUD::ResetMapNodes() {
 // ---- frame steps ----
 
 void MobileHUD::Update() {
-    IVoiceRecorder* recorder = Recorder();
+    IVoiceRecorder* recorder = HudAvatar::Recorder();
     if (recorder && recorder->transmitEnabled() && pushToTalk_IsTalkingIMG)
         pushToTalk_IsTalkingIMG->SetEnabled(recorder->voiceDetected());
 }
@@ -508,41 +476,7 @@ void MobileHUD::FixedUpdate() {
 void MobileHUD::LateUpdate() {
     GlobalInputController* input = GlobalInputController::Instance();
     if (!input || !input->IsPhoneLookEnabled() || Ixo_OvrInputUtility::isAutomatedWalking) return;
-    if (!cardboardCamera || !fpcCamera) return;
-    engine::Transform* fpc = fpcCamera->transform();
-    if (engine::PhoneViewer::viewEnabled()) {
-        if (cardboardCamera->parent() != fpc->parent())
-            cardboardCamera->SetParent(fpc->parent());
-        else
-            fpc->SetLocalEulerAngles(cardboardCamera->localEulerAngles());
-        cardboardCamera->SetLocalPosition(fpc->localPosition());
-        return;
-    }
-    if (cardboardCamera->parent() != fpc->parent()) {
-        cardboardCamera->SetParent(fpc->parent());
-        cardboardCamera->SetLocalPosition(fpc->localPosition());
-        cardboardCamera->SetLocalEulerAngles(fpc->localEulerAngles());
-        return;
-    }
-    const engine::Vector3 phone = cardboardCamera->localEulerAngles();
-    const float pitch = phone.x;
     RoomLoader* loader = Loader();
-    const bool meetingRoom = loader && loader->currentRoom == RoomLoader::ROOMS::MEETING_ROOM;
-    const float yaw = meetingRoom ? phone.y : phone.y - 180.0f;
-    IIxoHumanoidManger* avatar = Avatar();
-    if (avatar) {
-        IHumanoidBehaviours* behaviours = avatar->humanoidBehaviours();
-        const bool seated = behaviours && behaviours->isInMeetingRoomSeat();
-        engine::GameObject* humanoid = avatar->GetHumanoid();
-        if (humanoid && (!seated || Between(yaw, 0.0f, 50.0f) || Between(yaw, 310.0f, 360.0f))) {
-            engine::Vector3 euler = humanoid->transform()->localEulerAngles();
-            humanoid->transform()->SetLocalEulerAngles({euler.x, yaw, euler.z});
-        }
-        engine::Transform* camera = avatar->firstPersonCamera();
-        if (camera && (Between(pitch, 330.0f, 360.0f) || Between(pitch, 0.0f, 50.0f))) {
-            engine::Vector3 euler = camera->localEulerAngles();
-            camera->SetLocalEulerAngles({pitch, euler.y, euler.z});
-        }
-    }
-    cardboardCamera->SetLocalPosition(fpc->localPosition());
+    PhoneLook::Follow(cardboardCamera.get(), fpcCamera ? fpcCamera->transform() : nullptr,
+                      loader && loader->currentRoom == RoomLoader::ROOMS::MEETING_ROOM);
 }
