@@ -33,8 +33,8 @@ protected:
         m->SetColor(color);
         go->GetComponent<engine::Renderer>()->SetSharedMaterial(m);
     }
-    static engine::GameObject* Box(const engine::Vector3& at, const engine::Vector3& size, const engine::Color& color,
-                                   const char* shader = "Standard") {
+    static engine::GameObject* Box(const engine::Vector3& at, const engine::Vector3& size,
+                                   const engine::Color& color = engine::Color::white, const char* shader = "Standard") {
         engine::GameObject* box = engine::CreatePrimitive(engine::PrimitiveType::Cube);
         box->transform()->SetPosition(at);
         box->transform()->SetLocalScale(size);
