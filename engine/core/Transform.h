@@ -3,6 +3,7 @@
 // object's place in the hierarchy. World values are cached and recomputed
 // when the object or one of its ancestors changes. The poses themselves live
 // in the TransformStore's arrays; a Transform is the handle onto its slot.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     Transform();
     Transform(const Transform& other);
     ~Transform() override;
+
+    // From blocks of their own, lowest free address first, so the handles of
+    // a rig lie side by side (plain heap under the address sanitizer).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
 private:
     int slot_ = -1; // before hasChanged, which refers to it

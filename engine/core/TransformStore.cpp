@@ -73,7 +73,7 @@ void TransformStore::Remove(int slot) {
     firstChild_[slot] = -1;
     owner_[slot] = nullptr;
     --live_;
-    disturbed_ = true;
+    ++disturbed_;
     if (live_ == 0) {
         // Nothing left to keep in order: start over at the front.
         localPosition_.clear();
@@ -90,7 +90,7 @@ void TransformStore::Remove(int slot) {
         stamp_.clear();
         owner_.clear();
         ordered_ = true;
-        disturbed_ = false;
+        disturbed_ = 0;
     }
 }
 
@@ -100,7 +100,7 @@ void TransformStore::Link(int parent, int child) {
     firstChild_[parent] = child;
     ++hierarchySerial_;
     if (parent > child) ordered_ = false;
-    disturbed_ = true;
+    ++disturbed_;
 }
 
 void TransformStore::Unlink(int child) {
@@ -114,7 +114,7 @@ void TransformStore::Unlink(int child) {
     parent_[child] = -1;
     nextSibling_[child] = -1;
     ++hierarchySerial_;
-    disturbed_ = true;
+    ++disturbed_;
 }
 
 void TransformStore::MarkDirty(int slot, bool force) {
@@ -182,7 +182,9 @@ void TransformStore::UpdateAll() {
 }
 
 void TransformStore::CompactIfNeeded() {
-    if (disturbed_) Compact();
+    // Compacting walks every slot: worth it once a sixteenth of them were
+    // disturbed; small stores compact whenever anything changed.
+    if (disturbed_ > 0 && (disturbed_ * 16 >= live_ || live_ < 4096)) Compact();
 }
 
 void TransformStore::Compact() {
@@ -215,7 +217,7 @@ void TransformStore::Compact() {
     }
     live_ = static_cast<int>(order.size());
     ordered_ = true;
-    disturbed_ = false;
+    disturbed_ = 0;
 }
 
 // Pre-order, children in their sibling order, without recursion (chains can be deep).

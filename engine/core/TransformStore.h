@@ -49,8 +49,8 @@ public:
     // Brings every dirty world pose up to date in one pass when the slots are
     // in hierarchy order (otherwise one walk per dirty slot).
     void UpdateAll();
-    // Puts the slots back in hierarchy order without holes, when creating,
-    // destroying or re-parenting disturbed it.
+    // Puts the slots back in hierarchy order without holes once creating,
+    // destroying or re-parenting disturbed enough of it to pay for the pass.
     void CompactIfNeeded();
 
     // Changes whenever the slot's world pose (or scale) may have. A slot that
@@ -99,8 +99,8 @@ private:
     int live_ = 0;
     uint32_t nextStamp_ = 1;
     uint32_t hierarchySerial_ = 0;
-    bool ordered_ = true;    // every parent's slot before its children's
-    bool disturbed_ = false; // holes or moved subtrees since the last compaction
+    bool ordered_ = true; // every parent's slot before its children's
+    int disturbed_ = 0;   // slots freed or re-linked since the last compaction
     std::vector<int> scratch_;
 };
 
