@@ -102,7 +102,7 @@ void ArmMovements::FullForwardKinematics(HandTarget* h) {
     for (HumanoidTarget::TargetedBone* b : {static_cast<HumanoidTarget::TargetedBone*>(&h->shoulder),
                                             static_cast<HumanoidTarget::TargetedBone*>(&h->upperArm),
                                             static_cast<HumanoidTarget::TargetedBone*>(&h->forearm)})
-        if (b->target->transform) b->SetBoneRotation(b->target->transform->rotation());
+        if (engine::Transform* t = b->target->transform.get()) b->SetBoneRotation(t->rotation());
     CalculateStretchlessTarget(h);
     if (PhysicsOwnsHand(h)) return;
     engine::Transform* ht = h->hand.target->transform.get();
@@ -135,7 +135,7 @@ void ArmMovements::ForearmForwardKinematics(HandTarget* h) {
 Vector3 ArmMovements::GetHandPosition(HandTarget* h) {
     if (PhysicsOwnsHand(h) || !h->stretchlessTarget) return h->hand.bone->transform->position();
     if (h->stretchlessTarget) return h->stretchlessTarget->position();
-    if (h->hand.target->transform) return h->hand.target->transform->position();
+    if (engine::Transform* ht = h->hand.target->transform.get()) return ht->position();
     return Vector3::zero;
 }
 
@@ -213,7 +213,8 @@ Vector3 ArmMovements::CalculateHandPositionFromForearmRotation(HandTarget* h, co
 
 Quaternion ArmMovements::NaturalShoulderOrientation(HandTarget* h, Quaternion& last) {
     HumanoidTarget::TargetedBone& s = h->shoulder;
-    if (s.target->confidence.rotation > 0.5f) return s.target->transform->rotation();
+    if (s.target->confidence.rotation > 0.5f)
+        if (engine::Transform* st = s.target->transform.get()) return st->rotation();
     engine::Transform* sb = s.bone->transform.get();
     HumanoidControl* humanoid = h->humanoid.get();
     HipsTarget* hips = humanoid ? humanoid->hipsTarget.get() : nullptr;

@@ -12,12 +12,12 @@ void FingerMovements::Update(HandTarget* h) {
 }
 
 void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& f) {
-    engine::Quaternion r1 = CalculatePhalanxRotation(f.proximal, handRotation);
-    f.proximal.SetBoneRotation(r1);
-    engine::Quaternion r2 = CalculatePhalanxRotation(f.intermediate, r1);
-    f.intermediate.SetBoneRotation(r2);
-    engine::Quaternion r3 = CalculatePhalanxRotation(f.distal, r2);
-    f.distal.SetBoneRotation(r3);
+    engine::Quaternion r = handRotation;
+    for (FingersTarget::TargetedPhalanges* p : {&f.proximal, &f.intermediate, &f.distal}) {
+        r = CalculatePhalanxRotation(*p, r);
+        // Each handle read once; the bone is turned through the transform it gave.
+        if (engine::Transform* bone = p->bone->transform.get()) bone->SetRotation(r * p->target->toBoneRotation);
+    }
 }
 
 engine::Quaternion FingerMovements::CalculatePhalanxRotation(FingersTarget::TargetedPhalanges& p,

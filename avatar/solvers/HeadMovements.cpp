@@ -20,7 +20,7 @@ void HeadMovements::Start(HumanoidControl*, HumanoidTarget* target) {
     if (!headTarget) return;
     for (HumanoidTarget::TargetedBone* b : {static_cast<HumanoidTarget::TargetedBone*>(&headTarget->neck),
                                             static_cast<HumanoidTarget::TargetedBone*>(&headTarget->head)})
-        if (HasBone(*b) && b->target->transform) b->SetBoneRotation(b->target->transform->rotation());
+        if (engine::Transform* bt = b->target->transform.get(); bt && HasBone(*b)) b->SetBoneRotation(bt->rotation());
 }
 
 void HeadMovements::Update(HeadTarget* t) {
@@ -36,8 +36,8 @@ void HeadMovements::Update(HeadTarget* t) {
 }
 
 Quaternion HeadMovements::NeckRotation(HeadTarget* t) {
-    if (t->neck.target->confidence.rotation > t->head.target->confidence.rotation && t->neck.target->transform)
-        return t->neck.target->transform->rotation();
+    if (t->neck.target->confidence.rotation > t->head.target->confidence.rotation)
+        if (engine::Transform* neckTarget = t->neck.target->transform.get()) return neckTarget->rotation();
     Quaternion head = t->head.bone->targetRotation();
     HipsTarget* hips = t->humanoid->hipsTarget.get();
     // Without a hips bone the body is taken to face as the head does.

@@ -15,7 +15,7 @@ using engine::Vector3;
 
 namespace {
 void CopyTarget(HumanoidTarget::TargetedBone& b) {
-    if (b.target->transform) b.SetBoneRotation(b.target->transform->rotation());
+    if (engine::Transform* t = b.target->transform.get()) b.SetBoneRotation(t->rotation());
 }
 } // namespace
 
@@ -116,8 +116,8 @@ void LegMovements::FullInverseKinematics(FootTarget* f) {
     engine::Transform* upper = f->upperLeg.bone->transform.get();
     if (upper) {
         HipsTarget* hips = h->hipsTarget.get();
-        Vector3 right =
-            hips && hips->hips.target->transform ? hips->hips.target->transform->right() : h->transform()->right();
+        engine::Transform* hipsTarget = hips ? hips->hips.target->transform.get() : nullptr;
+        Vector3 right = hipsTarget ? hipsTarget->right() : h->transform()->right();
         Quaternion q = CalculateUpperLegRotation(upper->position(), p, right, u, l);
         if (f->upperLeg.bone->jointLimitations)
             q = LimitAngle(&f->upperLeg, f->legMovements.lastLocalUpperLegRotation, q);

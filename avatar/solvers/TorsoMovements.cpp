@@ -50,8 +50,9 @@ void TorsoMovements::Update(HipsTarget* t) {
     HeadTarget* head = h->headTarget.get();
     // Without head and neck bones there is nothing for the torso to meet.
     if (!head || (!HasBone(&head->neck) && !HasBone(&head->head))) return;
-    if (std::fabs(t->hipsBaseHeight) < 0.00001f && t->hips.target->transform)
-        t->hipsBaseHeight = t->hips.bone->transform->position().y - t->hips.target->transform->position().y;
+    if (engine::Transform* hipsTarget = t->hips.target->transform.get();
+        std::fabs(t->hipsBaseHeight) < 0.00001f && hipsTarget)
+        t->hipsBaseHeight = t->hips.bone->transform->position().y - hipsTarget->position().y;
 
     TargetedBone* neck = HasBone(&head->neck) ? static_cast<TargetedBone*>(&head->neck) : &head->head;
     engine::Transform* neckBone = neck->bone->transform.get();
@@ -78,12 +79,12 @@ void TorsoMovements::Update(HipsTarget* t) {
 void TorsoMovements::CharacterNoIK(HipsTarget* t, const Vector3& neckBonePosition) {
     for (TargetedBone* b : {static_cast<TargetedBone*>(&t->hips), static_cast<TargetedBone*>(&t->spine),
                             static_cast<TargetedBone*>(&t->chest)})
-        if (b->target->transform) b->SetBoneRotation(b->target->transform->rotation());
+        if (engine::Transform* bt = b->target->transform.get()) b->SetBoneRotation(bt->rotation());
     HeadTarget* head = t->humanoid->headTarget.get();
     if (head && head->head.target->confidence.position > 0.0f)
         CalculateHipsPositionFromHead(t, neckBonePosition);
-    else if (t->hips.target->transform)
-        t->hips.SetBonePosition(t->hips.target->transform->position() + Vector3::up * t->hipsBaseHeight);
+    else if (engine::Transform* hipsTarget = t->hips.target->transform.get())
+        t->hips.SetBonePosition(hipsTarget->position() + Vector3::up * t->hipsBaseHeight);
 }
 
 void TorsoMovements::CalculateHipsPositionFromHead(HipsTarget* t, const Vector3& neckBonePosition) {
@@ -98,12 +99,14 @@ void TorsoMovements::NewIK(HipsTarget* t, const Vector3& p, const Quaternion& n)
     HumanoidControl* h = t->humanoid.get();
     if (h->primaryTarget == HumanoidControl::PrimaryTarget::Hips) {
         HeadTarget* head = h->headTarget.get();
-        Vector3 neckPoint = head && head->head.target->transform ? head->head.target->transform->position() : p;
+        engine::Transform* headTarget = head ? head->head.target->transform.get() : nullptr;
+        Vector3 neckPoint = headTarget ? headTarget->position() : p;
         Quaternion q = CalculateHipsRotation(t, neckPoint);
         t->hips.SetBoneRotation(q);
         t->spine.SetBoneRotation(q);
         t->chest.SetBoneRotation(q);
-        if (t->hips.target->transform) t->hips.SetBonePosition(t->hips.target->transform->position());
+        if (engine::Transform* hipsTarget = t->hips.target->transform.get())
+            t->hips.SetBonePosition(hipsTarget->position());
         return;
     }
     Quaternion q = CalculateHipsRotation(t, p);

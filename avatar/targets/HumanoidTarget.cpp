@@ -19,7 +19,8 @@ bool IsExactlyZero(const engine::Vector3& v) { return v.x == 0.0f && v.y == 0.0f
 } // namespace
 
 engine::Quaternion HumanoidTarget::BoneTransform::targetRotation() const {
-    return transform ? transform->rotation() * toTargetRotation : toTargetRotation;
+    engine::Transform* t = transform.get();
+    return t ? t->rotation() * toTargetRotation : toTargetRotation;
 }
 
 HumanoidTarget::TargetedBone::TargetedBone()
@@ -28,7 +29,8 @@ HumanoidTarget::TargetedBone::TargetedBone()
 HumanoidTarget::TargetedBone::TargetedBone(TargetedBone* next) : TargetedBone() { nextBone = next; }
 
 engine::Quaternion HumanoidTarget::TargetedBone::DetermineRotation() {
-    return target->transform ? target->transform->rotation() : engine::Quaternion::identity;
+    engine::Transform* t = target->transform.get();
+    return t ? t->rotation() : engine::Quaternion::identity;
 }
 
 engine::Transform* HumanoidTarget::TargetedBone::ReferenceTransform() const {
@@ -133,11 +135,11 @@ void HumanoidTarget::TargetedBone::CalculateBoneLengths() {
 }
 
 void HumanoidTarget::TargetedBone::SetBonePosition(const engine::Vector3& position) {
-    if (bone->transform) bone->transform->SetPosition(position);
+    if (engine::Transform* b = bone->transform.get()) b->SetPosition(position);
 }
 
 void HumanoidTarget::TargetedBone::SetBoneRotation(const engine::Quaternion& rotation) {
-    if (bone->transform) bone->transform->SetRotation(rotation * target->toBoneRotation);
+    if (engine::Transform* b = bone->transform.get()) b->SetRotation(rotation * target->toBoneRotation);
 }
 
 float HumanoidTarget::TargetedBone::GetTension(const engine::Quaternion& restRotation, TargetedBone* targetedBone) {
@@ -187,7 +189,8 @@ void HumanoidTarget::CopyRigToMain() {
 
 void HumanoidTarget::SolveForward(std::initializer_list<TargetedBone*> bones) {
     for (TargetedBone* b : bones)
-        if (b->bone->transform && b->target->transform) b->SetBoneRotation(b->target->transform->rotation());
+        if (engine::Transform* t = b->target->transform.get(); t && b->bone->transform)
+            b->SetBoneRotation(t->rotation());
 }
 
 void HumanoidTarget::SetRotation(engine::Transform* transform, const Tracking::Rotation& rotation) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -25,21 +26,23 @@ namespace {
 #endif
 
 #ifndef VQ_TRANSFORM_HEAP
-// Fixed-size slots handed out in address order from blocks that live for the
-// run; freed slots are reused first. Objects are made on the main thread;
-// the lock keeps a stray worker from corrupting the free list.
-class TransformBlocks {
+// Fixed-size slots from blocks that live for the run. A freed slot is reused
+// lowest address first (not last freed first), so rebuilding a scene packs
+// the new handles together again. Objects are made on the main thread; the
+// lock keeps a stray worker from corrupting the heap of free slots.
+class TransformHandles {
 public:
-    static TransformBlocks& Instance() {
-        static TransformBlocks* blocks = new TransformBlocks(); // outlives every transform
-        return *blocks;
+    static TransformHandles& Instance() {
+        static TransformHandles* handles = new TransformHandles(); // outlives every transform
+        return *handles;
     }
     void* Take() {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (free_) {
-            Slot* s = free_;
-            free_ = s->next;
-            return s;
+        if (!free_.empty()) {
+            std::pop_heap(free_.begin(), free_.end(), std::greater<>());
+            void* p = free_.back();
+            free_.pop_back();
+            return p;
         }
         if (next_ == end_) {
             auto* block = static_cast<unsigned char*>(::operator new (kSlot* kPerBlock, std::align_val_t{kAlign}));
@@ -52,48 +55,20 @@ public:
     }
     void Give(void* p) {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto* s = static_cast<Slot*>(p);
-        s->next = free_;
-        free_ = s;
+        free_.push_back(static_cast<unsigned char*>(p));
+        std::push_heap(free_.begin(), free_.end(), std::greater<>());
     }
-    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kAlign = 32;
     static constexpr std::size_t kSlot = (sizeof(Transform) + kAlign - 1) / kAlign * kAlign;
 
 private:
-    struct Slot {
-        Slot* next;
-    };
-    static constexpr std::size_t kPerBlock = 1024;
+    static constexpr std::size_t kPerBlock = 2048;
     std::mutex mutex_;
-    Slot* free_ = nullptr;
+    std::vector<unsigned char*> free_; // a min-heap of addresses
     unsigned char* next_ = nullptr;
     unsigned char* end_ = nullptr;
 };
 #endif
-
-// out = parent × TRS(position, rotation, scale) for affine matrices (last row 0 0 0 1).
-void ComposeWorld(Matrix4x4& out, const Matrix4x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
-    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    const float local[3][4] = {{(1.0f - (yy + zz)) * s.x, (xy - wz) * s.y, (xz + wy) * s.z, p.x},
-                               {(xy + wz) * s.x, (1.0f - (xx + zz)) * s.y, (yz - wx) * s.z, p.y},
-                               {(xz - wy) * s.x, (yz + wx) * s.y, (1.0f - (xx + yy)) * s.z, p.z}};
-    if (!parent) {
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c) out.m[r][c] = local[r][c];
-    } else {
-        const auto& a = parent->m;
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c)
-                out.m[r][c] = a[r][0] * local[0][c] + a[r][1] * local[1][c] + a[r][2] * local[2][c];
-            out.m[r][3] = a[r][0] * local[0][3] + a[r][1] * local[1][3] + a[r][2] * local[2][3] + a[r][3];
-        }
-    }
-    out.m[3][0] = out.m[3][1] = out.m[3][2] = 0.0f;
-    out.m[3][3] = 1.0f;
-}
 
 // Bit for bit, so a write of the value already held (signed zeros included)
 // is the only one skipped.
@@ -102,9 +77,8 @@ bool Same(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b,
 
 // The 3×3 part's inverse applied to v (after taking off the translation for
 // points). False for a singular part, where the general inverse decides.
-bool InverseAffine(const Matrix4x4& m, const Vector3& v, bool point, Vector3& out) {
+bool InverseAffine(const Affine3x4& m, const Vector3& v, bool point, Vector3& out) {
     const auto& a = m.m;
-    if (a[3][0] != 0.0f || a[3][1] != 0.0f || a[3][2] != 0.0f || a[3][3] != 1.0f) return false;
     double c00 = double(a[1][1]) * a[2][2] - double(a[1][2]) * a[2][1];
     double c01 = double(a[1][2]) * a[2][0] - double(a[1][0]) * a[2][2];
     double c02 = double(a[1][0]) * a[2][1] - double(a[1][1]) * a[2][0];
@@ -125,15 +99,27 @@ bool InverseAffine(const Matrix4x4& m, const Vector3& v, bool point, Vector3& ou
     return true;
 }
 
+Vector3 ApplyVector(const Affine3x4& w, const Vector3& v) {
+    const auto& a = w.m;
+    return Vector3(a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z, a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
+                   a[2][0] * v.x + a[2][1] * v.y + a[2][2] * v.z);
+}
+
+Vector3 ApplyPoint(const Affine3x4& w, const Vector3& p) {
+    return ApplyVector(w, p) + Vector3(w.m[0][3], w.m[1][3], w.m[2][3]);
+}
+
+TransformStore& Store() { return TransformStore::Instance(); }
+
 } // namespace
 
 void* Transform::operator new(std::size_t size) {
 #ifdef VQ_TRANSFORM_HEAP
     return ::operator new(size);
 #else
-    static_assert(sizeof(Transform) <= TransformBlocks::kSlot);
+    static_assert(sizeof(Transform) <= TransformHandles::kSlot);
     (void)size; // Transform is final: always one slot
-    return TransformBlocks::Instance().Take();
+    return TransformHandles::Instance().Take();
 #endif
 }
 
@@ -141,18 +127,28 @@ void Transform::operator delete(void* p) noexcept {
 #ifdef VQ_TRANSFORM_HEAP
     ::operator delete(p);
 #else
-    if (p) TransformBlocks::Instance().Give(p);
+    if (p) TransformHandles::Instance().Give(p);
 #endif
 }
 
-Transform::Transform(const Transform& other)
-    : Component(other), hasChanged(other.hasChanged), localPosition_(other.localPosition_),
-      localRotation_(other.localRotation_), localScale_(other.localScale_) {}
+Transform::Transform() : slot_(Store().Add(this)) {}
+
+Transform::Transform(const Transform& other) : Component(other) {
+    TransformStore& store = Store();
+    slot_ = store.Add(this);
+    store.SetChanged(slot_, store.changed(other.slot_));
+    store.localPosition(slot_) = store.localPosition(other.slot_);
+    store.localRotation(slot_) = store.localRotation(other.slot_);
+    store.localScale(slot_) = store.localScale(other.slot_);
+}
+
+Transform::~Transform() { Store().Remove(slot_); }
 
 // ---- hierarchy ----
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    Transform* const oldParent = this->parent();
+    if (parent == oldParent) return;
     GameObject* go = gameObject();
     if (parent && (parent == this || parent->IsChildOf(this))) {
         Debug::LogError("Cannot make '" + go->name + "' a child of itself or of its own child");
@@ -171,12 +167,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = lossyScale();
     }
     World& world = World::Instance();
-    if (parent_) {
-        parent_->UnlinkChild(this);
+    if (oldParent) {
+        oldParent->UnlinkChild(this);
     } else {
         world.RemoveRoot(go);
     }
-    parent_ = parent;
     if (parent) {
         parent->LinkChild(this);
         world.MoveToScene(go, parent->gameObject()->scene());
@@ -184,25 +179,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         world.AddRoot(go);
     }
     if (worldPositionStays) {
-        localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-        localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
+        Vector3 localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        Quaternion localRotation = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
+        Vector3 localScale = worldScale;
         if (parent) {
             Vector3 ps = parent->lossyScale();
             auto safe = [](float w, float p) { return p == 0.0f ? w : w / p; };
-            localScale_ = Vector3(safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z));
-        } else {
-            localScale_ = worldScale;
+            localScale = Vector3(safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z));
         }
+        TransformStore& store = Store();
+        store.localPosition(slot_) = localPosition;
+        store.localRotation(slot_) = localRotation;
+        store.localScale(slot_) = localScale;
     }
-    dirty_ = false; // force the walk down
-    MarkDirty();
+    Store().MarkDirty(slot_, true);
     world.UpdateActiveState(go);
 }
 
 Transform* Transform::root() const {
-    const Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    return const_cast<Transform*>(t);
+    const TransformStore& store = Store();
+    int s = slot_;
+    while (store.parent(s) >= 0) s = store.parent(s);
+    return store.owner(s);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -232,9 +230,9 @@ Transform* Transform::Find(std::string_view name) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (parent_) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        return static_cast<int>(it - parent_->children_.begin());
+    if (Transform* p = parent()) {
+        auto it = std::find(p->children_.begin(), p->children_.end(), this);
+        return static_cast<int>(it - p->children_.begin());
     }
     Scene* scene = gameObject()->scene();
     if (!scene) return 0;
@@ -245,20 +243,23 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     // Roots keep their creation order.
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
+    Transform* p = parent();
+    if (!p) return;
+    auto& siblings = p->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (Transform* p = parent()) SetSiblingIndex(static_cast<int>(p->children_.size()));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+    if (!ancestor) return false;
+    const TransformStore& store = Store();
+    for (int s = slot_; s >= 0; s = store.parent(s))
+        if (s == ancestor->slot_) return true;
     return false;
 }
 
@@ -271,89 +272,74 @@ void Transform::DetachChildren() {
 
 void Transform::LinkChild(Transform* child) {
     children_.push_back(child);
-    child->nextSibling_ = firstChild_;
-    firstChild_ = child;
+    Store().Link(slot_, child->slot_);
 }
 
 void Transform::UnlinkChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
-    for (Transform** link = &firstChild_; *link; link = &(*link)->nextSibling_)
-        if (*link == child) {
-            *link = child->nextSibling_;
-            break;
-        }
-    child->nextSibling_ = nullptr;
+    Store().Unlink(child->slot_);
 }
 
-void Transform::MarkDirty() {
-    hasChanged = true;
-    if (dirty_) return; // a dirty node's descendants are already dirty
-    dirty_ = true;
-    for (Transform* child = firstChild_; child; child = child->nextSibling_) child->MarkDirty();
-}
-
-void Transform::Recompute() const {
-    if (!dirty_) return;
-    if (parent_) {
-        parent_->Recompute();
-        ComposeWorld(localToWorld_, &parent_->localToWorld_, localPosition_, localRotation_, localScale_);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-    } else {
-        ComposeWorld(localToWorld_, nullptr, localPosition_, localRotation_, localScale_);
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-    }
-    dirty_ = false;
-}
+void Transform::MarkDirty() { Store().MarkDirty(slot_); }
 
 // Writing the value already held changes nothing: the subtree keeps its
 // computed poses (solvers and animators often write back what they read).
 void Transform::SetLocalPosition(const Vector3& value) {
-    if (Same(value, localPosition_)) return;
-    localPosition_ = value;
+    Vector3& held = Store().localPosition(slot_);
+    if (Same(value, held)) return;
+    held = value;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
-    if (Same(value, localRotation_)) return;
-    localRotation_ = value;
+    Quaternion& held = Store().localRotation(slot_);
+    if (Same(value, held)) return;
+    held = value;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& value) {
-    if (Same(value, localScale_)) return;
-    localScale_ = value;
+    Vector3& held = Store().localScale(slot_);
+    if (Same(value, held)) return;
+    held = value;
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
+Vector3 Transform::localEulerAngles() const { return localRotation().eulerAngles(); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    if (Same(position, localPosition_) && Same(rotation, localRotation_)) return;
-    localPosition_ = position;
-    localRotation_ = rotation;
+    TransformStore& store = Store();
+    Vector3& heldPosition = store.localPosition(slot_);
+    Quaternion& heldRotation = store.localRotation(slot_);
+    if (Same(position, heldPosition) && Same(rotation, heldRotation)) return;
+    heldPosition = position;
+    heldRotation = rotation;
     MarkDirty();
 }
 
 Vector3 Transform::position() const {
-    Recompute();
-    return localToWorld_.GetPosition();
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    const auto& m = store.world(slot_).m;
+    return Vector3(m[0][3], m[1][3], m[2][3]);
 }
 
 void Transform::SetPosition(const Vector3& value) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
+    Transform* p = parent();
+    SetLocalPosition(p ? p->InverseTransformPoint(value) : value);
 }
 
 Quaternion Transform::rotation() const {
-    Recompute();
-    return worldRotation_;
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    return store.worldRotation(slot_);
 }
 
 void Transform::SetRotation(const Quaternion& value) {
-    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * value : value);
+    Transform* p = parent();
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * value : value);
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -362,16 +348,16 @@ void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion:
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     // As SetPosition then SetRotation, with one walk down the children.
-    if (parent_)
-        SetLocalPositionAndRotation(parent_->InverseTransformPoint(position),
-                                    Quaternion::Inverse(parent_->rotation()) * rotation);
+    if (Transform* p = parent())
+        SetLocalPositionAndRotation(p->InverseTransformPoint(position), Quaternion::Inverse(p->rotation()) * rotation);
     else
         SetLocalPositionAndRotation(position, rotation);
 }
 
 Vector3 Transform::lossyScale() const {
-    Recompute();
-    return worldScale_;
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    return store.worldScale(slot_);
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
@@ -382,18 +368,29 @@ void Transform::SetForward(const Vector3& value) { SetRotation(Quaternion::LookR
 void Transform::SetRight(const Vector3& value) { SetRotation(Quaternion::FromToRotation(Vector3::right, value)); }
 void Transform::SetUp(const Vector3& value) { SetRotation(Quaternion::FromToRotation(Vector3::up, value)); }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    Recompute();
-    return localToWorld_;
+Matrix4x4 Transform::localToWorldMatrix() const {
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    const auto& w = store.world(slot_).m;
+    Matrix4x4 out = Matrix4x4::identity;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) out.m[r][c] = w[r][c];
+    return out;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    return ApplyPoint(store.world(slot_), point);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    TransformStore& store = Store();
+    store.Recompute(slot_);
     Vector3 local;
-    if (InverseAffine(localToWorldMatrix(), point, true, local)) return local;
+    if (InverseAffine(store.world(slot_), point, true, local)) return local;
     return worldToLocalMatrix().MultiplyPoint3x4(point);
 }
 
@@ -403,11 +400,17 @@ Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return Quaternion::Inverse(rotation()) * direction;
 }
 
-Vector3 Transform::TransformVector(const Vector3& vector) const { return localToWorldMatrix().MultiplyVector(vector); }
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    TransformStore& store = Store();
+    store.Recompute(slot_);
+    return ApplyVector(store.world(slot_), vector);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    TransformStore& store = Store();
+    store.Recompute(slot_);
     Vector3 local;
-    if (InverseAffine(localToWorldMatrix(), vector, false, local)) return local;
+    if (InverseAffine(store.world(slot_), vector, false, local)) return local;
     return worldToLocalMatrix().MultiplyVector(vector);
 }
 
@@ -427,7 +430,7 @@ void Transform::Translate(const Vector3& translation, const Transform* relativeT
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        SetLocalRotation(localRotation_ * q);
+        SetLocalRotation(localRotation() * q);
     else
         SetRotation(q * rotation());
 }
@@ -435,7 +438,7 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);
     if (relativeTo == Space::Self)
-        SetLocalRotation(localRotation_ * q);
+        SetLocalRotation(localRotation() * q);
     else
         SetRotation(q * rotation());
 }

@@ -1,14 +1,15 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the
 // object's place in the hierarchy. World values are cached and recomputed
-// when the object or one of its ancestors changes. Transforms live in
-// blocks of their own, in creation order, so a rig's bones sit together in
-// memory and a pose update walks them without cache misses.
+// when the object or one of its ancestors changes. The poses themselves live
+// in the TransformStore's arrays; a Transform is the handle onto its slot.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformStore.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -17,19 +18,46 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Transform::hasChanged: a flag kept with the pose in the store, read and
+// written as a bool.
+class TransformChangedFlag {
+public:
+    explicit TransformChangedFlag(const int& slot) : slot_(slot) {}
+    TransformChangedFlag(const TransformChangedFlag&) = delete;
+    TransformChangedFlag& operator=(const TransformChangedFlag& other) { return *this = bool(other); }
+    operator bool() const { return TransformStore::Instance().changed(slot_); }
+    TransformChangedFlag& operator=(bool value) {
+        TransformStore::Instance().SetChanged(slot_, value);
+        return *this;
+    }
+
+private:
+    const int& slot_;
+};
+
 class Transform final : public Component {
     VQ_TYPE(Transform, Component)
 
 public:
-    Transform() = default;
+    Transform();
     Transform(const Transform& other);
+    ~Transform() override;
 
-    // From the transform blocks (plain heap under the address sanitizer).
+    // From blocks of their own, lowest free address first, so the handles of
+    // a rig lie side by side (plain heap under the address sanitizer).
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 
+private:
+    int slot_ = -1; // before hasChanged, which refers to it
+
+public:
     // ---- hierarchy ----
-    Transform* parent() const { return parent_; }
+    Transform* parent() const {
+        const TransformStore& store = TransformStore::Instance();
+        const int p = store.parent(slot_);
+        return p < 0 ? nullptr : store.owner(p);
+    }
     // Keeps the world pose, as SetParent(parent, true).
     void SetParent(Transform* parent) { SetParent(parent, true); }
     void SetParent(Transform* parent, bool worldPositionStays);
@@ -47,11 +75,12 @@ public:
     void DetachChildren();
 
     // ---- local pose ----
-    const Vector3& localPosition() const { return localPosition_; }
+    // By value: the store's arrays move when they grow.
+    Vector3 localPosition() const { return TransformStore::Instance().localPosition(slot_); }
     void SetLocalPosition(const Vector3& value);
-    const Quaternion& localRotation() const { return localRotation_; }
+    Quaternion localRotation() const { return TransformStore::Instance().localRotation(slot_); }
     void SetLocalRotation(const Quaternion& value);
-    const Vector3& localScale() const { return localScale_; }
+    Vector3 localScale() const { return TransformStore::Instance().localScale(slot_); }
     void SetLocalScale(const Vector3& value);
     Vector3 localEulerAngles() const; // each in [0, 360)
     void SetLocalEulerAngles(const Vector3& degrees);
@@ -76,7 +105,7 @@ public:
     // Turns the object so its up axis points along value (shortest arc from world up).
     void SetUp(const Vector3& value);
 
-    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
 
     // Points include scale; directions and vectors do not / do include it.
@@ -97,31 +126,21 @@ public:
     void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
 
     // Set whenever the pose changes; the system clears it.
-    bool hasChanged = true;
+    TransformChangedFlag hasChanged{slot_};
+
+    // Changes whenever the world pose or scale may have: a reader that saw the
+    // same value last time knows the pose is as it was, without recomputing.
+    uint32_t poseStamp() const { return TransformStore::Instance().stamp(slot_); }
 
 private:
     friend class GameObject;
     friend class World;
+    friend class TransformStore;
     void MarkDirty();
-    void Recompute() const;
-    // The children as a list through the children themselves, so marking a
-    // subtree dirty stays inside the transform blocks; kept beside children_.
+    void Recompute() const { TransformStore::Instance().Recompute(slot_); }
     void LinkChild(Transform* child);
     void UnlinkChild(Transform* child);
 
-    // What a pose update touches comes first, in as few cache lines as possible.
-    Transform* parent_ = nullptr;
-    Transform* firstChild_ = nullptr;
-    Transform* nextSibling_ = nullptr;
-    mutable bool dirty_ = true;
-    Vector3 localPosition_ = Vector3::zero;
-    Quaternion localRotation_ = Quaternion::identity;
-    Vector3 localScale_ = Vector3::one;
-    mutable Quaternion worldRotation_ = Quaternion::identity;
-    // The parents' scales times its own, kept with the world pose so reading
-    // it does not walk the ancestors (physics reads it for every collider).
-    mutable Vector3 worldScale_ = Vector3::one;
-    mutable Matrix4x4 localToWorld_ = Matrix4x4::identity;
     std::vector<Transform*> children_;
 };
 

@@ -370,10 +370,9 @@ void World::DestroyTree(GameObject* root) {
     PreOrder(root, tree);
     for (GameObject* go : tree) go->destroying_ = true;
 
-    Transform* parent = root->transform()->parent_;
+    Transform* parent = root->transform()->parent();
     if (parent) {
         parent->UnlinkChild(root->transform());
-        root->transform()->parent_ = nullptr;
     } else if (root->isTemplate_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), root), templates_.end());
     } else {
@@ -419,7 +418,6 @@ void World::DestroyTree(GameObject* root) {
     }
     for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
         (*rit)->transform()->children_.clear();
-        (*rit)->transform()->firstChild_ = nullptr;
         objects_.erase((*rit)->GetInstanceID());
     }
 }
@@ -477,9 +475,10 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
         copy->isStatic = src->isStatic;
         copy->activeSelf_ = src->activeSelf_;
         Transform* t = copy->transform_;
-        t->localPosition_ = src->transform_->localPosition_;
-        t->localRotation_ = src->transform_->localRotation_;
-        t->localScale_ = src->transform_->localScale_;
+        TransformStore& store = TransformStore::Instance();
+        store.localPosition(t->slot_) = store.localPosition(src->transform_->slot_);
+        store.localRotation(t->slot_) = store.localRotation(src->transform_->slot_);
+        store.localScale(t->slot_) = store.localScale(src->transform_->slot_);
         remap.map[src] = copy;
         remap.map[src->transform_] = t;
         for (const auto& c : src->components_) {
@@ -495,7 +494,6 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
         for (Transform* child : src->transform_->children_) {
             GameObject* childCopy = copyNode(child->gameObject());
             RemoveRoot(childCopy);
-            childCopy->transform_->parent_ = t;
             t->LinkChild(childCopy->transform_);
         }
         return copy;
@@ -505,13 +503,12 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
     if (parent) root->transform_->SetParent(parent, worldPositionStays);
     if (position) root->transform_->SetPosition(*position);
     if (rotation) root->transform_->SetRotation(*rotation);
-    root->transform_->dirty_ = false;
-    root->transform_->MarkDirty();
+    TransformStore::Instance().MarkDirty(root->transform_->slot_, true);
     for (GameObject* go : copies)
         for (auto& c : go->components_) c->RemapReferences(remap);
     // Active states from the new place in the hierarchy.
     for (GameObject* go : copies) {
-        Transform* p = go->transform_->parent_;
+        Transform* p = go->transform_->parent();
         go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     }
     --cloning_;
@@ -948,6 +945,8 @@ void World::RunFrame(float unscaledDelta) {
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessSceneQueue();
     ProcessDestroys(false);
+    // Objects made, moved or destroyed this frame: back to hierarchy order.
+    TransformStore::Instance().CompactIfNeeded();
     RunHooks(static_cast<int>(FramePhase::PostFrame));
     if (clock.quitRequested) DeliverQuit();
     CompactBehaviours();

@@ -81,8 +81,15 @@ struct ColliderRec {
     GameObject* object = nullptr;
     BodyRec* body = nullptr; // the body it belongs to, when attached
     ShapeKind kind = ShapeKind::Box;
-    int epoch = 0;         // PhysicsWorld::bodiesEpoch_ it was checked against
-    bool attached = false; // attachment decided for the current settings
+    int epoch = 0;          // PhysicsWorld::bodiesEpoch_ it was checked against
+    uint32_t hierarchy = 0; // the transforms' hierarchy serial it was checked against
+    bool attached = false;  // attachment decided for the current settings
+    // The transform's pose stamp when its scale, and its pose for the body or
+    // its own object, were last read: an unchanged stamp needs no new read.
+    bool scaleKnown = false;
+    bool poseKnown = false;
+    uint32_t scaleStamp = 0;
+    uint32_t poseStamp = 0;
     // What the shape and attachment were made from.
     bool trigger = false;
     bool shapeDirty = true;
@@ -137,6 +144,10 @@ struct BodyRec {
     Vector3 com;        // centre of mass in the object frame
     Vector3 writtenPos; // the object pose after the last write-back or teleport
     Quaternion writtenRot;
+    bool poseKnown = false; // seenPos and seenRot hold the transform's pose at poseStamp
+    uint32_t poseStamp = 0;
+    Vector3 seenPos;
+    Quaternion seenRot;
     ListenCache listen;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;

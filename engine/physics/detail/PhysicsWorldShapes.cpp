@@ -52,10 +52,12 @@ void PhysicsWorld::Detach(ColliderRec& c) {
     c.body = nullptr;
     c.child = -1;
     c.attached = false;
+    c.poseKnown = false;
 }
 
 void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     c.attached = true;
+    c.poseKnown = false;
     c.child = -1;
     // Without a shape it is in no body's lists, so it holds no body either.
     c.body = c.shape ? body : nullptr;
@@ -283,6 +285,7 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
     float volume = 0;
     for (ColliderRec* c : b.solids) {
         c->child = -1;
+        c->poseKnown = false;
         if (c->concave && !kinematic) {
             if (!c->warned) {
                 c->warned = true;

@@ -29,19 +29,28 @@ void PhysicsWorld::Sync() {
     }
 
     listening_ = 0;
+    const TransformStore& poses = TransformStore::Instance();
+    const uint32_t hierarchy = poses.hierarchySerial();
     for (ColliderRec* c : colliders_) {
         Transform* t = c->object->transform();
-        const Vector3 scale = t->lossyScale();
+        // Only a transform whose pose changed can have a new scale.
+        const uint32_t stamp = t->poseStamp();
+        const bool shapeCurrent = c->attached && !c->shapeDirty;
+        Vector3 scale = c->scale;
+        if (!shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp) {
+            scale = t->lossyScale();
+            c->scaleStamp = stamp;
+            c->scaleKnown = true;
+        }
         const int layer = c->object->layer();
         // Switching the trigger flag marks the shape dirty.
-        const bool trigger = c->attached && !c->shapeDirty ? c->trigger : c->collider->isTrigger();
+        const bool trigger = shapeCurrent ? c->trigger : c->collider->isTrigger();
         // Which body a collider belongs to changes only when a body comes,
-        // goes or changes its active state, or with the hierarchy: a root
-        // object's collider settled on its own body, or on none, stays so.
-        const bool settled =
-            c->attached && c->epoch == bodiesEpoch_ && !t->parent() && (!c->body || c->body->object == c->object);
+        // goes or changes its active state, or with the hierarchy.
+        const bool settled = c->attached && c->epoch == bodiesEpoch_ && c->hierarchy == hierarchy;
         BodyRec* want = c->kind == ShapeKind::Controller ? nullptr : settled ? c->body : FindBody(c->object);
         c->epoch = bodiesEpoch_;
+        c->hierarchy = hierarchy;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
         if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
             Detach(*c);
@@ -87,9 +96,14 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     Transform* t = b.object->transform();
-    Vector3 p;
-    Quaternion q;
-    WorldPose(*t, p, q);
+    const uint32_t stamp = t->poseStamp();
+    if (!b.poseKnown || stamp != b.poseStamp) {
+        WorldPose(*t, b.seenPos, b.seenRot);
+        b.poseStamp = stamp;
+        b.poseKnown = true;
+    }
+    const Vector3 p = b.seenPos;
+    const Quaternion q = b.seenRot;
     btRigidBody& body = *b.body;
     bool moved = !b.hasWritten || !Same(p, b.writtenPos) || !Same(q, b.writtenRot);
 
@@ -101,6 +115,11 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     for (ColliderRec* c : b.solids) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->object->transform();
+        // Neither it nor its ancestors (the body's object among them) moved.
+        const uint32_t childStamp = ct->poseStamp();
+        if (c->poseKnown && childStamp == c->poseStamp) continue;
+        c->poseStamp = childStamp;
+        c->poseKnown = true;
         Vector3 lp = inv * (ct->TransformPoint(CenterOf(*c)) - p);
         Quaternion lq = inv * ct->rotation();
         if (Same(lp, c->localPos) && Same(lq, c->localRot)) continue;
@@ -114,6 +133,10 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     for (ColliderRec* c : b.triggers) {
         if (c->object == b.object) continue;
         Transform* ct = c->object->transform();
+        const uint32_t childStamp = ct->poseStamp();
+        if (c->poseKnown && childStamp == c->poseStamp) continue;
+        c->poseStamp = childStamp;
+        c->poseKnown = true;
         c->localPos = inv * (ct->TransformPoint(CenterOf(*c)) - p);
         c->localRot = inv * ct->rotation();
     }
@@ -153,6 +176,10 @@ void PhysicsWorld::SyncColliderPose(ColliderRec& c) {
     if (c.body) {
         w = c.body->body->getWorldTransform() * Frame(c.localPos - c.body->com, c.localRot);
     } else {
+        const uint32_t stamp = c.object->transform()->poseStamp();
+        if (c.poseKnown && stamp == c.poseStamp) return;
+        c.poseStamp = stamp;
+        c.poseKnown = true;
         w = ColliderWorld(c);
         Vector3 p = FromBt(w.getOrigin());
         Quaternion q = FromBt(w.getRotation());
@@ -168,6 +195,7 @@ void PhysicsWorld::SyncColliderPose(ColliderRec& c) {
 void PhysicsWorld::RefreshPose(ColliderRec& c) {
     if (c.proxy && !c.body) {
         c.pos = Vector3(NAN, NAN, NAN); // force the update
+        c.poseKnown = false;
         SyncColliderPose(c);
     }
 }

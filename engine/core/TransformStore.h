@@ -1,0 +1,107 @@
+#pragma once
+// The poses of every transform, one slot each, in arrays by field: what a
+// pose update reads and writes lies packed together instead of spread over
+// the transforms' own objects. Slots are kept in hierarchy order (a parent
+// before its children, a subtree's slots together) by compacting at the end
+// of a frame in which the hierarchy changed, so one forward pass brings every
+// world pose up to date and a rig's bones share cache lines.
+//
+// Slot indices move when the store compacts: a Transform finds its slot
+// through its own index, which the store keeps up to date. Nothing else keeps
+// slot indices across a frame end.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Transform;
+struct Matrix4x4;
+
+// The top three rows of an affine local-to-world matrix.
+struct Affine3x4 {
+    float m[3][4];
+};
+
+class TransformStore {
+public:
+    static TransformStore& Instance() {
+        static TransformStore* store = new TransformStore(); // outlives every transform, static ones included
+        return *store;
+    }
+
+    // A fresh root slot at the end, with the identity pose, dirty.
+    int Add(Transform* owner);
+    void Remove(int slot);
+
+    // Hierarchy links; the caller keeps its own ordered child list.
+    void Link(int parent, int child);
+    void Unlink(int child);
+
+    // Marks the slot and its clean descendants dirty and stamped; forced, the
+    // walk goes down even from a slot that is dirty already (after re-parenting).
+    void MarkDirty(int slot, bool force = false);
+    void Recompute(int slot) {
+        if (dirty_[slot]) RecomputeChain(slot);
+    }
+    // Brings every dirty world pose up to date in one pass when the slots are
+    // in hierarchy order (otherwise one walk per dirty slot).
+    void UpdateAll();
+    // Puts the slots back in hierarchy order without holes once creating,
+    // destroying or re-parenting disturbed enough of it to pay for the pass.
+    void CompactIfNeeded();
+
+    // Changes whenever the slot's world pose (or scale) may have. A slot that
+    // is dirty already keeps its stamp when an ancestor moves again, so a
+    // reader takes the stamp together with reading the pose.
+    uint32_t stamp(int slot) const { return stamp_[slot]; }
+    // Bumped whenever a parent link changes anywhere.
+    uint32_t hierarchySerial() const { return hierarchySerial_; }
+    bool ordered() const { return ordered_; }
+    int size() const { return static_cast<int>(owner_.size()); }
+
+    // ---- the arrays (by slot) ----
+    Vector3& localPosition(int s) { return localPosition_[s]; }
+    Quaternion& localRotation(int s) { return localRotation_[s]; }
+    Vector3& localScale(int s) { return localScale_[s]; }
+    const Affine3x4& world(int s) const { return world_[s]; }
+    const Quaternion& worldRotation(int s) const { return worldRotation_[s]; }
+    const Vector3& worldScale(int s) const { return worldScale_[s]; }
+    int parent(int s) const { return parent_[s]; }
+    Transform* owner(int s) const { return owner_[s]; }
+    bool dirty(int s) const { return dirty_[s] != 0; }
+    bool changed(int s) const { return changed_[s] != 0; }
+    void SetChanged(int s, bool value) { changed_[s] = value ? 1 : 0; }
+
+private:
+    void RecomputeChain(int slot);
+    void Compose(int slot);
+    void Compact();
+    void Emit(int slot, std::vector<int>& order) const;
+
+    std::vector<Vector3> localPosition_;
+    std::vector<Quaternion> localRotation_;
+    std::vector<Vector3> localScale_;
+    std::vector<Affine3x4> world_;
+    std::vector<Quaternion> worldRotation_;
+    // The parents' scales times its own, so reading it walks no ancestors.
+    std::vector<Vector3> worldScale_;
+    std::vector<int> parent_;
+    std::vector<int> firstChild_;
+    std::vector<int> nextSibling_;
+    std::vector<uint8_t> dirty_;
+    std::vector<uint8_t> changed_; // Transform::hasChanged
+    std::vector<uint32_t> stamp_;
+    std::vector<Transform*> owner_; // null: a free slot
+
+    int live_ = 0;
+    uint32_t nextStamp_ = 1;
+    uint32_t hierarchySerial_ = 0;
+    bool ordered_ = true; // every parent's slot before its children's
+    int disturbed_ = 0;   // slots freed or re-linked since the last compaction
+    std::vector<int> scratch_;
+};
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/core/TransformStore.h"
+
+#include <random>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "support/WorldTest.h"
+
+using namespace engine;
+
+namespace {
+
+using TransformStoreTest = vqtest::WorldTest;
+
+// The world matrix from the local poses up the chain, without the store.
+Matrix4x4 ChainMatrix(const Transform* t) {
+    Matrix4x4 m = Matrix4x4::identity;
+    for (; t; t = t->parent()) m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    return m;
+}
+
+void ExpectPosesMatchChains(const std::vector<Ref<GameObject>>& objects) {
+    for (const auto& ref : objects) {
+        if (!ref) continue;
+        const Transform* t = ref->transform();
+        const Vector3 expected = ChainMatrix(t).GetPosition();
+        const Vector3 got = t->position();
+        EXPECT_NEAR(got.x, expected.x, 1e-3f) << ref->name;
+        EXPECT_NEAR(got.y, expected.y, 1e-3f) << ref->name;
+        EXPECT_NEAR(got.z, expected.z, 1e-3f) << ref->name;
+    }
+}
+
+// Every live slot once, parents first, each subtree's slots together.
+void ExpectCompactHierarchyOrder() {
+    const TransformStore& store = TransformStore::Instance();
+    EXPECT_TRUE(store.ordered());
+    for (int s = 0; s < store.size(); ++s) {
+        ASSERT_NE(store.owner(s), nullptr) << "hole at slot " << s;
+        const int p = store.parent(s);
+        if (p < 0) continue;
+        EXPECT_LT(p, s);
+        EXPECT_EQ(store.owner(p), store.owner(s)->parent());
+    }
+    // A subtree is contiguous: a slot's parent is the nearest earlier slot that is its ancestor.
+    for (int s = 1; s < store.size(); ++s) {
+        const int p = store.parent(s);
+        if (p < 0) continue;
+        for (int between = p + 1; between < s; ++between)
+            EXPECT_TRUE(store.owner(between)->IsChildOf(store.owner(p))) << "slot " << between << " splits a subtree";
+    }
+}
+
+TEST_F(TransformStoreTest, ChurnKeepsPosesAndFrameEndRestoresCompactHierarchyOrder) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Ref<GameObject>> objects;
+    auto randomPose = [&](Transform* t) {
+        t->SetLocalPosition({unit(rng) * 3, unit(rng) * 3, unit(rng) * 3});
+        t->SetLocalRotation(Quaternion::Euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180));
+        t->SetLocalScale({1.0f + 0.5f * unit(rng), 1.0f + 0.5f * unit(rng), 1.0f + 0.5f * unit(rng)});
+    };
+    auto pick = [&]() -> GameObject* {
+        for (int tries = 0; tries < 8; ++tries)
+            if (GameObject* go = objects[rng() % objects.size()].get()) return go;
+        return nullptr;
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 150; ++i) {
+            auto* go = GameObject::Create("n" + std::to_string(objects.size()));
+            randomPose(go->transform());
+            objects.emplace_back(go);
+            // Often under a later-made or earlier-made object, so slots fall out of order.
+            if (GameObject* parent = pick(); parent && rng() % 3 != 0)
+                go->transform()->SetParent(parent->transform(), rng() % 2 == 0);
+        }
+        for (int i = 0; i < 60; ++i) {
+            GameObject* a = pick();
+            GameObject* b = pick();
+            if (a && b && a != b) a->transform()->SetParent(rng() % 4 == 0 ? nullptr : b->transform(), rng() % 2 == 0);
+            if (GameObject* c = pick()) randomPose(c->transform());
+        }
+        // Read some poses, then change their ancestors: cached poses must follow.
+        ExpectPosesMatchChains(objects);
+        for (int i = 0; i < 40; ++i)
+            if (GameObject* c = pick()) randomPose(c->transform());
+        for (int i = 0; i < 15; ++i)
+            if (GameObject* d = pick()) Object::DestroyImmediate(d);
+        ExpectPosesMatchChains(objects);
+        Application::RunFrame(1.0f / 60);
+        ExpectCompactHierarchyOrder();
+        ExpectPosesMatchChains(objects);
+    }
+}
+
+TEST_F(TransformStoreTest, StampChangesForTheMovedSubtreeOnly) {
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child");
+    auto* other = GameObject::Create("other");
+    child->transform()->SetParent(root->transform(), false);
+    (void)child->transform()->position();
+    const uint32_t childBefore = child->transform()->poseStamp();
+    const uint32_t otherBefore = other->transform()->poseStamp();
+    // Written with what it holds: nothing moved.
+    root->transform()->SetLocalPosition(root->transform()->localPosition());
+    EXPECT_EQ(child->transform()->poseStamp(), childBefore);
+    root->transform()->SetLocalPosition({1, 2, 3});
+    EXPECT_NE(child->transform()->poseStamp(), childBefore);
+    EXPECT_EQ(other->transform()->poseStamp(), otherBefore);
+    // Two moves between reads: the stamp differs from the one last read with the pose.
+    const uint32_t read = child->transform()->poseStamp();
+    (void)child->transform()->position();
+    root->transform()->SetLocalPosition({4, 5, 6});
+    (void)root->transform()->position();
+    root->transform()->SetLocalPosition({7, 8, 9});
+    EXPECT_NE(child->transform()->poseStamp(), read);
+    EXPECT_EQ(child->transform()->position(), Vector3(7, 8, 9));
+}
+
+} // namespace
