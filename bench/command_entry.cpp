@@ -1,7 +1,9 @@
 // links: core
 // Keyword calls through the command entry object, by name as the host page
-// makes them: 100,000 SetViewMode / EditSettings calls, each one undo step.
-// Reports calls per second and the undo list's memory per step.
+// makes them: 100,000 SetViewMode / EditSettings calls, each one undo step
+// (the undo list keeps the newest 1,000, dropping the oldest as it goes).
+// Reports calls per second and the undo list's memory per kept step.
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -55,16 +57,24 @@ void BM_KeywordCalls(benchmark::State& state) {
         long long before = liveBytes.load();
         state.ResumeTiming();
 
+        bool everyCallStepped = true;
+        const AbstractCommand* last = nullptr;
         for (int i = 0; i < kCalls; ++i) {
             if (i % 2 == 0)
                 entry->SendMessage("SetViewMode", engine::Value(modes[(i / 2) % 3]));
             else
                 entry->SendMessage("EditSettings", engine::Value(settings[(i / 2) % 2]));
+            const auto executed = commander->ExecutedCommands();
+            const AbstractCommand* newest = executed.empty() ? nullptr : executed.back().get();
+            everyCallStepped = everyCallStepped && newest && newest != last;
+            last = newest;
         }
 
         state.PauseTiming();
-        size_t steps = commander->ExecutedCommands().size();
-        if (steps != static_cast<size_t>(kCalls)) state.SkipWithError("a keyword call made no undo step");
+        // The undo list keeps the newest maxUndoSteps of them.
+        const size_t steps = commander->ExecutedCommands().size();
+        const size_t kept = std::min<size_t>(kCalls, static_cast<size_t>(commander->maxUndoSteps));
+        if (!everyCallStepped || steps != kept) state.SkipWithError("a keyword call made no undo step");
         bytesPerStep = static_cast<double>(liveBytes.load() - before) / static_cast<double>(steps);
         engine::World::Reset();
         state.ResumeTiming();

@@ -97,6 +97,7 @@ struct BareWorld {
     std::vector<btRigidBody*> bodies;
 
     BareWorld() {
+        broadphase.m_deferedcollide = true; // new proxies meet in one pass at the step
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
     }
@@ -139,7 +140,25 @@ struct BareWorld {
         world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         bodies.push_back(body.get());
         objects.push_back(std::move(body));
+        RebalanceGrowing();
     }
+
+    // The engine's upkeep of its broadphase trees while bodies come one by
+    // one: the set new ones go to is rebuilt each time it has grown fourfold.
+    // The tree's shape decides the order pairs are found in, and so the
+    // solver's order: without it both sides would not step the same motion.
+    void RebalanceGrowing() {
+        btDbvt& set = broadphase.m_sets[0];
+        if (set.m_leaves < 256 || set.m_leaves < 4 * balancedLeaves) return;
+        set.optimizeTopDown(8);
+        balancedLeaves = set.m_leaves;
+    }
+    // And the rebuild of both trees after a batch of additions.
+    void Rebalance() {
+        for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(8);
+        balancedLeaves = broadphase.m_sets[0].m_leaves;
+    }
+    int balancedLeaves = 0;
 
     // The engine's step: one fixed step, then its angular drag (0.05) and
     // angular speed limit (7 rad/s) on awake bodies.
@@ -222,7 +241,7 @@ void BM_Step(benchmark::State& state) {
             const Vector3 p = LatticePoint(i, lattice);
             bare.AddBody(i % 2 ? box : ball, btVector3(p.x, p.y, p.z), 1.0f);
         }
-        bare.broadphase.optimize(); // as the engine does after a batch of additions
+        bare.Rebalance(); // as the engine does after a batch of additions
     }
     for (int i = 0; i < kWarmFrames; ++i) {
         if (side != kBare) Application::RunFrame(kStep);
@@ -308,7 +327,10 @@ void BM_Raycast100k(benchmark::State& state) {
             Random::onUnitSphere());
     const int mask = layer9 ? (1 << 9) : Physics::kDefaultRaycastLayers;
     if (side != kBare) Physics::SyncTransforms();
-    if (side != kEngine) bare.world.updateAabbs();
+    if (side != kEngine) {
+        bare.Rebalance(); // as the engine's tree is after a batch of additions
+        bare.world.updateAabbs();
+    }
     int engineHits = 0, bareHits = 0;
     Measure(
         state, side,

@@ -57,8 +57,8 @@ const CommandRoute* ListRoute(std::string_view keyword) {
 
 struct Line {
     std::string keyword;
-    std::string json;
-    size_t number = 0; // 1-based, among the non-empty pieces
+    std::string_view json; // into the list's text
+    size_t number = 0;     // 1-based, among the non-empty pieces
 };
 
 } // namespace
@@ -131,7 +131,7 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
                                       "): too short to hold a JSON text; skipped.");
             line.keyword.clear();
         } else {
-            line.json = std::string(json);
+            line.json = json;
         }
         lines.push_back(std::move(line));
     }
@@ -168,6 +168,8 @@ LoadFileCommand::ParsedList LoadFileCommand::Parse(std::string_view text, bool r
     }
 
     // 3. Build: ResetScene only in the reset pass, everything else only in the full parse.
+    out.keywords.reserve(lines.size());
+    out.commands.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         std::shared_ptr<AbstractCommand> command;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -47,10 +48,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     if (isTemplate_) return c;
-    Ref<Component> alive(c);
+    CallbackGuard guard(c);
     if (auto* b = c->AsBehaviour(); b && b->receivesFrameCallbacks()) World::Instance().RegisterBehaviour(b);
     if (activeInHierarchy_) World::Instance().AwakeAndEnable(c);
-    return alive.get();
+    return guard.destroyed() ? nullptr : c;
 }
 
 bool GameObject::CanRemoveComponent(const Component* c, std::string* blocker) const {

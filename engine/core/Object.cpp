@@ -8,9 +8,7 @@ namespace engine {
 
 VQ_DEFINE_TYPE(Object)
 
-Object::Object()
-    : life_(std::make_shared<detail::ObjectLife>(detail::ObjectLife{this})),
-      instanceId_(World::Instance().NextInstanceId()) {}
+Object::Object() : instanceId_(World::Instance().NextInstanceId()) {}
 
 Object::Object(const Object&) : Object() {}
 
@@ -20,8 +18,15 @@ Object::~Object() {
 
 const std::string& Object::GetTypeName() const { return GetType().name(); }
 
+const std::shared_ptr<detail::ObjectLife>& Object::life() const {
+    if (!life_)
+        life_ = std::make_shared<detail::ObjectLife>(detail::ObjectLife{dead_ ? nullptr : const_cast<Object*>(this)});
+    return life_;
+}
+
 void Object::MarkDead() {
     pendingDestroy_ = true;
+    dead_ = true;
     if (life_) life_->object = nullptr;
 }
 

@@ -40,9 +40,12 @@ public:
     // The text form used in logs: "name (Type)".
     std::string ToString() const { return GetName() + " (" + GetTypeName() + ")"; }
 
-    const std::shared_ptr<detail::ObjectLife>& life() const { return life_; }
+    // The block every Ref to this object shares; made when the first Ref is.
+    const std::shared_ptr<detail::ObjectLife>& life() const;
     // True between Destroy and the end of the frame that carries it out.
     bool isPendingDestroy() const { return pendingDestroy_; }
+    // True once destroyed (its memory may still be there, its Refs read null).
+    bool isDead() const { return dead_; }
 
     // Destroy at the end of the frame (or after delaySeconds of game time).
     static void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -67,9 +70,12 @@ protected:
     void MarkDead();
 
 private:
-    std::shared_ptr<detail::ObjectLife> life_;
+    // Most objects of a loaded plan are never referred to: their liveness
+    // block would be an allocation each for nothing.
+    mutable std::shared_ptr<detail::ObjectLife> life_;
     int instanceId_ = 0;
     bool pendingDestroy_ = false;
+    bool dead_ = false;
 };
 
 template <class T>

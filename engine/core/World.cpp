@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -250,21 +251,21 @@ void World::QueueStart(Behaviour* b) {
 
 void World::AwakeAndEnable(Component* c) {
     if (cloning_ > 0 || c->gameObject_->isTemplate_) return;
-    Ref<Component> alive(c);
+    CallbackGuard guard(c);
     if (!c->awoken_) {
         c->awoken_ = true;
         Guarded(c, "Awake", [&] { c->Awake(); });
     }
-    if (!alive || c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
+    if (guard.destroyed() || c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
     if (auto* b = c->AsBehaviour(); b && b->enabled_) EnableBehaviour(b);
 }
 
 void World::EnableBehaviour(Behaviour* b) {
     if (b->enableCalled_ || b->destroyed_) return;
     b->enableCalled_ = true;
-    Ref<Behaviour> alive(b);
+    CallbackGuard guard(b);
     Guarded(b, "OnEnable", [&] { b->OnEnable(); });
-    if (alive && b->enableCalled_) QueueStart(b);
+    if (!guard.destroyed() && b->enableCalled_) QueueStart(b);
 }
 
 void World::DisableBehaviour(Behaviour* b) {
@@ -361,7 +362,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyTree(GameObject* root) {
-    if (!root || root->life()->object == nullptr) return;
+    if (!root || root->isDead()) return;
     auto it = objects_.find(root->GetInstanceID());
     if (it == objects_.end() || it->second.get() != root) return;
     if (root->destroying_) return;
@@ -460,7 +461,7 @@ void World::DestroyComponent(Component* c) {
 
 GameObject* World::Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                          const Vector3* position, const Quaternion* rotation) {
-    if (!original || original->life()->object == nullptr) {
+    if (!original || original->isDead()) {
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }

@@ -110,8 +110,14 @@ void RecordClass::SetFunctions(std::function<std::unique_ptr<Record>()> create,
 
 void RecordClass::Finish() {
     index_.clear();
+    heapFields_.clear();
+    // Slot i guesses the key after field i; the last slot, the first key.
+    keyAfter_ = std::make_unique<std::atomic<size_t>[]>(fields_.size() + 1);
+    for (size_t i = 0; i < fields_.size(); ++i) keyAfter_[i].store(i + 1, std::memory_order_relaxed);
+    keyAfter_[fields_.size()].store(0, std::memory_order_relaxed);
     classTypeField_ = nullptr;
     for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].heapBytes) heapFields_.push_back(i);
         if (!index_.emplace(fields_[i].name, i).second)
             Debug::LogError("Record class " + name_ + " lists the field \"" + fields_[i].name + "\" twice");
         if (fields_[i].classType) classTypeField_ = &fields_[i];
@@ -242,11 +248,13 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     std::vector<std::string> otherKeys;
     std::string scratch;
     const std::vector<RecordField>& fields = type.fields();
-    size_t next = 0;
+    // Written records list their keys in field order and unescaped, and the
+    // records of one text mostly list them in one order: try the key that
+    // followed the previous one last time, as written, first.
+    size_t previous = count; // before the first key
+    size_t next = type.KeyAfter(previous);
     if (!scanner.Consume('}')) {
         do {
-            // Written records list their keys in field order and unescaped:
-            // try the next field's key as written first.
             size_t index = next;
             if (next >= count || !scanner.ConsumeText(fields[next].quotedKey)) {
                 std::string_view key;
@@ -259,8 +267,10 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
                     continue;
                 }
                 index = static_cast<size_t>(field - fields.data());
+                type.SetKeyAfter(previous, index);
             }
-            next = index + 1;
+            previous = index;
+            next = type.KeyAfter(index);
             const uint64_t bit = uint64_t{1} << (index % 64);
             if (seen[index / 64] & bit) return false;
             seen[index / 64] |= bit;

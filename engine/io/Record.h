@@ -17,6 +17,7 @@
 // listed) serves the strict and lenient readers, the merge, the writer and the
 // deep copy (JsonRecord.h). Classes are registered by name when the program
 // starts; only registered classes can be made from a name.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -130,8 +131,7 @@ public:
     size_t Bytes(const Record& record) const { return instanceBytes_ + HeapBytes(record); }
     size_t HeapBytes(const Record& record) const {
         size_t n = 0;
-        for (const RecordField& f : fields_)
-            if (f.heapBytes) n += f.heapBytes(record);
+        for (size_t i : heapFields_) n += fields_[i].heapBytes(record);
         return n;
     }
     void SetInstanceBytes(size_t bytes) { instanceBytes_ = bytes; }
@@ -143,6 +143,12 @@ public:
                       std::function<std::shared_ptr<Record>(const Record&)> copyShared,
                       std::function<void(Record&, Record&&)> assign);
     void Finish();
+
+    // The quick reader's guess of the field whose key follows the given
+    // field's (count() for the first key): field order until texts show
+    // another one, as command lists do, each in its own order.
+    size_t KeyAfter(size_t field) const { return keyAfter_[field].load(std::memory_order_relaxed); }
+    void SetKeyAfter(size_t field, size_t next) const { keyAfter_[field].store(next, std::memory_order_relaxed); }
 
 private:
     std::string name_;
@@ -157,6 +163,8 @@ private:
         }
     };
     std::unordered_map<std::string_view, size_t, NameHash> index_;
+    std::vector<size_t> heapFields_; // the fields with a heapBytes, which counting a record calls
+    mutable std::unique_ptr<std::atomic<size_t>[]> keyAfter_; // fields + 1 guesses (readers may be on any thread)
     const RecordField* classTypeField_ = nullptr;
     size_t instanceBytes_ = 0;
     std::function<std::unique_ptr<Record>()> create_;
@@ -237,6 +245,16 @@ size_t HeapBytes(const std::vector<E>& v) {
     for (const E& e : v) n += HeapBytes(e);
     return n;
 }
+// Whether a value of the type may hold anything outside itself: fields of
+// other types get no heapBytes, so counting a record skips them.
+template <class F>
+struct MayHoldHeap : std::bool_constant<std::is_base_of_v<Record, F>> {};
+template <>
+struct MayHoldHeap<std::string> : std::true_type {};
+template <class R>
+struct MayHoldHeap<std::shared_ptr<R>> : std::true_type {};
+template <class E>
+struct MayHoldHeap<std::vector<E>> : std::true_type {};
 } // namespace detail
 
 template <class T, class = void>
@@ -550,7 +568,8 @@ public:
         f.merge = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Merge(j, Get(r).*member, c); };
         f.write = [member](const Record& r, std::string& out) { J::Write(Get(r).*member, out); };
         f.rebind = [member](Record& r, CloneContext& c) { J::Rebind(Get(r).*member, c); };
-        f.heapBytes = [member](const Record& r) { return detail::HeapBytes(Get(r).*member); };
+        if constexpr (detail::MayHoldHeap<F>::value)
+            f.heapBytes = [member](const Record& r) { return detail::HeapBytes(Get(r).*member); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -581,7 +600,8 @@ public:
             J::Rebind(value, c);
             (Get(r).*setter)(std::move(value));
         };
-        f.heapBytes = [getter](const Record& r) { return detail::HeapBytes((Get(r).*getter)()); };
+        if constexpr (detail::MayHoldHeap<F>::value)
+            f.heapBytes = [getter](const Record& r) { return detail::HeapBytes((Get(r).*getter)()); };
         fields_.push_back(std::move(f));
         return *this;
     }

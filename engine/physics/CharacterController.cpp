@@ -171,9 +171,9 @@ int CharacterController::Move(const Vector3& motion) {
         Vector3 away = ground.point - pos;
         away.y = 0;
         away = away.sqrMagnitude() > 1e-10f ? away.normalized() * 0.01f : Vector3::zero;
-        std::vector<RaycastHit> probe;
-        w.Ray(ground.point + away + Vector3(0, 0.05f, 0), Vector3::down, 0.1f, f, false, probe);
-        if (!probe.empty() && !walkable(probe.front().normal)) {
+        RaycastHit probe;
+        if (w.Ray(ground.point + away + Vector3(0, 0.05f, 0), Vector3::down, 0.1f, f, probe) &&
+            !walkable(probe.normal)) {
             pos = beforeStep;
             sideFlags = slide(pos, horizontal);
             landed = fall > 0 && moveBy(pos, Vector3(0, -fall, 0), &ground);

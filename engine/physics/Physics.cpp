@@ -152,12 +152,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     if (!Direction(direction, dir) || !(maxDistance >= 0) || !Finite(origin)) return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncIfStale();
-    std::vector<RaycastHit> hits;
-    w.Ray(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query), false,
-          hits);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return w.Ray(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query),
+                 hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
@@ -172,8 +168,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     if (!Direction(direction, dir) || !(maxDistance >= 0) || !Finite(origin)) return hits;
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncIfStale();
-    w.Ray(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query), true,
-          hits);
+    w.RayAll(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query), hits);
     SortByDistance(hits);
     return hits;
 }
@@ -185,8 +180,8 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     if (!Direction(direction, dir) || !(maxDistance >= 0) || !Finite(origin)) return 0;
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncIfStale();
-    w.Ray(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query), true,
-          results);
+    w.RayAll(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0), FilterFor(w, layerMask, query),
+             results);
     // The same order as RaycastAll; the id tie-break makes it total, so an
     // in-place sort (no merge buffer) gives it.
     std::sort(results.begin(), results.end(), [](const RaycastHit& a, const RaycastHit& b) {

@@ -10,6 +10,12 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(shader ? std::move(
     name = shader_->name;
 }
 
+Material::Material(const Material& other, std::string copyName)
+    : Object(other), name(std::move(copyName)), hideFlags(other.hideFlags), mainTextureScale(other.mainTextureScale),
+      mainTextureOffset(other.mainTextureOffset), shader_(other.shader_), colors_(other.colors_),
+      floats_(other.floats_), ints_(other.ints_), textures_(other.textures_), keywords_(other.keywords_),
+      renderQueue_(other.renderQueue_) {}
+
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     shader_ = shader ? std::move(shader) : Shader::ErrorShader();
 }

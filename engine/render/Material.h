@@ -26,6 +26,8 @@ public:
     // A null shader means the error shader.
     explicit Material(std::shared_ptr<Shader> shader);
     Material(const Material& other) = default;
+    // A copy under another name.
+    Material(const Material& other, std::string copyName);
 
     std::string name;
     std::string GetName() const override { return name; }

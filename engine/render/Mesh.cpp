@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/physics/MeshCollider.h"
@@ -249,12 +250,14 @@ bool Mesh::AddBlendShape(BlendShape shape) {
 }
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
-    Vector3 lo = local.min(), hi = local.max();
-    Vector3 first = m.MultiplyPoint3x4(lo);
-    Bounds out(first, Vector3::zero);
-    for (int i = 1; i < 8; ++i) {
-        Vector3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        out.Encapsulate(m.MultiplyPoint3x4(c));
+    // The box around the moved box: its centre moved, each half extent the sum
+    // of the turned and scaled axes' reach (what its eight corners span).
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(local.center);
+    const Vector3& e = local.extents;
+    for (int r = 0; r < 3; ++r) {
+        const float reach = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+        (r == 0 ? out.extents.x : r == 1 ? out.extents.y : out.extents.z) = reach;
     }
     return out;
 }

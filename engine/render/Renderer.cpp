@@ -14,31 +14,58 @@ VQ_DEFINE_TYPE(SkinnedMeshRenderer)
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other), shadowCastingMode(other.shadowCastingMode), receiveShadows(other.receiveShadows),
-      sortingOrder(other.sortingOrder), materials_(other.materials_), owned_(other.materials_.size(), false) {}
+      sortingOrder(other.sortingOrder), materials_(other.materials_) {}
+
+bool Renderer::Owned(size_t index) const {
+    if (index < 64) return (ownedFirst_ >> index) & 1u;
+    return index - 64 < ownedRest_.size() && ownedRest_[index - 64];
+}
+
+void Renderer::SetOwned(size_t index, bool owned) {
+    if (index < 64) {
+        const uint64_t bit = uint64_t{1} << index;
+        ownedFirst_ = owned ? ownedFirst_ | bit : ownedFirst_ & ~bit;
+        return;
+    }
+    if (index - 64 >= ownedRest_.size()) {
+        if (!owned) return;
+        ownedRest_.resize(index - 63, false);
+    }
+    ownedRest_[index - 64] = owned;
+}
+
+void Renderer::ClearOwned() {
+    ownedFirst_ = 0;
+    ownedRest_.clear();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (materials_.empty()) {
+    if (materials_.empty())
         materials_.push_back(std::move(material));
-        owned_.push_back(false);
-    } else {
+    else
         materials_[0] = std::move(material);
-        owned_[0] = false;
-    }
+    SetOwned(0, false);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
-    owned_.assign(materials_.size(), false);
+    ClearOwned();
 }
 
 std::shared_ptr<Material> Renderer::Instance(size_t index) {
     auto& m = materials_[index];
     if (!m) return nullptr;
-    if (!owned_[index]) {
-        auto copy = std::make_shared<Material>(*m);
-        if (copy->name.find(" (Instance)") == std::string::npos) copy->name += " (Instance)";
-        m = std::move(copy);
-        owned_[index] = true;
+    if (!Owned(index)) {
+        constexpr std::string_view kSuffix = " (Instance)";
+        std::string name;
+        if (m->name.find(kSuffix) == std::string::npos) {
+            name.reserve(m->name.size() + kSuffix.size());
+            name.append(m->name).append(kSuffix);
+        } else {
+            name = m->name;
+        }
+        m = std::make_shared<Material>(*m, std::move(name));
+        SetOwned(index, true);
     }
     return m;
 }

@@ -3,6 +3,7 @@
 // meshes are shared through shared_ptr, so a copied object (Instantiate)
 // shares them as the template did; `material()` / `mesh()` make the
 // renderer's own copy on first use.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,14 @@ public:
 
 private:
     std::shared_ptr<Material> Instance(size_t index);
+    bool Owned(size_t index) const;
+    void SetOwned(size_t index, bool owned);
+    void ClearOwned();
     std::vector<std::shared_ptr<Material>> materials_;
-    std::vector<bool> owned_; // materials_[i] is this renderer's own copy
+    // Whether materials_[i] is this renderer's own copy: the first 64 as bits,
+    // so that a renderer of one material allocates nothing for them.
+    uint64_t ownedFirst_ = 0;
+    std::vector<bool> ownedRest_;
 };
 
 class MeshFilter : public Component {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -103,9 +104,15 @@ void GUI::RunPass() {
     s.origin = Vector2::zero;
     s.modalShown = s.inModal = false;
     s.modalLastPass = std::any_of(s.last.begin(), s.last.end(), [](const GUIControl& c) { return c.modal; });
+    // Only behaviours with frame callbacks draw: the engine's own (renderers,
+    // colliders...) have no OnGUI, and a handle each would cost every frame.
     std::vector<Ref<Behaviour>> targets;
-    for (auto* b : FindObjectsOfType<Behaviour>())
-        if (b->isActiveAndEnabled()) targets.emplace_back(b);
+    ForEachGameObject([&](GameObject* go) {
+        for (const auto& c : go->components())
+            if (Behaviour* b = c->AsBehaviour(); b && b->receivesFrameCallbacks() && b->isActiveAndEnabled())
+                targets.emplace_back(b);
+        return true;
+    });
     for (auto& ref : targets)
         if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) b->OnGUI();
     s.last = std::move(s.building);

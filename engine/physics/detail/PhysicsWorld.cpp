@@ -354,7 +354,7 @@ void PhysicsWorld::Refilter() {
             WakeTouching(b->body.get());
             if (!b->rb->isKinematic()) b->body->activate(true);
             world_->removeRigidBody(b->body.get());
-            world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            world_->addRigidBody(b->body.get(), LayerGroup(*b), btBroadphaseProxy::AllFilter);
             if (!b->rb->useGravity() || b->rb->isKinematic()) b->body->setGravity(btVector3(0, 0, 0));
         }
         b->refilter = false;
@@ -363,7 +363,7 @@ void PhysicsWorld::Refilter() {
         if (c->inWorld && (refilterAll_ || c->refilter)) {
             WakeTouching(c->proxy.get());
             world_->removeCollisionObject(c->proxy.get());
-            world_->addCollisionObject(c->proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            world_->addCollisionObject(c->proxy.get(), LayerGroup(*c), btBroadphaseProxy::AllFilter);
         }
         c->refilter = false;
     }

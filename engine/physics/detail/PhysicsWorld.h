@@ -236,8 +236,11 @@ public:
 
     // ---- queries (directions normalised, lengths finite) ----
     float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate);
-    void Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, bool all,
-             std::vector<RaycastHit>& out);
+    // The nearest hit (the older collider at a tie), or false.
+    bool Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, RaycastHit& closest);
+    // Every collider hit, each at its nearest point, in no order.
+    void RayAll(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
+                std::vector<RaycastHit>& out);
     void Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float length,
                const QueryFilter& f, bool all, bool reportInitial, std::vector<RaycastHit>& out);
     // Deepest contact of two shapes; the normal points from b towards a.
@@ -289,6 +292,11 @@ private:
     void EnsureAabbs();
     template <class F>
     void ForEachChild(const btCollisionObject* obj, F&& f) const;
+    // Calls onHit(collider, fraction, hit) for each collider hit before the
+    // fraction reach of the ray, which onHit may shorten.
+    template <class OnHit>
+    void RayHits(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, float& reach,
+                 OnHit&& onHit);
     bool Accept(const ColliderRec& c, const QueryFilter& f) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

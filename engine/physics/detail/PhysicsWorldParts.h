@@ -91,6 +91,18 @@ inline Behaviour* ListenerOf(Component* c) {
     return b && b->receivesFrameCallbacks() ? b : nullptr;
 }
 
+// An object's broadphase group: the layers of the colliders it holds, so that
+// a query with a layer mask passes over the objects on none of its layers
+// without looking at their colliders. Pairs are not filtered by groups (the
+// pair cache's Filter decides them).
+inline int LayerGroup(const ColliderRec& c) { return static_cast<int>(1u << c.layer); }
+inline int LayerGroup(const BodyRec& b) {
+    uint32_t layers = 0;
+    for (const ColliderRec* c : b.solids)
+        if (c->child >= 0) layers |= 1u << c->layer;
+    return static_cast<int>(layers);
+}
+
 inline btTransform Frame(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // A transform's world pose; a root's is its local one, read without

@@ -35,9 +35,16 @@ bool PhysicsWorld::Accept(const ColliderRec& c, const QueryFilter& f) const {
 
 namespace {
 
+// Objects on none of the query's layers are passed over here, before their
+// colliders are looked at: an object's broadphase group holds its colliders'
+// layers (LayerGroup).
+inline bool OnLayers(const btBroadphaseProxy* proxy, int layerMask) {
+    return (proxy->m_collisionFilterGroup & layerMask) != 0;
+}
+
 template <class F>
 struct RayProxies final : btBroadphaseRayCallback {
-    RayProxies(const btVector3& from, const btVector3& to, F& f) : fn(f) {
+    RayProxies(const btVector3& from, const btVector3& to, int layers, F& f) : layerMask(layers), fn(f) {
         btVector3 dir = (to - from);
         float len = dir.length();
         dir = len > 0 ? dir / len : btVector3(0, 0, 1);
@@ -49,20 +56,22 @@ struct RayProxies final : btBroadphaseRayCallback {
     }
     bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj && obj->getUserIndex() != 0) fn(obj);
+        if (obj && obj->getUserIndex() != 0 && OnLayers(proxy, layerMask)) fn(obj);
         return true;
     }
+    int layerMask;
     F& fn;
 };
 
 template <class F>
 struct AabbProxies final : btBroadphaseAabbCallback {
-    explicit AabbProxies(F& f) : fn(f) {}
+    AabbProxies(int layers, F& f) : layerMask(layers), fn(f) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj && obj->getUserIndex() != 0) fn(obj);
+        if (obj && obj->getUserIndex() != 0 && OnLayers(proxy, layerMask)) fn(obj);
         return true;
     }
+    int layerMask;
     F& fn;
 };
 
@@ -188,19 +197,17 @@ float PhysicsWorld::ClipLength(const btVector3& origin, const btVector3& dir, fl
     return std::max(0.0f, std::min(length, exit));
 }
 
-void PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, bool all,
-                       std::vector<RaycastHit>& out) {
+template <class OnHit>
+void PhysicsWorld::RayHits(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, float& reach,
+                           OnHit&& onHit) {
     const btVector3 from = ToBt(origin);
     const btVector3 to = from + ToBt(dir) * length;
     const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    float best = 1.0f;
-    RaycastHit closest;
-    bool found = false;
     auto visit = [&](const btCollisionObject* obj) {
         ForEachChild(obj, [&](ColliderRec& c, const btCollisionShape& shape, const btTransform& wt) {
             if (!Accept(c, f)) return;
             ChildRayResult r;
-            r.m_closestHitFraction = all ? 1.0f : best;
+            r.m_closestHitFraction = reach;
             r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
             r.basis = wt.getBasis();
             if (!RayPrimitive(shape, wt, from, ToBt(dir), length, r))
@@ -211,20 +218,34 @@ void PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, 
             h.distance = r.m_closestHitFraction * length;
             h.point = origin + dir * h.distance;
             h.normal = FromBt(r.normal.safeNormalize());
-            if (all) {
-                out.push_back(h);
-            } else if (!found || r.m_closestHitFraction < best ||
-                       (r.m_closestHitFraction == best && c.id < closest.collider->GetInstanceID())) {
-                best = r.m_closestHitFraction;
-                closest = h;
-                found = true;
-            }
+            onHit(c, r.m_closestHitFraction, h);
         });
     };
-    RayProxies<decltype(visit)> cb(from, to, visit);
+    RayProxies<decltype(visit)> cb(from, to, f.layerMask, visit);
     EnsureAabbs();
     broadphase_->rayTest(from, to, cb);
-    if (!all && found) out.push_back(closest);
+}
+
+void PhysicsWorld::RayAll(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
+                          std::vector<RaycastHit>& out) {
+    float reach = 1.0f;
+    RayHits(origin, dir, length, f, reach, [&](const ColliderRec&, float, const RaycastHit& h) { out.push_back(h); });
+}
+
+bool PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
+                       RaycastHit& closest) {
+    // Hits beyond the nearest so far are not looked for; at the same
+    // distance the older collider wins, whatever order the tree gives.
+    float best = 1.0f;
+    bool found = false;
+    RayHits(origin, dir, length, f, best, [&](const ColliderRec& c, float fraction, const RaycastHit& h) {
+        if (!found || fraction < best || (fraction == best && c.id < closest.collider->GetInstanceID())) {
+            best = fraction;
+            closest = h;
+            found = true;
+        }
+    });
+    return found;
 }
 
 void PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float length,
@@ -270,7 +291,7 @@ void PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, co
             }
         });
     };
-    RayProxies<decltype(visit)> cb(from.getOrigin(), to.getOrigin(), visit);
+    RayProxies<decltype(visit)> cb(from.getOrigin(), to.getOrigin(), f.layerMask, visit);
     EnsureAabbs();
     broadphase_->rayTest(from.getOrigin(), to.getOrigin(), cb, mn, mx);
     if (!all && found) out.push_back(closest);
@@ -295,7 +316,7 @@ void PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& at,
             if (firstOnly) done = true;
         });
     };
-    AabbProxies<decltype(visit)> cb(visit);
+    AabbProxies<decltype(visit)> cb(f.layerMask, visit);
     EnsureAabbs();
     broadphase_->aabbTest(mn, mx, cb);
     if (contacts) return; // kept in step with out

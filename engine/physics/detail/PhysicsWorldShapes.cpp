@@ -114,7 +114,7 @@ void PhysicsWorld::AddQueuedObjects() {
     std::minstd_rand order(static_cast<std::minstd_rand::result_type>(queued_.size()));
     std::shuffle(queued_.begin(), queued_.end(), order);
     for (ColliderRec* c : queued_) {
-        world_->addCollisionObject(c->proxy.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(c->proxy.get(), LayerGroup(*c), btBroadphaseProxy::AllFilter);
         c->inWorld = true;
         c->queued = false;
     }
@@ -398,7 +398,7 @@ void PhysicsWorld::UpdateMass(BodyRec& b) {
 
 void PhysicsWorld::AddBodyToWorld(BodyRec& b) {
     if (b.inWorld) return;
-    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(b.body.get(), LayerGroup(b), btBroadphaseProxy::AllFilter);
     ++addedSinceOptimize_;
     RebalanceGrowingSet();
     // Adding applies the world's gravity to every body; keep the body's own.

@@ -60,6 +60,14 @@ public:
 };
 VQ_DEFINE_TYPE(Meddler)
 
+// Destroys its own object as soon as it wakes.
+class SelfDestroyer : public Behaviour {
+    VQ_TYPE(SelfDestroyer, Behaviour)
+public:
+    void Awake() override { Object::DestroyImmediate(gameObject()); }
+};
+VQ_DEFINE_TYPE(SelfDestroyer)
+
 class LifecycleTest : public vqtest::WorldTest {
 protected:
     void SetUp() override {
@@ -177,6 +185,34 @@ TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksDuringTheCallAndNullsHandles)
     EXPECT_FALSE(r);
     EXPECT_FALSE(t);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+// Handles made before Destroy, between it and the end of the frame, and after
+// it all agree: the object is there until the frame carries the destroy out.
+TEST_F(LifecycleTest, HandlesFollowDestroyWheneverTheyAreMade) {
+    auto* go = GameObject::Create("a");
+    auto* recorder = go->AddComponent<Recorder>();
+    auto* transform = go->transform();
+    Ref<GameObject> before(go);
+    Object::Destroy(go);
+    Ref<GameObject> during(go);
+    Ref<Recorder> component(recorder);
+    Ref<Transform> place(transform);
+    EXPECT_TRUE(before && during && component && place);
+    Application::RunFrame(0.02f);
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(during);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(place);
+
+    auto* other = GameObject::Create("b");
+    EXPECT_EQ(Ref<GameObject>(other).get(), other) << "a first handle, made late, reads the object";
+}
+
+TEST_F(LifecycleTest, AddComponentWhoseAwakeDestroysItsObjectGivesNull) {
+    auto* go = GameObject::Create("doomed");
+    EXPECT_EQ(go->AddComponent<SelfDestroyer>(), nullptr);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {

@@ -193,6 +193,18 @@ INSTANTIATE_TEST_SUITE_P(Duplicates, JsonQuickRead,
                                            QuickCase{"SameKeyElsewhere", R"({"ID":1,"Offset":{"X":1},"X":1})", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reader guesses each key from the order the texts before it used: texts
+// in one order, then another, then field order, read as the tree reads them.
+INSTANTIATE_TEST_SUITE_P(KeyOrders, JsonQuickRead,
+                         ::testing::Values(QuickCase{"Reordered", R"({"X":1,"ID":2,"Text":"a"})", true},
+                                           QuickCase{"SameOrder", R"({"X":3,"ID":4,"Text":"b"})", true},
+                                           QuickCase{"Shorter", R"({"X":5,"Text":"c"})", true},
+                                           QuickCase{"GuessRepeated", R"({"X":1,"ID":2,"X":3})", false},
+                                           QuickCase{"FieldOrder", R"({"Text":"d","ID":6,"X":7})", true},
+                                           QuickCase{"UnknownBetween", R"({"X":1,"U":0,"ID":2})", true, kLenient},
+                                           QuickCase{"AfterUnknown", R"({"X":8,"ID":9})", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Numbers, JsonQuickRead,
     ::testing::Values(

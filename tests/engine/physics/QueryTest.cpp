@@ -89,6 +89,53 @@ TEST_F(QueryTest, RaycastMasksAndTriggers) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
 }
 
+// Masked queries follow layers changed after a collider is in the world, for
+// each kind of Bullet object a collider may sit in.
+TEST_F(QueryTest, MasksFollowLayersChangedLater) {
+    auto* body = GameObject::Create("Compound");
+    body->transform()->SetPosition({0, 0, 30});
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* lower = Box("Lower", {0, 0, 30});
+    lower->transform()->SetParent(body->transform());
+    auto* upper = Box("Upper", {0, 3, 30});
+    upper->transform()->SetParent(body->transform());
+    auto* single = Box("Single", {0, 0, 40});
+    single->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* trigger = Box("BodyTrigger", {0, 6, 30});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    trigger->transform()->SetParent(body->transform());
+    struct Case {
+        GameObject* object;
+        Vector3 origin; // a ray along -z from here meets only this object
+    };
+    const Case cases[] = {
+        {GameObject::Find("Near"), {5, 0, 10}}, // a static
+        {lower, {0, 0, 35}},                    // a body's child, beside another on its old layer
+        {upper, {0, 3, 35}},
+        {single, {0, 0, 45}}, // a body colliding with its one collider
+        {trigger, {0, 6, 35}},
+    };
+    const int layer9 = 1 << 9;
+    for (const Case& c : cases) {
+        const std::string name = c.object->name;
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(c.origin, {0, 0, -1}, hit, 10, layer9)) << name;
+        EXPECT_FALSE(Physics::OverlapSphere(c.object->transform()->position(), 0.1f, layer9).size()) << name;
+        c.object->SetLayer(9);
+        Physics::SyncTransforms();
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, -1}, hit, 10, layer9)) << name << " moved to layer 9";
+        EXPECT_EQ(hit.collider->gameObject(), c.object);
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.object->transform()->position(), 0.1f, layer9)),
+                  (std::vector<std::string>{name}));
+        EXPECT_FALSE(Physics::Raycast(c.origin, {0, 0, -1}, hit, 10, 1)) << name << " left the default layer";
+        c.object->SetLayer(0);
+        Physics::SyncTransforms();
+        EXPECT_FALSE(Physics::Raycast(c.origin, {0, 0, -1}, hit, 10, layer9)) << name << " back on layer 0";
+        EXPECT_TRUE(Physics::Raycast(c.origin, {0, 0, -1}, hit, 10, 1)) << name;
+    }
+}
+
 TEST_F(QueryTest, RaycastNonAllocFillsTheCallersBufferInTheSameOrder) {
     std::vector<RaycastHit> buffer(1);
     buffer[0].distance = -1;
