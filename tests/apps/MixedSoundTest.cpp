@@ -85,8 +85,9 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
     // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.
     auto expected = [](float d) { return 0.5 * (3.0 - d) / 3.0; };
-    const double nearLevel = heard.Level(nearAt, nearAt + 1.0, kAppTone);
-    const double farLevel = heard.Level(farAt, farAt + 1.0, kAppTone);
+    // The upper quartile of the blocks: a frame the listener ran late leaves silence, never a louder tone.
+    const double nearLevel = heard.Level(nearAt, nearAt + 1.0, kAppTone, 0.75);
+    const double farLevel = heard.Level(farAt, farAt + 1.0, kAppTone, 0.75);
     EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << Logs();
     EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << Logs();
     EXPECT_GT(nearLevel, farLevel + 0.05);

@@ -16,7 +16,7 @@ double MixedOutput::Written() const {
     return ec ? 0.0 : static_cast<double>(bytes) / (kRate * 2 * 4);
 }
 
-double MixedOutput::Level(double from, double to, double hz) const {
+double MixedOutput::Level(double from, double to, double hz, double quantile) const {
     constexpr size_t kBlock = kRate / 10;
     std::ifstream in(raw_, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from * kRate) * 2 * 4);
@@ -35,8 +35,9 @@ double MixedOutput::Level(double from, double to, double hz) const {
         }
         levels.push_back(2 * std::hypot(re, im) / kBlock);
     }
-    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(blocks / 2), levels.end());
-    return levels[blocks / 2];
+    const size_t upper = std::min(blocks - 1, static_cast<size_t>(static_cast<double>(blocks) * quantile));
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(upper), levels.end());
+    return levels[upper];
 }
 
 } // namespace apptest

@@ -17,10 +17,11 @@ public:
     // Seconds of output written so far.
     double Written() const;
     // The level of `hz` in the left channel of [from, to) seconds: a sine of
-    // amplitude A reads A. Measured over 100 ms blocks, the median of them,
-    // so a voice's drift in pitch or a lost packet does not sway it; -1 when
-    // not a block was written.
-    double Level(double from, double to, double hz) const;
+    // amplitude A reads A. Measured over 100 ms blocks and taken at the given
+    // quantile of them: the median by default, so a lost packet does not sway
+    // it; a higher one where a loaded machine's late frames may leave blocks
+    // partly silent. -1 when not a block was written.
+    double Level(double from, double to, double hz, double quantile = 0.5) const;
 
 private:
     std::filesystem::path raw_;
