@@ -52,14 +52,7 @@ TEST_F(ExpoHallJourneyTest, TheMapsBoothButtonWalksTheAttendeeToTheBoothWhoseVid
 
     // The hall's entrance lies in one of its areas, whose network room the walker moves to.
     PeerJoins(walker.LastJoinedRoom());
-    ASSERT_TRUE(ServeUntil(
-        [&] {
-            for (const engine::Vector3& at : OthersSeenAt())
-                if (apptest::FloorDistance(at, kBooth9Front) < 1.5f) return true;
-            return false;
-        },
-        30))
-        << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kBooth9Front, 1.5f); }, 30)) << "seen at " << Seen() << "\n" << Logs();
     StopAll();
 }
 

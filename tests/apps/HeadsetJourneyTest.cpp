@@ -19,20 +19,22 @@ namespace {
 const engine::Vector3 kArcEnd{-0.25f, 0.0f, -2.8f};
 constexpr float kNear = 0.5f;
 
-class HeadsetJourneyTest : public apptest::VenueJourney {
-protected:
-    bool SeenNear(const engine::Vector3& spot) const {
-        for (const engine::Vector3& at : OthersSeenAt())
-            if (apptest::FloorDistance(at, spot) < kNear) return true;
-        return false;
+class HeadsetJourneyTest : public apptest::VenueJourney {};
+
+// Whether `log` has lines matching `patterns` in that order; `rest` is what
+// follows the last match, or the first pattern not found.
+bool InOrder(const std::string& log, const std::vector<std::string>& patterns, std::string& rest) {
+    rest = log;
+    for (const std::string& pattern : patterns) {
+        std::smatch found;
+        if (!std::regex_search(rest, found, std::regex(pattern))) {
+            rest = pattern;
+            return false;
+        }
+        rest = found.suffix().str();
     }
-    std::string Seen() const {
-        std::string text;
-        for (const engine::Vector3& at : OthersSeenAt())
-            text += "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ") ";
-        return text;
-    }
-};
+    return true;
+}
 
 TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarWhereOthersSeeIt) {
     apptest::Instance& wearer =
@@ -41,19 +43,14 @@ TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarW
     ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
     PeerJoins("LOBBY");
     // The room server is served while the wearer goes on.
-    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd); }, 90)) << "seen at " << Seen() << "\n" << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kArcEnd, kNear); }, 90)) << "seen at " << Seen() << "\n" << Logs();
 
     // In this order: held, the option button showed the menu at its distance;
     // let go, it hid; then the trigger sent the avatar along the arc.
     const std::vector<std::string> lines = {"VR menu shown 0\\.50 m before the head", "VR menu hidden",
                                             "TeleportRoot: False, teleporting Humanoid"};
-    std::string rest = wearer.log();
-    for (const std::string& line : lines) {
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n"
-                                                                      << Logs();
-        rest = found.suffix().str();
-    }
+    std::string rest;
+    ASSERT_TRUE(InOrder(wearer.log(), lines, rest)) << rest << " after the lines before it\n" << Logs();
     StopAll();
 }
 
@@ -68,13 +65,8 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
                                             "Command \\(room EXPO_HALL\\): AddConferenceHall",
                                             "Command \\(room EXPO_HALL\\): AddBooth",
                                             "VR loading box hidden: EXPO_HALL is built"};
-    std::string rest = wearer.log();
-    for (const std::string& line : lines) {
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << " after the lines before it\n"
-                                                                      << Logs();
-        rest = found.suffix().str();
-    }
+    std::string rest;
+    ASSERT_TRUE(InOrder(wearer.log(), lines, rest)) << rest << " after the lines before it\n" << Logs();
     EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
     StopAll();
 }

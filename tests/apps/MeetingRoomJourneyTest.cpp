@@ -26,20 +26,7 @@ bool SeatedHead(const engine::Vector3& head) {
     return overARow && head.y > 1.0f && head.y < 1.4f;
 }
 
-class MeetingRoomJourneyTest : public apptest::VenueJourney {
-protected:
-    bool SomeoneSeenNear(const engine::Vector3& chair) const {
-        for (const engine::Vector3& at : OthersSeenAt())
-            if (apptest::FloorDistance(at, chair) < kOnChair) return true;
-        return false;
-    }
-    std::string Seen() const {
-        std::string text;
-        for (const engine::Vector3& at : OthersSeenAt())
-            text += "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ") ";
-        return text;
-    }
-};
+class MeetingRoomJourneyTest : public apptest::VenueJourney {};
 
 TEST_F(MeetingRoomJourneyTest, TheFirstMeetingSeatsItsAttendeeAndStartsItsVideo) {
     apptest::AppProcess& jane = Start("jane", {"--sign-in", "jane@example.org:421", "--room", "MEETING_ROOM"});
@@ -49,7 +36,8 @@ TEST_F(MeetingRoomJourneyTest, TheFirstMeetingSeatsItsAttendeeAndStartsItsVideo)
     ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 60000).empty()) << Logs();
 
     PeerJoins("MEETING_ROOM0");
-    ASSERT_TRUE(ServeUntil([&] { return SomeoneSeenNear(kFirstChair); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kFirstChair, kOnChair); }, 60)) << "seen at " << Seen() << "\n"
+                                                                                 << Logs();
 
     // Its session is due from the year's start: it plays, run on as if begun on the full hour.
     const auto video = jane.WaitForLog(R"(Meeting video (\S+) plays from (\d+) s)", 20000);
@@ -117,7 +105,8 @@ TEST_F(MeetingRoomJourneyTest, ASecondAttendeeInTheMeetingTakesAnotherChair) {
     ASSERT_TRUE(jane.started());
     ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 60000).empty()) << Logs();
     PeerJoins("MEETING_ROOM0");
-    ASSERT_TRUE(ServeUntil([&] { return SomeoneSeenNear(kFirstChair); }, 60)) << "seen at " << Seen() << "\n" << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kFirstChair, kOnChair); }, 60)) << "seen at " << Seen() << "\n"
+                                                                                 << Logs();
 
     // John follows into the same meeting once Jane sits on the first chair.
     apptest::AppProcess& john = Start("john", {"--room", "MEETING_ROOM"});

@@ -42,6 +42,13 @@ inline bool OnLayers(const btBroadphaseProxy* proxy, int layerMask) {
     return (proxy->m_collisionFilterGroup & layerMask) != 0;
 }
 
+// Hands a proxy's object to `fn` when it is one of ours and on the query's layers.
+template <class F>
+void VisitProxy(const btBroadphaseProxy* proxy, int layerMask, F& fn) {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj && obj->getUserIndex() != 0 && OnLayers(proxy, layerMask)) fn(obj);
+}
+
 template <class F>
 struct RayProxies final : btBroadphaseRayCallback {
     RayProxies(const btVector3& from, const btVector3& to, int layers, F& f) : layerMask(layers), fn(f) {
@@ -55,8 +62,7 @@ struct RayProxies final : btBroadphaseRayCallback {
         m_lambda_max = len;
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj && obj->getUserIndex() != 0 && OnLayers(proxy, layerMask)) fn(obj);
+        VisitProxy(proxy, layerMask, fn);
         return true;
     }
     int layerMask;
@@ -67,8 +73,7 @@ template <class F>
 struct AabbProxies final : btBroadphaseAabbCallback {
     AabbProxies(int layers, F& f) : layerMask(layers), fn(f) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj && obj->getUserIndex() != 0 && OnLayers(proxy, layerMask)) fn(obj);
+        VisitProxy(proxy, layerMask, fn);
         return true;
     }
     int layerMask;

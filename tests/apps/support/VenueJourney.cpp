@@ -14,6 +14,19 @@ std::vector<engine::Vector3> VenueJourney::OthersSeenAt() const {
     return at;
 }
 
+bool VenueJourney::SeenNear(const engine::Vector3& spot, float within) const {
+    for (const engine::Vector3& at : OthersSeenAt())
+        if (FloorDistance(at, spot) < within) return true;
+    return false;
+}
+
+std::string VenueJourney::Seen() const {
+    std::string text;
+    for (const engine::Vector3& at : OthersSeenAt())
+        text += "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ") ";
+    return text;
+}
+
 void VenueJourney::StopAll() {
     for (const auto& i : instances) {
         if (!i->Exited()) i->Terminate();

@@ -21,6 +21,10 @@ protected:
     std::filesystem::path DataOf(const std::string& name) const { return folder / name; }
     // Where the peer sees the others' presences (their heads), by actor.
     std::vector<engine::Vector3> OthersSeenAt() const;
+    // Whether the peer sees someone within `within` of `spot` on the floor.
+    bool SeenNear(const engine::Vector3& spot, float within) const;
+    // Where the others are seen, as text for a failure's message.
+    std::string Seen() const;
     // Ends every instance with SIGTERM; all must exit 0.
     void StopAll();
 };
