@@ -26,12 +26,13 @@ protected:
 
 TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnotherRoom) {
     heard = apptest::MixedOutput(folder / "heard.raw");
-    // The speaker stands beside the listener where both arrive, then walks
-    // ahead with W held for a second.
+    // The speaker stands beside the listener where both arrive, walks ahead
+    // with W held for a second, and back with S. Near is heard once it is back,
+    // so a voice that reached the listener late on a loaded machine still counts.
     const fs::path walk = folder / "walk.json";
-    std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}}]})";
-    apptest::Instance& listener =
-        Start("listener", {"--headless", "--fps", "60"}, {heard.Driver(), heard.File()});
+    std::ofstream(walk) << R"({"steps": [{"at": 16, "keys": {"w": true}}, {"at": 17, "keys": {"w": false}},)"
+                           R"( {"at": 22, "keys": {"s": true}}, {"at": 23, "keys": {"s": false}}]})";
+    apptest::Instance& listener = Start("listener", {"--headless", "--fps", "60"}, {heard.Driver(), heard.File()});
     apptest::Instance& speaker =
         Start("speaker", {"--fps", "60", "--voice-tone", std::to_string(static_cast<int>(kAppTone)), "--input-script",
                           walk.string()});
@@ -59,7 +60,7 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
             const engine::Vector3 a = peer->PresenceOf(speakerActor)->transform()->position();
             const engine::Vector3 b = peer->PresenceOf(listenerActor)->transform()->position();
             distances.emplace_back(Written(), engine::Vector3::Distance(a, b));
-            return speaker.log().find("Running until stopped") != std::string::npos && Written() > 24;
+            return speaker.log().find("Running until stopped") != std::string::npos && Written() > 30;
         },
         60);
     ASSERT_FALSE(distances.empty());
@@ -76,21 +77,31 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
     }
     std::erase_if(spans, [](const Still& s) { return s.to - s.from < 1.5; });
     ASSERT_GE(spans.size(), 2u) << Logs();
-    // Near: where they stood closest (both arrive at the same spot); far: where the walk ended.
-    const Still nearest = *std::min_element(spans.begin(), spans.end(),
-                                            [](const Still& a, const Still& b) { return a.distance < b.distance; });
-    const double nearAt = nearest.to - 1.5, farAt = spans.back().to - 1.5;
-    const float nearDistance = nearest.distance, farDistance = spans.back().distance;
-    ASSERT_GT(farDistance, nearDistance + 0.5f) << "the speaker walked away\n" << Logs();
+    // Far: where the walk ahead ended; near: where the walk back ended.
+    const auto farthest = std::max_element(spans.begin(), spans.end(),
+                                           [](const Still& a, const Still& b) { return a.distance < b.distance; });
+    const Still far = *farthest, near = spans.back();
+    const double nearAt = near.to - 1.5, farAt = far.to - 1.5;
+    const float nearDistance = near.distance, farDistance = far.distance;
+    // On failure: the spans and the tone second by second.
+    std::string timeline = "spans:";
+    for (const Still& span : spans)
+        timeline += " [" + std::to_string(span.from) + ", " + std::to_string(span.to) + "] " +
+                    std::to_string(span.distance) + " m;";
+    timeline += "\ntone by second:";
+    for (int t = 0; t + 1 <= static_cast<int>(Written()); ++t)
+        timeline += " " + std::to_string(heard.Level(t, t + 1, kAppTone, 0.75)).substr(0, 4);
+    ASSERT_NE(farthest, spans.end() - 1) << "the speaker walked back\n" << timeline << "\n" << Logs();
+    ASSERT_GT(farDistance, nearDistance + 0.5f) << "the speaker walked away\n" << timeline << "\n" << Logs();
     ASSERT_LT(farDistance, 3.0f) << "and stayed in voice range";
     // The tone (amplitude 0.5) at the voice roll-off's gain: linear to nothing at 3 m.
     auto expected = [](float d) { return 0.5 * (3.0 - d) / 3.0; };
     // The upper quartile of the blocks: a frame the listener ran late leaves silence, never a louder tone.
     const double nearLevel = heard.Level(nearAt, nearAt + 1.0, kAppTone, 0.75);
     const double farLevel = heard.Level(farAt, farAt + 1.0, kAppTone, 0.75);
-    EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << Logs();
-    EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << Logs();
-    EXPECT_GT(nearLevel, farLevel + 0.05);
+    EXPECT_NEAR(nearLevel, expected(nearDistance), 0.06) << nearDistance << " m\n" << timeline << "\n" << Logs();
+    EXPECT_NEAR(farLevel, expected(farDistance), 0.06) << farDistance << " m\n" << timeline << "\n" << Logs();
+    EXPECT_GT(nearLevel, farLevel + 0.05) << timeline;
     // The attendee in the expo hall speaks all along, and none of it is here.
     EXPECT_LT(heard.Level(1.0, Written(), kOtherTone), 0.005);
     EXPECT_FALSE(elsewhere.log().find("Room Joined EXPO_HALL") == std::string::npos) << elsewhere.log();
