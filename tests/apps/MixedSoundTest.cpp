@@ -53,16 +53,19 @@ TEST_F(MixedSoundTest, AnotherAttendeesToneIsHeardByDistanceAndNothingFromAnothe
         },
         60))
         << Logs();
-    // Their distance against the output's clock, until the walk is long over.
+    // Their distance against the output's clock, until the walk back is long over: it ends 7 s after the walk
+    // ahead began, on the speaker's clock, which a loaded machine may start well after the listener's.
     std::vector<std::pair<double, float>> distances;
+    double walkedAt = -1;
     ServeUntil(
         [&] {
             const engine::Vector3 a = peer->PresenceOf(speakerActor)->transform()->position();
             const engine::Vector3 b = peer->PresenceOf(listenerActor)->transform()->position();
             distances.emplace_back(Written(), engine::Vector3::Distance(a, b));
-            return speaker.log().find("Running until stopped") != std::string::npos && Written() > 30;
+            if (walkedAt < 0 && distances.back().second > distances.front().second + 0.1f) walkedAt = Written();
+            return walkedAt >= 0 && Written() > walkedAt + 10;
         },
-        60);
+        90);
     ASSERT_FALSE(distances.empty());
     // Spans where the distance held still (within 2 cm) for at least 1.5 s. Each is heard over its last second but
     // half a second, clear of what the change takes to reach the output.
