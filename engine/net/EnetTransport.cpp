@@ -38,6 +38,16 @@ ENetPacket* MakePacket(Channel channel, const std::vector<uint8_t>& frame) {
     return enet_packet_create(frame.data(), frame.size(), channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 }
 
+// ENet thins a peer's unreliable packets whenever one round trip comes back
+// much slower than the last period's lowest, and lets them through again only
+// slowly. On a busy host acknowledgements come late without any loss on the
+// path, so streams were thinned by a third for good after a stall. Rates are
+// capped by the room server instead; the setting also reaches the other end.
+void HoldThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    peer->packetThrottle = peer->packetThrottleLimit;
+}
+
 bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
     out.port = port;
     if (enet_address_set_host_ip(&out, host.c_str()) == 0) return true;
@@ -204,6 +214,7 @@ private:
             received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
+            HoldThrottleOpen(e.peer);
             events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
             UpdateBandwidthLimit();
             break;
@@ -466,6 +477,7 @@ public:
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                HoldThrottleOpen(peer_);
                 events.push_back({TransportEvent::Kind::Connected, 0, {}, {}});
                 break;
             case ENET_EVENT_TYPE_RECEIVE:

@@ -123,6 +123,40 @@ TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
 
+// A client that acknowledges late now and then, as one on a busy machine
+// does, still gets every unreliable frame: round trips that grow unsteady
+// are no loss on the path, and a stream thinned out for them stays thinned.
+TEST(EnetTransportThrottleTest, LateAcknowledgementsThinNoStream) {
+    Link link(0);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    auto roundTrip = [&](int ackAfterMs) {
+        link.server->Send(link.peer, Channel::Reliable, {1});
+        link.server->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ackAfterMs));
+        link.client->Poll(link.clientEvents);
+        link.client->Flush();
+        for (int i = 0; i < 3; ++i) link.server->Poll(link.serverEvents, 1);
+        link.serverEvents.clear();
+    };
+    // Steady round trips for a while (two of ENet's five-second reference
+    // periods, the first of which keeps the handshake's), then a few slow ones.
+    auto steadyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(10500);
+    while (std::chrono::steady_clock::now() < steadyUntil) roundTrip(15);
+    for (int i = 0; i < 12; ++i) roundTrip(80);
+    link.clientEvents.clear();
+    for (int i = 0; i < 100; ++i) {
+        link.server->Send(link.peer, Channel::Unreliable, {static_cast<uint8_t>(i)});
+        link.server->Flush();
+        link.server->Poll(link.serverEvents, 0);
+        link.client->Poll(link.clientEvents);
+        link.client->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    link.PollUntil([&] { return link.Received(Channel::Unreliable).size() == 100; });
+    EXPECT_EQ(link.Received(Channel::Unreliable).size(), 100u);
+}
+
 // Datagrams the kernel dropped before they reached the socket bound to the port.
 uint64_t KernelDrops(uint16_t port) {
     std::ifstream in("/proc/net/udp");
