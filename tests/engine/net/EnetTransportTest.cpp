@@ -157,21 +157,23 @@ TEST(EnetTransportThrottleTest, LateAcknowledgementsThinNoStream) {
     EXPECT_EQ(link.Received(Channel::Unreliable).size(), 100u);
 }
 
-// Datagrams the kernel dropped before they reached the socket bound to the port.
+// Datagrams the kernel dropped before they reached the server's sockets,
+// every one bound to the port.
 uint64_t KernelDrops(uint16_t port) {
     std::ifstream in("/proc/net/udp");
     std::string line;
     char local[16];
     std::snprintf(local, sizeof local, ":%04X", port);
+    uint64_t drops = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string slot, address, last, field;
         fields >> slot >> address;
         if (!address.ends_with(local)) continue;
         while (fields >> field) last = field;
-        return std::stoull(last);
+        drops += std::stoull(last);
     }
-    return 0;
+    return drops;
 }
 
 // A cut-off peer that goes on sending is dropped by the kernel, not read and
