@@ -96,7 +96,7 @@ void ShardedServerTransport::Flush() {
                 for (auto& c : s->pending) s->handed.push_back(std::move(c));
         }
         s->pending.clear();
-        s->transport->Wake();
+        if (s->idle.exchange(false)) s->transport->Wake();
     }
 }
 
@@ -195,8 +195,16 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
         Apply(shard, commands);
         t.Flush();
         if (stopping) return;
-        // Woken early by the caller's next frames.
-        t.Poll(events, busy ? 0 : kIdleWaitMs);
+        // Woken early by the caller's next frames: idle is set before the
+        // last look at what was handed, so a Flush after that look wakes it.
+        int wait = busy ? 0 : kIdleWaitMs;
+        if (wait > 0) {
+            shard.idle = true;
+            std::lock_guard lock(shard.mutex);
+            if (!shard.handed.empty()) wait = 0;
+        }
+        t.Poll(events, wait);
+        shard.idle = false;
         t.Flush();
         if (!events.empty()) {
             std::lock_guard lock(eventsMutex_);

@@ -55,6 +55,9 @@ private:
         std::vector<Command> handed;         // guarded by mutex
         std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
         std::thread thread;
+        // Waiting in its transport's Poll with nothing handed to it: only
+        // then does it need waking.
+        std::atomic<bool> idle{false};
     };
     void Run(Shard& shard, size_t index);
     void Apply(Shard& shard, std::vector<Command>& commands);
