@@ -8,8 +8,9 @@
 // benchmark's own (load:1: a busy thread on each of half the cores, started
 // before the clients and stopped after the measuring).
 // Reported: delivered messages per second, server CPU per delivered message
-// (every thread of the server: our servicing thread and its sending threads,
-// or the whole nats-server process), and end-to-end latency percentiles.
+// (every thread of the server: our relay thread and its hosts' and sending threads,
+// or the whole nats-server process), end-to-end latency percentiles, and the
+// datagrams the kernel dropped at the server's sockets and at the clients'.
 // BM_AvatarPoseFanout streams encoded avatar poses instead (8 animator
 // parameters), each receiver decoding every one with the hardened decoder;
 // latency runs from before encoding to after decoding.
@@ -86,8 +87,8 @@ double StatCpuSeconds(const std::string& path) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The room server's CPU seconds: its servicing thread and the sending threads
-// of its transport (the only "datagram-send" threads in this process).
+// The room server's CPU seconds: its relay thread and the threads of its
+// transport (its hosts' "net-host" and any "datagram-send" threads).
 double RoomServerCpuSeconds(pid_t servicingThread) {
     double total = StatCpuSeconds("/proc/self/task/" + std::to_string(servicingThread) + "/stat");
     DIR* dir = opendir("/proc/self/task");

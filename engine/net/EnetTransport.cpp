@@ -78,10 +78,12 @@ public:
           coalesce_(
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.coalesceSeconds))),
           sender_(host->socket, std::max<size_t>(1, options.sendThreads)), receiver_(host->socket, kReceiveBatch),
-          filter_(host->socket), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+          filter_(host->socket), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), slots_(host->peerCount) {
         host_->intercept = &EnetServer::Intercept;
+        FitPeerTable();
     }
     ~EnetServer() override {
+        host_->peerCount = slots_;
         PushQueued();
         EnetSocketHooks hooks(host_->socket, &sender_, &receiver_);
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
@@ -102,6 +104,7 @@ public:
         servicing_ = nullptr;
         CountReceived();
         UpdateFilter();
+        if (Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
     }
 
     void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
@@ -381,6 +384,19 @@ private:
         packets_.clear();
     }
 
+    // ENet walks every slot of its peer table in each round, used or not, and
+    // takes a new connection into the lowest free slot; a table of a few
+    // thousand slots cost a busy host a tenth of its time. So ENet sees the
+    // slots up to the highest in use and a margin for new connections (those
+    // beyond it until the next fit are dropped, and the client asks again).
+    void FitPeerTable() {
+        lastFit_ = Clock::now();
+        size_t highest = 0;
+        for (size_t i = 0; i < slots_; ++i)
+            if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) highest = i + 1;
+        host_->peerCount = std::min(slots_, highest + kSpareSlots);
+    }
+
     // ENet tells each connected peer an equal share of the host's incoming
     // bandwidth, so the host's total follows the peer count.
     void UpdateBandwidthLimit() {
@@ -441,7 +457,11 @@ private:
     DatagramSender sender_;
     DatagramReceiver receiver_;
     BarredSourceFilter filter_;
-    int wake_; // readable once Wake was called
+    int wake_;     // readable once Wake was called
+    size_t slots_; // ENet's whole peer table
+    Clock::time_point lastFit_{};
+    static constexpr size_t kSpareSlots = 128;
+    static constexpr auto kFitEvery = std::chrono::milliseconds(20);
     static constexpr size_t kReceiveBatch = 64;
     static constexpr int kMaxDrainRounds = 64;
     static constexpr size_t kDrainWhenBarred = 64;
@@ -549,6 +569,8 @@ private:
     bool closedLocally_ = false; // a Disconnected event is owed
 };
 
+constexpr int kServerReceiveBuffer = 8 << 20;
+
 // A host whose socket shares its address and port with the server's other
 // hosts: the kernel hands each client's datagrams to one of them, always the
 // same, and each answers from the one address and port.
@@ -569,6 +591,13 @@ ENetHost* BindSharedHost(const ENetAddress& address, size_t maxPeers, uint32_t i
     }
     host->address.host = at.sin_addr.s_addr;
     host->address.port = ENET_NET_TO_HOST_16(at.sin_port);
+    // A datagram lost here is a frame lost for every member of the sender's
+    // room, and a host's thread on a busy machine may wait a few hundred
+    // milliseconds for a core: room for seconds of incoming streams rather
+    // than ENet's quarter of a megabyte (the kernel caps it at its maximum).
+    int bytes = kServerReceiveBuffer;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     return host;
 }
 
