@@ -569,7 +569,7 @@ private:
     bool closedLocally_ = false; // a Disconnected event is owed
 };
 
-constexpr int kServerReceiveBuffer = 8 << 20;
+constexpr int kServerReceiveBuffer = 2 << 20;
 
 // A host whose socket shares its address and port with the server's other
 // hosts: the kernel hands each client's datagrams to one of them, always the
@@ -593,7 +593,7 @@ ENetHost* BindSharedHost(const ENetAddress& address, size_t maxPeers, uint32_t i
     host->address.port = ENET_NET_TO_HOST_16(at.sin_port);
     // A datagram lost here is a frame lost for every member of the sender's
     // room, and a host's thread on a busy machine may wait a few hundred
-    // milliseconds for a core: room for seconds of incoming streams rather
+    // milliseconds for a core: room for a second or two of its streams rather
     // than ENet's quarter of a megabyte (the kernel caps it at its maximum).
     int bytes = kServerReceiveBuffer;
     if (setsockopt(host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
