@@ -8,8 +8,9 @@
 // benchmark's own (load:1: a busy thread on each of half the cores, started
 // before the clients and stopped after the measuring).
 // Reported: delivered messages per second, server CPU per delivered message
-// (every thread of the server: our servicing thread and its sending threads,
-// or the whole nats-server process), and end-to-end latency percentiles.
+// (every thread of the server: our relay thread and its hosts' and sending threads,
+// or the whole nats-server process), end-to-end latency percentiles, and the
+// datagrams the kernel dropped at the server's sockets and at the clients'.
 // BM_AvatarPoseFanout streams encoded avatar poses instead (8 animator
 // parameters), each receiver decoding every one with the hardened decoder;
 // latency runs from before encoding to after decoding.
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -85,8 +87,8 @@ double StatCpuSeconds(const std::string& path) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The room server's CPU seconds: its servicing thread and the sending threads
-// of its transport (the only "datagram-send" threads in this process).
+// The room server's CPU seconds: its relay thread and the threads of its
+// transport (its hosts' "net-host" and any "datagram-send" threads).
 double RoomServerCpuSeconds(pid_t servicingThread) {
     double total = StatCpuSeconds("/proc/self/task/" + std::to_string(servicingThread) + "/stat");
     DIR* dir = opendir("/proc/self/task");
@@ -97,10 +99,46 @@ double RoomServerCpuSeconds(pid_t servicingThread) {
         std::ifstream comm("/proc/self/task/" + task + "/comm");
         std::string name;
         std::getline(comm, name);
-        if (name == "datagram-send") total += StatCpuSeconds("/proc/self/task/" + task + "/stat");
+        if (name == "net-host" || name == "datagram-send") total += StatCpuSeconds("/proc/self/task/" + task + "/stat");
     }
     closedir(dir);
     return total;
+}
+
+// Datagrams the kernel dropped at this process's UDP sockets for want of
+// buffer space, those bound to the server's port and the others (the
+// simulated clients'), so a shortfall shows where it was lost.
+struct SocketDrops {
+    uint64_t server = 0, clients = 0;
+};
+SocketDrops UdpSocketDrops(uint16_t serverPort) {
+    std::set<std::string> mine;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (dirent* entry = readdir(dir)) {
+            char target[64];
+            std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            target[n] = 0;
+            std::string t = target;
+            if (t.starts_with("socket:[")) mine.insert(t.substr(8, t.size() - 9));
+        }
+        closedir(dir);
+    }
+    SocketDrops out;
+    std::ifstream in("/proc/net/udp");
+    std::string line;
+    char port[16];
+    std::snprintf(port, sizeof port, ":%04X", serverPort);
+    std::getline(in, line); // the heading
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+        if (f.size() < 13 || !mine.count(f[9])) continue;
+        uint64_t drops = std::stoull(f.back());
+        (f[1].ends_with(port) ? out.server : out.clients) += drops;
+    }
+    return out;
 }
 
 // A busy thread on each of half the machine's cores for as long as it lives:
@@ -128,20 +166,33 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// What the receivers saw during the measuring window.
+// What the receivers saw during the measuring window. Each receiving thread
+// keeps its own record and hands it over when it ends: one lock shared by
+// every arrival held up the receivers themselves on a busy host, and their
+// wait was counted as the server's latency.
 struct Tally {
     std::mutex mutex;
     std::vector<double> latenciesMs;
     std::atomic<uint64_t> delivered{0};
     std::atomic<bool> measuring{false};
 
-    void Record(int64_t sentNs) {
-        if (!measuring) return;
-        delivered.fetch_add(1, std::memory_order_relaxed);
-        double ms = static_cast<double>(NowNs() - sentNs) / 1e6;
-        std::lock_guard lock(mutex);
-        latenciesMs.push_back(ms);
-    }
+    class Recorder {
+    public:
+        explicit Recorder(Tally& tally) : tally_(tally) { mine_.reserve(1 << 18); }
+        ~Recorder() {
+            std::lock_guard lock(tally_.mutex);
+            tally_.latenciesMs.insert(tally_.latenciesMs.end(), mine_.begin(), mine_.end());
+            tally_.delivered += mine_.size();
+        }
+        void Record(int64_t sentNs) {
+            if (tally_.measuring) mine_.push_back(static_cast<double>(NowNs() - sentNs) / 1e6);
+        }
+        bool measuring() const { return tally_.measuring; }
+
+    private:
+        Tally& tally_;
+        std::vector<double> mine_;
+    };
     void Report(benchmark::State& state, double seconds, double serverCpuSeconds, double expectedPerSecond) {
         std::sort(latenciesMs.begin(), latenciesMs.end());
         auto pct = [&](double p) {
@@ -182,7 +233,8 @@ struct SimClient {
     double nextSend = 0;
 };
 
-void DriveRoomClients(std::vector<SimClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+void DriveRoomClients(std::vector<SimClient*> mine, Tally& totals, std::atomic<bool>& stop, Clock::time_point start) {
+    Tally::Recorder tally(totals);
     std::vector<TransportEvent> events;
     while (!stop) {
         double now = std::chrono::duration<double>(Clock::now() - start).count();
@@ -238,6 +290,7 @@ struct FanoutRun {
     int ready = 0;        // clients confirmed when the measuring began
     double serverCpu = 0; // the server's CPU seconds while measuring
     uint64_t serverRefused = 0;
+    SocketDrops drops; // while measuring
 };
 
 // Our room server on its own thread and the clients driven by `drive` on
@@ -284,10 +337,13 @@ FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmupSeconds));
     run.ready = countReady();
     double cpuAtStart = RoomServerCpuSeconds(servicing);
+    SocketDrops dropsAtStart = UdpSocketDrops(server->port());
     tally.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
     tally.measuring = false;
     double cpuAtEnd = RoomServerCpuSeconds(servicing);
+    SocketDrops dropsAtEnd = UdpSocketDrops(server->port());
+    run.drops = {dropsAtEnd.server - dropsAtStart.server, dropsAtEnd.clients - dropsAtStart.clients};
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stopClients = true;
     for (auto& d : drivers) d.join();
@@ -321,6 +377,8 @@ void BM_RoomServerFanout(benchmark::State& state) {
             return;
         }
         state.counters["clients_ready"] = run.ready;
+        state.counters["server_socket_drops"] = static_cast<double>(run.drops.server);
+        state.counters["client_socket_drops"] = static_cast<double>(run.drops.clients);
         // Stream items the server refused (an unknown view, say): 0 when every client waited.
         state.counters["server_refused"] = static_cast<double>(run.serverRefused);
         tally.Report(state, kMeasureSeconds, run.serverCpu, shape.expected());
@@ -394,7 +452,8 @@ struct PoseClient : SimClient {
     std::atomic<uint64_t> refused{0};
 };
 
-void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+void DrivePoseClients(std::vector<PoseClient*> mine, Tally& totals, std::atomic<bool>& stop, Clock::time_point start) {
+    Tally::Recorder tally(totals);
     std::vector<TransportEvent> events;
     while (!stop) {
         double now = std::chrono::duration<double>(Clock::now() - start).count();
@@ -409,7 +468,7 @@ void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<b
                     continue;
                 }
                 if (e.kind != TransportEvent::Kind::Received) continue;
-                if (tally.measuring) c->bytesIn.fetch_add(e.data.size(), std::memory_order_relaxed);
+                if (tally.measuring()) c->bytesIn.fetch_add(e.data.size(), std::memory_order_relaxed);
                 auto m = DecodeServerMessage(e.data);
                 if (!m) continue;
                 if (auto* j = std::get_if<Joined>(&*m)) {
@@ -439,7 +498,7 @@ void DrivePoseClients(std::vector<PoseClient*> mine, Tally& tally, std::atomic<b
                 StreamRequest r{
                     static_cast<uint32_t>(c->actor * kViewsPerActor + 1), ++c->sequence, {EncodedPose(c->actor)}};
                 std::vector<uint8_t> frame = Encode(ClientMessage(r));
-                if (tally.measuring) c->bytesOut.fetch_add(frame.size(), std::memory_order_relaxed);
+                if (tally.measuring()) c->bytesOut.fetch_add(frame.size(), std::memory_order_relaxed);
                 c->link->Send(Channel::Unreliable, std::move(frame));
             }
             c->link->Flush();
@@ -467,6 +526,8 @@ void BM_AvatarPoseFanout(benchmark::State& state) {
             refused += c.refused;
         }
         state.counters["clients_ready"] = run.ready;
+        state.counters["server_socket_drops"] = static_cast<double>(run.drops.server);
+        state.counters["client_socket_drops"] = static_cast<double>(run.drops.clients);
         state.counters["pose_bytes"] = static_cast<double>(EncodedPose(1).size());
         state.counters["poses_refused"] = static_cast<double>(refused);
         state.counters["server_in_bytes_per_s"] = static_cast<double>(out) / kMeasureSeconds;
@@ -540,7 +601,8 @@ void SendAll(int s, const std::string& data) {
     }
 }
 
-void DriveNatsClients(std::vector<NatsClient*> mine, Tally& tally, std::atomic<bool>& stop, Clock::time_point start) {
+void DriveNatsClients(std::vector<NatsClient*> mine, Tally& totals, std::atomic<bool>& stop, Clock::time_point start) {
+    Tally::Recorder tally(totals);
     char buf[65536];
     while (!stop) {
         double now = std::chrono::duration<double>(Clock::now() - start).count();

@@ -8,13 +8,17 @@
 #include <mutex>
 #include <poll.h>
 #include <set>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/net/BarredSourceFilter.h"
 #include "engine/net/DatagramReceiver.h"
 #include "engine/net/DatagramSender.h"
 #include "engine/net/EnetSocketHooks.h"
+#include "engine/net/ShardedServerTransport.h"
 #include "engine/net/Transport.h"
 
 namespace engine::net {
@@ -38,14 +42,24 @@ ENetPacket* MakePacket(Channel channel, const std::vector<uint8_t>& frame) {
     return enet_packet_create(frame.data(), frame.size(), channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 }
 
+// ENet thins a peer's unreliable packets whenever one round trip comes back
+// much slower than the last period's lowest, and lets them through again only
+// slowly. On a busy host acknowledgements come late without any loss on the
+// path, so streams were thinned by a third for good after a stall. Rates are
+// capped by the room server instead; the setting also reaches the other end.
+void HoldThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    peer->packetThrottle = peer->packetThrottleLimit;
+}
+
 bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
     out.port = port;
     if (enet_address_set_host_ip(&out, host.c_str()) == 0) return true;
     return enet_address_set_host(&out, host.c_str()) == 0;
 }
 
-size_t SendThreadsFor(size_t setting) {
-    if (setting > 0) return setting;
+size_t HostThreadsFor(size_t setting) {
+    if (setting > 0) return std::min(setting, ShardedServerTransport::kMaxShards);
     // A quarter of the machine: the kernel's send path is most of a busy
     // server's work, and the machine has other work too.
     return std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 8);
@@ -63,11 +77,13 @@ public:
           wireBytesPerSecond_(options.peerWireBytesPerSecond),
           coalesce_(
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.coalesceSeconds))),
-          sender_(host->socket, SendThreadsFor(options.sendThreads)), receiver_(host->socket, kReceiveBatch),
-          filter_(host->socket) {
+          sender_(host->socket, std::max<size_t>(1, options.sendThreads)), receiver_(host->socket, kReceiveBatch),
+          filter_(host->socket), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), slots_(host->peerCount) {
         host_->intercept = &EnetServer::Intercept;
+        FitPeerTable();
     }
     ~EnetServer() override {
+        host_->peerCount = slots_;
         PushQueued();
         EnetSocketHooks hooks(host_->socket, &sender_, &receiver_);
         for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, 0);
@@ -75,6 +91,7 @@ public:
         sender_.Send();
         sender_.Wait();
         enet_host_destroy(host_);
+        if (wake_ >= 0) close(wake_);
     }
 
     void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
@@ -87,6 +104,7 @@ public:
         servicing_ = nullptr;
         CountReceived();
         UpdateFilter();
+        if (Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
     }
 
     void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
@@ -102,8 +120,14 @@ public:
         // Waited for here rather than in ENet, so that what ENet sent before
         // its wait is not held in the batch meanwhile.
         if (r == 0 && timeoutMs > 0 && !receiver_.pending()) {
-            pollfd readable{host_->socket, POLLIN, 0};
-            if (poll(&readable, 1, timeoutMs) > 0) r = Service(e);
+            pollfd readable[2] = {{host_->socket, POLLIN, 0}, {wake_, POLLIN, 0}};
+            if (poll(readable, wake_ >= 0 ? 2 : 1, timeoutMs) > 0) {
+                if (readable[1].revents & POLLIN) {
+                    uint64_t count;
+                    [[maybe_unused]] auto n = read(wake_, &count, sizeof count);
+                }
+                if (readable[0].revents & POLLIN) r = Service(e);
+            }
         }
         while (r > 0) {
             Handle(e, events);
@@ -168,14 +192,25 @@ public:
         auto it = peers_.find(peer);
         if (it == peers_.end()) return;
         ENetPeer* p = it->second;
-        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-        auto [barred, fresh] = barred_.try_emplace(p->address.host, until);
-        if (!fresh) barred->second = std::max(barred->second, until);
+        BarHost(p->address.host, seconds);
         Forget(peer, p);
         p->data = nullptr;
         enet_peer_reset(p);
         cutOff_.push_back(peer);
         filterDirty_ = true;
+    }
+
+    void Bar(const std::string& address, double seconds) override {
+        ENetAddress a{};
+        if (enet_address_set_host_ip(&a, address.c_str()) != 0) return;
+        BarHost(a.host, seconds);
+        filterDirty_ = true;
+    }
+
+    void Wake() override {
+        uint64_t one = 1;
+        if (wake_ >= 0) [[maybe_unused]]
+            auto n = write(wake_, &one, sizeof one);
     }
 
     uint16_t port() const override { return host_->address.port; }
@@ -194,6 +229,12 @@ public:
     }
 
 private:
+    void BarHost(enet_uint32 host, double seconds) {
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto [barred, fresh] = barred_.try_emplace(host, until);
+        if (!fresh) barred->second = std::max(barred->second, until);
+    }
+
     void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
@@ -204,6 +245,7 @@ private:
             received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
+            HoldThrottleOpen(e.peer);
             events.push_back({TransportEvent::Kind::Connected, id, {}, {}});
             UpdateBandwidthLimit();
             break;
@@ -342,6 +384,19 @@ private:
         packets_.clear();
     }
 
+    // ENet walks every slot of its peer table in each round, used or not, and
+    // takes a new connection into the lowest free slot; a table of a few
+    // thousand slots cost a busy host a tenth of its time. So ENet sees the
+    // slots up to the highest in use and a margin for new connections (those
+    // beyond it until the next fit are dropped, and the client asks again).
+    void FitPeerTable() {
+        lastFit_ = Clock::now();
+        size_t highest = 0;
+        for (size_t i = 0; i < slots_; ++i)
+            if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) highest = i + 1;
+        host_->peerCount = std::min(slots_, highest + kSpareSlots);
+    }
+
     // ENet tells each connected peer an equal share of the host's incoming
     // bandwidth, so the host's total follows the peer count.
     void UpdateBandwidthLimit() {
@@ -402,6 +457,11 @@ private:
     DatagramSender sender_;
     DatagramReceiver receiver_;
     BarredSourceFilter filter_;
+    int wake_;     // readable once Wake was called
+    size_t slots_; // ENet's whole peer table
+    Clock::time_point lastFit_{};
+    static constexpr size_t kSpareSlots = 128;
+    static constexpr auto kFitEvery = std::chrono::milliseconds(20);
     static constexpr size_t kReceiveBatch = 64;
     static constexpr int kMaxDrainRounds = 64;
     static constexpr size_t kDrainWhenBarred = 64;
@@ -466,6 +526,7 @@ public:
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                HoldThrottleOpen(peer_);
                 events.push_back({TransportEvent::Kind::Connected, 0, {}, {}});
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
@@ -508,6 +569,38 @@ private:
     bool closedLocally_ = false; // a Disconnected event is owed
 };
 
+constexpr int kServerReceiveBuffer = 2 << 20;
+
+// A host whose socket shares its address and port with the server's other
+// hosts: the kernel hands each client's datagrams to one of them, always the
+// same, and each answers from the one address and port.
+ENetHost* BindSharedHost(const ENetAddress& address, size_t maxPeers, uint32_t incomingBandwidth) {
+    ENetHost* host = enet_host_create(nullptr, maxPeers, kChannelCount, incomingBandwidth, 0);
+    if (!host) return nullptr;
+    int one = 1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = ENET_HOST_TO_NET_16(address.port);
+    at.sin_addr.s_addr = address.host;
+    socklen_t length = sizeof at;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0 ||
+        bind(host->socket, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        getsockname(host->socket, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        enet_host_destroy(host);
+        return nullptr;
+    }
+    host->address.host = at.sin_addr.s_addr;
+    host->address.port = ENET_NET_TO_HOST_16(at.sin_port);
+    // A datagram lost here is a frame lost for every member of the sender's
+    // room, and a host's thread on a busy machine may wait a few hundred
+    // milliseconds for a core: room for a second or two of its streams rather
+    // than ENet's quarter of a megabyte (the kernel caps it at its maximum).
+    int bytes = kServerReceiveBuffer;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    return host;
+}
+
 } // namespace
 
 std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& options) {
@@ -518,16 +611,21 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
         return nullptr;
     }
     size_t maxPeers = std::min<size_t>(options.maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID);
-    ENetHost* host = enet_host_create(&addr, maxPeers, kChannelCount, options.peerIncomingBytesPerSecond, 0);
-    if (!host) {
-        Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
-        return nullptr;
+    std::vector<std::unique_ptr<ServerTransport>> hosts;
+    for (size_t i = 0, n = HostThreadsFor(options.hostThreads); i < n; ++i) {
+        ENetHost* host = BindSharedHost(addr, maxPeers, options.peerIncomingBytesPerSecond);
+        if (!host) {
+            Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
+            return nullptr;
+        }
+        addr.port = host->address.port; // the others join the first's port
+        // ENet refuses larger packets itself, before they are reassembled in full.
+        host->maximumPacketSize = kMaxPacketBytes;
+        host->maximumWaitingData = 1 << 20;
+        if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
+        hosts.push_back(std::make_unique<EnetServer>(host, options));
     }
-    // ENet refuses larger packets itself, before they are reassembled in full.
-    host->maximumPacketSize = kMaxPacketBytes;
-    host->maximumWaitingData = 1 << 20;
-    if (options.maxPeersPerAddress > 0) host->duplicatePeers = options.maxPeersPerAddress;
-    return std::make_unique<EnetServer>(host, options);
+    return std::make_unique<ShardedServerTransport>(std::move(hosts));
 }
 
 std::unique_ptr<ClientTransport> CreateEnetClient(const std::string& address, uint16_t port) {

@@ -57,8 +57,10 @@ struct RoomServerOptions {
     // total is at most 4,095, the most one ENet host can number.
     size_t maxConnectionsPerAddress = 32;
     size_t maxPeers = 4096;
-    // Threads that hand the server's datagrams to the kernel at once (0: from
-    // the machine's cores; see EnetServerOptions).
+    // ENet hosts behind the server's one port, each on a thread of its own, and
+    // the threads that hand one host's datagrams to the kernel (0: from the
+    // machine's cores, and the host's own thread; see EnetServerOptions).
+    size_t hostThreads = 0;
     size_t sendThreads = 0;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;

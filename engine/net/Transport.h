@@ -58,6 +58,15 @@ public:
         (void)seconds;
         DisconnectPeer(peer);
     }
+    // For `seconds` takes no datagram from the address but those of its live
+    // connections, as CutOff does for a peer's.
+    virtual void Bar(const std::string& address, double seconds) {
+        (void)address;
+        (void)seconds;
+    }
+    // Makes a Poll waiting on another thread return now; the only call that may
+    // come from another thread.
+    virtual void Wake() {}
     // The bound port, for transports that have one.
     virtual uint16_t port() const { return 0; }
     // Where a connected peer's frames come from (its IP address as text).
@@ -88,8 +97,12 @@ struct EnetServerOptions {
     // Frames sent within this long of the last datagrams are held and go out
     // together at its end (0: each Flush sends at once).
     double coalesceSeconds = 0.001;
-    // Threads that hand the server's datagrams to the kernel at once, the
-    // servicing thread included (0: a quarter of the machine's cores, 1 to 8).
+    // ENet hosts bound to the one address and port, each serviced on a thread
+    // of its own; the kernel keeps each client on one of them (0: a quarter of
+    // the machine's cores, 1 to 8).
+    size_t hostThreads = 0;
+    // Threads that hand one host's datagrams to the kernel at once, its
+    // servicing thread included (0: that thread alone).
     size_t sendThreads = 0;
 };
 

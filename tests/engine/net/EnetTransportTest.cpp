@@ -1,6 +1,7 @@
 // The server transport holds frames for a short window so they share
 // datagrams: nothing may be lost or reordered by that, and a disconnect must
 // not overtake what was sent before it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -123,21 +124,155 @@ TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
 
-// Datagrams the kernel dropped before they reached the socket bound to the port.
+// Several hosts behind the one port: every client reaches the server at the
+// port it was given, and what is sent to each arrives whole and in order,
+// whichever host the kernel put it on.
+struct Crowd {
+    std::unique_ptr<ServerTransport> server;
+    std::vector<std::unique_ptr<ClientTransport>> clients;
+    std::vector<std::vector<TransportEvent>> clientEvents;
+    std::vector<PeerId> peers;
+    std::vector<TransportEvent> serverEvents;
+
+    Crowd(size_t hosts, size_t count) {
+        EnetServerOptions o;
+        o.hostThreads = hosts;
+        server = CreateEnetServer(o);
+        if (!server) return;
+        for (size_t i = 0; i < count; ++i) AddClient();
+    }
+    void AddClient() {
+        clients.push_back(CreateEnetClient("127.0.0.1", server->port()));
+        clients.back()->Connect();
+        clientEvents.emplace_back();
+    }
+    bool PollUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            server->Poll(serverEvents, 1);
+            server->Flush();
+            for (auto& e : serverEvents)
+                if (e.kind == TransportEvent::Kind::Connected) peers.push_back(e.peer);
+            serverEvents.clear();
+            for (size_t i = 0; i < clients.size(); ++i) {
+                clients[i]->Poll(clientEvents[i]);
+                clients[i]->Flush();
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+    size_t Received(size_t client, Channel channel) const {
+        size_t n = 0;
+        for (auto& e : clientEvents[client]) n += e.kind == TransportEvent::Kind::Received && e.channel == channel;
+        return n;
+    }
+    bool ClientConnected(size_t client) const {
+        for (auto& e : clientEvents[client])
+            if (e.kind == TransportEvent::Kind::Connected) return true;
+        return false;
+    }
+};
+
+TEST(EnetServerHostsTest, EveryClientGetsItsFramesInOrder) {
+    Crowd crowd(4, 16);
+    ASSERT_TRUE(crowd.server);
+    ASSERT_TRUE(crowd.PollUntil([&] { return crowd.peers.size() == 16; }));
+    for (auto& events : crowd.clientEvents) events.clear();
+    for (uint8_t i = 0; i < 60; ++i) {
+        if (i % 2)
+            crowd.server->SendToMany(crowd.peers, Channel::Reliable, {i});
+        else
+            for (PeerId p : crowd.peers) crowd.server->Send(p, Channel::Reliable, {i});
+        crowd.server->SendToMany(crowd.peers, Channel::Unreliable, {i});
+        crowd.server->Flush();
+    }
+    ASSERT_TRUE(crowd.PollUntil([&] {
+        for (size_t c = 0; c < crowd.clients.size(); ++c)
+            if (crowd.Received(c, Channel::Reliable) < 60) return false;
+        return true;
+    }));
+    std::vector<uint8_t> expected;
+    for (uint8_t i = 0; i < 60; ++i) expected.push_back(i);
+    for (size_t c = 0; c < crowd.clients.size(); ++c) {
+        std::vector<uint8_t> reliable, unreliable;
+        for (auto& e : crowd.clientEvents[c])
+            if (e.kind == TransportEvent::Kind::Received)
+                (e.channel == Channel::Reliable ? reliable : unreliable).push_back(e.data[0]);
+        EXPECT_EQ(reliable, expected) << "client " << c;
+        EXPECT_TRUE(std::is_sorted(unreliable.begin(), unreliable.end())) << "client " << c;
+    }
+}
+
+// A cut-off address gets no new connection on any host, though the kernel
+// spreads its new connections over all of them.
+TEST(EnetServerHostsTest, ACutOffAddressIsBarredOnEveryHost) {
+    Crowd crowd(4, 1);
+    ASSERT_TRUE(crowd.server);
+    ASSERT_TRUE(crowd.PollUntil([&] { return crowd.peers.size() == 1; }));
+    crowd.server->CutOff(crowd.peers[0], 10);
+    crowd.server->Flush();
+    auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    crowd.PollUntil([&] { return std::chrono::steady_clock::now() > settled; });
+    for (int i = 0; i < 12; ++i) crowd.AddClient();
+    crowd.peers.clear();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    crowd.PollUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_TRUE(crowd.peers.empty());
+    for (size_t c = 1; c < crowd.clients.size(); ++c) EXPECT_FALSE(crowd.ClientConnected(c)) << "client " << c;
+}
+
+// A client that acknowledges late now and then, as one on a busy machine
+// does, still gets every unreliable frame: round trips that grow unsteady
+// are no loss on the path, and a stream thinned out for them stays thinned.
+TEST(EnetTransportThrottleTest, LateAcknowledgementsThinNoStream) {
+    Link link(0);
+    ASSERT_TRUE(link.server);
+    ASSERT_TRUE(link.Connected());
+    auto roundTrip = [&](int ackAfterMs) {
+        link.server->Send(link.peer, Channel::Reliable, {1});
+        link.server->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ackAfterMs));
+        link.client->Poll(link.clientEvents);
+        link.client->Flush();
+        for (int i = 0; i < 3; ++i) link.server->Poll(link.serverEvents, 1);
+        link.serverEvents.clear();
+    };
+    // Steady round trips for a while (two of ENet's five-second reference
+    // periods, the first of which keeps the handshake's), then a few slow ones.
+    auto steadyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(10500);
+    while (std::chrono::steady_clock::now() < steadyUntil) roundTrip(15);
+    for (int i = 0; i < 12; ++i) roundTrip(80);
+    link.clientEvents.clear();
+    for (int i = 0; i < 100; ++i) {
+        link.server->Send(link.peer, Channel::Unreliable, {static_cast<uint8_t>(i)});
+        link.server->Flush();
+        link.server->Poll(link.serverEvents, 0);
+        link.client->Poll(link.clientEvents);
+        link.client->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    link.PollUntil([&] { return link.Received(Channel::Unreliable).size() == 100; });
+    EXPECT_EQ(link.Received(Channel::Unreliable).size(), 100u);
+}
+
+// Datagrams the kernel dropped before they reached the server's sockets,
+// every one bound to the port.
 uint64_t KernelDrops(uint16_t port) {
     std::ifstream in("/proc/net/udp");
     std::string line;
     char local[16];
     std::snprintf(local, sizeof local, ":%04X", port);
+    uint64_t drops = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string slot, address, last, field;
         fields >> slot >> address;
         if (!address.ends_with(local)) continue;
         while (fields >> field) last = field;
-        return std::stoull(last);
+        drops += std::stoull(last);
     }
-    return 0;
+    return drops;
 }
 
 // A cut-off peer that goes on sending is dropped by the kernel, not read and

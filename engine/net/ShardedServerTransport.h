@@ -1,0 +1,77 @@
+#pragma once
+// Several server transports behind one, each serviced on a thread of its own.
+// A busy server's work is mostly per peer (the protocol's bookkeeping and the
+// kernel's send path), so peers spread over several hosts are served at once,
+// while the caller keeps one view of them all from its own thread. A peer
+// stays on one host for its whole connection, so what is sent to it keeps its
+// order; the caller's thread only moves frames and events between queues.
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+
+class ShardedServerTransport final : public ServerTransport {
+public:
+    static constexpr size_t kMaxShards = 16;
+
+    // Shards bound to one address and port (at least one, at most kMaxShards).
+    explicit ShardedServerTransport(std::vector<std::unique_ptr<ServerTransport>> shards);
+    ~ShardedServerTransport() override;
+
+    void Poll(std::vector<TransportEvent>& events, int timeoutMs) override;
+    void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override;
+    void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) override;
+    void Flush() override;
+    void DisconnectPeer(PeerId peer) override;
+    void CutOff(PeerId peer, double seconds) override;
+    void Bar(const std::string& address, double seconds) override;
+    uint16_t port() const override;
+    std::string AddressOf(PeerId peer) const override;
+    uint64_t ReceivedBytes(PeerId peer) const override;
+
+    size_t shards() const { return shards_.size(); }
+
+private:
+    struct Command {
+        enum class Kind { Send, Disconnect, CutOff, Bar } kind = Kind::Send;
+        std::vector<PeerId> peers; // the shard's own ids
+        Channel channel = Channel::Reliable;
+        std::shared_ptr<const std::vector<uint8_t>> frame;
+        double seconds = 0;
+        std::string address;
+    };
+    struct Shard {
+        std::unique_ptr<ServerTransport> transport;
+        std::vector<Command> pending; // the caller's, until Flush
+        std::vector<PeerId> grouping; // SendToMany's peers for this shard
+        mutable std::mutex mutex;
+        std::vector<Command> handed;         // guarded by mutex
+        std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
+        std::thread thread;
+        // Waiting in its transport's Poll with nothing handed to it: only
+        // then does it need waking.
+        std::atomic<bool> idle{false};
+    };
+    void Run(Shard& shard, size_t index);
+    void Apply(Shard& shard, std::vector<Command>& commands);
+    Shard* ShardOf(PeerId peer) const;
+    static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
+    static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
+
+    std::vector<std::unique_ptr<Shard>> shards_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex eventsMutex_;
+    std::condition_variable eventsReady_;
+    std::vector<TransportEvent> events_;      // guarded by eventsMutex_
+    std::map<PeerId, std::string> addresses_; // guarded by eventsMutex_
+    std::vector<PeerId> gone_;                // the caller's: disconnected at its last Poll
+};
+
+} // namespace engine::net
