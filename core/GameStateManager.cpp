@@ -41,7 +41,9 @@ void GameStateManager::BeginOperationButton() {
 
 void GameStateManager::StartGameSteps() {
     Ixo_OvrInputUtility::isHandButtonUIOnCooldown = false;
-    engine::Camera* mainCamera = engine::Camera::main();
+    // The host page starts the plan: its views and sky stay on the planning
+    // camera even while an attendee walks a room.
+    engine::Camera* mainCamera = MainScene::PlanningCamera();
     if (IViewManager* views = NeighbourServices::Find<IViewManager>()) {
         views->SetStartCamera(mainCamera);
         views->Init();

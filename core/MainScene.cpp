@@ -14,6 +14,7 @@
 #include "core/commands/Commander.h"
 #include "core/web/SceneSerializer.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -39,6 +40,12 @@ void BuildQualitySettings(engine::GameObject& owner) {
 }
 
 } // namespace
+
+engine::Camera* MainScene::PlanningCamera() {
+    if (engine::GameObject* go = engine::GameObject::Find(kPlanningCamera))
+        if (auto* camera = go->GetComponent<engine::Camera>()) return camera;
+    return engine::Camera::main();
+}
 
 void MainScene::BuildManagers(engine::Scene&) {
     // Creation order is start order: the commander's lists exist before the entry object takes it.

@@ -6,8 +6,9 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+} // namespace engine
 
 struct MainScene {
     static constexpr const char* kName = "VirtualQuandor";
@@ -15,6 +16,11 @@ struct MainScene {
     static constexpr const char* kCommandEntryObject = "CommLineIn";
     // The root of all commanded content.
     static constexpr const char* kJobsiteObject = "Jobsite";
+    // The planning camera's object. While an attendee is in a room their own
+    // camera is the main one, so planning steps take this one by name.
+    static constexpr const char* kPlanningCamera = "MainCamera";
+    // Its camera, else the main camera (a scene without planning).
+    static engine::Camera* PlanningCamera();
 
     // Makes the managers in the scene being built.
     static void BuildManagers(engine::Scene& scene);

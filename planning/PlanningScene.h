@@ -3,6 +3,8 @@
 // (the object record classes, read strictly from then on, and the routes of the
 // object keywords in place of the core's stand-ins), Build after
 // MainScene::BuildManagers in the main scene's builder.
+#include "core/MainScene.h"
+
 namespace engine {
 class Scene;
 }
@@ -17,6 +19,6 @@ struct PlanningScene {
 
     static constexpr const char* kFactoryObject = "LiftObjectFactory";
     static constexpr const char* kOriginObject = "JobSiteOrigin";
-    static constexpr const char* kMainCamera = "MainCamera";
+    static constexpr const char* kMainCamera = MainScene::kPlanningCamera;
     static constexpr const char* kTerrainObject = "BaseTerrain";
 };

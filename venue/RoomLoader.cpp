@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "venue/DoorMessenger.h"
 #include "venue/ScheduleItem.h"
 #include "venue/VenueLog.h"
@@ -71,7 +72,18 @@ std::string RoomLoader::SceneOf(ROOMS room) {
     return name;
 }
 
-void RoomLoader::OnDestroy() { IxoSingleton<RoomLoader>::OnDestroy(); }
+void RoomLoader::OnDestroy() {
+    // Nobody is in the venue any more: the scene is seen as it was before.
+    engine::Camera::SetMain(nullptr);
+    IxoSingleton<RoomLoader>::OnDestroy();
+}
+
+void RoomLoader::ShowAttendeeView(IIxoHumanoidManger* avatar) {
+    engine::Transform* eyes = avatar ? avatar->firstPersonCamera() : nullptr;
+    engine::Camera* camera = eyes ? eyes->gameObject()->GetComponent<engine::Camera>() : nullptr;
+    // Outside the rooms (the entrance) the planning camera is the main one again.
+    engine::Camera::SetMain(currentRoom == ROOMS::ENTRANCE ? nullptr : camera);
+}
 
 void RoomLoader::LoadNewRoom(ROOMS newRoom) {
     // The room being loaded counts as current: a second door to it does nothing.
@@ -176,6 +188,7 @@ void RoomLoader::SetHumanoidPosition() {
     default:
         break;
     }
+    ShowAttendeeView(avatar);
     if (!avatar) {
         VenueLog::MissingOnce("IxoHumanoidManger", "placing the avatar");
         return;

@@ -18,6 +18,7 @@
 #include "engine/core/Routine.h"
 
 class ScheduleItem;
+struct IIxoHumanoidManger;
 
 class RoomLoader : public IxoSingleton<RoomLoader> {
     VQ_TYPE(RoomLoader, IxoSingleton<RoomLoader>)
@@ -82,6 +83,9 @@ public:
 private:
     engine::Routine LoadYourAsyncScene();
     void SetHumanoidPosition();
+    // While the attendee is in a room, the scene is seen and clicked through
+    // their own camera (in a headset, its eye camera), not the planning camera.
+    void ShowAttendeeView(IIxoHumanoidManger* avatar);
     void AssignRooms(engine::Transform* parent, const std::string& room);
     void CreateLocalDoorAssignments();
     void AddDoorMesseger(const std::string& room);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Screen.h"
 
@@ -12,7 +13,11 @@ VQ_DEFINE_TYPE(Camera)
 
 namespace {
 Camera* gCurrent = nullptr;
-}
+
+struct MainChoice {
+    Ref<Camera> camera;
+};
+} // namespace
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
@@ -110,7 +115,10 @@ bool Camera::Render() {
 
 Camera* Camera::current() { return gCurrent; }
 
+void Camera::SetMain(Camera* camera) { PerWorld<MainChoice>().camera = camera; }
+
 Camera* Camera::main() {
+    if (Camera* chosen = PerWorld<MainChoice>().camera.get(); chosen && chosen->isActiveAndEnabled()) return chosen;
     Camera* found = nullptr;
     ForEachGameObject([&](GameObject* go) {
         if (!go->CompareTag(kMainCameraTag)) return true;

@@ -69,8 +69,13 @@ public:
     // buffer), then calls OnPostRender on this object's behaviours.
     bool Render();
 
-    // The first enabled camera on an active object tagged "MainCamera".
+    // The camera named by SetMain while it is enabled on an active object;
+    // otherwise the first enabled camera on an active object tagged "MainCamera".
     static Camera* main();
+    // Whose eyes the scene is seen through (the window, clicks on objects):
+    // null gives the choice back to the tags. Kept per world, as a reference
+    // that reads null once the camera is gone.
+    static void SetMain(Camera* camera);
     // Enabled cameras on active objects, in search order.
     static std::vector<Camera*> allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/MainScene.h"
 #include "core/Settings.h"
 #include "core/SettingsManager.h"
 #include "engine/core/Debug.h"
@@ -17,7 +18,7 @@ void SkyboxHandler::Start() {
 }
 
 void SkyboxHandler::FindCamera() {
-    cam = engine::Camera::main();
+    cam = MainScene::PlanningCamera();
     cameraSkybox = cam ? cam->gameObject()->GetComponent<engine::Skybox>() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "planning/objects/BasicObjectLogic.h"
 
 #include "core/ColorUtil.h"
+#include "core/MainScene.h"
 #include "core/SettingsManager.h"
 #include "core/Utilities.h"
 #include "engine/render/Camera.h"
@@ -74,7 +75,8 @@ void BasicObjectLogic::SetToParent() {
 }
 
 engine::Vector3 BasicObjectLogic::StartCameraPosition() {
-    engine::Camera* camera = engine::Camera::main();
+    // The planning camera's eye, whoever is seen through now.
+    engine::Camera* camera = MainScene::PlanningCamera();
     return camera ? camera->transform()->position() : engine::Vector3::zero;
 }
 

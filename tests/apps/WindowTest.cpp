@@ -1,6 +1,6 @@
-// The application on a display of the test's own: the window shows what a
-// capture of the frame shows, keys held in it walk the attendee for another
-// attendee to see, and closing it ends the run cleanly.
+// The application on a display of the test's own: the window shows the
+// attendee's eyes, keys held in it walk the attendee for another attendee to
+// see, and closing it ends the run cleanly.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -57,7 +57,32 @@ std::vector<double> Cells(const std::vector<uint8_t>& rgb, int width, int height
     return cells;
 }
 
-TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
+// Cells of two pictures of the same size whose colours lie within 8 levels of each other.
+int CloseCells(const std::vector<double>& a, const std::vector<double>& b) {
+    int close = 0;
+    for (size_t cell = 0; cell < a.size() / 3; ++cell) {
+        double difference = 0;
+        for (size_t c = 0; c < 3; ++c) difference = std::max(difference, std::fabs(a[cell * 3 + c] - b[cell * 3 + c]));
+        close += difference <= 8.0;
+    }
+    return close;
+}
+
+// A capture's rows, top first, as the window's screenshot has them.
+std::vector<uint8_t> TopFirst(const engine::Texture2D& capture) {
+    std::vector<uint8_t> rgb;
+    for (int y = capture.height() - 1; y >= 0; --y)
+        for (int x = 0; x < capture.width(); ++x) {
+            const engine::Color c = capture.GetPixel(x, y);
+            for (float v : {c.r, c.g, c.b}) rgb.push_back(static_cast<uint8_t>(std::lround(v * 255)));
+        }
+    return rgb;
+}
+
+// The window shows the attendee's own eyes: not the planning camera's overview
+// that the page's capture shows, and moving on as the attendee walks while the
+// overview stands still.
+TEST_F(WindowTest, TheWindowShowsTheAttendeesEyesAndClosingItEndsTheRun) {
     apptest::PageCapture page;
     ASSERT_TRUE(page.started());
     StartApp({"--list-hosts", page.ListHosts()});
@@ -72,34 +97,38 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
     std::string error;
-    const std::unique_ptr<engine::Texture2D> picture = page.Take(*app, error);
-    ASSERT_TRUE(picture) << error << "\n" << app->log();
-    const engine::Texture2D& capture = *picture;
-    // The capture is drawn taller (1080 rows for a 720-row window): the same
-    // view at another size, so the two are compared cell by cell.
-    ASSERT_EQ(capture.width() * kHeight, capture.height() * kWidth);
-    std::vector<uint8_t> captured;
-    for (int y = capture.height() - 1; y >= 0; --y)
-        for (int x = 0; x < capture.width(); ++x) {
-            const engine::Color c = capture.GetPixel(x, y);
-            for (float v : {c.r, c.g, c.b}) captured.push_back(static_cast<uint8_t>(std::lround(v * 255)));
-        }
-    constexpr int kColumns = 16, kRows = 9;
+    const std::unique_ptr<engine::Texture2D> before = page.Take(*app, error);
+    ASSERT_TRUE(before) << error << "\n" << app->log();
+    // The capture is drawn taller (1080 rows for a 720-row window), so pictures are compared cell by cell.
+    ASSERT_EQ(before->width() * kHeight, before->height() * kWidth);
+    constexpr int kColumns = 16, kRows = 9, kCells = kColumns * kRows;
     const std::vector<double> seen = Cells(shot.rgb, shot.width, shot.height, kColumns, kRows);
-    const std::vector<double> expected = Cells(captured, capture.width(), capture.height(), kColumns, kRows);
-    int close = 0;
+    const std::vector<double> overview = Cells(TopFirst(*before), before->width(), before->height(), kColumns, kRows);
+    EXPECT_LT(CloseCells(seen, overview), kCells / 2) << "the window is not the planning camera's overview";
     double brightest = 0, darkest = 255;
     for (size_t cell = 0; cell < seen.size() / 3; ++cell) {
-        double difference = 0;
-        for (size_t c = 0; c < 3; ++c)
-            difference = std::max(difference, std::fabs(seen[cell * 3 + c] - expected[cell * 3 + c]));
-        close += difference <= 8.0;
         const double level = seen[cell * 3] + seen[cell * 3 + 1] + seen[cell * 3 + 2];
         brightest = std::max(brightest, level);
         darkest = std::min(darkest, level);
     }
-    EXPECT_GE(close, kColumns * kRows * 98 / 100) << "cells of the window within 8 levels of the capture";
     EXPECT_GT(brightest - darkest, 60.0) << "the window shows a scene, not a flat colour";
+
+    // W held in the window walks the attendee: what the window shows moves on, the overview does not.
+    const std::string id = std::to_string(window);
+    display->Xdotool({"windowfocus", id});
+    display->Xdotool({"mousemove", "--window", id, "640", "360"});
+    ASSERT_TRUE(display->Xdotool({"keydown", "w"}));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(display->Xdotool({"keyup", "w"}));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const apptest::XDisplay::Picture walked = display->Screenshot(window);
+    const std::unique_ptr<engine::Texture2D> after = page.Take(*app, error);
+    ASSERT_TRUE(after) << error << "\n" << app->log();
+    const std::vector<double> moved = Cells(walked.rgb, walked.width, walked.height, kColumns, kRows);
+    EXPECT_LT(CloseCells(moved, seen), kCells * 9 / 10) << "the attendee's view moved on as they walked";
+    EXPECT_GE(CloseCells(Cells(TopFirst(*after), after->width(), after->height(), kColumns, kRows), overview),
+              kCells * 98 / 100)
+        << "the overview stood still";
 
     // A smaller window: the scene draws at the new size, the same view scaled.
     ASSERT_TRUE(display->Xdotool({"windowsize", std::to_string(window), "960", "540"}));
@@ -108,14 +137,7 @@ TEST_F(WindowTest, TheWindowShowsTheFrameACaptureShowsAndClosingItEndsTheRun) {
     ASSERT_EQ(small.width, 960);
     ASSERT_EQ(small.height, 540);
     const std::vector<double> scaled = Cells(small.rgb, small.width, small.height, kColumns, kRows);
-    int alike = 0;
-    for (size_t cell = 0; cell < seen.size() / 3; ++cell) {
-        double difference = 0;
-        for (size_t c = 0; c < 3; ++c)
-            difference = std::max(difference, std::fabs(scaled[cell * 3 + c] - seen[cell * 3 + c]));
-        alike += difference <= 8.0;
-    }
-    EXPECT_GE(alike, kColumns * kRows * 95 / 100) << "cells of the resized window within 8 levels of the first";
+    EXPECT_GE(CloseCells(scaled, moved), kCells * 95 / 100) << "cells of the resized window within 8 levels";
 
     ASSERT_TRUE(display->Close(window));
     EXPECT_EQ(app->Wait(20000), 0) << app->log();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "venue/DoorMessenger.h"
 #include "venue/LobbyRoomLoader.h"
 #include "venue/support/VenueFixture.h"
@@ -44,6 +45,30 @@ TEST_F(RoomLoaderTest, FirstLobbyLoadPlacesOnTheEntranceJoinsAndAssignsTheLobbyD
     EXPECT_EQ(lobbyDoorMessengers(), 1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "LOBBY");
     EXPECT_EQ(avatar->control.calibrations, 1);
+}
+
+// The planning camera comes first among the tagged ones; the attendee's own
+// camera is the main one from their first room until the entrance.
+TEST_F(RoomLoaderTest, InARoomTheAttendeesCameraIsTheMainOneAndAtTheEntranceThePlanningOneAgain) {
+    RegisterRoom("ENTRANCE", [] {});
+    engine::GameObject* planning = engine::GameObject::Create("MainCamera");
+    planning->tag = engine::Camera::kMainCameraTag;
+    engine::Camera* overview = planning->AddComponent<engine::Camera>();
+    engine::GameObject* eyes = engine::GameObject::Create("First Person Camera");
+    eyes->tag = engine::Camera::kMainCameraTag;
+    engine::Camera* attendee = eyes->AddComponent<engine::Camera>();
+    avatar->eyes = eyes->transform();
+    ASSERT_EQ(engine::Camera::main(), overview);
+    GoTo(ROOMS::LOBBY);
+    EXPECT_EQ(engine::Camera::main(), attendee);
+    GoTo(ROOMS::EXPO_HALL);
+    EXPECT_EQ(engine::Camera::main(), attendee);
+    GoTo(ROOMS::ENTRANCE);
+    EXPECT_EQ(engine::Camera::main(), overview);
+    GoTo(ROOMS::MEETING_ROOM);
+    EXPECT_EQ(engine::Camera::main(), attendee);
+    engine::Object::DestroyImmediate(loader->gameObject());
+    EXPECT_EQ(engine::Camera::main(), overview);
 }
 
 TEST_F(RoomLoaderTest, TheSameRoomDoesNothingWhileLoadedOrLoading) {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "tracking/oculus/OculusDevice.h"
+#include "tracking/xr/EngineVRHead.h"
 
 namespace Kardel::Tracking {
 
@@ -67,6 +68,11 @@ void OculusHmd::NotTracking() {
 void OculusHmd::FuseWithEngineCamera() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
+    // The attendee's own first-person camera is the engine-XR head's, which
+    // keeps camera and head together itself; its parent is the avatar's head
+    // (or that head's tracking root), and moving it would carry the body and
+    // the hands away from the wearer's.
+    if (camera->gameObject()->name == Humanoid::EngineVRHead::cameraName) return;
     engine::Vector3 d = camera->transform()->position() - transform()->position();
     if (d.sqrMagnitude() <= 0.00001f) return;
     if (engine::Transform* parent = camera->transform()->parent()) parent->Translate(-d, engine::Space::World);

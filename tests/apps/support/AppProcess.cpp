@@ -39,7 +39,12 @@ AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vec
     // A sanitizer build's run reads the test's own sanitizer settings.
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // A test's own value of a variable set above (PATH with stand-in programs) replaces it.
+    for (std::string& extra : extraEnv) {
+        const std::string key = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(key); });
+        env.push_back(std::move(extra));
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -14,7 +14,8 @@ class AppProcess {
 public:
     // Runs the binary with `args`; output goes to folder/name.out and .err,
     // HOME is `folder` and the data folder `dataHome`. No display and no
-    // sound device unless `env` ("NAME=value") gives them.
+    // sound device unless `env` ("NAME=value") gives them; `env` wins over
+    // those set here (PATH is /usr/bin:/bin unless given).
     AppProcess(const std::filesystem::path& folder, const std::string& name, std::vector<std::string> args,
                const std::filesystem::path& dataHome, std::vector<std::string> env = {});
     ~AppProcess();

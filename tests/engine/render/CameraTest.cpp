@@ -103,4 +103,31 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{a});
 }
 
+// A camera named main wins over the tags while it can see; once it cannot,
+// or is gone, the tags choose again.
+TEST_F(CameraTest, TheCameraSetAsMainWinsWhileItSees) {
+    GameObject* tagged = GameObject::Create("Planning");
+    tagged->tag = "MainCamera";
+    Camera* planning = tagged->AddComponent<Camera>();
+    GameObject* eyes = GameObject::Create("Eyes");
+    eyes->tag = "MainCamera";
+    Camera* attendee = eyes->AddComponent<Camera>();
+    ASSERT_EQ(Camera::main(), planning);
+    Camera::SetMain(attendee);
+    EXPECT_EQ(Camera::main(), attendee);
+    Camera::SetMain(cam); // untagged: named, it is main all the same
+    EXPECT_EQ(Camera::main(), cam);
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), planning);
+    cam->SetEnabled(true);
+    Camera::SetMain(attendee);
+    eyes->SetActive(false);
+    EXPECT_EQ(Camera::main(), planning);
+    eyes->SetActive(true);
+    Object::DestroyImmediate(eyes);
+    EXPECT_EQ(Camera::main(), planning);
+    Camera::SetMain(nullptr);
+    EXPECT_EQ(Camera::main(), planning);
+}
+
 } // namespace

@@ -112,7 +112,7 @@ public:
     IHumanoidBehaviours* humanoidBehaviours() override { return &behaviours; }
     IHumanoidGestures* humanoidGestures() override { return &gestures; }
     engine::Transform* rightHandTarget() override { return nullptr; }
-    engine::Transform* firstPersonCamera() override { return nullptr; }
+    engine::Transform* firstPersonCamera() override { return eyes.get(); }
     void SetFpcNotification(const std::string& text) override { notice = text; }
     bool bManualRightHandControl() const override { return false; }
     void SetManualRightHandControl(bool) override {}
@@ -120,6 +120,7 @@ public:
     engine::GameObject* GetHumanoid() override { return humanoid.get(); }
     engine::GameObject* GetLocalPlayer() override { return relay.object.get(); }
 
+    engine::Ref<engine::Transform> eyes; // the first-person camera's object, when a test gives one
     VenueControl control;
     VenueMovement movement;
     VenueBehaviours behaviours;
