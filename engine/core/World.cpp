@@ -285,6 +285,7 @@ void World::WakeComponents(GameObject* go) {
 
 void World::Activate(GameObject* root) {
     if (cloning_ > 0 || root->isTemplate_) return;
+    ++activitySerial_;
     std::vector<GameObject*> tree;
     PreOrder(root, tree);
     std::vector<Ref<GameObject>> changed;
@@ -303,6 +304,7 @@ void World::Activate(GameObject* root) {
 
 void World::Deactivate(GameObject* root) {
     if (root->isTemplate_) return;
+    ++activitySerial_;
     std::vector<GameObject*> tree;
     PreOrder(root, tree);
     std::vector<Ref<GameObject>> changed;
@@ -508,6 +510,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
     for (GameObject* go : copies)
         for (auto& c : go->components_) c->RemapReferences(remap);
     // Active states from the new place in the hierarchy.
+    ++activitySerial_;
     for (GameObject* go : copies) {
         Transform* p = go->transform_->parent();
         go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);

@@ -41,6 +41,7 @@ void PhysicsWorld::Detach(ColliderRec& c) {
         auto it = std::find(list.begin(), list.end(), &c);
         if (it != list.end()) {
             list.erase(it);
+            b->partsKnown = false;
             if (!c.proxy) {
                 // Its compound still holds this collider's shape: out of Bullet until rebuilt.
                 b->structureDirty = true;
@@ -64,6 +65,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     if (!c.shape) return;
     if (body && !c.trigger) {
         body->solids.push_back(&c);
+        body->partsKnown = false;
         body->structureDirty = true;
         return;
     }
@@ -88,6 +90,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     c.proxy->setFriction(0.6f);
     if (body) {
         body->triggers.push_back(&c);
+        body->partsKnown = false;
         Transform* t = c.object->transform();
         Transform* bt = body->object->transform();
         Vector3 world = t->TransformPoint(CenterOf(c));
