@@ -454,6 +454,7 @@ void World::DestroyComponent(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             comps.erase(it);
+            ++objectsSerial_;
             doomed->MarkDead();
             break;
         }
@@ -475,6 +476,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
         copies.push_back(copy);
         copy->tag = src->tag;
         copy->layer_ = src->layer_;
+        ++objectsSerial_;
         copy->isStatic = src->isStatic;
         copy->activeSelf_ = src->activeSelf_;
         Transform* t = copy->transform_;

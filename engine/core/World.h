@@ -60,6 +60,9 @@ public:
     // Changes whenever an object's active state in the hierarchy may have, so
     // a reader that saw the same value needs to check none.
     uint32_t activitySerial() const { return activitySerial_; }
+    // Changes whenever an object's layer or component list may have.
+    uint32_t objectsSerial() const { return objectsSerial_; }
+    void ObjectChanged() { ++objectsSerial_; }
     void AwakeAndEnable(Component* c);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
@@ -172,6 +175,7 @@ private:
     bool tearingDown_ = false;
     int cloning_ = 0; // no callbacks while a copy is being assembled
     uint32_t activitySerial_ = 0;
+    uint32_t objectsSerial_ = 0;
     void TearDown();
 };
 

@@ -148,6 +148,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     r->index = static_cast<int>(colliders_.size());
     colliders_.push_back(r);
     c->rec_ = r;
+    objectsKnown_ = false; // its object's layer and listeners are yet to be read
     dirty_ = true;
 }
 
@@ -218,6 +219,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     dirty_ = true;
     ++bodiesEpoch_;         // a body may now own colliders
     activityKnown_ = false; // its active state is yet to be read
+    objectsKnown_ = false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {

@@ -21,6 +21,7 @@
 // (no scale); a body's Bullet frame is O moved to the centre of mass.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <map>
@@ -76,6 +77,36 @@ struct ListenCache {
     bool Refresh(const GameObject* go); // true when the answer changed
 };
 
+// Box, ball and capsule shapes come from one pool, side by side as their
+// bodies are: a step reads every body's shape. Others are plain heap.
+struct alignas(16) SmallShapeSlot {
+    unsigned char bytes[std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                  sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)})];
+};
+struct ShapeDelete {
+    bool pooled = false;
+    ShapeDelete() = default;
+    explicit ShapeDelete(bool fromPool) : pooled(fromPool) {}
+    template <class T>
+    ShapeDelete(const std::default_delete<T>&) {}
+    void operator()(btCollisionShape* s) const noexcept {
+        if (!s) return;
+        if (!pooled) {
+            delete s;
+            return;
+        }
+        s->~btCollisionShape();
+        RecordPool<SmallShapeSlot>::Instance().Give(s);
+    }
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, ShapeDelete>;
+template <class T, class... Args>
+ShapePtr MakeSmallShape(Args&&... args) {
+    static_assert(sizeof(T) <= sizeof(SmallShapeSlot) && alignof(T) <= alignof(SmallShapeSlot));
+    void* p = RecordPool<SmallShapeSlot>::Instance().Take();
+    return ShapePtr(::new (p) T(std::forward<Args>(args)...), ShapeDelete(true));
+}
+
 // Fields read every step come first, so a step touches few cache lines of
 // each record.
 struct ColliderRec {
@@ -119,7 +150,7 @@ struct ColliderRec {
     Vector3 pos;           // last pose given to the own object
     Quaternion rot;
 
-    std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
+    ShapePtr shape; // null: nothing to collide with
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
@@ -345,6 +376,10 @@ private:
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     bool activityKnown_ = false; // every body's active state read at activitySeen_
     uint32_t activitySeen_ = 0;
+    // Every record's layer and listening read at objectsSeen_ (World::objectsSerial).
+    bool objectsKnown_ = false;
+    uint32_t objectsSeen_ = 0;
+    bool listenKnown_ = false;   // in a sync: the objects' component lists are as last read
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
     int balancedLeaves_ = 0;     // leaves of the set new objects go to when it was last rebalanced
 

@@ -149,14 +149,13 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         auto* box = static_cast<const BoxCollider*>(c.collider);
         Vector3 half = Abs(Vector3::Scale(box->size(), s)) * 0.5f;
         half = Vector3::Max(half, Vector3(1e-4f, 1e-4f, 1e-4f));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        shape->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
-        c.shape = std::move(shape);
+        c.shape = MakeSmallShape<btBoxShape>(ToBt(half));
+        c.shape->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
         break;
     }
     case ShapeKind::Sphere: {
         float r = std::max(1e-4f, std::fabs(static_cast<const SphereCollider*>(c.collider)->radius()) * maxS);
-        c.shape = std::make_unique<btSphereShape>(r);
+        c.shape = MakeSmallShape<btSphereShape>(r);
         break;
     }
     case ShapeKind::Capsule: {
@@ -168,18 +167,18 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         float h = std::max(std::fabs(cap->height()) * along, 2.0f * r);
         float cyl = h - 2.0f * r;
         if (axis == 0)
-            c.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShapeX>(r, cyl);
         else if (axis == 2)
-            c.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShapeZ>(r, cyl);
         else
-            c.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShape>(r, cyl);
         break;
     }
     case ShapeKind::Controller: {
         auto* cc = static_cast<const CharacterController*>(c.collider);
         float r = std::max(1e-4f, cc->radius() * std::max(s.x, s.z));
         float h = std::max(cc->height() * s.y, 2.0f * r);
-        c.shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+        c.shape = MakeSmallShape<btCapsuleShape>(r, h - 2.0f * r);
         break;
     }
     case ShapeKind::Mesh: {

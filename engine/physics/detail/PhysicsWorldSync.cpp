@@ -37,6 +37,12 @@ void PhysicsWorld::Sync() {
         }
     }
 
+    // Layers and component lists change only with the world's serial.
+    const uint32_t objects = World::Instance().objectsSerial();
+    listenKnown_ = objectsKnown_ && objects == objectsSeen_;
+    objectsSeen_ = objects;
+    objectsKnown_ = true;
+
     listening_ = 0;
     const TransformStore& poses = TransformStore::Instance();
     const uint32_t hierarchy = poses.hierarchySerial();
@@ -55,7 +61,8 @@ void PhysicsWorld::Sync() {
             c->scaleStamp = stamp;
             c->scaleKnown = true;
         }
-        const int layer = c->object->layer();
+        // An attached record holds the layer read when it was attached.
+        const int layer = listenKnown_ && c->attached ? c->layer : c->object->layer();
         // Switching the trigger flag marks the shape dirty.
         const bool trigger = shapeCurrent ? c->trigger : c->collider->isTrigger();
         // Which body a collider belongs to changes only when a body comes,
@@ -86,7 +93,7 @@ void PhysicsWorld::Sync() {
             if (b->structureDirty) RebuildBody(*b);
             SyncBodyPose(*b);
         }
-        const bool listenChanged = b->listen.Refresh(b->object);
+        const bool listenChanged = !listenKnown_ && b->listen.Refresh(b->object);
         b->hears = false;
         // Colliders on the body's object hear with it: unheard before, still unheard.
         if (b->quiet && b->partsKnown && !listenChanged) continue;
