@@ -29,6 +29,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    World::Instance().ObjectChanged();
 }
 
 void GameObject::SetActive(bool value) {
@@ -47,6 +48,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    World::Instance().ObjectChanged();
     if (isTemplate_) return c;
     CallbackGuard guard(c);
     if (auto* b = c->AsBehaviour(); b && b->receivesFrameCallbacks()) World::Instance().RegisterBehaviour(b);

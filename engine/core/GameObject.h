@@ -29,23 +29,35 @@ T* ComponentCast(Component* component) {
     if constexpr (std::is_same_v<T, Component>) {
         return component;
     } else {
+        // A small open table per T, a few probes from the type's home slot:
+        // a plan's dozen component types must not keep evicting each other.
         struct Slot {
             const std::type_info* type = nullptr;
-            std::ptrdiff_t offset = 0;
-            bool isA = false;
+            std::ptrdiff_t offset = 0; // kNone: not a T
         };
-        static thread_local Slot slots[32];
+        constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+        constexpr std::size_t kSlots = 64, kProbes = 4;
+        static thread_local Slot slots[kSlots];
         const std::type_info* type = &typeid(*component);
-        Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 32];
-        if (slot.type != type) {
-            T* cast = dynamic_cast<T*>(component);
-            slot.type = type;
-            slot.isA = cast != nullptr;
-            if (cast) slot.offset = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component);
-            return cast;
+        const std::size_t home = static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 58); // 6 bits
+        for (std::size_t i = 0; i < kProbes; ++i) {
+            const Slot& slot = slots[(home + i) % kSlots];
+            if (slot.type == type)
+                return slot.offset == kNone ? nullptr
+                                            : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+            if (!slot.type) break;
         }
-        if (!slot.isA) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+        T* cast = dynamic_cast<T*>(component);
+        Slot* free = &slots[home % kSlots]; // all probed slots taken: the home one goes
+        for (std::size_t i = 0; i < kProbes; ++i)
+            if (!slots[(home + i) % kSlots].type) {
+                free = &slots[(home + i) % kSlots];
+                break;
+            }
+        free->type = type;
+        free->offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : kNone;
+        return cast;
     }
 }
 } // namespace detail

@@ -285,6 +285,7 @@ void World::WakeComponents(GameObject* go) {
 
 void World::Activate(GameObject* root) {
     if (cloning_ > 0 || root->isTemplate_) return;
+    ++activitySerial_;
     std::vector<GameObject*> tree;
     PreOrder(root, tree);
     std::vector<Ref<GameObject>> changed;
@@ -303,6 +304,7 @@ void World::Activate(GameObject* root) {
 
 void World::Deactivate(GameObject* root) {
     if (root->isTemplate_) return;
+    ++activitySerial_;
     std::vector<GameObject*> tree;
     PreOrder(root, tree);
     std::vector<Ref<GameObject>> changed;
@@ -452,6 +454,7 @@ void World::DestroyComponent(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             comps.erase(it);
+            ++objectsSerial_;
             doomed->MarkDead();
             break;
         }
@@ -473,6 +476,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
         copies.push_back(copy);
         copy->tag = src->tag;
         copy->layer_ = src->layer_;
+        ++objectsSerial_;
         copy->isStatic = src->isStatic;
         copy->activeSelf_ = src->activeSelf_;
         Transform* t = copy->transform_;
@@ -508,6 +512,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
     for (GameObject* go : copies)
         for (auto& c : go->components_) c->RemapReferences(remap);
     // Active states from the new place in the hierarchy.
+    ++activitySerial_;
     for (GameObject* go : copies) {
         Transform* p = go->transform_->parent();
         go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);

@@ -1,6 +1,7 @@
 #pragma once
 // Everything that lives for one run: scenes, objects, the frame list, routines,
 // time and hooks. Tests make a fresh one with World::Reset().
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,12 @@ public:
     // Awake / OnEnable / OnDisable as the object's active state changes.
     void Activate(GameObject* root);
     void Deactivate(GameObject* root);
+    // Changes whenever an object's active state in the hierarchy may have, so
+    // a reader that saw the same value needs to check none.
+    uint32_t activitySerial() const { return activitySerial_; }
+    // Changes whenever an object's layer or component list may have.
+    uint32_t objectsSerial() const { return objectsSerial_; }
+    void ObjectChanged() { ++objectsSerial_; }
     void AwakeAndEnable(Component* c);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
@@ -167,6 +174,8 @@ private:
     int lastSceneHandle_ = 0;
     bool tearingDown_ = false;
     int cloning_ = 0; // no callbacks while a copy is being assembled
+    uint32_t activitySerial_ = 0;
+    uint32_t objectsSerial_ = 0;
     void TearDown();
 };
 

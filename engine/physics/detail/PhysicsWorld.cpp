@@ -133,6 +133,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     auto* r = new ColliderRec();
     r->collider = c;
     r->object = c->gameObject();
+    r->transform = r->object->transform();
     r->id = c->GetInstanceID();
     if (engine::detail::ComponentCast<BoxCollider>(c))
         r->kind = ShapeKind::Box;
@@ -147,6 +148,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     r->index = static_cast<int>(colliders_.size());
     colliders_.push_back(r);
     c->rec_ = r;
+    objectsKnown_ = false; // its object's layer and listeners are yet to be read
     dirty_ = true;
 }
 
@@ -195,6 +197,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     auto* b = new BodyRec();
     b->rb = rb;
     b->object = rb->gameObject();
+    b->transform = b->object->transform();
     b->id = rb->GetInstanceID();
     b->drag = rb->drag();
     b->angularDrag = rb->angularDrag();
@@ -204,7 +207,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     info.m_friction = 0.6f;
     info.m_rollingFriction = 0.0f;
     info.m_restitution = 0.0f;
-    b->body = std::make_unique<btRigidBody>(info);
+    b->body = MakePooled<btRigidBody>(info);
     b->body->setUserPointer(b);
     b->body->setUserIndex(kProxyBody);
     b->body->setLinearVelocity(ToBt(rb->initialVelocity_));
@@ -214,7 +217,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (!bodyByObject_.count(b->object)) bodyByObject_[b->object] = b;
     rb->rec_ = b;
     dirty_ = true;
-    ++bodiesEpoch_; // a body may now own colliders
+    ++bodiesEpoch_;         // a body may now own colliders
+    activityKnown_ = false; // its active state is yet to be read
+    objectsKnown_ = false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -374,7 +379,7 @@ void PhysicsWorld::Refilter() {
 
 void PhysicsWorld::WriteBack(BodyRec& b) {
     btRigidBody& body = *b.body;
-    Transform* t = b.object->transform();
+    Transform* t = b.transform;
     if (body.isKinematicObject()) {
         if (b.movePos || b.moveRot) {
             t->SetPositionAndRotation(b.movePos.value_or(t->position()), b.moveRot.value_or(t->rotation()));
@@ -386,11 +391,22 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
     if (!body.isActive()) return;
     const btTransform& frame = body.getWorldTransform();
     Quaternion q = FromBt(frame.getRotation());
-    Vector3 p = FromBt(frame.getOrigin()) - q * b.com;
+    Vector3 p = FromBt(frame.getOrigin());
+    if (!Same(b.com, Vector3::zero)) p = p - q * b.com;
     if (b.hasWritten && Same(p, b.writtenPos) && Same(q, b.writtenRot)) return; // at rest
+    const uint32_t before = t->poseStamp();
     t->SetPositionAndRotation(p, q);
     WorldPose(*t, b.writtenPos, b.writtenRot);
     b.hasWritten = true;
+    // The pose just read is the one stamped, and moving the object changed
+    // no scale: the next sync need read neither again.
+    const uint32_t after = t->poseStamp();
+    b.seenPos = b.writtenPos;
+    b.seenRot = b.writtenRot;
+    b.poseStamp = after;
+    b.poseKnown = true;
+    b.writeFrom = before;
+    b.writeTo = after;
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -21,6 +21,7 @@
 // (no scale); a body's Bullet frame is O moved to the centre of mass.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <map>
@@ -35,6 +36,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/detail/RecordPool.h"
 
 namespace engine {
 class Behaviour;
@@ -44,6 +46,7 @@ class GameObject;
 struct MeshGeometry;
 class Joint;
 class Rigidbody;
+class Transform;
 } // namespace engine
 
 namespace engine::detail {
@@ -74,12 +77,46 @@ struct ListenCache {
     bool Refresh(const GameObject* go); // true when the answer changed
 };
 
+// Box, ball and capsule shapes come from one pool, side by side as their
+// bodies are: a step reads every body's shape. Others are plain heap.
+struct alignas(16) SmallShapeSlot {
+    unsigned char bytes[std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                  sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)})];
+};
+struct ShapeDelete {
+    bool pooled = false;
+    ShapeDelete() = default;
+    explicit ShapeDelete(bool fromPool) : pooled(fromPool) {}
+    template <class T>
+    ShapeDelete(const std::default_delete<T>&) {}
+    void operator()(btCollisionShape* s) const noexcept {
+        if (!s) return;
+        if (!pooled) {
+            delete s;
+            return;
+        }
+        s->~btCollisionShape();
+        RecordPool<SmallShapeSlot>::Instance().Give(s);
+    }
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, ShapeDelete>;
+template <class T, class... Args>
+ShapePtr MakeSmallShape(Args&&... args) {
+    static_assert(sizeof(T) <= sizeof(SmallShapeSlot) && alignof(T) <= alignof(SmallShapeSlot));
+    void* p = RecordPool<SmallShapeSlot>::Instance().Take();
+    return ShapePtr(::new (p) T(std::forward<Args>(args)...), ShapeDelete(true));
+}
+
 // Fields read every step come first, so a step touches few cache lines of
 // each record.
 struct ColliderRec {
+    static void* operator new(std::size_t) { return RecordPool<ColliderRec>::Instance().Take(); }
+    static void operator delete(void* p) noexcept { RecordPool<ColliderRec>::Instance().Give(p); }
+
     Collider* collider = nullptr;
     GameObject* object = nullptr;
-    BodyRec* body = nullptr; // the body it belongs to, when attached
+    Transform* transform = nullptr; // the object's, for life
+    BodyRec* body = nullptr;        // the body it belongs to, when attached
     ShapeKind kind = ShapeKind::Box;
     int epoch = 0;          // PhysicsWorld::bodiesEpoch_ it was checked against
     uint32_t hierarchy = 0; // the transforms' hierarchy serial it was checked against
@@ -113,7 +150,7 @@ struct ColliderRec {
     Vector3 pos;           // last pose given to the own object
     Quaternion rot;
 
-    std::unique_ptr<btCollisionShape> shape; // null: nothing to collide with
+    ShapePtr shape; // null: nothing to collide with
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
@@ -131,9 +168,13 @@ struct ColliderRec {
 };
 
 struct BodyRec {
+    static void* operator new(std::size_t) { return RecordPool<BodyRec>::Instance().Take(); }
+    static void operator delete(void* p) noexcept { RecordPool<BodyRec>::Instance().Give(p); }
+
     Rigidbody* rb = nullptr;
     GameObject* object = nullptr;
-    std::unique_ptr<btRigidBody> body;
+    Transform* transform = nullptr; // the object's, for life
+    PooledPtr<btRigidBody> body;    // pooled: a step walks them all in order
     bool active = false;
     bool inWorld = false;
     bool structureDirty = true;
@@ -154,6 +195,15 @@ struct BodyRec {
     std::optional<Quaternion> moveRot;
     std::vector<ColliderRec*> solids;   // attached solid colliders
     std::vector<ColliderRec*> triggers; // attached trigger colliders (own objects)
+    // Whether every solid and trigger sits on the body's own object (then
+    // none moves relative to it), and whether, besides, none was heard in
+    // the last sync: the lists' contents when partsKnown.
+    bool partsKnown = false;
+    bool partsOnObject = false;
+    bool quiet = false;
+    // The transform's stamps before and after the last write-back, which
+    // changed no scale.
+    uint32_t writeFrom = 0, writeTo = 0;
 
     std::unique_ptr<btCompoundShape> compound; // the solids' layout, and the shape unless single
     int id = 0;
@@ -276,6 +326,7 @@ private:
     void RebalanceGrowingSet();
     void RemoveBodyFromWorld(BodyRec& b);
     void RemoveProxy(ColliderRec& c);
+    void KnowParts(BodyRec& b);
     void SyncBodyPose(BodyRec& b);
     void SyncColliderPose(ColliderRec& c);
     void SyncJoint(JointRec& j);
@@ -323,6 +374,12 @@ private:
     bool dirty_ = true;
     int syncedFrame_ = -1;
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
+    bool activityKnown_ = false; // every body's active state read at activitySeen_
+    uint32_t activitySeen_ = 0;
+    // Every record's layer and listening read at objectsSeen_ (World::objectsSerial).
+    bool objectsKnown_ = false;
+    uint32_t objectsSeen_ = 0;
+    bool listenKnown_ = false;   // in a sync: the objects' component lists are as last read
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
     int balancedLeaves_ = 0;     // leaves of the set new objects go to when it was last rebalanced
 

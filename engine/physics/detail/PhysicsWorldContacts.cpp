@@ -29,7 +29,7 @@ bool ListenCache::Refresh(const GameObject* go) {
 void PhysicsWorld::Hear(ColliderRec& c) {
     if (c.body && c.body->object == c.object)
         c.listen = c.body->listen;
-    else
+    else if (!listenKnown_)
         c.listen.Refresh(c.object);
     const bool hears = c.listen.listens || (c.body && c.body->listen.listens);
     if (hears && !c.hears) c.heardFrom = gathers_;

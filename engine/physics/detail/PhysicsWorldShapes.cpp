@@ -41,6 +41,7 @@ void PhysicsWorld::Detach(ColliderRec& c) {
         auto it = std::find(list.begin(), list.end(), &c);
         if (it != list.end()) {
             list.erase(it);
+            b->partsKnown = false;
             if (!c.proxy) {
                 // Its compound still holds this collider's shape: out of Bullet until rebuilt.
                 b->structureDirty = true;
@@ -64,6 +65,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     if (!c.shape) return;
     if (body && !c.trigger) {
         body->solids.push_back(&c);
+        body->partsKnown = false;
         body->structureDirty = true;
         return;
     }
@@ -88,6 +90,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     c.proxy->setFriction(0.6f);
     if (body) {
         body->triggers.push_back(&c);
+        body->partsKnown = false;
         Transform* t = c.object->transform();
         Transform* bt = body->object->transform();
         Vector3 world = t->TransformPoint(CenterOf(c));
@@ -146,14 +149,13 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         auto* box = static_cast<const BoxCollider*>(c.collider);
         Vector3 half = Abs(Vector3::Scale(box->size(), s)) * 0.5f;
         half = Vector3::Max(half, Vector3(1e-4f, 1e-4f, 1e-4f));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        shape->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
-        c.shape = std::move(shape);
+        c.shape = MakeSmallShape<btBoxShape>(ToBt(half));
+        c.shape->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
         break;
     }
     case ShapeKind::Sphere: {
         float r = std::max(1e-4f, std::fabs(static_cast<const SphereCollider*>(c.collider)->radius()) * maxS);
-        c.shape = std::make_unique<btSphereShape>(r);
+        c.shape = MakeSmallShape<btSphereShape>(r);
         break;
     }
     case ShapeKind::Capsule: {
@@ -165,18 +167,18 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         float h = std::max(std::fabs(cap->height()) * along, 2.0f * r);
         float cyl = h - 2.0f * r;
         if (axis == 0)
-            c.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShapeX>(r, cyl);
         else if (axis == 2)
-            c.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShapeZ>(r, cyl);
         else
-            c.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            c.shape = MakeSmallShape<btCapsuleShape>(r, cyl);
         break;
     }
     case ShapeKind::Controller: {
         auto* cc = static_cast<const CharacterController*>(c.collider);
         float r = std::max(1e-4f, cc->radius() * std::max(s.x, s.z));
         float h = std::max(cc->height() * s.y, 2.0f * r);
-        c.shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+        c.shape = MakeSmallShape<btCapsuleShape>(r, h - 2.0f * r);
         break;
     }
     case ShapeKind::Mesh: {

@@ -1,4 +1,6 @@
 // Transform sync: the scene's poses brought into Bullet before a step or a query.
+#include <span>
+
 #include "engine/physics/detail/PhysicsWorldParts.h"
 
 namespace engine::detail {
@@ -15,34 +17,52 @@ void PhysicsWorld::Sync() {
     dirty_ = false;
     syncedFrame_ = Time::frameCount();
 
-    for (BodyRec* b : bodies_) {
-        bool active = b->object->activeInHierarchy();
-        if (active == b->active) continue;
-        b->active = active;
-        ++bodiesEpoch_;
-        for (JointRec* j : joints_)
-            if (j->a == b || j->b == b) DropConstraint(*j);
-        if (active)
-            b->structureDirty = true;
-        else
-            RemoveBodyFromWorld(*b);
+    // Bodies change their active state only with the world's serial, or
+    // when they come.
+    const uint32_t activity = World::Instance().activitySerial();
+    if (!activityKnown_ || activity != activitySeen_) {
+        activitySeen_ = activity;
+        activityKnown_ = true;
+        for (BodyRec* b : bodies_) {
+            bool active = b->object->activeInHierarchy();
+            if (active == b->active) continue;
+            b->active = active;
+            ++bodiesEpoch_;
+            for (JointRec* j : joints_)
+                if (j->a == b || j->b == b) DropConstraint(*j);
+            if (active)
+                b->structureDirty = true;
+            else
+                RemoveBodyFromWorld(*b);
+        }
     }
+
+    // Layers and component lists change only with the world's serial.
+    const uint32_t objects = World::Instance().objectsSerial();
+    listenKnown_ = objectsKnown_ && objects == objectsSeen_;
+    objectsSeen_ = objects;
+    objectsKnown_ = true;
 
     listening_ = 0;
     const TransformStore& poses = TransformStore::Instance();
     const uint32_t hierarchy = poses.hierarchySerial();
     for (ColliderRec* c : colliders_) {
-        Transform* t = c->object->transform();
+        Transform* t = c->transform;
         // Only a transform whose pose changed can have a new scale.
         const uint32_t stamp = t->poseStamp();
         const bool shapeCurrent = c->attached && !c->shapeDirty;
         Vector3 scale = c->scale;
+        // Nor does a write-back of its body.
+        if (shapeCurrent && c->scaleKnown && stamp != c->scaleStamp && c->body && c->object == c->body->object &&
+            c->scaleStamp == c->body->writeFrom && stamp == c->body->writeTo)
+            c->scaleStamp = stamp;
         if (!shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp) {
             scale = t->lossyScale();
             c->scaleStamp = stamp;
             c->scaleKnown = true;
         }
-        const int layer = c->object->layer();
+        // An attached record holds the layer read when it was attached.
+        const int layer = listenKnown_ && c->attached ? c->layer : c->object->layer();
         // Switching the trigger flag marks the shape dirty.
         const bool trigger = shapeCurrent ? c->trigger : c->collider->isTrigger();
         // Which body a collider belongs to changes only when a body comes,
@@ -73,10 +93,14 @@ void PhysicsWorld::Sync() {
             if (b->structureDirty) RebuildBody(*b);
             SyncBodyPose(*b);
         }
-        b->listen.Refresh(b->object);
+        const bool listenChanged = !listenKnown_ && b->listen.Refresh(b->object);
         b->hears = false;
+        // Colliders on the body's object hear with it: unheard before, still unheard.
+        if (b->quiet && b->partsKnown && !listenChanged) continue;
         for (ColliderRec* c : b->solids) Hear(*c);
         for (ColliderRec* c : b->triggers) Hear(*c);
+        KnowParts(*b);
+        b->quiet = b->partsOnObject && !b->listen.listens;
     }
     for (ColliderRec* c : ownObjects_) SyncColliderPose(*c);
     Refilter();
@@ -94,8 +118,18 @@ void PhysicsWorld::Sync() {
     hullsThisSync_.clear();
 }
 
+void PhysicsWorld::KnowParts(BodyRec& b) {
+    if (b.partsKnown) return;
+    b.partsKnown = true;
+    b.partsOnObject = true;
+    for (const auto* list : {&b.solids, &b.triggers})
+        for (const ColliderRec* c : *list)
+            if (c->object != b.object) b.partsOnObject = false;
+    b.quiet = false;
+}
+
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
-    Transform* t = b.object->transform();
+    Transform* t = b.transform;
     const uint32_t stamp = t->poseStamp();
     if (!b.poseKnown || stamp != b.poseStamp) {
         WorldPose(*t, b.seenPos, b.seenRot);
@@ -107,14 +141,15 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     btRigidBody& body = *b.body;
     bool moved = !b.hasWritten || !Same(p, b.writtenPos) || !Same(q, b.writtenRot);
 
+    KnowParts(b);
     // Colliders on child objects may have moved relative to the body.
     const Quaternion inv = b.single && b.triggers.empty() ? Quaternion::identity : Quaternion::Inverse(q);
     // The compound's bounds are gathered once after all children moved:
     // Bullet's per-child refresh walks every child each time.
     bool childMoved = false;
-    for (ColliderRec* c : b.solids) {
+    for (ColliderRec* c : b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.solids)) {
         if (c->child < 0 || c->object == b.object) continue;
-        Transform* ct = c->object->transform();
+        Transform* ct = c->transform;
         // Neither it nor its ancestors (the body's object among them) moved.
         const uint32_t childStamp = ct->poseStamp();
         if (c->poseKnown && childStamp == c->poseStamp) continue;
@@ -130,7 +165,8 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         moved = true;
     }
     if (childMoved) b.compound->recalculateLocalAabb();
-    for (ColliderRec* c : b.triggers) {
+    for (ColliderRec* c :
+         b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.triggers)) {
         if (c->object == b.object) continue;
         Transform* ct = c->object->transform();
         const uint32_t childStamp = ct->poseStamp();
