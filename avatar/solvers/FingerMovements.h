@@ -9,7 +9,11 @@ namespace Kardel::Humanoid {
 class FingerMovements {
 public:
     static void Update(HandTarget* handTarget);
-    static void UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& finger);
+    // With the hand bone (world rotation = handRotation × handToBone), a
+    // phalanx whose parent is the bone turned before it is turned locally.
+    static void UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& finger,
+                             const engine::Transform* hand = nullptr,
+                             const engine::Quaternion& handToBone = engine::Quaternion::identity);
     // parent × the phalanx target's local rotation; identity without a target.
     static engine::Quaternion CalculatePhalanxRotation(FingersTarget::TargetedPhalanges& phalanx,
                                                        const engine::Quaternion& parentRotation);

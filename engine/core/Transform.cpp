@@ -280,24 +280,6 @@ void Transform::UnlinkChild(Transform* child) {
     Store().Unlink(child->slot_);
 }
 
-void Transform::MarkDirty() { Store().MarkDirty(slot_); }
-
-// Writing the value already held changes nothing: the subtree keeps its
-// computed poses (solvers and animators often write back what they read).
-void Transform::SetLocalPosition(const Vector3& value) {
-    Vector3& held = Store().localPosition(slot_);
-    if (Same(value, held)) return;
-    held = value;
-    MarkDirty();
-}
-
-void Transform::SetLocalRotation(const Quaternion& value) {
-    Quaternion& held = Store().localRotation(slot_);
-    if (Same(value, held)) return;
-    held = value;
-    MarkDirty();
-}
-
 void Transform::SetLocalScale(const Vector3& value) {
     Vector3& held = Store().localScale(slot_);
     if (Same(value, held)) return;
@@ -319,22 +301,9 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
     MarkDirty();
 }
 
-Vector3 Transform::position() const {
-    TransformStore& store = Store();
-    store.Recompute(slot_);
-    const auto& m = store.world(slot_).m;
-    return Vector3(m[0][3], m[1][3], m[2][3]);
-}
-
 void Transform::SetPosition(const Vector3& value) {
     Transform* p = parent();
     SetLocalPosition(p ? p->InverseTransformPoint(value) : value);
-}
-
-Quaternion Transform::rotation() const {
-    TransformStore& store = Store();
-    store.Recompute(slot_);
-    return store.worldRotation(slot_);
 }
 
 void Transform::SetRotation(const Quaternion& value) {
@@ -352,12 +321,6 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
         SetLocalPositionAndRotation(p->InverseTransformPoint(position), Quaternion::Inverse(p->rotation()) * rotation);
     else
         SetLocalPositionAndRotation(position, rotation);
-}
-
-Vector3 Transform::lossyScale() const {
-    TransformStore& store = Store();
-    store.Recompute(slot_);
-    return store.worldScale(slot_);
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }

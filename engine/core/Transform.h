@@ -5,6 +5,7 @@
 // in the TransformStore's arrays; a Transform is the handle onto its slot.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -76,10 +77,23 @@ public:
 
     // ---- local pose ----
     // By value: the store's arrays move when they grow.
+    // Writing the value already held (bit for bit, signed zeros included)
+    // changes nothing: the subtree keeps its computed poses (solvers and
+    // animators often write back what they read).
     Vector3 localPosition() const { return TransformStore::Instance().localPosition(slot_); }
-    void SetLocalPosition(const Vector3& value);
+    void SetLocalPosition(const Vector3& value) {
+        Vector3& held = TransformStore::Instance().localPosition(slot_);
+        if (std::memcmp(&value, &held, sizeof(Vector3)) == 0) return;
+        held = value;
+        MarkDirty();
+    }
     Quaternion localRotation() const { return TransformStore::Instance().localRotation(slot_); }
-    void SetLocalRotation(const Quaternion& value);
+    void SetLocalRotation(const Quaternion& value) {
+        Quaternion& held = TransformStore::Instance().localRotation(slot_);
+        if (std::memcmp(&value, &held, sizeof(Quaternion)) == 0) return;
+        held = value;
+        MarkDirty();
+    }
     Vector3 localScale() const { return TransformStore::Instance().localScale(slot_); }
     void SetLocalScale(const Vector3& value);
     Vector3 localEulerAngles() const; // each in [0, 360)
@@ -87,15 +101,29 @@ public:
     void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
 
     // ---- world pose ----
-    Vector3 position() const;
+    // Inline: solvers read these for most bones every frame.
+    Vector3 position() const {
+        TransformStore& store = TransformStore::Instance();
+        store.Recompute(slot_);
+        const auto& m = store.world(slot_).m;
+        return Vector3(m[0][3], m[1][3], m[2][3]);
+    }
     void SetPosition(const Vector3& value);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        TransformStore& store = TransformStore::Instance();
+        store.Recompute(slot_);
+        return store.worldRotation(slot_);
+    }
     void SetRotation(const Quaternion& value);
     Vector3 eulerAngles() const; // each in [0, 360)
     void SetEulerAngles(const Vector3& degrees);
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     // World scale, including the parents' (exact without skew).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        TransformStore& store = TransformStore::Instance();
+        store.Recompute(slot_);
+        return store.worldScale(slot_);
+    }
 
     Vector3 forward() const;
     Vector3 right() const;
@@ -136,7 +164,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class TransformStore;
-    void MarkDirty();
+    void MarkDirty() { TransformStore::Instance().MarkDirty(slot_); }
     void Recompute() const { TransformStore::Instance().Recompute(slot_); }
     void LinkChild(Transform* child);
     void UnlinkChild(Transform* child);

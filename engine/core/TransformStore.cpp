@@ -1,5 +1,7 @@
 #include "engine/core/TransformStore.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -7,7 +9,8 @@ namespace engine {
 namespace {
 
 // out = parent × TRS(position, rotation, scale) for affine matrices.
-void ComposeWorld(Affine3x4& out, const Affine3x4* parent, const Vector3& p, const Quaternion& q, const Vector3& s) {
+[[gnu::always_inline]] inline void ComposeWorld(Affine3x4& out, const Affine3x4* parent, const Vector3& p,
+                                                const Quaternion& q, const Vector3& s) {
     float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
     float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
@@ -20,7 +23,9 @@ void ComposeWorld(Affine3x4& out, const Affine3x4* parent, const Vector3& p, con
             for (int c = 0; c < 4; ++c) out.m[r][c] = local[r][c];
         return;
     }
-    const auto& a = parent->m;
+    float a[3][4]; // a copy: the compiler cannot tell that out is another slot
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) a[r][c] = parent->m[r][c];
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) out.m[r][c] = a[r][0] * local[0][c] + a[r][1] * local[1][c] + a[r][2] * local[2][c];
         out.m[r][3] = a[r][0] * local[0][3] + a[r][1] * local[1][3] + a[r][2] * local[2][3] + a[r][3];
@@ -53,11 +58,13 @@ int TransformStore::Add(Transform* owner) {
     parent_.push_back(-1);
     firstChild_.push_back(-1);
     nextSibling_.push_back(-1);
+    end_.push_back(s + 1);
     dirty_.push_back(1);
     changed_.push_back(1);
     stamp_.push_back(nextStamp_++);
     owner_.push_back(owner);
     ++live_;
+    ++dirtyCount_;
     return s;
 }
 
@@ -72,6 +79,8 @@ void TransformStore::Remove(int slot) {
     }
     firstChild_[slot] = -1;
     owner_[slot] = nullptr;
+    dirtyCount_ -= dirty_[slot];
+    dirty_[slot] = 0; // a free slot is never recomputed
     --live_;
     ++disturbed_;
     if (live_ == 0) {
@@ -85,11 +94,14 @@ void TransformStore::Remove(int slot) {
         parent_.clear();
         firstChild_.clear();
         nextSibling_.clear();
+        end_.clear();
         dirty_.clear();
         changed_.clear();
         stamp_.clear();
         owner_.clear();
+        dirtyCount_ = 0;
         ordered_ = true;
+        rangesValid_ = true;
         disturbed_ = 0;
     }
 }
@@ -99,6 +111,7 @@ void TransformStore::Link(int parent, int child) {
     nextSibling_[child] = firstChild_[parent];
     firstChild_[parent] = child;
     ++hierarchySerial_;
+    rangesValid_ = false;
     if (parent > child) ordered_ = false;
     ++disturbed_;
 }
@@ -114,22 +127,30 @@ void TransformStore::Unlink(int child) {
     parent_[child] = -1;
     nextSibling_[child] = -1;
     ++hierarchySerial_;
+    rangesValid_ = false;
     ++disturbed_;
 }
 
-void TransformStore::MarkDirty(int slot, bool force) {
+void TransformStore::MarkSubtree(int slot) {
     const uint32_t stamp = nextStamp_++;
-    // A dirty slot's descendants are dirty already; the stack holds the rest.
-    changed_[slot] = 1;
-    if (dirty_[slot] && !force) {
-        stamp_[slot] = stamp;
+    if (rangesValid_) {
+        // The subtree is one run of slots; its dirty slots take the new stamp
+        // too, which only tells a reader once more that they may have moved.
+        for (int s = slot, end = end_[slot]; s < end; ++s) {
+            dirtyCount_ += 1 - dirty_[s];
+            dirty_[s] = 1;
+            changed_[s] = 1;
+            stamp_[s] = stamp;
+        }
         return;
     }
+    // The stack holds the clean descendants still to mark.
     scratch_.clear();
     scratch_.push_back(slot);
     while (!scratch_.empty()) {
         int s = scratch_.back();
         scratch_.pop_back();
+        dirtyCount_ += 1 - dirty_[s];
         dirty_[s] = 1;
         changed_[s] = 1;
         stamp_[s] = stamp;
@@ -138,7 +159,7 @@ void TransformStore::MarkDirty(int slot, bool force) {
     }
 }
 
-void TransformStore::Compose(int s) {
+inline void TransformStore::Compose(int s) {
     const int p = parent_[s];
     if (p >= 0) {
         ComposeWorld(world_[s], &world_[p], localPosition_[s], localRotation_[s], localScale_[s]);
@@ -149,6 +170,7 @@ void TransformStore::Compose(int s) {
         worldRotation_[s] = localRotation_[s];
         worldScale_[s] = localScale_[s];
     }
+    dirtyCount_ -= dirty_[s];
     dirty_[s] = 0;
 }
 
@@ -171,14 +193,15 @@ void TransformStore::RecomputeChain(int slot) {
 }
 
 void TransformStore::UpdateAll() {
+    // Free slots are never dirty.
     const int n = size();
     if (!ordered_) {
-        for (int s = 0; s < n; ++s)
-            if (dirty_[s] && owner_[s]) RecomputeChain(s);
+        for (int s = 0; s < n && dirtyCount_ > 0; ++s)
+            if (dirty_[s]) RecomputeChain(s);
         return;
     }
-    for (int s = 0; s < n; ++s)
-        if (dirty_[s] && owner_[s]) Compose(s);
+    for (int s = 0; s < n && dirtyCount_ > 0; ++s)
+        if (dirty_[s]) Compose(s);
 }
 
 void TransformStore::CompactIfNeeded() {
@@ -204,6 +227,7 @@ void TransformStore::Compact() {
     Gather(parent_, order);
     Gather(firstChild_, order);
     Gather(nextSibling_, order);
+    Gather(end_, order);
     Gather(dirty_, order);
     Gather(changed_, order);
     Gather(stamp_, order);
@@ -215,8 +239,13 @@ void TransformStore::Compact() {
         nextSibling_[k] = to(nextSibling_[k]);
         owner_[k]->slot_ = static_cast<int>(k);
     }
+    // In pre-order a subtree ends where its last descendant's run ends.
+    for (size_t k = 0; k < order.size(); ++k) end_[k] = static_cast<int>(k) + 1;
+    for (size_t k = order.size(); k-- > 0;)
+        if (parent_[k] >= 0) end_[parent_[k]] = std::max(end_[parent_[k]], end_[k]);
     live_ = static_cast<int>(order.size());
     ordered_ = true;
+    rangesValid_ = true;
     disturbed_ = 0;
 }
 

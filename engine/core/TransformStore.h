@@ -42,13 +42,30 @@ public:
 
     // Marks the slot and its clean descendants dirty and stamped; forced, the
     // walk goes down even from a slot that is dirty already (after re-parenting).
-    void MarkDirty(int slot, bool force = false);
+    void MarkDirty(int slot, bool force = false) {
+        // A dirty slot's descendants are dirty already.
+        changed_[slot] = 1;
+        if (dirty_[slot] && !force)
+            stamp_[slot] = nextStamp_++;
+        else
+            MarkSubtree(slot);
+    }
+    // Brings the slot's world pose up to date. While many poses are stale (a
+    // frame that turned many bones before reading any) the first read brings
+    // them all up to date in one pass in slot order, instead of walking a
+    // chain of ancestors per read: the results are the same either way.
     void Recompute(int slot) {
-        if (dirty_[slot]) RecomputeChain(slot);
+        if (dirty_[slot]) {
+            if (dirtyCount_ >= kBatchMin && dirtyCount_ * kBatchShare >= live_)
+                UpdateAll();
+            else
+                RecomputeChain(slot);
+        }
     }
     // Brings every dirty world pose up to date in one pass when the slots are
     // in hierarchy order (otherwise one walk per dirty slot).
     void UpdateAll();
+    int dirtyCount() const { return dirtyCount_; }
     // Puts the slots back in hierarchy order without holes once creating,
     // destroying or re-parenting disturbed enough of it to pay for the pass.
     void CompactIfNeeded();
@@ -76,8 +93,9 @@ public:
     void SetChanged(int s, bool value) { changed_[s] = value ? 1 : 0; }
 
 private:
+    void MarkSubtree(int slot);
     void RecomputeChain(int slot);
-    void Compose(int slot);
+    [[gnu::always_inline]] inline void Compose(int slot);
     void Compact();
     void Emit(int slot, std::vector<int>& order) const;
 
@@ -91,16 +109,25 @@ private:
     std::vector<int> parent_;
     std::vector<int> firstChild_;
     std::vector<int> nextSibling_;
+    // One past the slot's last descendant while rangesValid_: after a
+    // compaction every subtree is one run of slots.
+    std::vector<int> end_;
     std::vector<uint8_t> dirty_;
     std::vector<uint8_t> changed_; // Transform::hasChanged
     std::vector<uint32_t> stamp_;
     std::vector<Transform*> owner_; // null: a free slot
 
+    // The one pass scans every slot: worth it once an eighth of them are stale.
+    static constexpr int kBatchMin = 256;
+    static constexpr int kBatchShare = 8;
+
     int live_ = 0;
+    int dirtyCount_ = 0; // live slots whose world pose is stale
     uint32_t nextStamp_ = 1;
     uint32_t hierarchySerial_ = 0;
-    bool ordered_ = true; // every parent's slot before its children's
-    int disturbed_ = 0;   // slots freed or re-linked since the last compaction
+    bool ordered_ = true;     // every parent's slot before its children's
+    bool rangesValid_ = true; // no link changed since the last compaction
+    int disturbed_ = 0;       // slots freed or re-linked since the last compaction
     std::vector<int> scratch_;
 };
 

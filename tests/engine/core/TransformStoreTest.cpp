@@ -118,4 +118,62 @@ TEST_F(TransformStoreTest, StampChangesForTheMovedSubtreeOnly) {
     EXPECT_EQ(child->transform()->position(), Vector3(7, 8, 9));
 }
 
+// After a frame end every subtree is one run of slots and a move marks the
+// run; with many poses stale the first read brings them all up to date in
+// one pass. Both must give what the chains give, and only the moved subtrees
+// may change (siblings' runs and later rigs keep their poses and stamps).
+TEST_F(TransformStoreTest, ManyStalePosesAfterFrameEndMatchTheChains) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Transform*> roots;
+    // Rigs of a chain with side branches, each made parent first.
+    for (int rig = 0; rig < 40; ++rig) {
+        auto* root = GameObject::Create("rig" + std::to_string(rig));
+        roots.push_back(root->transform());
+        objects.emplace_back(root);
+        Transform* spine = root->transform();
+        for (int i = 0; i < 8; ++i) {
+            auto* joint = GameObject::Create("j" + std::to_string(i));
+            joint->transform()->SetParent(spine, false);
+            joint->transform()->SetLocalPosition({0, 0.3f, 0.1f * i});
+            objects.emplace_back(joint);
+            for (int leaf = 0; leaf < 2; ++leaf) {
+                auto* tip = GameObject::Create("t");
+                tip->transform()->SetParent(joint->transform(), false);
+                tip->transform()->SetLocalPosition({leaf ? 0.2f : -0.2f, 0, 0});
+                objects.emplace_back(tip);
+            }
+            spine = joint->transform();
+        }
+    }
+    Application::RunFrame(1.0f / 60);
+    ExpectCompactHierarchyOrder();
+    ExpectPosesMatchChains(objects);
+    const Transform* untouchedTip = roots.back()->GetChild(0)->GetChild(1);
+    const uint32_t untouchedStamp = untouchedTip->poseStamp();
+    const Vector3 untouchedPosition = untouchedTip->position();
+    for (int round = 0; round < 3; ++round) {
+        // Mid-chain joints of all but the last rig, then a few of their roots again.
+        for (size_t r = 0; r + 1 < roots.size(); ++r) {
+            Transform* joint = roots[r]->GetChild(0)->GetChild(2);
+            joint->SetLocalRotation(Quaternion::Euler(unit(rng) * 90, unit(rng) * 90, 0));
+            if (r % 3 == 0) roots[r]->SetLocalPosition({unit(rng) * 5, 0, unit(rng) * 5});
+        }
+        EXPECT_GT(TransformStore::Instance().dirtyCount(), 256);
+        ExpectPosesMatchChains(objects);
+        EXPECT_EQ(TransformStore::Instance().dirtyCount(), 0);
+        EXPECT_EQ(untouchedTip->poseStamp(), untouchedStamp);
+        EXPECT_EQ(untouchedTip->position(), untouchedPosition);
+    }
+    // A re-parented rig: marking falls back to walking the links until the frame end.
+    roots[1]->SetParent(roots[0], true);
+    roots[0]->SetLocalPosition({1, 2, 3});
+    ExpectPosesMatchChains(objects);
+    Application::RunFrame(1.0f / 60);
+    ExpectCompactHierarchyOrder();
+    roots[0]->SetLocalRotation(Quaternion::Euler(0, 45, 0));
+    ExpectPosesMatchChains(objects);
+}
+
 } // namespace
