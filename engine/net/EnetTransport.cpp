@@ -185,6 +185,25 @@ public:
         return it == received_.end() ? 0 : it->second.total + it->second.dropped;
     }
 
+    // What a new frame would wait behind: the frames not yet handed to ENet,
+    // the commands it has not sent and the reliable data it has in transit,
+    // less what its window (narrowed by its throttle, as ENet does) lets out
+    // at once.
+    size_t QueuedBytes(PeerId peer) const override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return 0;
+        const ENetPeer* p = it->second;
+        size_t bytes = p->reliableDataInTransit;
+        for (const Queued& q : queued_)
+            if (q.peer == peer) bytes += q.packet->dataLength;
+        const ENetList& commands = p->outgoingCommands;
+        for (auto c = enet_list_begin(&commands); c != enet_list_end(&commands); c = enet_list_next(c))
+            bytes += reinterpret_cast<const ENetOutgoingCommand*>(c)->fragmentLength;
+        size_t window = std::max<size_t>(
+            static_cast<size_t>(p->packetThrottle) * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
+        return bytes > window ? bytes - window : 0;
+    }
+
     std::string AddressOf(PeerId peer) const override {
         auto it = peers_.find(peer);
         if (it == peers_.end()) return {};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/net/Protocol.h"
+#include "engine/net/RelayBudget.h"
 #include "engine/net/Transport.h"
 
 namespace engine {
@@ -62,6 +63,9 @@ struct RoomServerOptions {
     size_t sendThreads = 0;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
+    // How much of what it relays the server lets wait for one receiver in
+    // the transport, and in the server per sender; see RelayBudget.
+    net::RelayLimits relay;
     // Live instantiations one actor may have in a room.
     size_t maxObjectsPerActor = 64;
     // Peers whose hello carries one of these keys are moderators: their calls
@@ -108,6 +112,8 @@ public:
     // For tests on a server serviced by the caller.
     size_t roomCount() const { return rooms_.size(); }
     size_t peerCount() const { return peers_.size(); }
+    // Bytes of relayed frames waiting in the server for a receiver to catch up.
+    size_t heldBytes() const { return relay_.heldBytes(); }
     // Live instantiations in a room (any game version), -1 for no such room.
     int cachedObjectCount(const std::string& roomName) const;
     // The scene a room keeps for its joiners; empty for none or no such room.
@@ -215,7 +221,8 @@ private:
     void DropVoice(Room& room, uint16_t actor);
     std::vector<net::PeerId> Members(const Room& room, uint8_t group, uint16_t except) const;
     void SendTo(net::PeerId peer, const net::ServerMessage& m);
-    void SendToMany(const std::vector<net::PeerId>& peers, const net::ServerMessage& m);
+    // A message about what `from` did (or about its leaving), in its lane of the relay.
+    void Relay(net::PeerId from, const std::vector<net::PeerId>& peers, const net::ServerMessage& m);
     void MarkLobbyDirty(const std::string& version, const std::string& lobby);
     void SendRoomList(Peer& p);
     void FlushLobbies();
@@ -226,6 +233,7 @@ private:
 
     std::unique_ptr<net::ServerTransport> transport_;
     RoomServerOptions options_;
+    net::RelayBudget relay_;
     std::map<net::PeerId, Peer> peers_;
     std::map<std::string, Room> rooms_; // version + '\n' + name
     std::set<std::pair<std::string, std::string>> dirtyLobbies_;

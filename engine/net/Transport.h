@@ -65,6 +65,9 @@ public:
     // Every byte that has come in from a peer, headers included, whether or not
     // it became a frame (a transport drops stale and surplus packets itself).
     virtual uint64_t ReceivedBytes(PeerId) const { return 0; }
+    // Bytes handed over for a peer that have not gone out yet (0 for a
+    // transport that cannot tell).
+    virtual size_t QueuedBytes(PeerId) const { return 0; }
 };
 
 // ---- ENet over UDP ----
