@@ -251,7 +251,10 @@ void BM_RoomServerFlood(benchmark::State& state) {
     const bool budget = state.range(2) != 0;
     for (auto _ : state) {
         RoomServerOptions options;
-        if (!budget) options.relay.queueBytes = 0;
+        if (!budget) {
+            options.relay.queueBytes = 0;
+            options.wireBurstSeconds = 1;
+        }
         auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
         if (!server || !server->Start()) {
             state.SkipWithError("cannot start the room server");

@@ -60,6 +60,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.maxPeersPerAddress = options.maxConnectionsPerAddress + 8;
     o.peerIncomingBytesPerSecond = static_cast<uint32_t>(std::min(options.bytesPerSecond, 4.0e9));
     o.peerWireBytesPerSecond = static_cast<uint32_t>(std::min(options.wireBytesPerSecond, 4.0e9));
+    o.peerWireBurstSeconds = options.wireBurstSeconds;
     o.sendThreads = options.sendThreads;
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;

@@ -37,6 +37,10 @@ struct RoomServerOptions {
     // Everything a peer's packets carry, headers and packets the transport
     // drops before they become frames included.
     double wireBytesPerSecond = 1024 * 1024;
+    // How much of that may come at once, in seconds' worth: more is dropped
+    // before it is read, so that a few peers' bursts cannot fill the
+    // server's socket and crowd the others' datagrams out.
+    double wireBurstSeconds = 0.02;
     // A peer over one of those rates for more than floodSeconds in all within
     // the last floodWindowSeconds is cut off at once: its connection is
     // dropped without a goodbye and its address barred from new connections
