@@ -685,6 +685,20 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
         SendTo(p.id, Destroyed{m.views.front()});
         return;
     }
+    // Churn counts too: made and destroyed at once, an object still costs every peer.
+    double now = Now();
+    Bucket& made = p.instantiations;
+    double burst = std::max(1.0, options_.instantiationBurst);
+    made.tokens =
+        made.tokens < 0 ? burst : std::min(burst, made.tokens + (now - made.last) * options_.instantiationsPerSecond);
+    made.last = now;
+    if (made.tokens < 1.0) {
+        Refuse(p, "instantiation of " + m.templateName + " by actor " + std::to_string(p.actor) + ": over its " +
+                      Number(burst) + " at once and " + Number(options_.instantiationsPerSecond) + " a second");
+        SendTo(p.id, Destroyed{m.views.front()});
+        return;
+    }
+    made.tokens -= 1.0;
     CachedObject o{p.actor,
                    m.templateName,
                    m.group,

@@ -72,6 +72,10 @@ struct RoomServerOptions {
     net::RelayLimits relay;
     // Live instantiations one actor may have in a room.
     size_t maxObjectsPerActor = 64;
+    // Instantiations one peer may ask for, destroyed ones included:
+    // instantiationBurst at once, then instantiationsPerSecond.
+    double instantiationsPerSecond = 1;
+    double instantiationBurst = 16;
     // Peers whose hello carries one of these keys are moderators: their calls
     // arrive marked so. None by default (see ModeratorKeys for the file).
     std::vector<std::string> moderatorKeys;
@@ -149,7 +153,7 @@ private:
         uint16_t actor = 0;
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
-        Bucket reliable, unreliable, bytes, wire;
+        Bucket reliable, unreliable, bytes, wire, instantiations;
         Allowance sentReliable, sentUnreliable, sentBytes, sentWire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
         // Seconds over a rate, per tenth of a second (its start), within the flood window.

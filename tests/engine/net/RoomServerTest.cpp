@@ -199,6 +199,33 @@ TEST_F(RoomServerTest, AMembersBurstWaitsBehindTheOthersCallsAndArrivesWhole) {
     EXPECT_EQ(server->heldBytes(), 0u);
 }
 
+// Instantiate-then-destroy churn is held to the peer's instantiation rate,
+// however few of its objects are alive; the refusal is logged with what and why.
+TEST_F(RoomServerTest, InstantiationChurnIsHeldToThePeersRate) {
+    RawPeer& watcher = AddRaw(true);
+    RawPeer& r = AddRaw(true);
+    LogCapture log;
+    uint32_t view = r.actor() * kViewsPerActor + 1;
+    for (int i = 0; i < 40; ++i) {
+        r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {view}});
+        r.Send(DestroyRequest{view});
+    }
+    PumpAll();
+    RoomServerOptions defaults;
+    EXPECT_EQ(watcher.Count<Instantiated>(), static_cast<int>(defaults.instantiationBurst));
+    // The sender's own copies are taken back.
+    EXPECT_EQ(r.Count<Destroyed>(), 40 - static_cast<int>(defaults.instantiationBurst));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "instantiation of Avatar by actor " + std::to_string(r.actor()) +
+                                                   ": over its 16 at once and 1 a second"))
+        << testing::PrintToString(log.Texts());
+    EXPECT_FALSE(r.disconnected);
+
+    serverTime += 1.0;
+    r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {view}});
+    PumpAll();
+    EXPECT_EQ(watcher.Count<Instantiated>(), static_cast<int>(defaults.instantiationBurst) + 1);
+}
+
 TEST_F(RoomServerTest, GarbageGetsAPeerDisconnectedWhileTheRoomCarriesOn) {
     auto& owner = Joined();
     auto& watcher = Joined();
