@@ -8,6 +8,7 @@
 // would (a stock ENet client slows its own unreliable packets down once the
 // round trip grows), keep sending after the cut-off, and connect again when
 // their link gives up.
+// The server runs with the relay's budget per receiver or without it.
 // Reported: the good clients' round trip from the start of the flood to the
 // end of the run (whole_p50_ms, whole_p99_ms), while the flood lasts
 // (flood_p50_ms, flood_p99_ms) and once every flooder is cut off (p50_ms,
@@ -247,8 +248,14 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
 void BM_RoomServerFlood(benchmark::State& state) {
     const int flooders = static_cast<int>(state.range(0));
     const bool reliable = state.range(1) != 0;
+    const bool budget = state.range(2) != 0;
     for (auto _ : state) {
-        auto server = RoomServer::CreateEnet("127.0.0.1", 0);
+        RoomServerOptions options;
+        if (!budget) {
+            options.relay.queueBytes = 0;
+            options.wireBurstSeconds = 1;
+        }
+        auto server = RoomServer::CreateEnet("127.0.0.1", 0, options);
         if (!server || !server->Start()) {
             state.SkipWithError("cannot start the room server");
             return;
@@ -303,6 +310,7 @@ void BM_RoomServerFlood(benchmark::State& state) {
         for (auto& m : bad) rejoined += std::max(0, m.joins - 1);
         state.counters["flooders"] = flooders;
         state.counters["reliable"] = reliable;
+        state.counters["budget"] = budget;
         state.counters["flooders_rejoined"] = rejoined;
         state.counters["whole_p50_ms"] = Samples::Percentile(samples.whole, 0.50);
         state.counters["whole_p99_ms"] = Samples::Percentile(samples.whole, 0.99);
@@ -318,13 +326,18 @@ void BM_RoomServerFlood(benchmark::State& state) {
         state.counters["rate_limited"] = static_cast<double>(stats.rateLimited);
     }
 }
+// Each case with the relay's budget per receiver and without (budget 0, as
+// before it), one after the other so that both meet the same machine load.
 BENCHMARK(BM_RoomServerFlood)
-    ->ArgNames({"flooders", "reliable"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({8, 0})
-    ->Args({2, 1})
-    ->Args({8, 1})
+    ->ArgNames({"flooders", "reliable", "budget"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({8, 0, 0})
+    ->Args({8, 0, 1})
+    ->Args({2, 1, 0})
+    ->Args({2, 1, 1})
+    ->Args({8, 1, 0})
+    ->Args({8, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -270,14 +270,19 @@ void Receive(HumanoidPlayer& receiver, const Grab& msg) {
     if (receiver.Logs(Level::Info))
         receiver.DebugLog("GrabEvent " + (obj ? engine::Debug::Printable(obj->name) : "null"));
     HumanoidControl* avatar = FindRemoteHumanoid(receiver._humanoids, msg.humanoidId);
+    // Once a second at most: a peer can send these at any rate.
     if (!avatar) {
         if (receiver.Logs(Level::Warning))
-            receiver.DebugWarning("Could not find humanoid: " + std::to_string(msg.humanoidId));
+            engine::Debug::LogWarningFrom("Humanoid: grabs for unknown humanoids",
+                                          std::to_string(receiver.nwId()) +
+                                              ": Could not find humanoid: " + std::to_string(msg.humanoidId));
         return;
     }
     if (!obj) {
         if (receiver.Logs(Level::Warning))
-            receiver.DebugWarning("Grab: no object with network view " + std::to_string(msg.nwId_grabbedObject));
+            engine::Debug::LogWarningFrom("Humanoid: grabs of unknown objects",
+                                          std::to_string(receiver.nwId()) + ": Grab: no object with network view " +
+                                              std::to_string(msg.nwId_grabbedObject));
         return;
     }
     if (std::string why = GrabRefusal(obj); !why.empty()) {

@@ -275,11 +275,11 @@ void HumanoidPlayer::RpcDestroyHumanoid(const std::vector<uint8_t>& data, const 
 }
 
 void HumanoidPlayer::RpcGrab(const std::vector<uint8_t>& data, const engine::RpcInfo& info) {
-    if (FromOwner(info, "RpcGrab")) Arrive(MessageType::Grab, data);
+    if (FromOwner(info, "RpcGrab") && TakeGrab("RpcGrab")) Arrive(MessageType::Grab, data);
 }
 
 void HumanoidPlayer::RpcLetGo(const std::vector<uint8_t>& data, const engine::RpcInfo& info) {
-    if (FromOwner(info, "RpcLetGo")) Arrive(MessageType::LetGo, data);
+    if (FromOwner(info, "RpcLetGo") && TakeGrab("RpcLetGo")) Arrive(MessageType::LetGo, data);
 }
 
 void HumanoidPlayer::RpcChangeAvatar(const std::vector<uint8_t>& data, const engine::RpcInfo& info) {

@@ -67,6 +67,9 @@ public:
     };
     CallLimit instantiationLimit{1.0f, 8.0f};
     CallLimit changeLimit{1.0f, 4.0f};
+    // Grabs and let-gos together: a flood of them is refused before it
+    // reaches the queue, so it writes none of the queue's lines.
+    CallLimit grabLimit{10.0f, 20.0f};
     std::vector<engine::Ref<HumanoidControl>> _humanoids;
     float lastSend = 0.0f;
     int processedThisFrame = 0;
@@ -155,6 +158,7 @@ public:
     // and logged, when it has none left.
     bool TakeInstantiation() { return Take(instantiations_, instantiationLimit, "RpcInstantiateHumanoid"); }
     bool TakeChange() { return Take(changes_, changeLimit, "RpcChangeAvatar"); }
+    bool TakeGrab(const char* message) { return Take(grabs_, grabLimit, message); }
     engine::NetworkView* view() const;
     size_t droppedMessages() const { return dropped_; }
 
@@ -182,7 +186,7 @@ private:
     double lastDropLog_ = -10.0;
     size_t dropped_ = 0;
     size_t unloggedDrops_ = 0;
-    Allowance instantiations_, changes_;
+    Allowance instantiations_, changes_, grabs_;
     double lastLimitLog_ = -10.0;
     size_t unloggedLimited_ = 0;
 };

@@ -75,6 +75,7 @@ public:
     EnetServer(ENetHost* host, const EnetServerOptions& options)
         : host_(host), peerIncomingBytesPerSecond_(options.peerIncomingBytesPerSecond),
           wireBytesPerSecond_(options.peerWireBytesPerSecond),
+          wireBurstBytes_(options.peerWireBytesPerSecond * std::max(0.0, options.peerWireBurstSeconds)),
           coalesce_(
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.coalesceSeconds))),
           sender_(host->socket, std::max<size_t>(1, options.sendThreads)), receiver_(host->socket, kReceiveBatch),
@@ -220,6 +221,25 @@ public:
         return it == received_.end() ? 0 : it->second.total + it->second.dropped;
     }
 
+    // What a new frame would wait behind: the frames not yet handed to ENet,
+    // the commands it has not sent and the reliable data it has in transit,
+    // less what its window (narrowed by its throttle, as ENet does) lets out
+    // at once.
+    size_t QueuedBytes(PeerId peer) const override {
+        auto it = peers_.find(peer);
+        if (it == peers_.end()) return 0;
+        const ENetPeer* p = it->second;
+        size_t bytes = p->reliableDataInTransit;
+        for (const Queued& q : queued_)
+            if (q.peer == peer) bytes += q.packet->dataLength;
+        const ENetList& commands = p->outgoingCommands;
+        for (auto c = enet_list_begin(&commands); c != enet_list_end(&commands); c = enet_list_next(c))
+            bytes += reinterpret_cast<const ENetOutgoingCommand*>(c)->fragmentLength;
+        size_t window = std::max<size_t>(
+            static_cast<size_t>(p->packetThrottle) * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
+        return bytes > window ? bytes - window : 0;
+    }
+
     std::string AddressOf(PeerId peer) const override {
         auto it = peers_.find(peer);
         if (it == peers_.end()) return {};
@@ -241,7 +261,7 @@ private:
             PeerId id = nextId_++;
             e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers_[id] = e.peer;
-            live_[Endpoint(e.peer->address)] = {id, static_cast<double>(wireBytesPerSecond_), host_->serviceTime};
+            live_[Endpoint(e.peer->address)] = {id, wireBurstBytes_, host_->serviceTime};
             received_[id] = {e.peer->incomingDataTotal, 0};
             // A silent peer is dropped after 2–8 s.
             enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, 2000, 8000);
@@ -323,9 +343,8 @@ private:
     static uint64_t Endpoint(const ENetAddress& a) { return (static_cast<uint64_t>(a.host) << 16) | a.port; }
 
     // Runs on every datagram before ENet reads it: 1 drops it unread. A
-    // peer's datagrams beyond its wire rate (a second's worth may come at
-    // once) are dropped here, where they cost next to nothing: ENet would
-    // read, acknowledge and queue every command in them first.
+    // peer's datagrams beyond its wire rate (and its burst) are dropped here, where they cost next to nothing: ENet
+    // would read, acknowledge and queue every command in them first.
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
         EnetServer* self = servicing_;
         if (!self) return 0;
@@ -334,7 +353,7 @@ private:
             if (self->wireBytesPerSecond_ == 0) return 0;
             Wire& w = live->second;
             double rate = self->wireBytesPerSecond_;
-            w.tokens = std::min(rate, w.tokens + (host->serviceTime - w.last) / 1000.0 * rate);
+            w.tokens = std::min(self->wireBurstBytes_, w.tokens + (host->serviceTime - w.last) / 1000.0 * rate);
             w.last = host->serviceTime;
             double size = static_cast<double>(host->receivedDataLength);
             if (w.tokens >= size) {
@@ -434,6 +453,7 @@ private:
     ENetHost* host_;
     uint32_t peerIncomingBytesPerSecond_ = 0;
     uint32_t wireBytesPerSecond_ = 0;
+    double wireBurstBytes_ = 0;
     Clock::duration coalesce_;
     Clock::time_point lastPush_{};
     std::vector<Queued> queued_;

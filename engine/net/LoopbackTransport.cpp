@@ -73,6 +73,15 @@ public:
         return it == s_->links.end() ? std::string() : it->second.address;
     }
 
+    // What the client has not polled yet.
+    size_t QueuedBytes(PeerId peer) const override {
+        auto it = s_->links.find(peer);
+        if (it == s_->links.end()) return 0;
+        size_t bytes = 0;
+        for (const TransportEvent& e : it->second.toClient) bytes += e.data.size();
+        return bytes;
+    }
+
     uint64_t ReceivedBytes(PeerId peer) const override {
         auto it = s_->links.find(peer);
         return it == s_->links.end() ? 0 : it->second.receivedBytes;

@@ -38,7 +38,7 @@ bool ActorOwnsViewNumber(uint16_t actor, uint32_t view) {
 } // namespace
 
 RoomServer::RoomServer(std::unique_ptr<ServerTransport> transport, RoomServerOptions options)
-    : transport_(std::move(transport)), options_(std::move(options)) {
+    : transport_(std::move(transport)), options_(std::move(options)), relay_(*transport_, options_.relay) {
     if (!options_.clock) {
         auto start = std::chrono::steady_clock::now();
         options_.clock = [start] {
@@ -61,6 +61,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.peerIncomingBytesPerSecond = static_cast<uint32_t>(std::min(options.bytesPerSecond, 4.0e9));
     o.peerWireBytesPerSecond = static_cast<uint32_t>(std::min(options.wireBytesPerSecond, 4.0e9));
     o.hostThreads = options.hostThreads;
+    o.peerWireBurstSeconds = options.wireBurstSeconds;
     o.sendThreads = options.sendThreads;
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
@@ -113,10 +114,12 @@ double RoomServer::Now() const { return options_.clock(); }
 void RoomServer::Service(int timeoutMs) {
     events_.clear();
     transport_->Poll(events_, timeoutMs);
+    relay_.Pump();
     for (auto& e : events_) HandleEvent(e);
     CloseSilentPeers();
     CheckWireRates();
     FlushLobbies();
+    relay_.Pump();
     transport_->Flush();
 }
 
@@ -129,6 +132,7 @@ void RoomServer::HandleEvent(TransportEvent& e) {
         auto it = peers_.find(e.peer);
         if (it == peers_.end()) break;
         LeaveCurrentRoom(it->second);
+        relay_.ForgetReceiver(e.peer);
         auto count = connectionsPerAddress_.find(it->second.address);
         if (count != connectionsPerAddress_.end() && --count->second == 0) connectionsPerAddress_.erase(count);
         peers_.erase(it);
@@ -296,6 +300,8 @@ void RoomServer::CutOff(Peer& p, const std::string& why) {
                       "; nothing new is taken from " + p.address + " for " + Number(seconds) + " s");
     ++stats_.disconnectedForAbuse;
     p.dropped = true;
+    // What it sent that still waits for its receivers is dropped with it.
+    relay_.ForgetSender(p.id);
     LeaveCurrentRoom(p);
     transport_->CutOff(p.id, seconds);
 }
@@ -541,7 +547,7 @@ void RoomServer::On(Peer& p, const JoinRoom& m) {
         for (size_t i = 0; i < o.views.size(); ++i)
             if (o.owners[i] != o.creator) SendTo(p.id, OwnerChanged{o.views[i], o.owners[i]});
     }
-    SendToMany(others, PlayerEntered{actor});
+    Relay(p.id, others, PlayerEntered{actor});
     MarkLobbyDirty(room.version, room.lobby);
 }
 
@@ -567,6 +573,8 @@ void RoomServer::LeaveCurrentRoom(Peer& p) {
     }
     Room* room = RoomOf(p);
     if (!room) return;
+    // What waits for it belongs to the room it leaves.
+    relay_.ForgetReceiver(p.id);
     uint16_t actor = p.actor;
     room->actors.erase(actor);
     room->tokens.erase(actor);
@@ -580,19 +588,19 @@ void RoomServer::LeaveCurrentRoom(Peer& p) {
     // Auto clean-up: the leaver's objects go on every peer.
     for (auto it = room->objects.begin(); it != room->objects.end();) {
         if (it->creator == actor) {
-            SendToMany(rest, Destroyed{it->views.front()});
+            Relay(p.id, rest, Destroyed{it->views.front()});
             it = room->objects.erase(it);
         } else {
             // Views it had taken over go back to their creator.
             for (size_t i = 0; i < it->views.size(); ++i)
                 if (it->owners[i] == actor) {
                     it->owners[i] = it->creator;
-                    SendToMany(rest, OwnerChanged{it->views[i], it->creator});
+                    Relay(p.id, rest, OwnerChanged{it->views[i], it->creator});
                 }
             ++it;
         }
     }
-    SendToMany(rest, PlayerLeft{actor});
+    Relay(p.id, rest, PlayerLeft{actor});
     std::string version = room->version, lobby = room->lobby;
     if (room->actors.empty()) {
         for (auto& [a, voicePeer] : room->voice) {
@@ -602,7 +610,7 @@ void RoomServer::LeaveCurrentRoom(Peer& p) {
         rooms_.erase(RoomKey(room->version, room->name));
     } else if (room->master == actor) {
         room->master = room->actors.begin()->first;
-        SendToMany(rest, MasterChanged{room->master});
+        Relay(p.id, rest, MasterChanged{room->master});
     }
     MarkLobbyDirty(version, lobby);
 }
@@ -641,7 +649,7 @@ void RoomServer::On(Peer& p, const SetRoomFlags& m) {
     room->flags = flags;
     std::vector<PeerId> all;
     for (auto& [a, peerId] : room->actors) all.push_back(peerId);
-    SendToMany(all, RoomFlags{flags});
+    Relay(p.id, all, RoomFlags{flags});
     MarkLobbyDirty(room->version, room->lobby);
 }
 
@@ -678,6 +686,20 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
         SendTo(p.id, Destroyed{m.views.front()});
         return;
     }
+    // Churn counts too: made and destroyed at once, an object still costs every peer.
+    double now = Now();
+    Bucket& made = p.instantiations;
+    double burst = std::max(1.0, options_.instantiationBurst);
+    made.tokens =
+        made.tokens < 0 ? burst : std::min(burst, made.tokens + (now - made.last) * options_.instantiationsPerSecond);
+    made.last = now;
+    if (made.tokens < 1.0) {
+        Refuse(p, "instantiation of " + m.templateName + " by actor " + std::to_string(p.actor) + ": over its " +
+                      Number(burst) + " at once and " + Number(options_.instantiationsPerSecond) + " a second");
+        SendTo(p.id, Destroyed{m.views.front()});
+        return;
+    }
+    made.tokens -= 1.0;
     CachedObject o{p.actor,
                    m.templateName,
                    m.group,
@@ -687,8 +709,8 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
                    std::vector<uint16_t>(m.views.size(), p.actor)};
     room->objects.push_back(o);
     // The sender made its copy when it asked.
-    SendToMany(Members(*room, 0, p.actor),
-               Instantiated{p.actor, m.templateName, m.group, m.position, m.rotation, m.views});
+    Relay(p.id, Members(*room, 0, p.actor),
+          Instantiated{p.actor, m.templateName, m.group, m.position, m.rotation, m.views});
 }
 
 void RoomServer::On(Peer& p, const DestroyRequest& m) {
@@ -705,7 +727,7 @@ void RoomServer::On(Peer& p, const DestroyRequest& m) {
             return;
         }
         room->objects.erase(it);
-        SendToMany(Members(*room, 0, p.actor), Destroyed{m.view});
+        Relay(p.id, Members(*room, 0, p.actor), Destroyed{m.view});
         return;
     }
     Refuse(p, "destroy of unknown view " + std::to_string(m.view));
@@ -737,7 +759,7 @@ void RoomServer::On(Peer& p, const RpcRequest& m) {
     }
     auto to = Members(*room, o->group, m.target == RpcTarget::Others ? p.actor : 0);
     if (m.target == RpcTarget::All && std::find(to.begin(), to.end(), p.id) == to.end()) to.push_back(p.id);
-    SendToMany(to, RpcCall{p.actor, m.view, m.method, m.arg, p.moderator});
+    Relay(p.id, to, RpcCall{p.actor, m.view, m.method, m.arg, p.moderator});
 }
 
 void RoomServer::On(Peer& p, const StreamRequest& m) {
@@ -757,7 +779,7 @@ void RoomServer::On(Peer& p, const StreamRequest& m) {
                       ", not its owner");
         return;
     }
-    SendToMany(Members(*room, o->group, p.actor), StreamData{p.actor, m.view, m.sequence, m.items});
+    Relay(p.id, Members(*room, o->group, p.actor), StreamData{p.actor, m.view, m.sequence, m.items});
 }
 
 void RoomServer::On(Peer& p, const ChangeGroups& m) {
@@ -785,7 +807,7 @@ void RoomServer::On(Peer& p, const RequestOwnership& m) {
     uint16_t owner = o->owners[index];
     if (owner == p.actor) return;
     auto it = room->actors.find(owner);
-    if (it != room->actors.end()) SendTo(it->second, OwnershipRequested{m.view, p.actor});
+    if (it != room->actors.end()) Relay(p.id, {it->second}, OwnershipRequested{m.view, p.actor});
 }
 
 void RoomServer::On(Peer& p, const TransferOwnership& m) {
@@ -810,7 +832,7 @@ void RoomServer::On(Peer& p, const TransferOwnership& m) {
         return;
     }
     o->owners[index] = m.actor;
-    SendToMany(Members(*room, 0, 0), OwnerChanged{m.view, m.actor});
+    Relay(p.id, Members(*room, 0, 0), OwnerChanged{m.view, m.actor});
 }
 
 // ---- scene ----
@@ -827,7 +849,7 @@ void RoomServer::On(Peer& p, const SetRoomScene& m) {
         return;
     }
     room->scene = m.scene;
-    SendToMany(Members(*room, 0, p.actor), RoomScene{m.scene});
+    Relay(p.id, Members(*room, 0, p.actor), RoomScene{m.scene});
 }
 
 // ---- voice ----
@@ -879,7 +901,7 @@ void RoomServer::On(Peer& p, const VoiceSend& m) {
         if (it == peers_.end()) continue;
         if (m.group == 0 || it->second.listenGroup == m.group) to.push_back(peerId);
     }
-    SendToMany(to, VoiceData{p.actor, m.group, m.sequence, m.payload});
+    Relay(p.id, to, VoiceData{p.actor, m.group, m.sequence, m.payload});
 }
 
 // ---- sending ----
@@ -889,9 +911,9 @@ void RoomServer::SendTo(PeerId peer, const ServerMessage& m) {
     ++stats_.framesOut;
 }
 
-void RoomServer::SendToMany(const std::vector<PeerId>& peers, const ServerMessage& m) {
+void RoomServer::Relay(PeerId from, const std::vector<PeerId>& peers, const ServerMessage& m) {
     if (peers.empty()) return;
-    transport_->SendToMany(peers, ChannelOf(m), Encode(m));
+    relay_.Send(from, peers, ChannelOf(m), Encode(m));
     stats_.framesOut += peers.size();
 }
 

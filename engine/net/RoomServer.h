@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/net/Protocol.h"
+#include "engine/net/RelayBudget.h"
 #include "engine/net/Transport.h"
 
 namespace engine {
@@ -36,6 +37,10 @@ struct RoomServerOptions {
     // Everything a peer's packets carry, headers and packets the transport
     // drops before they become frames included.
     double wireBytesPerSecond = 1024 * 1024;
+    // How much of that may come at once, in seconds' worth: more is dropped
+    // before it is read, so that a few peers' bursts cannot fill the
+    // server's socket and crowd the others' datagrams out.
+    double wireBurstSeconds = 0.02;
     // A peer over one of those rates for more than floodSeconds in all within
     // the last floodWindowSeconds is cut off at once: its connection is
     // dropped without a goodbye and its address barred from new connections
@@ -64,8 +69,15 @@ struct RoomServerOptions {
     size_t sendThreads = 0;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
+    // How much of what it relays the server lets wait for one receiver in
+    // the transport, and in the server per sender; see RelayBudget.
+    net::RelayLimits relay;
     // Live instantiations one actor may have in a room.
     size_t maxObjectsPerActor = 64;
+    // Instantiations one peer may ask for, destroyed ones included:
+    // instantiationBurst at once, then instantiationsPerSecond.
+    double instantiationsPerSecond = 1;
+    double instantiationBurst = 16;
     // Peers whose hello carries one of these keys are moderators: their calls
     // arrive marked so. None by default (see ModeratorKeys for the file).
     std::vector<std::string> moderatorKeys;
@@ -110,6 +122,8 @@ public:
     // For tests on a server serviced by the caller.
     size_t roomCount() const { return rooms_.size(); }
     size_t peerCount() const { return peers_.size(); }
+    // Bytes of relayed frames waiting in the server for a receiver to catch up.
+    size_t heldBytes() const { return relay_.heldBytes(); }
     // Live instantiations in a room (any game version), -1 for no such room.
     int cachedObjectCount(const std::string& roomName) const;
     // The scene a room keeps for its joiners; empty for none or no such room.
@@ -141,7 +155,7 @@ private:
         uint16_t actor = 0;
         std::set<uint8_t> groups; // interest groups besides 0
         uint8_t listenGroup = 1;  // voice
-        Bucket reliable, unreliable, bytes, wire;
+        Bucket reliable, unreliable, bytes, wire, instantiations;
         Allowance sentReliable, sentUnreliable, sentBytes, sentWire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
         // Seconds over a rate, per tenth of a second (its start), within the flood window.
@@ -217,7 +231,8 @@ private:
     void DropVoice(Room& room, uint16_t actor);
     std::vector<net::PeerId> Members(const Room& room, uint8_t group, uint16_t except) const;
     void SendTo(net::PeerId peer, const net::ServerMessage& m);
-    void SendToMany(const std::vector<net::PeerId>& peers, const net::ServerMessage& m);
+    // A message about what `from` did (or about its leaving), in its lane of the relay.
+    void Relay(net::PeerId from, const std::vector<net::PeerId>& peers, const net::ServerMessage& m);
     void MarkLobbyDirty(const std::string& version, const std::string& lobby);
     void SendRoomList(Peer& p);
     void FlushLobbies();
@@ -228,6 +243,7 @@ private:
 
     std::unique_ptr<net::ServerTransport> transport_;
     RoomServerOptions options_;
+    net::RelayBudget relay_;
     std::map<net::PeerId, Peer> peers_;
     std::map<std::string, Room> rooms_; // version + '\n' + name
     std::set<std::pair<std::string, std::string>> dirtyLobbies_;

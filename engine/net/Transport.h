@@ -74,6 +74,9 @@ public:
     // Every byte that has come in from a peer, headers included, whether or not
     // it became a frame (a transport drops stale and surplus packets itself).
     virtual uint64_t ReceivedBytes(PeerId) const { return 0; }
+    // Bytes handed over for a peer that have not gone out yet (0 for a
+    // transport that cannot tell).
+    virtual size_t QueuedBytes(PeerId) const { return 0; }
 };
 
 // ---- ENet over UDP ----
@@ -88,12 +91,13 @@ struct EnetServerOptions {
     // Each peer is told to send at most this many bytes a second (0: no limit);
     // ENet shares the host's incoming bandwidth among its connected peers.
     uint32_t peerIncomingBytesPerSecond = 0;
-    // A peer's datagrams beyond this many bytes a second (one second's worth
-    // may come at once) are dropped unread (0: no limit), and the rest of its
-    // surplus kept out of the socket by the kernel until some allowance is
-    // back, so that it does not crowd the others' datagrams out. They still
-    // count in ReceivedBytes.
+    // A peer's datagrams beyond this many bytes a second (peerWireBurstSeconds'
+    // worth may come at once) are dropped unread (0: no limit), and the rest
+    // of its surplus kept out of the socket by the kernel until some
+    // allowance is back, so that it does not crowd the others' datagrams out.
+    // They still count in ReceivedBytes.
     uint32_t peerWireBytesPerSecond = 0;
+    double peerWireBurstSeconds = 1;
     // Frames sent within this long of the last datagrams are held and go out
     // together at its end (0: each Flush sends at once).
     double coalesceSeconds = 0.001;

@@ -104,6 +104,37 @@ TEST_F(PlayerTest, ThreeBeforeOneStep) {
     EXPECT_EQ(Applied(), (std::vector<std::string>{"grab", "letgo", "grab"}));
 }
 
+// A flood of grabs and let-gos is refused past the sender's limit before it
+// queues, logged once a second with what was refused, why and how many more.
+TEST_F(PlayerTest, AGrabFloodIsRefusedPastTheSendersLimit) {
+    SetUpRoom();
+    HumanoidPlayer* copy = PeerCopy();
+    const std::string over = "Refused RpcGrab: the sender is over its 20 at once and 10 a second";
+    auto lines = [](const LogCapture& log, const std::string& text) {
+        int n = 0;
+        for (const auto& line : log.Texts()) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    LogCapture log;
+    engine::NetworkView* v = peer->FindView(PeerView());
+    for (int i = 0; i < 100; ++i) v->Rpc("RpcGrab", engine::RpcTarget::Others, GrabBytes());
+    Pump();
+    // One applied at once, the rest of the burst waiting, the others refused.
+    EXPECT_EQ(Applied().size(), 1u);
+    EXPECT_EQ(copy->messageQueue.size(), 19u);
+    EXPECT_EQ(lines(log, "++++Buffered Grab message = "), 19);
+    EXPECT_EQ(lines(log, over), 1) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(copy->droppedMessages(), 0u);
+
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    log.Clear();
+    for (int i = 0; i < 30; ++i) v->Rpc("RpcLetGo", engine::RpcTarget::Others, LetGoBytes());
+    Pump();
+    EXPECT_EQ(lines(log, "++++Buffered Let Go message = "), 10);
+    EXPECT_EQ(lines(log, "Refused RpcLetGo: the sender is over its 20 at once and 10 a second (79 more refused"), 1)
+        << testing::PrintToString(log.Texts());
+}
+
 TEST_F(PlayerTest, PosesGoOutOnlyAtTicks) {
     SetUpRoom();
     PeerStandIn()->reads.clear();
@@ -269,7 +300,8 @@ TEST_F(PlayerTest, FloodOnTheLoopback) {
         EXPECT_LE(PeerCopy()->messageQueue.size(), HumanoidPlayer::kMaxQueuedMessages);
     }
     EXPECT_LE(PeerAvatars().size(), HN::kMaxRemoteHumanoids);
-    EXPECT_GT(PeerCopy()->droppedMessages(), 0u);
+    // The grabs past the sender's limit are refused before they queue.
+    EXPECT_TRUE(quiet.Contains("Refused RpcGrab: the sender is over its"));
 }
 
 } // namespace

@@ -22,10 +22,11 @@ struct Link {
     std::vector<TransportEvent> serverEvents, clientEvents;
     PeerId peer = 0;
 
-    explicit Link(double coalesceSeconds, uint32_t wireBytesPerSecond = 0) {
+    explicit Link(double coalesceSeconds, uint32_t wireBytesPerSecond = 0, double wireBurstSeconds = 1) {
         EnetServerOptions o;
         o.coalesceSeconds = coalesceSeconds;
         o.peerWireBytesPerSecond = wireBytesPerSecond;
+        o.peerWireBurstSeconds = wireBurstSeconds;
         server = CreateEnetServer(o);
         if (!server) return;
         client = CreateEnetClient("127.0.0.1", server->port());
@@ -340,6 +341,31 @@ TEST(EnetServerCutOffTest, TheKernelKeepsALivePeersSurplusOut) {
         link.serverEvents.clear();
     }
     EXPECT_TRUE(heard);
+}
+
+// Only the burst's worth of a peer's datagrams gets in at once: a few
+// peers' bursts must not fill the server's socket.
+TEST(EnetServerCutOffTest, APeersBurstOnTheWireIsHeldToItsSetting) {
+    struct Case {
+        double burstSeconds;
+        size_t atLeast, atMost; // of 100 frames of 1,000 bytes
+    } cases[] = {{1.0, 95, 100}, {0.02, 10, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.burstSeconds);
+        Link link(0.0, 1000000, c.burstSeconds);
+        ASSERT_TRUE(link.server);
+        ASSERT_TRUE(link.Connected());
+        for (int i = 0; i < 100; ++i) link.client->Send(Channel::Unreliable, std::vector<uint8_t>(1000, 5));
+        link.client->Flush();
+        size_t heard = 0;
+        for (int i = 0; i < 20; ++i) {
+            link.server->Poll(link.serverEvents, 5);
+            for (auto& e : link.serverEvents) heard += e.kind == TransportEvent::Kind::Received;
+            link.serverEvents.clear();
+        }
+        EXPECT_GE(heard, c.atLeast);
+        EXPECT_LE(heard, c.atMost);
+    }
 }
 
 } // namespace

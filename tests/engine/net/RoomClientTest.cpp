@@ -250,9 +250,12 @@ TEST_F(RoomTest, OnlyTheOwnerMayDestroyForEveryone) {
 }
 
 TEST_F(RoomTest, AnInstantiationOverTheServersCapIsTakenBackFromItsSender) {
+    RoomServerOptions defaults;
+    RoomServerOptions fast; // the cap, not the rate
+    fast.instantiationBurst = 2.0 * static_cast<double>(defaults.maxObjectsPerActor);
+    RestartServer(fast);
     auto& a = Joined();
     auto& b = Joined();
-    RoomServerOptions defaults;
     std::vector<Ref<GameObject>> made;
     for (size_t i = 0; i <= defaults.maxObjectsPerActor; ++i)
         made.emplace_back(a.Instantiate("Avatar", {}, Quaternion::identity));

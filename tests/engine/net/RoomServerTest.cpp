@@ -158,6 +158,74 @@ TEST_F(RoomServerTest, AFloodIsCappedPerPeerAndTheCapRefills) {
     EXPECT_EQ(ProbeOf(watcher, 1001)->calls.size(), got + 2);
 }
 
+// A member's burst fills another's queue only up to the relay's budget: a
+// call from someone else goes ahead of the rest, and the burst arrives whole.
+TEST_F(RoomServerTest, AMembersBurstWaitsBehindTheOthersCallsAndArrivesWhole) {
+    auto& owner = Joined();
+    auto& watcher = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    RawPeer& r = AddRaw(true);
+    constexpr int kBurst = 250; // within the peer's reliable rate
+    constexpr size_t kArg = 200;
+    for (int i = 0; i < kBurst; ++i) {
+        std::vector<uint8_t> bytes(kArg, 7);
+        bytes[0] = static_cast<uint8_t>(i & 0xFF);
+        bytes[1] = static_cast<uint8_t>(i >> 8);
+        r.Send(RpcRequest{1001, RpcTarget::Others, "RpcBytes", bytes});
+    }
+    server->Service(); // the burst is relayed before the watcher reads
+    owner.FindView(1001)->Rpc("RpcBytes", RpcTarget::Others, std::vector<uint8_t>{42});
+    owner.SendTick();
+    server->Service();
+    PumpAll();
+
+    const auto& calls = ProbeOf(watcher, 1001)->calls;
+    ASSERT_EQ(calls.size(), static_cast<size_t>(kBurst + 1));
+    size_t at = calls.size();
+    std::vector<int> burst, expected;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const auto& bytes = std::get<std::vector<uint8_t>>(calls[i].arg);
+        if (bytes.size() == 1)
+            at = i;
+        else
+            burst.push_back(bytes[0] | bytes[1] << 8);
+    }
+    for (int i = 0; i < kBurst; ++i) expected.push_back(i);
+    RoomServerOptions defaults;
+    EXPECT_LE(at, defaults.relay.queueBytes / kArg + 1);
+    EXPECT_EQ(burst, expected);
+    EXPECT_FALSE(r.disconnected);
+    EXPECT_EQ(server->heldBytes(), 0u);
+}
+
+// Instantiate-then-destroy churn is held to the peer's instantiation rate,
+// however few of its objects are alive; the refusal is logged with what and why.
+TEST_F(RoomServerTest, InstantiationChurnIsHeldToThePeersRate) {
+    RawPeer& watcher = AddRaw(true);
+    RawPeer& r = AddRaw(true);
+    LogCapture log;
+    uint32_t view = r.actor() * kViewsPerActor + 1;
+    for (int i = 0; i < 40; ++i) {
+        r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {view}});
+        r.Send(DestroyRequest{view});
+    }
+    PumpAll();
+    RoomServerOptions defaults;
+    EXPECT_EQ(watcher.Count<Instantiated>(), static_cast<int>(defaults.instantiationBurst));
+    // The sender's own copies are taken back.
+    EXPECT_EQ(r.Count<Destroyed>(), 40 - static_cast<int>(defaults.instantiationBurst));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "instantiation of Avatar by actor " + std::to_string(r.actor()) +
+                                                   ": over its 16 at once and 1 a second"))
+        << testing::PrintToString(log.Texts());
+    EXPECT_FALSE(r.disconnected);
+
+    serverTime += 1.0;
+    r.Send(InstantiateRequest{"Avatar", 0, {}, {}, {view}});
+    PumpAll();
+    EXPECT_EQ(watcher.Count<Instantiated>(), static_cast<int>(defaults.instantiationBurst) + 1);
+}
+
 TEST_F(RoomServerTest, GarbageGetsAPeerDisconnectedWhileTheRoomCarriesOn) {
     auto& owner = Joined();
     auto& watcher = Joined();
@@ -347,9 +415,10 @@ TEST_F(RoomServerTest, AFloodThreeSecondsDeepIsCutOffAtOnce) {
         }
         PumpAll();
         EXPECT_EQ(r.disconnected, k.cut);
-        if (k.cut)
+        if (k.cut) {
             EXPECT_TRUE(log.Contains(LogType::Warning, std::string("sent more than 3 s' worth ") + k.why))
                 << testing::PrintToString(log.Texts());
+        }
         EXPECT_EQ(owner.CurrentRoom()->playerCount(), k.cut ? 1 : 2);
         r.link->Disconnect();
         PumpAll();

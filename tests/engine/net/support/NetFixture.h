@@ -121,7 +121,7 @@ protected:
             for (auto& c : clients) c->SendTick();
             if (server) server->Service();
             for (auto& c : clients) c->Service();
-            if (network.pending() == 0) break;
+            if (network.pending() == 0 && (!server || server->heldBytes() == 0)) break;
         }
     }
 

@@ -1,0 +1,114 @@
+#include "engine/net/RelayBudget.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+
+namespace engine::net {
+
+void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel channel, const std::vector<uint8_t>& frame) {
+    if (limits_.queueBytes == 0) {
+        transport_.SendToMany(to, channel, frame);
+        return;
+    }
+    std::vector<PeerId> now;
+    now.reserve(to.size());
+    Frame held{channel, nullptr};
+    for (PeerId id : to) {
+        Receiver& r = receivers_[id];
+        auto lane = r.lanes.find(from);
+        // Behind its own lane's frames, never ahead of them.
+        if ((lane == r.lanes.end() || lane->second.frames.empty()) && RoomFor(id, r) > 0) {
+            r.room -= std::min(r.room, frame.size());
+            now.push_back(id);
+            continue;
+        }
+        if (!held.bytes) held.bytes = std::make_shared<const std::vector<uint8_t>>(frame);
+        Hold(from, id, r, held);
+    }
+    transport_.SendToMany(now, channel, frame);
+}
+
+size_t RelayBudget::RoomFor(PeerId id, Receiver& r) {
+    if (!r.measured) {
+        size_t queued = transport_.QueuedBytes(id);
+        r.room = queued < limits_.queueBytes ? limits_.queueBytes - queued : 0;
+        r.measured = true;
+    }
+    return r.room;
+}
+
+void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame) {
+    Lane& lane = r.lanes[from];
+    size_t size = frame.bytes->size();
+    if (lane.bytes + size > limits_.laneBytes) {
+        ++dropped_;
+        Debug::LogWarningFrom("Room server: relay budget",
+                              "Room server: dropped a frame from peer " + std::to_string(from) + " for peer " +
+                                  std::to_string(to) + ": " + std::to_string(limits_.laneBytes) +
+                                  " bytes of that sender's frames already wait for that receiver");
+        return;
+    }
+    lane.frames.push_back(frame);
+    lane.bytes += size;
+    r.heldBytes += size;
+}
+
+void RelayBudget::Pump() {
+    for (auto& [id, r] : receivers_) {
+        r.measured = false;
+        if (r.heldBytes > 0) Drain(id, r);
+    }
+}
+
+void RelayBudget::Drain(PeerId id, Receiver& r) {
+    std::vector<std::pair<size_t, Lane*>> turn;
+    while (r.heldBytes > 0 && RoomFor(id, r) > 0) {
+        // One frame from each lane a turn, the shortest lane first: a sender
+        // with little to say is not kept behind a flood.
+        turn.clear();
+        for (auto& [from, lane] : r.lanes)
+            if (!lane.frames.empty()) turn.emplace_back(lane.bytes, &lane);
+        std::sort(turn.begin(), turn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [bytes, lane] : turn) {
+            if (RoomFor(id, r) == 0) break;
+            Frame frame = std::move(lane->frames.front());
+            lane->frames.pop_front();
+            size_t size = frame.bytes->size();
+            lane->bytes -= size;
+            r.heldBytes -= size;
+            r.room -= std::min(r.room, size);
+            transport_.Send(id, frame.channel, *frame.bytes);
+        }
+    }
+    std::erase_if(r.lanes, [](const auto& entry) { return entry.second.frames.empty(); });
+}
+
+void RelayBudget::Forget(PeerId peer) {
+    ForgetReceiver(peer);
+    ForgetSender(peer);
+}
+
+void RelayBudget::ForgetReceiver(PeerId peer) { receivers_.erase(peer); }
+
+void RelayBudget::ForgetSender(PeerId peer) {
+    for (auto& [id, r] : receivers_) {
+        auto lane = r.lanes.find(peer);
+        if (lane == r.lanes.end()) continue;
+        r.heldBytes -= lane->second.bytes;
+        r.lanes.erase(lane);
+    }
+}
+
+size_t RelayBudget::heldBytes(PeerId receiver) const {
+    auto it = receivers_.find(receiver);
+    return it == receivers_.end() ? 0 : it->second.heldBytes;
+}
+
+size_t RelayBudget::heldBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, r] : receivers_) bytes += r.heldBytes;
+    return bytes;
+}
+
+} // namespace engine::net

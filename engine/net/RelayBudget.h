@@ -1,0 +1,80 @@
+#pragma once
+// What the room server relays to each receiver, held back once the transport
+// already holds enough for it. Held frames wait in one lane per sender (the
+// server's own messages about a peer go in that peer's lane), each lane in
+// the order it was sent, and a receiver's lanes take turns shortest first. So
+// a sender that fills a receiver's queue only delays itself: the others'
+// frames wait behind at most `queueBytes` in the transport and one frame from
+// each busier lane. Nothing is held while a receiver keeps up.
+//
+// Only a lane past `laneBytes` loses frames, the newest first, whatever
+// their class: a sender that far ahead of its receiver is flooding it or the
+// receiver has stopped reading. Lanes go when their sender or receiver does.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+
+struct RelayLimits {
+    // Bytes a receiver's next frame may wait behind in the transport, beyond
+    // what its link carries at once, before relayed frames wait in the
+    // server instead (0: no budget, every frame handed over at once).
+    size_t queueBytes = 16 * 1024;
+    // Bytes of one sender's frames that may wait for one receiver.
+    size_t laneBytes = 256 * 1024;
+};
+
+class RelayBudget {
+public:
+    RelayBudget(ServerTransport& transport, RelayLimits limits) : transport_(transport), limits_(limits) {}
+
+    // Relays a frame from `from`'s lane (a peer id) to each of `to`.
+    void Send(PeerId from, const std::vector<PeerId>& to, Channel channel, const std::vector<uint8_t>& frame);
+    // Hands over what the transport has room for. Call each round once the
+    // transport has sent what it could.
+    void Pump();
+    // Drops what waits from the peer and for it.
+    void Forget(PeerId peer);
+    // Drops what waits for the peer (it left the room the frames were for).
+    void ForgetReceiver(PeerId peer);
+    // Drops what waits from the peer (it was cut off).
+    void ForgetSender(PeerId peer);
+
+    size_t heldBytes(PeerId receiver) const;
+    size_t heldBytes() const;
+    uint64_t dropped() const { return dropped_; }
+
+private:
+    struct Frame {
+        Channel channel;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    struct Lane {
+        std::deque<Frame> frames;
+        size_t bytes = 0;
+    };
+    struct Receiver {
+        std::map<PeerId, Lane> lanes; // by sender
+        size_t heldBytes = 0;
+        // The transport's room for it this round; unknown until asked.
+        bool measured = false;
+        size_t room = 0;
+    };
+
+    size_t RoomFor(PeerId id, Receiver& r);
+    void Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame);
+    void Drain(PeerId id, Receiver& r);
+
+    ServerTransport& transport_;
+    RelayLimits limits_;
+    std::map<PeerId, Receiver> receivers_;
+    uint64_t dropped_ = 0;
+};
+
+} // namespace engine::net
