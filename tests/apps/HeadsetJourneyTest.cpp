@@ -90,14 +90,14 @@ TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndF
     const size_t hidden = log.find("VR menu hidden", shown);
     ASSERT_LT(shown, touched) << log;
     ASSERT_LT(touched, hidden) << log;
-    // Gazed at as the menu comes up: it calibrates the avatar (once, though
-    // the gaze stays on it until the head turns away).
-    const size_t byGaze = Count(log, "\nCalibrate\n", shown, touched);
-    EXPECT_GE(byGaze, 1u) << log;
+    // Gazed at as the menu comes up: it calibrates the avatar once, though
+    // the gaze stays on it until the head turns away (and both the avatar and
+    // its behaviours hear the button's request).
+    EXPECT_EQ(Count(log, "\nCalibrate\n", shown, touched), 1u) << log;
     // Three presses of the finger button, the second within the first's
     // cooldown: two calibrations.
     EXPECT_EQ(Count(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
-    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2 * byGaze) << log;
+    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2u) << log;
     StopAll();
 }
 
