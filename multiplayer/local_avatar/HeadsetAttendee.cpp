@@ -4,9 +4,11 @@
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Primitives.h"
@@ -15,6 +17,7 @@
 #include "engine/xr/XRSettings.h"
 #include "interaction/pointers/ColoringInteractionPointer.h"
 #include "interaction/pointers/MenuManager.h"
+#include "multiplayer/RelayPlayer.h"
 #include "multiplayer/local_avatar/HeadsetLoadingBox.h"
 #include "multiplayer/local_avatar/HeadsetPanels.h"
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
@@ -149,6 +152,27 @@ void AddFingerTip(HandTarget& hand, bool isLeft) {
 
 VQ_DEFINE_TYPE(HeadsetAttendee)
 
+void HeadsetAttendee::IgnoreOwnPresence(engine::GameObject& avatar) {
+    // Looked for twice a second until there is one (it comes with the room).
+    if ((!mPresence || !mPresence->isLocal()) && engine::Time::frameCount() % 30 == 0) {
+        mPresence = nullptr;
+        for (RelayPlayer* player : engine::FindObjectsOfType<RelayPlayer>())
+            if (player->isLocal()) mPresence = player;
+    }
+    RelayPlayer* presence = mPresence.get();
+    if (!presence || !presence->isLocal()) return;
+    // Again each frame: a pair is forgotten once either collider is switched
+    // off, and the hands switch theirs as they touch and let go.
+    auto on = [](engine::GameObject& root) {
+        std::vector<engine::Collider*> colliders = root.GetComponentsInChildren<engine::Collider>();
+        std::erase_if(colliders, [](engine::Collider* c) { return !c->enabled(); });
+        return colliders;
+    };
+    const std::vector<engine::Collider*> mine = on(avatar);
+    for (engine::Collider* own : on(*presence->gameObject()))
+        for (engine::Collider* collider : mine) engine::Physics::IgnoreCollision(own, collider);
+}
+
 void HeadsetAttendee::Update() {
     auto* humanoid = GetComponent<HumanoidControl>();
     if (!humanoid || !engine::XRSettings::isDeviceActive()) return;
@@ -156,6 +180,7 @@ void HeadsetAttendee::Update() {
         mWorn = true;
         Wear(*humanoid);
     }
+    IgnoreOwnPresence(*humanoid->gameObject());
     // A new body brings new fingers.
     if (HandTarget* left = humanoid->leftHandTarget.get()) AddFingerTip(*left, true);
     if (HandTarget* right = humanoid->rightHandTarget.get()) AddFingerTip(*right, false);

@@ -13,6 +13,8 @@ namespace Kardel::Humanoid {
 class HumanoidControl;
 }
 
+class RelayPlayer;
+
 class HeadsetAttendee : public engine::Behaviour {
     VQ_TYPE(HeadsetAttendee, engine::Behaviour)
 
@@ -39,5 +41,9 @@ public:
 
 private:
     void Wear(Kardel::Humanoid::HumanoidControl& humanoid);
+    // The wearer's own presence carries a collider at its right hand for the
+    // others' hands; the wearer's physical hands would bump into it.
+    void IgnoreOwnPresence(engine::GameObject& avatar);
     bool mWorn = false;
+    engine::Ref<RelayPlayer> mPresence;
 };
