@@ -3,6 +3,7 @@
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -181,12 +182,21 @@ void HeadsetAttendee::Update() {
         Wear(*humanoid);
     }
     IgnoreOwnPresence(*humanoid->gameObject());
+    if (engine::Time::frameCount() % 30 == 0) HidePhoneHud();
     // A new body brings new fingers.
     if (HandTarget* left = humanoid->leftHandTarget.get()) AddFingerTip(*left, true);
     if (HandTarget* right = humanoid->rightHandTarget.get()) AddFingerTip(*right, false);
 }
 
+void HeadsetAttendee::HidePhoneHud() {
+    engine::GameObject* hud = engine::GameObject::Find(HumanoidBehaviours::kMobileHudObject);
+    if (!hud) return;
+    hud->SetActive(false);
+    engine::Debug::Log("Phone HUD hidden: the headset is on");
+}
+
 void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
+    HidePhoneHud();
     engine::GameObject& avatar = *humanoid.gameObject();
     avatar.AddComponent<Kardel::Humanoid::HeadsetWearer>();
     if (!avatar.GetComponent<Kardel::ControllerInput>()) avatar.AddComponent<Kardel::ControllerInput>();

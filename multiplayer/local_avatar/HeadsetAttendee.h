@@ -5,8 +5,8 @@
 // controller input, each hand carries a menu pointer and a teleport pointer,
 // and the VR menu hangs hidden in the scene until an option button brings it
 // up before the head with a gaze button and a finger button. Both index
-// fingers get the finger tips that finger buttons recognise. The local avatar
-// tree adds it while XR is on.
+// fingers get the finger tips that finger buttons recognise. The phone HUD
+// is hidden. The local avatar tree adds it while XR is on.
 #include "engine/core/Behaviour.h"
 
 namespace Kardel::Humanoid {
@@ -44,6 +44,9 @@ private:
     // The wearer's own presence carries a collider at its right hand for the
     // others' hands; the wearer's physical hands would bump into it.
     void IgnoreOwnPresence(engine::GameObject& avatar);
+    // The phone's on-screen sticks and buttons have no place in a headset:
+    // hidden as the headset goes on, and again should a scene bring them.
+    void HidePhoneHud();
     bool mWorn = false;
     engine::Ref<RelayPlayer> mPresence;
 };

@@ -2,8 +2,9 @@
 // runtime's script: the option button brings the VR menu up before the head,
 // the stick shows a hand's teleport arc and the trigger sends the avatar along
 // it; another attendee in the lobby sees it arrive there. A room change in the
-// headset shows the loading box until the room is built. With hand tracking
-// reported by the runtime, the hands follow the tracked hands, not controllers.
+// headset shows the loading box until the room is built, and no phone HUD.
+// With hand tracking reported by the runtime, the hands follow the tracked
+// hands, not controllers.
 // The lobby's panel rides with the head; the menu's gaze button clicks once
 // gazed at for its dwell, and its finger button once per press, not again
 // within its cooldown. With tracked hands, a pinch takes a ball another
@@ -71,6 +72,12 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     std::string rest;
     ASSERT_TRUE(InOrder(wearer.log(), lines, rest)) << rest << " after the lines before it\n" << Logs();
     EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
+    // The phone's sticks and buttons went as the headset came on, and the
+    // rooms' loads did not bring them back.
+    const std::string log = wearer.log();
+    const size_t hidden = log.find("Phone HUD hidden: the headset is on");
+    ASSERT_NE(hidden, std::string::npos) << log;
+    EXPECT_EQ(log.find("Phone HUD shown", hidden), std::string::npos) << log;
     StopAll();
 }
 
