@@ -24,6 +24,7 @@
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
 #include "tracking/HeadsetWearer.h"
 #include "tracking/input/ControllerInput.h"
+#include "venue/IxoTeleporter.h"
 #include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
@@ -149,6 +150,22 @@ void AddFingerTip(HandTarget& hand, bool isLeft) {
     tip->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
 }
 
+// The right hand's gesture teleporter: pointing shows its arc, closing the
+// hand goes where it ends; so do holding and letting go of the B button.
+void AddGestureTeleporter(HandTarget& hand, Kardel::ControllerInput& input) {
+    engine::GameObject* go = engine::GameObject::Create(HeadsetAttendee::kGestureTeleporterName);
+    go->SetActive(false);
+    go->transform()->SetParent(hand.transform(), false);
+    go->transform()->SetLocalRotation(ControllerTurn(hand));
+    auto* teleporter = go->AddComponent<IxoTeleporter>();
+    go->SetActive(true); // wakes: makes its pointer
+    if (ITeleporter* pointer = teleporter->pointer()) {
+        pointer->SetRayType(static_cast<int>(Kardel::InteractionPointer::RayType::Bezier));
+        pointer->SetMaxDistance(HeadsetAttendee::kGestureTeleportReach);
+    }
+    input.SetEventHandler(false, Kardel::ControllerInput::SideButton::Button2, teleporter, "ActivateAndClick");
+}
+
 } // namespace
 
 VQ_DEFINE_TYPE(HeadsetAttendee)
@@ -207,6 +224,8 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
         AddPointer<Kardel::InteractionPointer>(*hand, kMenuPointerName, Kardel::InteractionPointer::RayType::Straight,
                                                kMenuReach);
     }
+    if (HandTarget* right = humanoid.rightHandTarget.get())
+        AddGestureTeleporter(*right, *avatar.GetComponent<Kardel::ControllerInput>());
     BuildMenu(humanoid);
     avatar.AddComponent<HeadsetLoadingBox>();
     avatar.AddComponent<HeadsetPanels>();

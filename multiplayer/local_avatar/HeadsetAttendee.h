@@ -22,6 +22,9 @@ public:
     static constexpr const char* kMenuName = "VRMenu";
     static constexpr const char* kMenuPointerName = "Menu Pointer";
     static constexpr const char* kTeleportPointerName = "Teleport Pointer";
+    static constexpr const char* kGestureTeleporterName = "Gesture Teleporter";
+    // Reach of its arc before its first use, metres ahead of the hand.
+    static constexpr float kGestureTeleportReach = 3.0f;
     // Reach of a hand's teleport arc, metres ahead of the hand.
     static constexpr float kTeleportReach = 2.0f;
     // Reach of a hand's menu pointer, metres.

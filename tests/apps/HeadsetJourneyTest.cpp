@@ -58,6 +58,21 @@ TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarW
     StopAll();
 }
 
+// Where the right hand's gesture teleporter's 3 m arc meets the carpet.
+const engine::Vector3 kGestureArcEnd{0.25f, 0.0f, -1.9f};
+
+TEST_F(HeadsetJourneyTest, TheRightHandsGestureTeleporterSendsTheAvatarWhereOthersSeeIt) {
+    // B held shows the arc, let go teleports.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/gesture-teleport.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY", {3, 0, -5});
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kGestureArcEnd, kNear); }, 90)) << "seen at " << Seen() << "\n"
+                                                                                 << Logs();
+    StopAll();
+}
+
 TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     apptest::Instance& wearer = Start(
         "wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--room", "EXPO_HALL"});
