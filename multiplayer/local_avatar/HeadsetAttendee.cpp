@@ -1,6 +1,8 @@
 #include "multiplayer/local_avatar/HeadsetAttendee.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/HandSkeleton.h"
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
 #include "engine/core/Debug.h"
@@ -22,6 +24,7 @@
 #include "multiplayer/local_avatar/HeadsetLoadingBox.h"
 #include "multiplayer/local_avatar/HeadsetPanels.h"
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
+#include "multiplayer/local_avatar/VRAvatarControllerVisibility.h"
 #include "tracking/HeadsetWearer.h"
 #include "tracking/input/ControllerInput.h"
 #include "venue/IxoTeleporter.h"
@@ -200,6 +203,7 @@ void HeadsetAttendee::Update() {
     }
     IgnoreOwnPresence(*humanoid->gameObject());
     if (engine::Time::frameCount() % 30 == 0) HidePhoneHud();
+    WireControllerVisibility(*humanoid);
     // A new body brings new fingers.
     if (HandTarget* left = humanoid->leftHandTarget.get()) AddFingerTip(*left, true);
     if (HandTarget* right = humanoid->rightHandTarget.get()) AddFingerTip(*right, false);
@@ -210,6 +214,20 @@ void HeadsetAttendee::HidePhoneHud() {
     if (!hud) return;
     hud->SetActive(false);
     engine::Debug::Log("Phone HUD hidden: the headset is on");
+}
+
+void HeadsetAttendee::WireControllerVisibility(HumanoidControl& humanoid) {
+    auto* visibility = GetComponent<VRAvatarControllerVisibility>();
+    if (!visibility) return;
+    auto wire = [](HandTarget* hand, engine::Ref<engine::GameObject>& model, engine::Ref<engine::GameObject>& tracked) {
+        auto* sensor = hand ? hand->oculus.get() : nullptr;
+        if (!sensor) return;
+        if (!model && sensor->sensorTransform) model = sensor->sensorTransform->gameObject();
+        // The tracked hand's skeleton comes once the runtime reports tracked hands.
+        if (!tracked && sensor->handSkeleton) tracked = sensor->handSkeleton->gameObject();
+    };
+    wire(humanoid.leftHandTarget.get(), visibility->leftController, visibility->leftHand);
+    wire(humanoid.rightHandTarget.get(), visibility->rightController, visibility->rightHand);
 }
 
 void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
@@ -228,5 +246,6 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
         AddGestureTeleporter(*right, *avatar.GetComponent<Kardel::ControllerInput>());
     BuildMenu(humanoid);
     avatar.AddComponent<HeadsetLoadingBox>();
+    avatar.AddComponent<VRAvatarControllerVisibility>();
     avatar.AddComponent<HeadsetPanels>();
 }

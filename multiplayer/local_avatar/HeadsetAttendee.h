@@ -50,6 +50,8 @@ private:
     // The phone's on-screen sticks and buttons have no place in a headset:
     // hidden as the headset goes on, and again should a scene bring them.
     void HidePhoneHud();
+    // The controller models show while their side's tracked hand does not.
+    void WireControllerVisibility(Kardel::Humanoid::HumanoidControl& humanoid);
     bool mWorn = false;
     engine::Ref<RelayPlayer> mPresence;
 };
