@@ -15,6 +15,7 @@
 #include "multiplayer/NetworkingStarter.h"
 #include "multiplayer/RelayPlayerManager.h"
 #include "multiplayer/RelayStarter.h"
+#include "multiplayer/SharedBallTemplate.h"
 #include "multiplayer/VoiceManager.h"
 #include "multiplayer/local_avatar/AvatarOptionsHandler.h"
 #include "multiplayer/local_avatar/SceneScripts.h"
@@ -65,6 +66,7 @@ bool VenueSession::Start(const Options& options) {
     Kardel::Humanoid::HumanoidNetworking::Install();
     SceneScripts::Install();
     IxoPlayerTemplate::Install();
+    SharedBallTemplate::Install();
     VenueUiLibrary::Install();
     // The phone HUD's template asks for the microphone with it (named here so the library keeps it).
     (void)MobilePermissionsRequest::StaticType();

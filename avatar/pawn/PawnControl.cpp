@@ -34,7 +34,7 @@ void PawnControl::Register(engine::TypeInfo& type) {
     type.Method("Stop", &PawnControl::Stop);
     type.Method("Rotate", &PawnControl::Rotate);
     type.Method("Jump", &PawnControl::Jump);
-    type.Method("Calibrate", &PawnControl::Calibrate);
+    type.Method("Calibrate", &PawnControl::CalibrateByName);
     type.Method("set_bodyPull", &PawnControl::set_bodyPull);
 }
 
@@ -210,6 +210,12 @@ void PawnControl::UpdateCharacter() {
 }
 
 // ---- calibration ----
+
+void PawnControl::CalibrateByName() {
+    if (calibratedByNameFrame_ == engine::Time::frameCount()) return;
+    calibratedByNameFrame_ = engine::Time::frameCount();
+    Calibrate();
+}
 
 void PawnControl::Calibrate() {
     engine::Debug::Log("Calibrate");

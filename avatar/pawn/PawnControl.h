@@ -113,6 +113,9 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     virtual void Calibrate();
+    // A calibration asked for by name: once a frame, however many components
+    // of the avatar's object hear the same request.
+    void CalibrateByName();
     virtual void SetStartPosition();
     virtual void SetTrackingHeightToAvatar();
     virtual void AdjustTracking(const engine::Vector3& delta);
@@ -146,6 +149,7 @@ protected:
     engine::Ref<engine::Component> _networking;
 
 private:
+    int calibratedByNameFrame_ = -1;
     // The head's camera sensor transform while it tracks with an XR device.
     engine::Transform* TrackingCameraTransform() const;
     engine::Transform* CameraSensorTransform() const;

@@ -1,12 +1,17 @@
 #include "multiplayer/local_avatar/HeadsetAttendee.h"
 
 #include "avatar/humanoid/HumanoidControl.h"
+#include "avatar/neighbours/HandSkeleton.h"
+#include "avatar/neighbours/Sensor.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HeadTarget.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Primitives.h"
@@ -15,11 +20,14 @@
 #include "engine/xr/XRSettings.h"
 #include "interaction/pointers/ColoringInteractionPointer.h"
 #include "interaction/pointers/MenuManager.h"
+#include "multiplayer/RelayPlayer.h"
 #include "multiplayer/local_avatar/HeadsetLoadingBox.h"
 #include "multiplayer/local_avatar/HeadsetPanels.h"
 #include "multiplayer/local_avatar/HumanoidBehaviours.h"
+#include "multiplayer/local_avatar/VRAvatarControllerVisibility.h"
 #include "tracking/HeadsetWearer.h"
 #include "tracking/input/ControllerInput.h"
+#include "venue/IxoTeleporter.h"
 #include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
@@ -145,9 +153,46 @@ void AddFingerTip(HandTarget& hand, bool isLeft) {
     tip->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
 }
 
+// The right hand's gesture teleporter: pointing shows its arc, closing the
+// hand goes where it ends; so do holding and letting go of the B button.
+void AddGestureTeleporter(HandTarget& hand, Kardel::ControllerInput& input) {
+    engine::GameObject* go = engine::GameObject::Create(HeadsetAttendee::kGestureTeleporterName);
+    go->SetActive(false);
+    go->transform()->SetParent(hand.transform(), false);
+    go->transform()->SetLocalRotation(ControllerTurn(hand));
+    auto* teleporter = go->AddComponent<IxoTeleporter>();
+    go->SetActive(true); // wakes: makes its pointer
+    if (ITeleporter* pointer = teleporter->pointer()) {
+        pointer->SetRayType(static_cast<int>(Kardel::InteractionPointer::RayType::Bezier));
+        pointer->SetMaxDistance(HeadsetAttendee::kGestureTeleportReach);
+    }
+    input.SetEventHandler(false, Kardel::ControllerInput::SideButton::Button2, teleporter, "ActivateAndClick");
+}
+
 } // namespace
 
 VQ_DEFINE_TYPE(HeadsetAttendee)
+
+void HeadsetAttendee::IgnoreOwnPresence(engine::GameObject& avatar) {
+    // Looked for twice a second until there is one (it comes with the room).
+    if ((!mPresence || !mPresence->isLocal()) && engine::Time::frameCount() % 30 == 0) {
+        mPresence = nullptr;
+        for (RelayPlayer* player : engine::FindObjectsOfType<RelayPlayer>())
+            if (player->isLocal()) mPresence = player;
+    }
+    RelayPlayer* presence = mPresence.get();
+    if (!presence || !presence->isLocal()) return;
+    // Again each frame: a pair is forgotten once either collider is switched
+    // off, and the hands switch theirs as they touch and let go.
+    auto on = [](engine::GameObject& root) {
+        std::vector<engine::Collider*> colliders = root.GetComponentsInChildren<engine::Collider>();
+        std::erase_if(colliders, [](engine::Collider* c) { return !c->enabled(); });
+        return colliders;
+    };
+    const std::vector<engine::Collider*> mine = on(avatar);
+    for (engine::Collider* own : on(*presence->gameObject()))
+        for (engine::Collider* collider : mine) engine::Physics::IgnoreCollision(own, collider);
+}
 
 void HeadsetAttendee::Update() {
     auto* humanoid = GetComponent<HumanoidControl>();
@@ -156,12 +201,37 @@ void HeadsetAttendee::Update() {
         mWorn = true;
         Wear(*humanoid);
     }
+    IgnoreOwnPresence(*humanoid->gameObject());
+    if (engine::Time::frameCount() % 30 == 0) HidePhoneHud();
+    WireControllerVisibility(*humanoid);
     // A new body brings new fingers.
     if (HandTarget* left = humanoid->leftHandTarget.get()) AddFingerTip(*left, true);
     if (HandTarget* right = humanoid->rightHandTarget.get()) AddFingerTip(*right, false);
 }
 
+void HeadsetAttendee::HidePhoneHud() {
+    engine::GameObject* hud = engine::GameObject::Find(HumanoidBehaviours::kMobileHudObject);
+    if (!hud) return;
+    hud->SetActive(false);
+    engine::Debug::Log("Phone HUD hidden: the headset is on");
+}
+
+void HeadsetAttendee::WireControllerVisibility(HumanoidControl& humanoid) {
+    auto* visibility = GetComponent<VRAvatarControllerVisibility>();
+    if (!visibility) return;
+    auto wire = [](HandTarget* hand, engine::Ref<engine::GameObject>& model, engine::Ref<engine::GameObject>& tracked) {
+        auto* sensor = hand ? hand->oculus.get() : nullptr;
+        if (!sensor) return;
+        if (!model && sensor->sensorTransform) model = sensor->sensorTransform->gameObject();
+        // The tracked hand's skeleton comes once the runtime reports tracked hands.
+        if (!tracked && sensor->handSkeleton) tracked = sensor->handSkeleton->gameObject();
+    };
+    wire(humanoid.leftHandTarget.get(), visibility->leftController, visibility->leftHand);
+    wire(humanoid.rightHandTarget.get(), visibility->rightController, visibility->rightHand);
+}
+
 void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
+    HidePhoneHud();
     engine::GameObject& avatar = *humanoid.gameObject();
     avatar.AddComponent<Kardel::Humanoid::HeadsetWearer>();
     if (!avatar.GetComponent<Kardel::ControllerInput>()) avatar.AddComponent<Kardel::ControllerInput>();
@@ -172,7 +242,10 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
         AddPointer<Kardel::InteractionPointer>(*hand, kMenuPointerName, Kardel::InteractionPointer::RayType::Straight,
                                                kMenuReach);
     }
+    if (HandTarget* right = humanoid.rightHandTarget.get())
+        AddGestureTeleporter(*right, *avatar.GetComponent<Kardel::ControllerInput>());
     BuildMenu(humanoid);
     avatar.AddComponent<HeadsetLoadingBox>();
+    avatar.AddComponent<VRAvatarControllerVisibility>();
     avatar.AddComponent<HeadsetPanels>();
 }

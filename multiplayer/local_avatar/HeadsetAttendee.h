@@ -5,13 +5,15 @@
 // controller input, each hand carries a menu pointer and a teleport pointer,
 // and the VR menu hangs hidden in the scene until an option button brings it
 // up before the head with a gaze button and a finger button. Both index
-// fingers get the finger tips that finger buttons recognise. The local avatar
-// tree adds it while XR is on.
+// fingers get the finger tips that finger buttons recognise. The phone HUD
+// is hidden. The local avatar tree adds it while XR is on.
 #include "engine/core/Behaviour.h"
 
 namespace Kardel::Humanoid {
 class HumanoidControl;
 }
+
+class RelayPlayer;
 
 class HeadsetAttendee : public engine::Behaviour {
     VQ_TYPE(HeadsetAttendee, engine::Behaviour)
@@ -20,6 +22,9 @@ public:
     static constexpr const char* kMenuName = "VRMenu";
     static constexpr const char* kMenuPointerName = "Menu Pointer";
     static constexpr const char* kTeleportPointerName = "Teleport Pointer";
+    static constexpr const char* kGestureTeleporterName = "Gesture Teleporter";
+    // Reach of its arc before its first use, metres ahead of the hand.
+    static constexpr float kGestureTeleportReach = 3.0f;
     // Reach of a hand's teleport arc, metres ahead of the hand.
     static constexpr float kTeleportReach = 2.0f;
     // Reach of a hand's menu pointer, metres.
@@ -39,5 +44,14 @@ public:
 
 private:
     void Wear(Kardel::Humanoid::HumanoidControl& humanoid);
+    // The wearer's own presence carries a collider at its right hand for the
+    // others' hands; the wearer's physical hands would bump into it.
+    void IgnoreOwnPresence(engine::GameObject& avatar);
+    // The phone's on-screen sticks and buttons have no place in a headset:
+    // hidden as the headset goes on, and again should a scene bring them.
+    void HidePhoneHud();
+    // The controller models show while their side's tracked hand does not.
+    void WireControllerVisibility(Kardel::Humanoid::HumanoidControl& humanoid);
     bool mWorn = false;
+    engine::Ref<RelayPlayer> mPresence;
 };

@@ -187,7 +187,8 @@ void HumanoidBehaviours::ToggleCrosshair() {
 }
 
 void HumanoidBehaviours::Calibrate() {
-    if (HumanoidControl* humanoid = Humanoid()) humanoid->Calibrate();
+    // The avatar's own component hears a request by name on its object too.
+    if (HumanoidControl* humanoid = Humanoid()) humanoid->CalibrateByName();
     if (reticle) reticle->SetActive(true);
     IxoHumanoidManger* registry = Manager();
     if (!registry) return;

@@ -106,9 +106,17 @@ IxoHumanoidManger* LocalAvatarTree::Build(engine::Scene&) {
     AddBody(*humanoidObject);
     // Its trackers, targets and sensors are made as it wakes, from the
     // tracking layer's installed factories.
+    // A headset wearer's hands touch, grab and pinch: physics is set before
+    // the avatar wakes.
+    const bool headset = engine::XRSettings::enabled();
+    if (headset) humanoidObject->SetActive(false);
     auto* humanoid = humanoidObject->AddComponent<HumanoidControl>();
+    if (headset) {
+        humanoid->physics = true;
+        humanoidObject->AddComponent<HeadsetAttendee>();
+        humanoidObject->SetActive(true);
+    }
     DropFingerTouchWithoutHeadset(*humanoid);
-    if (engine::XRSettings::enabled()) humanoidObject->AddComponent<HeadsetAttendee>();
     // The gestures pick these by index.
     Kardel::Dev::AvatarModels::AddHandPoses(humanoid);
     engine::Camera* camera = FirstPersonCamera(*humanoid);

@@ -1,5 +1,6 @@
 #include "multiplayer/local_avatar/VRAvatarControllerVisibility.h"
 
+#include "avatar/neighbours/HandSkeleton.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -23,7 +24,11 @@ void VRAvatarControllerVisibility::UpdateSide(engine::Ref<engine::GameObject>& h
                 skin->SetSharedMaterial(engine::Resources::Load<engine::Material>(kHandMaterial));
         }
     }
-    if (controller) controller->SetActive(!hand || !hand->activeSelf());
+    bool shown = hand && hand->activeSelf();
+    // A tracked hand's skeleton stays active while tracking comes and goes.
+    if (auto* skeleton = shown ? hand->GetComponent<Kardel::Humanoid::HandSkeleton>() : nullptr)
+        shown = skeleton->status == Kardel::Tracker::Status::Tracking;
+    if (controller) controller->SetActive(!shown);
 }
 
 void VRAvatarControllerVisibility::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // Shows each side's controller model only while that side's tracked hand
-// mesh is not shown.
+// mesh is not shown; a hand wired as a hand skeleton counts as shown while it
+// tracks.
 #include "engine/core/Behaviour.h"
 
 class VRAvatarControllerVisibility : public engine::Behaviour {

@@ -2,15 +2,19 @@
 // runtime's script: the option button brings the VR menu up before the head,
 // the stick shows a hand's teleport arc and the trigger sends the avatar along
 // it; another attendee in the lobby sees it arrive there. A room change in the
-// headset shows the loading box until the room is built. With hand tracking
-// reported by the runtime, the hands follow the tracked hands, not controllers.
+// headset shows the loading box until the room is built, and no phone HUD.
+// With hand tracking reported by the runtime, the hands follow the tracked
+// hands, not controllers.
 // The lobby's panel rides with the head; the menu's gaze button clicks once
 // gazed at for its dwell, and its finger button once per press, not again
-// within its cooldown.
+// within its cooldown. With tracked hands, a pinch takes a ball another
+// attendee put before the wearer, and that attendee sees where it is carried.
 #include <fstream>
 #include <regex>
 
 #include "apps/support/VenueJourney.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkView.h"
 
 namespace {
 
@@ -54,6 +58,21 @@ TEST_F(HeadsetJourneyTest, TheMenuOpensFromItsButtonAndTheArcTeleportsTheAvatarW
     StopAll();
 }
 
+// Where the right hand's gesture teleporter's 3 m arc meets the carpet.
+const engine::Vector3 kGestureArcEnd{0.25f, 0.0f, -1.9f};
+
+TEST_F(HeadsetJourneyTest, TheRightHandsGestureTeleporterSendsTheAvatarWhereOthersSeeIt) {
+    // B held shows the arc, let go teleports.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/gesture-teleport.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY", {3, 0, -5});
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kGestureArcEnd, kNear); }, 90)) << "seen at " << Seen() << "\n"
+                                                                                 << Logs();
+    StopAll();
+}
+
 TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     apptest::Instance& wearer = Start(
         "wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--room", "EXPO_HALL"});
@@ -68,6 +87,12 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     std::string rest;
     ASSERT_TRUE(InOrder(wearer.log(), lines, rest)) << rest << " after the lines before it\n" << Logs();
     EXPECT_EQ(rest.find("VR loading box shown"), std::string::npos) << "shown again\n" << Logs();
+    // The phone's sticks and buttons went as the headset came on, and the
+    // rooms' loads did not bring them back.
+    const std::string log = wearer.log();
+    const size_t hidden = log.find("Phone HUD hidden: the headset is on");
+    ASSERT_NE(hidden, std::string::npos) << log;
+    EXPECT_EQ(log.find("Phone HUD shown", hidden), std::string::npos) << log;
     StopAll();
 }
 
@@ -90,14 +115,14 @@ TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndF
     const size_t hidden = log.find("VR menu hidden", shown);
     ASSERT_LT(shown, touched) << log;
     ASSERT_LT(touched, hidden) << log;
-    // Gazed at as the menu comes up: it calibrates the avatar (once, though
-    // the gaze stays on it until the head turns away).
-    const size_t byGaze = Count(log, "\nCalibrate\n", shown, touched);
-    EXPECT_GE(byGaze, 1u) << log;
+    // Gazed at as the menu comes up: it calibrates the avatar once, though
+    // the gaze stays on it until the head turns away (and both the avatar and
+    // its behaviours hear the button's request).
+    EXPECT_EQ(Count(log, "\nCalibrate\n", shown, touched), 1u) << log;
     // Three presses of the finger button, the second within the first's
     // cooldown: two calibrations.
     EXPECT_EQ(Count(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
-    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2 * byGaze) << log;
+    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2u) << log;
     StopAll();
 }
 
@@ -136,6 +161,50 @@ TEST_F(HeadsetJourneyTest, HandTrackingReportedByTheRuntimeMovesTheHandsByTheTra
     EXPECT_NEAR(std::stof(right[1]) - std::stof(left[1]), 0.6f, 0.02f) << left[0] << "\n" << right[0];
     EXPECT_NEAR(std::stof(left[2]), std::stof(right[2]), 0.02f);
     EXPECT_EQ(wearer.Stop(), 0) << Logs();
+}
+
+// Just before the right hand of a wearer at the lobby's entrance, in reach of
+// the thumb and index tips once the hand comes 0.2 m forward.
+const engine::Vector3 kBallAt{0.24f, 1.39f, -4.44f};
+
+std::string Text(const engine::Vector3& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+TEST_F(HeadsetJourneyTest, ATrackedHandsPinchCarriesABallWhereAnotherAttendeeSeesIt) {
+    // The script's right hand closes thumb and index, comes forward to the
+    // ball, carries it to the right and opens.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/tracked-pinch.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY", {3, 0, -5});
+    engine::GameObject* ball = peer->PlaceBall(kBallAt);
+    ASSERT_NE(ball, nullptr);
+    const int ballView = ball->GetComponent<engine::NetworkView>()->viewID();
+    auto wearersPlayer = [&]() -> const mptest::SeenPlayer* {
+        for (const auto& [actor, player] : peer->Players()) return player;
+        return nullptr;
+    };
+    // Let go, it streams again from the wearer, who took it over.
+    auto carried = [&] {
+        const mptest::SeenPlayer* player = wearersPlayer();
+        return player && !player->letGos.empty() && ball->transform()->position().x > kBallAt.x + 0.1f;
+    };
+    ASSERT_TRUE(ServeUntil(carried, 90)) << "the ball at " << Text(ball->transform()->position()) << "\n" << Logs();
+    const mptest::SeenPlayer& player = *wearersPlayer();
+    ASSERT_EQ(player.grabs.size(), 1u);
+    EXPECT_EQ(player.grabs[0].nwId_grabbedObject, static_cast<uint64_t>(ballView));
+    EXPECT_FALSE(player.grabs[0].isLeft);
+    EXPECT_EQ(player.grabs[0].grabType, 1) << "a pinch";
+    EXPECT_FALSE(player.letGos[0].isLeft);
+    // Where the right hand let it go, as the attendee sees the hand.
+    ASSERT_TRUE(player.avatars.begin() != player.avatars.end() && player.avatars.begin()->second.pose);
+    const mptest::SeenAvatar& avatar = player.avatars.begin()->second;
+    const engine::Vector3 hand = avatar.World(avatar.pose->rightHand);
+    EXPECT_LT(engine::Vector3::Distance(ball->transform()->position(), hand), 0.15f)
+        << "the ball at " << Text(ball->transform()->position()) << ", the hand at " << Text(hand);
+    StopAll();
 }
 
 } // namespace

@@ -148,7 +148,9 @@ void OculusHand::Update() {
             if (oculusController) oculusController->SetShow(false);
             return;
         }
-        // Controllers are not read while hand tracking is on.
+        // Controllers are not read while hand tracking is on; their models
+        // show again while the hand is lost.
+        if (oculusController) oculusController->SetShow(true);
         handBone.confidence.position = 0.0f;
         handBone.confidence.rotation = 0.0f;
         return;

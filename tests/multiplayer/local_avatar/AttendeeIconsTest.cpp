@@ -2,6 +2,7 @@
 // controller models beside tracked hands.
 #include <gtest/gtest.h>
 
+#include "avatar/neighbours/HandSkeleton.h"
 #include "core/GameStateManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -210,6 +211,23 @@ TEST_P(ControllerVisibilityTest, AControllerShowsOnlyWhileItsHandMeshIsNot) {
         Frames(1);
         EXPECT_TRUE(visibility->leftController->activeSelf());
         EXPECT_EQ(visibility->leftHand.get(), leftSkin->gameObject());
+    }
+}
+
+// The headset's tracked hands are skeletons that stay active: the controller
+// hides while the hand tracks and comes back when tracking is lost.
+TEST_F(IconsTest, ATrackedHandSkeletonHidesItsControllerWhileItTracks) {
+    auto* visibility = engine::GameObject::Create("Controllers")->AddComponent<VRAvatarControllerVisibility>();
+    visibility->rightController = engine::GameObject::Create("Right Touch Controller");
+    auto* skeleton = engine::GameObject::Create("Right Hand Skeleton")->AddComponent<Kardel::Humanoid::HandSkeleton>();
+    visibility->rightHand = skeleton->gameObject();
+    using Status = Kardel::Tracker::Status;
+    for (const auto& [status, controllerShown] :
+         {std::pair{Status::Tracking, false}, std::pair{Status::Present, true}, std::pair{Status::Tracking, false},
+          std::pair{Status::Unavailable, true}}) {
+        skeleton->status = status;
+        Frames(1);
+        EXPECT_EQ(visibility->rightController->activeSelf(), controllerShown) << static_cast<int>(status);
     }
 }
 

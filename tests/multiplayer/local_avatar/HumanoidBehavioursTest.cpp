@@ -558,7 +558,8 @@ TEST_F(HumanoidBehavioursTest, CrosshairThirdPersonViewAndCalibration) {
     EXPECT_TRUE(reticle->activeSelf());
     EXPECT_TRUE(humanoid->leftHandTarget->armAnimator->enabled);
     EXPECT_TRUE(humanoid->rightHandTarget->armAnimator->enabled);
-    EXPECT_TRUE(log.Contains("Calibrate"));
+    // The avatar and these behaviours both hear the request: one calibration.
+    EXPECT_EQ(Lines(log, "Calibrate"), 1);
 }
 
 } // namespace

@@ -39,7 +39,9 @@ engine::Vector3 SeenAvatar::World(const HN::HumanoidTargetPose& part) const {
 void SeenPlayer::Register(engine::TypeInfo& type) {
     engine::RemoteCalls::Add(type, "RpcInstantiateHumanoid", &SeenPlayer::RpcInstantiateHumanoid);
     engine::RemoteCalls::Add(type, "RpcDestroyHumanoid", &SeenPlayer::RpcDestroyHumanoid);
-    for (const char* call : {"RpcGrab", "RpcLetGo", "RpcChangeAvatar", "RpcSyncTracking"})
+    engine::RemoteCalls::Add(type, "RpcGrab", &SeenPlayer::RpcGrab);
+    engine::RemoteCalls::Add(type, "RpcLetGo", &SeenPlayer::RpcLetGo);
+    for (const char* call : {"RpcChangeAvatar", "RpcSyncTracking"})
         engine::RemoteCalls::Add(type, call, &SeenPlayer::RpcOther);
 }
 
@@ -59,6 +61,22 @@ void SeenPlayer::RpcDestroyHumanoid(const std::vector<uint8_t>& data, const engi
         avatars.erase(message->humanoidId);
     else
         refused.push_back("RpcDestroyHumanoid: " + reason);
+}
+
+void SeenPlayer::RpcGrab(const std::vector<uint8_t>& data, const engine::RpcInfo&) {
+    std::string reason;
+    if (auto message = HN::Decode<HN::Grab>(data, &reason))
+        grabs.push_back(*message);
+    else
+        refused.push_back("RpcGrab: " + reason);
+}
+
+void SeenPlayer::RpcLetGo(const std::vector<uint8_t>& data, const engine::RpcInfo&) {
+    std::string reason;
+    if (auto message = HN::Decode<HN::LetGo>(data, &reason))
+        letGos.push_back(*message);
+    else
+        refused.push_back("RpcLetGo: " + reason);
 }
 
 void SeenPlayer::OnSerializeView(engine::SerializationStream& stream, const engine::StreamInfo&) {
@@ -98,8 +116,13 @@ VoicePeer::VoicePeer(engine::RoomClient::TransportFactory factory, std::string m
     auto* player = playerTemplate_->AddComponent<SeenPlayer>();
     player->arrivals = &arrivals_;
     playerView->AddObserved(player);
+    ballTemplate_ = engine::GameObject::CreateTemplate("Shared Ball");
+    auto* ballView = ballTemplate_->AddComponent<engine::NetworkView>();
+    ballView->ownershipTransfer = engine::OwnershipOption::Takeover;
+    ballView->AddObserved(ballTemplate_->AddComponent<engine::TransformSync>());
     room.SetTemplateProvider([this](std::string_view name) -> engine::GameObject* {
         if (name == "IxoPlayer") return template_;
+        if (name == "Shared Ball") return ballTemplate_;
         if (name == "HumanoidPlayer") return playerTemplate_;
         return nullptr;
     });
@@ -130,6 +153,10 @@ engine::GameObject* VoicePeer::MakePresence(const engine::Vector3& at) {
     if (!presence_) presence_ = room.Instantiate("IxoPlayer", at, engine::Quaternion::identity, 0);
     if (voice.state() != engine::ClientState::Joined) voice.ConnectAndJoin();
     return presence_.get();
+}
+
+engine::GameObject* VoicePeer::PlaceBall(const engine::Vector3& at) {
+    return room.Instantiate("Shared Ball", at, engine::Quaternion::identity, 0);
 }
 
 void VoicePeer::MoveTo(const engine::Vector3& at) {

@@ -85,13 +85,18 @@ public:
     void OnNetworkInstantiate(const engine::InstantiateInfo& info) override;
     void RpcInstantiateHumanoid(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
     void RpcDestroyHumanoid(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
-    // Grabs, let-gos and looks are taken and not shown.
+    void RpcGrab(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
+    void RpcLetGo(const std::vector<uint8_t>& data, const engine::RpcInfo& info);
+    // Avatar changes and looks are taken and not shown.
     void RpcOther(const std::vector<uint8_t>&, const engine::RpcInfo&) {}
     void OnSerializeView(engine::SerializationStream& stream, const engine::StreamInfo& info) override;
 
     std::vector<Arrival>* arrivals = nullptr;
     // By humanoidId; a pose of an avatar never announced is kept too.
     std::map<uint8_t, SeenAvatar> avatars;
+    // The grabs and let-gos announced, in order.
+    std::vector<Kardel::Humanoid::HumanoidNetworking::Grab> grabs;
+    std::vector<Kardel::Humanoid::HumanoidNetworking::LetGo> letGos;
     // Records that did not decode, with the reason.
     std::vector<std::string> refused;
 };
@@ -109,6 +114,10 @@ public:
     // Its presence object, made once in the current room.
     engine::GameObject* MakePresence(const engine::Vector3& at = engine::Vector3::zero);
     void MoveTo(const engine::Vector3& at);
+    // Puts a shared ball (the venue's "Shared Ball": a view that streams its
+    // transform and passes to whoever asks) into the room; its copy here
+    // shows where the others move it.
+    engine::GameObject* PlaceBall(const engine::Vector3& at);
 
     // Takes and sends what is due; call between server rounds.
     void Service();
@@ -140,6 +149,7 @@ public:
 private:
     engine::GameObject* template_ = nullptr;
     engine::GameObject* playerTemplate_ = nullptr;
+    engine::GameObject* ballTemplate_ = nullptr;
     engine::GameObject* recorderObject_ = nullptr;
     engine::VoiceRecorder* recorder_ = nullptr;
     engine::Ref<engine::GameObject> presence_;
