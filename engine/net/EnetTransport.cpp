@@ -104,7 +104,10 @@ public:
         servicing_ = nullptr;
         CountReceived();
         UpdateFilter();
-        if (Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
+        // Sooner when connections are coming in fast.
+        bool filling = host_->peerCount < slots_ &&
+                       host_->peers[host_->peerCount - kSpareSlots / 2].state != ENET_PEER_STATE_DISCONNECTED;
+        if (filling || Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
     }
 
     void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
@@ -387,8 +390,9 @@ private:
     // ENet walks every slot of its peer table in each round, used or not, and
     // takes a new connection into the lowest free slot; a table of a few
     // thousand slots cost a busy host a tenth of its time. So ENet sees the
-    // slots up to the highest in use and a margin for new connections (those
-    // beyond it until the next fit are dropped, and the client asks again).
+    // slots up to the highest in use and a margin for new connections, made
+    // again once half the margin is taken (those beyond it in one round are
+    // dropped, and the client asks again).
     void FitPeerTable() {
         lastFit_ = Clock::now();
         size_t highest = 0;
@@ -460,7 +464,7 @@ private:
     int wake_;     // readable once Wake was called
     size_t slots_; // ENet's whole peer table
     Clock::time_point lastFit_{};
-    static constexpr size_t kSpareSlots = 128;
+    static constexpr size_t kSpareSlots = 256;
     static constexpr auto kFitEvery = std::chrono::milliseconds(20);
     static constexpr size_t kReceiveBatch = 64;
     static constexpr int kMaxDrainRounds = 64;
