@@ -45,7 +45,7 @@ ENetPacket* MakePacket(Channel channel, const std::vector<uint8_t>& frame) {
 // ENet thins a peer's unreliable packets whenever one round trip comes back
 // much slower than the last period's lowest, and lets them through again only
 // slowly. On a busy host acknowledgements come late without any loss on the
-// path, so streams were thinned by a third for good after a stall. Rates are
+// path, so streams stayed thinned by up to a third after a stall. Rates are
 // capped by the room server instead; the setting also reaches the other end.
 void HoldThrottleOpen(ENetPeer* peer) {
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
