@@ -45,7 +45,7 @@ ENetPacket* MakePacket(Channel channel, const std::vector<uint8_t>& frame) {
 // ENet thins a peer's unreliable packets whenever one round trip comes back
 // much slower than the last period's lowest, and lets them through again only
 // slowly. On a busy host acknowledgements come late without any loss on the
-// path, so streams were thinned by a third for good after a stall. Rates are
+// path, so streams stayed thinned by up to a third after a stall. Rates are
 // capped by the room server instead; the setting also reaches the other end.
 void HoldThrottleOpen(ENetPeer* peer) {
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
@@ -105,7 +105,10 @@ public:
         servicing_ = nullptr;
         CountReceived();
         UpdateFilter();
-        if (Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
+        // Sooner when connections are coming in fast.
+        bool filling = host_->peerCount < slots_ &&
+                       host_->peers[host_->peerCount - kSpareSlots / 2].state != ENET_PEER_STATE_DISCONNECTED;
+        if (filling || Clock::now() - lastFit_ >= kFitEvery) FitPeerTable();
     }
 
     void PollHost(std::vector<TransportEvent>& events, int timeoutMs) {
@@ -406,8 +409,9 @@ private:
     // ENet walks every slot of its peer table in each round, used or not, and
     // takes a new connection into the lowest free slot; a table of a few
     // thousand slots cost a busy host a tenth of its time. So ENet sees the
-    // slots up to the highest in use and a margin for new connections (those
-    // beyond it until the next fit are dropped, and the client asks again).
+    // slots up to the highest in use and a margin for new connections, made
+    // again once half the margin is taken (those beyond it in one round are
+    // dropped, and the client asks again).
     void FitPeerTable() {
         lastFit_ = Clock::now();
         size_t highest = 0;
@@ -480,7 +484,7 @@ private:
     int wake_;     // readable once Wake was called
     size_t slots_; // ENet's whole peer table
     Clock::time_point lastFit_{};
-    static constexpr size_t kSpareSlots = 128;
+    static constexpr size_t kSpareSlots = 256;
     static constexpr auto kFitEvery = std::chrono::milliseconds(20);
     static constexpr size_t kReceiveBatch = 64;
     static constexpr int kMaxDrainRounds = 64;
