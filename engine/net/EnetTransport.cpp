@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "engine/core/Debug.h"
 #include "engine/net/BarredSourceFilter.h"
@@ -232,9 +233,11 @@ public:
         auto it = peers_.find(peer);
         if (it == peers_.end()) return 0;
         const ENetPeer* p = it->second;
+        // Summed per peer as asked, once for each queued frame.
+        for (; queuedSummed_ < queued_.size(); ++queuedSummed_)
+            queuedBytes_[queued_[queuedSummed_].peer] += queued_[queuedSummed_].packet->dataLength;
         size_t bytes = p->reliableDataInTransit;
-        for (const Queued& q : queued_)
-            if (q.peer == peer) bytes += q.packet->dataLength;
+        if (auto q = queuedBytes_.find(peer); q != queuedBytes_.end()) bytes += q->second;
         const ENetList& commands = p->outgoingCommands;
         for (auto c = enet_list_begin(&commands); c != enet_list_end(&commands); c = enet_list_next(c))
             bytes += reinterpret_cast<const ENetOutgoingCommand*>(c)->fragmentLength;
@@ -404,6 +407,8 @@ private:
             if (p->referenceCount == 0) enet_packet_destroy(p);
         queued_.clear();
         packets_.clear();
+        queuedBytes_.clear();
+        queuedSummed_ = 0;
     }
 
     // ENet walks every slot of its peer table in each round, used or not, and
@@ -461,6 +466,8 @@ private:
     Clock::duration coalesce_;
     Clock::time_point lastPush_{};
     std::vector<Queued> queued_;
+    mutable std::unordered_map<PeerId, size_t> queuedBytes_; // of queued_'s first queuedSummed_
+    mutable size_t queuedSummed_ = 0;
     std::vector<ENetPacket*> packets_; // made since the last push
     std::map<PeerId, Received> received_;
     enet_uint32 lastCount_ = 0;

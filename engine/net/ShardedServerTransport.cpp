@@ -47,7 +47,10 @@ ShardedServerTransport::Shard* ShardedServerTransport::ShardOf(PeerId peer) cons
 
 void ShardedServerTransport::Poll(std::vector<TransportEvent>& events, int timeoutMs) {
     std::unique_lock lock(eventsMutex_);
-    for (PeerId p : gone_) addresses_.erase(p);
+    for (PeerId p : gone_) {
+        addresses_.erase(p);
+        handedBytes_.erase(p);
+    }
     gone_.clear();
     if (events_.empty() && timeoutMs > 0)
         eventsReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !events_.empty(); });
@@ -61,6 +64,7 @@ void ShardedServerTransport::Poll(std::vector<TransportEvent>& events, int timeo
 void ShardedServerTransport::Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) {
     Shard* s = ShardOf(peer);
     if (!s) return;
+    CountHanded(peer, *s, frame.size());
     Command c;
     c.peers = {Inner(peer)};
     c.channel = channel;
@@ -68,11 +72,21 @@ void ShardedServerTransport::Send(PeerId peer, Channel channel, const std::vecto
     s->pending.push_back(std::move(c));
 }
 
+void ShardedServerTransport::CountHanded(PeerId peer, const Shard& shard, size_t bytes) {
+    Handed& h = handedBytes_[peer];
+    const uint64_t publication = shard.published.load(std::memory_order_acquire);
+    if (h.publication != publication) h = {publication, 0};
+    h.bytes += bytes;
+}
+
 void ShardedServerTransport::SendToMany(const std::vector<PeerId>& peers, Channel channel,
                                         const std::vector<uint8_t>& frame) {
     if (peers.empty()) return;
     for (PeerId p : peers)
-        if (Shard* s = ShardOf(p)) s->grouping.push_back(Inner(p));
+        if (Shard* s = ShardOf(p)) {
+            s->grouping.push_back(Inner(p));
+            CountHanded(p, *s, frame.size());
+        }
     // One copy of the frame for every shard; each shard shares it among its peers.
     auto shared = std::make_shared<const std::vector<uint8_t>>(frame);
     for (auto& s : shards_) {
@@ -157,6 +171,22 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
+// What the shard last saw waiting for the peer, and what was handed to it since.
+size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
+    Shard* s = ShardOf(peer);
+    if (!s) return 0;
+    size_t bytes = 0;
+    uint64_t publication = 0;
+    {
+        std::lock_guard lock(s->mutex);
+        publication = s->published.load(std::memory_order_relaxed);
+        if (auto it = s->queued.find(peer); it != s->queued.end()) bytes = it->second;
+    }
+    if (auto h = handedBytes_.find(peer); h != handedBytes_.end() && h->second.publication == publication)
+        bytes += h->second.bytes;
+    return bytes;
+}
+
 void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands) {
     ServerTransport& t = *shard.transport;
     for (Command& c : commands) switch (c.kind) {
@@ -227,7 +257,12 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             lastCount = now;
             std::lock_guard lock(shard.mutex);
             shard.received.clear();
-            for (PeerId p : mine) shard.received[Outer(p, index)] = t.ReceivedBytes(p);
+            shard.queued.clear();
+            for (PeerId p : mine) {
+                shard.received[Outer(p, index)] = t.ReceivedBytes(p);
+                if (size_t q = t.QueuedBytes(p)) shard.queued[Outer(p, index)] = q;
+            }
+            shard.published.fetch_add(1, std::memory_order_release);
         }
     }
 }

@@ -35,6 +35,7 @@ public:
     uint16_t port() const override;
     std::string AddressOf(PeerId peer) const override;
     uint64_t ReceivedBytes(PeerId peer) const override;
+    size_t QueuedBytes(PeerId peer) const override;
 
     size_t shards() const { return shards_.size(); }
 
@@ -54,6 +55,9 @@ private:
         mutable std::mutex mutex;
         std::vector<Command> handed;         // guarded by mutex
         std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
+        std::map<PeerId, size_t> queued;     // guarded by mutex; by outer id
+        // Bumped at each publication of the counts above.
+        std::atomic<uint64_t> published{0};
         std::thread thread;
         // Waiting in its transport's Poll with nothing handed to it: only
         // then does it need waking.
@@ -72,6 +76,14 @@ private:
     std::vector<TransportEvent> events_;      // guarded by eventsMutex_
     std::map<PeerId, std::string> addresses_; // guarded by eventsMutex_
     std::vector<PeerId> gone_;                // the caller's: disconnected at its last Poll
+    // The caller's: bytes handed for a peer since its shard last published
+    // what waits for it, so a burst counts before the shard has seen it.
+    struct Handed {
+        uint64_t publication = 0;
+        size_t bytes = 0;
+    };
+    std::map<PeerId, Handed> handedBytes_;
+    void CountHanded(PeerId peer, const Shard& shard, size_t bytes);
 };
 
 } // namespace engine::net
