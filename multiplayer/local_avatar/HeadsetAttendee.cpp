@@ -191,7 +191,9 @@ void HeadsetAttendee::IgnoreOwnPresence(engine::GameObject& avatar) {
     };
     const std::vector<engine::Collider*> mine = on(avatar);
     for (engine::Collider* own : on(*presence->gameObject()))
-        for (engine::Collider* collider : mine) engine::Physics::IgnoreCollision(own, collider);
+        for (engine::Collider* collider : mine)
+            // Each new ignore makes the physics look at both bodies' pairs again.
+            if (!engine::Physics::GetIgnoreCollision(own, collider)) engine::Physics::IgnoreCollision(own, collider);
 }
 
 void HeadsetAttendee::Update() {

@@ -18,6 +18,7 @@
 #include "venue/IxoSitInChair.h"
 #include "venue/IxoSitInSofa.h"
 #include "venue/RoomLoader.h"
+#include "venue/WalkTowardPoint.h"
 #include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/CHWorldLookAtButton3D.h"
 #include "venue/ui/HudPositionManager.h"
@@ -290,7 +291,16 @@ void HumanoidBehaviours::CheckForLookAtUIButtons(engine::GameObject* hitObject) 
     if (movement) movement->StopWalking();
 }
 
+void HumanoidBehaviours::CheckForWalkTargets(engine::GameObject* hitObject) {
+    WalkTowardPoint* target = hitObject ? hitObject->GetComponent<WalkTowardPoint>() : nullptr;
+    if (target == walkTowardPoint.get()) return;
+    if (WalkTowardPoint* previous = walkTowardPoint.get()) previous->OnCursorExit();
+    walkTowardPoint = target;
+    if (target) target->OnCursorEnter();
+}
+
 void HumanoidBehaviours::CheckForLookAt3DButtons(engine::GameObject* hitObject) {
+    CheckForWalkTargets(hitObject);
     if (hitObject) {
         auto* button = hitObject->GetComponent<CHWorldLookAtButton3D>();
         if (!button) {

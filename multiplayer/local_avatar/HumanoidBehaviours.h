@@ -27,6 +27,8 @@ class IxoHumanoidManger;
 class Magnifier;
 class MobileHUD;
 
+class WalkTowardPoint;
+
 class HumanoidBehaviours : public engine::Behaviour, public IHumanoidBehaviours {
     VQ_TYPE(HumanoidBehaviours, engine::Behaviour)
 
@@ -52,6 +54,8 @@ public:
 
     engine::Ref<CHWorldLookAtButton> chWorldLookAtButton;
     engine::Ref<CHWorldLookAtButton3D> chWorldLookAtButton3D;
+    // The walk target the gaze rests on (the gaze is its cursor).
+    engine::Ref<WalkTowardPoint> walkTowardPoint;
     // The seat last marked by the gaze; kept when the gaze moves on, so a tap
     // sits in the seat last looked at.
     engine::GameObject* TouchInteractionTarget() const { return touchInteractionTarget_.get(); }
@@ -82,6 +86,8 @@ public:
 
     void CheckForLookAtUIButtons(engine::GameObject* hitObject);
     void CheckForLookAt3DButtons(engine::GameObject* hitObject);
+    // Resting the gaze on a walk target selects it; looking away drops a pending selection.
+    void CheckForWalkTargets(engine::GameObject* hitObject);
     void CheckForSeats(engine::GameObject* hitObject);
     void CheckForMagnifier(engine::GameObject* hitObject, const engine::Vector3& hitPoint);
     void ActivateTouchInteractiveObject() override;

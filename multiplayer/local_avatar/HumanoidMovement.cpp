@@ -95,7 +95,7 @@ void HumanoidMovement::Register(engine::TypeInfo& type) {
     type.Method("EnableAllWakingDirections", &HumanoidMovement::EnableAllWakingDirections);
     type.Method("DisableAllWakingDirections", &HumanoidMovement::DisableAllWakingDirections);
     type.Method("StartAutomatedWalking", &HumanoidMovement::StartAutomatedWalking);
-    type.Method("StartAutomatedPathWalking", &HumanoidMovement::StartAutomatedPathWalking);
+    type.Method("StartAutomatedPathWalking", &HumanoidMovement::StartAutomatedPathWalkingByName);
     type.Method("ToggleWalking", &HumanoidMovement::ToggleWalking);
 }
 
@@ -438,6 +438,12 @@ void HumanoidMovement::StartAutomatedWalking(CHWorldLookAtButton3D* point) {
     }
     ShowPoint(point->gameObject(), false);
     StartAutomated(point->gameObject());
+}
+
+void HumanoidMovement::StartAutomatedPathWalkingByName(engine::Object* point) {
+    auto* go = dynamic_cast<engine::GameObject*>(point);
+    if (auto* component = go ? nullptr : dynamic_cast<engine::Component*>(point)) go = component->gameObject();
+    StartAutomatedPathWalking(go);
 }
 
 void HumanoidMovement::StartAutomatedPathWalking(engine::GameObject* point) {

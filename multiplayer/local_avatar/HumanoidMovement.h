@@ -92,6 +92,9 @@ public:
     // Also during an automated walk.
     void StopWalking() override;
     void StartAutomatedPathWalking(engine::GameObject* point) override;
+    // By name: to a node object, or to the object of a component that sends
+    // itself (a gaze walk target reports its own component when selected).
+    void StartAutomatedPathWalkingByName(engine::Object* point);
     void StartAutomatedWalking(CHWorldLookAtButton3D* point) override;
     void ToggleWalking();
 

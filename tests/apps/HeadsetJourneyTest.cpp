@@ -73,6 +73,23 @@ TEST_F(HeadsetJourneyTest, TheRightHandsGestureTeleporterSendsTheAvatarWhereOthe
     StopAll();
 }
 
+// The lobby's walk target lies 2.6 m before the entrance; the automated walk
+// stops with the hips 1 m short of it.
+const engine::Vector3 kWalkEnd{0.0f, 0.0f, -3.4f};
+
+TEST_F(HeadsetJourneyTest, AWalkTargetGazedAtIsWalkedToWhereOthersSeeTheAvatar) {
+    // The head looks down at the target for two seconds, then up again.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/gaze-walk.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY", {3, 0, -5});
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kWalkEnd, 0.3f); }, 90)) << "seen at " << Seen() << "\n" << Logs();
+    std::string rest;
+    EXPECT_TRUE(InOrder(wearer.log(), {"begin selection", "selection made"}, rest)) << rest << "\n" << Logs();
+    StopAll();
+}
+
 TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     apptest::Instance& wearer = Start(
         "wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/headset-lab.json", "--room", "EXPO_HALL"});
