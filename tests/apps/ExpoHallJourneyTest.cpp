@@ -1,13 +1,15 @@
 // An attendee walks from the lobby into the expo hall, opens the hall's map
 // from the phone HUD and presses a booth on it: the guided walk takes them to
 // that booth, whose video starts as they enter its zone, and another attendee
-// in the hall sees them standing there. And what the attendee sees on
+// in the hall sees them standing there; there they click the booth's pamphlet
+// rack and its booklet opens. And what the attendee sees on
 // arrival: booths lit by the hall's sun, their shadows on the floor, their
 // pictures on them, under the hall's sky.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "apps/support/PageCapture.h"
@@ -20,11 +22,18 @@ const engine::Vector3 kBooth9Front{21.0f, 0.0f, 8.5f};
 
 // The phone HUD's map button and the map's "Booth 9" button, in screen pixels
 // from the bottom left; pressed well after the hall's loading screen has lifted.
-constexpr const char* kPressMapThenBooth9 = R"({"steps": [
+const std::string kMapThenBooth9 = R"(
  {"at": 60.0, "mouse": {"position": [1120, 660], "left": true}},
  {"at": 60.1, "mouse": {"position": [1120, 660], "left": false}},
  {"at": 61.0, "mouse": {"position": [940, 210], "left": true}},
- {"at": 61.1, "mouse": {"position": [940, 210], "left": false}}]})";
+ {"at": 61.1, "mouse": {"position": [940, 210], "left": false}})";
+const std::string kPressMapThenBooth9 = R"({"steps": [)" + kMapThenBooth9 + "]}";
+
+// Then, standing at booth 9, a click on its pamphlet rack's button, which the
+// attendee's eyes see at (614, 116).
+const std::string kPressMapThenBooth9ThenPamphlet = R"({"steps": [)" + kMapThenBooth9 + R"(,
+ {"at": 90.0, "mouse": {"position": [614, 116], "left": true}},
+ {"at": 90.1, "mouse": {"position": [614, 116], "left": false}}]})";
 
 // Where the arriving attendee sees the sky, a booth's shadow and sunlit floor
 // beside it, and a booth's backdrop: fractions of the picture's width and
@@ -53,6 +62,19 @@ TEST_F(ExpoHallJourneyTest, TheMapsBoothButtonWalksTheAttendeeToTheBoothWhoseVid
     // The hall's entrance lies in one of its areas, whose network room the walker moves to.
     PeerJoins(walker.LastJoinedRoom());
     ASSERT_TRUE(ServeUntil([&] { return SeenNear(kBooth9Front, 1.5f); }, 30)) << "seen at " << Seen() << "\n" << Logs();
+    StopAll();
+}
+
+// Opening the booklet reports the pamphlet to the web API as taken into the
+// swag bag (booth 9, the profile's attendee 9) as the booklet is made.
+TEST_F(ExpoHallJourneyTest, AtTheBoothAClickOnThePamphletRackOpensItsBooklet) {
+    const std::filesystem::path script = folder / "pamphlet.json";
+    std::ofstream(script) << kPressMapThenBooth9ThenPamphlet;
+    apptest::AppProcess& walker = Start("walker", {"--room", "EXPO_HALL", "--input-script", script.string()});
+    ASSERT_TRUE(walker.started());
+    ASSERT_FALSE(walker.WaitForLog("Booth video \\S+/Content/Conference/1/Booth/9/Video1.mp4 started", 150000).empty())
+        << Logs();
+    ASSERT_FALSE(walker.WaitForLog("/api/swagbag/1/9/9", 60000).empty()) << Logs();
     StopAll();
 }
 

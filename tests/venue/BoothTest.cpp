@@ -6,6 +6,7 @@
 #include "core/web/WebCallsUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "support/LocalHttpServer.h"
@@ -15,6 +16,7 @@
 #include "venue/PamphletRack.h"
 #include "venue/support/BoothBundle.h"
 #include "venue/support/VenueFixture.h"
+#include "venue/ui/CHWorldLookAtButton3D.h"
 
 namespace {
 
@@ -135,6 +137,30 @@ TEST_F(BoothTest, ADownloadedBoothIsDressedAndMissingPartsGo) {
     // Parts named like the stand get no web picture request for the name with a blank unescaped.
     EXPECT_EQ(requestsFor("Booth_Stand%201") + requestsFor("Booth_Stand 1"), 1);
     EXPECT_EQ(requestsFor("Booth_Curtains"), 0); // a local picture
+}
+
+// From in front of the booth a click's ray (every layer, triggers too) and the
+// gaze's (its 3D-button layer) both meet the rack's button first, not the rack
+// or the viewer around it; the gaze held on it opens the booklet.
+TEST_F(BoothTest, AClickOrTheGazeFromTheFrontReachesThePamphletButton) {
+    Booth(9, 4, 9);
+    engine::GameObject* booth = WaitForBooth("Booth9");
+    ASSERT_NE(booth, nullptr);
+    engine::GameObject* rack = Part(booth, "Booth_Pamphlet_Rack");
+    ASSERT_NE(rack, nullptr);
+    const engine::Vector3 at = rack->transform()->position();
+    const engine::Ray ray({at.x, at.y, at.z - 3.0f}, {0, 0, 1});
+    for (int mask : {engine::Physics::kDefaultRaycastLayers, 1 << 29}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 10.0f, mask, engine::QueryTriggerInteraction::Collide)) << mask;
+        EXPECT_EQ(hit.collider->gameObject()->name, "PamphletButton") << mask;
+    }
+    auto* viewer = booth->GetComponentInChildren<PamphletRack>(true);
+    ASSERT_NE(viewer, nullptr);
+    auto* button = viewer->GetComponentInChildren<CHWorldLookAtButton3D>(true);
+    ASSERT_NE(button, nullptr);
+    button->OnPointerEnter();
+    EXPECT_TRUE(vqtest::RunFramesUntil([&] { return bool(viewer->pamphletBooklet); }, 0.1f));
 }
 
 TEST_F(BoothTest, VersionNamesThePlaceholder) {

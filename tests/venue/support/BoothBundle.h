@@ -43,8 +43,10 @@ inline engine::GameObject* MakeBoothTree(const std::string& rootName = "Booth_Ty
     BoothPart(root, "TV", {0, 1.3f, 0.8f}, true);
     BoothPart(root, "Booth_Table", {0, 0.4f, -0.5f});
     engine::GameObject* rack = BoothPart(root, "Booth_Pamphlet_Rack", {1.8f, 0.6f, -0.3f});
+    // Where the viewer stands: on the rack's front face, so its button is not inside the rack.
     engine::GameObject* front = engine::GameObject::Create("RackFront");
     front->transform()->SetParent(rack->transform(), false);
+    front->transform()->SetLocalPosition({0, 0, -0.55f});
     BoothPart(root, "Booth_Curtains", {0, 2.5f, 1.6f});
     return root;
 }
