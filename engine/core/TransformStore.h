@@ -50,13 +50,13 @@ public:
         else
             MarkSubtree(slot);
     }
-    // Brings the slot's world pose up to date. While many poses are stale (a
-    // frame that turned many bones before reading any) the first read brings
+    // Brings the slot's world pose up to date. While most poses are stale (a
+    // frame that turned most bones before reading any) the first read brings
     // them all up to date in one pass in slot order, instead of walking a
     // chain of ancestors per read: the results are the same either way.
     void Recompute(int slot) {
         if (dirty_[slot]) {
-            if (dirtyCount_ >= kBatchMin && dirtyCount_ * kBatchShare >= live_)
+            if (dirtyCount_ >= kBatchMin && dirtyCount_ * kBatchShare >= live_ * (kBatchShare - 1))
                 UpdateAll();
             else
                 RecomputeChain(slot);
@@ -117,9 +117,12 @@ private:
     std::vector<uint32_t> stamp_;
     std::vector<Transform*> owner_; // null: a free slot
 
-    // The one pass scans every slot: worth it once an eighth of them are stale.
+    // The one pass only while at least three quarters are stale: with fewer,
+    // the stale poses are mostly moved again before anyone reads them (a
+    // crowd's solvers turn each rig's bones in turn), and the pass would
+    // compute them for nothing.
     static constexpr int kBatchMin = 256;
-    static constexpr int kBatchShare = 8;
+    static constexpr int kBatchShare = 4;
 
     int live_ = 0;
     int dirtyCount_ = 0; // live slots whose world pose is stale

@@ -154,15 +154,16 @@ TEST_F(TransformStoreTest, ManyStalePosesAfterFrameEndMatchTheChains) {
     const uint32_t untouchedStamp = untouchedTip->poseStamp();
     const Vector3 untouchedPosition = untouchedTip->position();
     for (int round = 0; round < 3; ++round) {
-        // Mid-chain joints of all but the last rig, then a few of their roots again.
+        // The first or a mid-chain joint of all but the last rig, then a few of their roots again.
         for (size_t r = 0; r + 1 < roots.size(); ++r) {
-            Transform* joint = roots[r]->GetChild(0)->GetChild(2);
+            Transform* joint = r % 4 == 1 ? roots[r]->GetChild(0)->GetChild(2) : roots[r]->GetChild(0);
             joint->SetLocalRotation(Quaternion::Euler(unit(rng) * 90, unit(rng) * 90, 0));
             if (r % 3 == 0) roots[r]->SetLocalPosition({unit(rng) * 5, 0, unit(rng) * 5});
         }
-        EXPECT_GT(TransformStore::Instance().dirtyCount(), 256);
+        const TransformStore& store = TransformStore::Instance();
+        EXPECT_GT(store.dirtyCount() * 4, store.size() * 3); // enough for the one pass
         ExpectPosesMatchChains(objects);
-        EXPECT_EQ(TransformStore::Instance().dirtyCount(), 0);
+        EXPECT_EQ(store.dirtyCount(), 0);
         EXPECT_EQ(untouchedTip->poseStamp(), untouchedStamp);
         EXPECT_EQ(untouchedTip->position(), untouchedPosition);
     }
