@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <pthread.h>
-#include <set>
 
 namespace engine::net {
 
@@ -47,15 +46,16 @@ ShardedServerTransport::Shard* ShardedServerTransport::ShardOf(PeerId peer) cons
 
 void ShardedServerTransport::Poll(std::vector<TransportEvent>& events, int timeoutMs) {
     std::unique_lock lock(eventsMutex_);
-    for (PeerId p : gone_) {
-        addresses_.erase(p);
-        handedBytes_.erase(p);
-    }
+    for (PeerId p : gone_) addresses_.erase(p);
     gone_.clear();
     if (events_.empty() && timeoutMs > 0)
         eventsReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !events_.empty(); });
     for (auto& e : events_) {
-        if (e.kind == TransportEvent::Kind::Disconnected) gone_.push_back(e.peer);
+        if (e.kind == TransportEvent::Kind::Disconnected) {
+            gone_.push_back(e.peer);
+            // At once: a connection that takes its id over may follow in these events.
+            handedBytes_.erase(e.peer);
+        }
         events.push_back(std::move(e));
     }
     events_.clear();
@@ -64,19 +64,12 @@ void ShardedServerTransport::Poll(std::vector<TransportEvent>& events, int timeo
 void ShardedServerTransport::Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) {
     Shard* s = ShardOf(peer);
     if (!s) return;
-    CountHanded(peer, *s, frame.size());
+    handedBytes_[peer] += frame.size();
     Command c;
     c.peers = {Inner(peer)};
     c.channel = channel;
     c.frame = std::make_shared<const std::vector<uint8_t>>(frame);
     s->pending.push_back(std::move(c));
-}
-
-void ShardedServerTransport::CountHanded(PeerId peer, const Shard& shard, size_t bytes) {
-    Handed& h = handedBytes_[peer];
-    const uint64_t publication = shard.published.load(std::memory_order_acquire);
-    if (h.publication != publication) h = {publication, 0};
-    h.bytes += bytes;
 }
 
 void ShardedServerTransport::SendToMany(const std::vector<PeerId>& peers, Channel channel,
@@ -85,7 +78,7 @@ void ShardedServerTransport::SendToMany(const std::vector<PeerId>& peers, Channe
     for (PeerId p : peers)
         if (Shard* s = ShardOf(p)) {
             s->grouping.push_back(Inner(p));
-            CountHanded(p, *s, frame.size());
+            handedBytes_[p] += frame.size();
         }
     // One copy of the frame for every shard; each shard shares it among its peers.
     auto shared = std::make_shared<const std::vector<uint8_t>>(frame);
@@ -171,26 +164,27 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
-// What the shard last saw waiting for the peer, and what was handed to it since.
+// What the shard last saw waiting for the peer in its transport, and what the
+// caller had handed for it that the shard had not yet passed on by then.
 size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
     Shard* s = ShardOf(peer);
     if (!s) return 0;
-    size_t bytes = 0;
-    uint64_t publication = 0;
+    Shard::Queued seen;
     {
         std::lock_guard lock(s->mutex);
-        publication = s->published.load(std::memory_order_relaxed);
-        if (auto it = s->queued.find(peer); it != s->queued.end()) bytes = it->second;
+        if (auto it = s->queued.find(peer); it != s->queued.end()) seen = it->second;
     }
-    if (auto h = handedBytes_.find(peer); h != handedBytes_.end() && h->second.publication == publication)
-        bytes += h->second.bytes;
-    return bytes;
+    auto h = handedBytes_.find(peer);
+    const uint64_t handed = h == handedBytes_.end() ? 0 : h->second;
+    return seen.bytes + (handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0);
 }
 
-void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands) {
+void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied) {
     ServerTransport& t = *shard.transport;
     for (Command& c : commands) switch (c.kind) {
         case Command::Kind::Send:
+            for (PeerId p : c.peers)
+                if (auto it = applied.find(p); it != applied.end()) it->second += c.frame->size();
             if (c.peers.size() == 1)
                 t.Send(c.peers[0], c.channel, *c.frame);
             else
@@ -213,7 +207,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
     ServerTransport& t = *shard.transport;
     std::vector<Command> commands;
     std::vector<TransportEvent> events;
-    std::set<PeerId> mine; // inner ids
+    std::map<PeerId, uint64_t> mine; // inner ids, with the bytes handed to t for each
     auto lastCount = std::chrono::steady_clock::now();
     while (true) {
         bool stopping = stop_;
@@ -222,7 +216,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             commands.swap(shard.handed);
         }
         bool busy = !commands.empty();
-        Apply(shard, commands);
+        Apply(shard, commands, mine);
         t.Flush();
         if (stopping) return;
         // Woken early by the caller's next frames: idle is set before the
@@ -242,7 +236,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
                 PeerId inner = e.peer;
                 e.peer = Outer(inner, index);
                 if (e.kind == TransportEvent::Kind::Connected) {
-                    mine.insert(inner);
+                    mine[inner] = 0;
                     addresses_[e.peer] = t.AddressOf(inner);
                 } else if (e.kind == TransportEvent::Kind::Disconnected) {
                     mine.erase(inner);
@@ -258,11 +252,10 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             std::lock_guard lock(shard.mutex);
             shard.received.clear();
             shard.queued.clear();
-            for (PeerId p : mine) {
+            for (const auto& [p, handed] : mine) {
                 shard.received[Outer(p, index)] = t.ReceivedBytes(p);
-                if (size_t q = t.QueuedBytes(p)) shard.queued[Outer(p, index)] = q;
+                shard.queued[Outer(p, index)] = {t.QueuedBytes(p), handed};
             }
-            shard.published.fetch_add(1, std::memory_order_release);
         }
     }
 }

@@ -55,16 +55,21 @@ private:
         mutable std::mutex mutex;
         std::vector<Command> handed;         // guarded by mutex
         std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
-        std::map<PeerId, size_t> queued;     // guarded by mutex; by outer id
-        // Bumped at each publication of the counts above.
-        std::atomic<uint64_t> published{0};
+        // What its transport held for a peer, and how many of the caller's
+        // bytes for it the shard had handed to its transport by then.
+        struct Queued {
+            size_t bytes = 0;
+            uint64_t applied = 0;
+        };
+        std::map<PeerId, Queued> queued; // guarded by mutex; by outer id
         std::thread thread;
         // Waiting in its transport's Poll with nothing handed to it: only
         // then does it need waking.
         std::atomic<bool> idle{false};
     };
     void Run(Shard& shard, size_t index);
-    void Apply(Shard& shard, std::vector<Command>& commands);
+    // `applied`: bytes handed to the transport per connected inner id.
+    void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied);
     Shard* ShardOf(PeerId peer) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
@@ -76,14 +81,10 @@ private:
     std::vector<TransportEvent> events_;      // guarded by eventsMutex_
     std::map<PeerId, std::string> addresses_; // guarded by eventsMutex_
     std::vector<PeerId> gone_;                // the caller's: disconnected at its last Poll
-    // The caller's: bytes handed for a peer since its shard last published
-    // what waits for it, so a burst counts before the shard has seen it.
-    struct Handed {
-        uint64_t publication = 0;
-        size_t bytes = 0;
-    };
-    std::map<PeerId, Handed> handedBytes_;
-    void CountHanded(PeerId peer, const Shard& shard, size_t bytes);
+    // The caller's: every byte handed for a peer since it connected. What the
+    // shard has not passed on by its last count still waits, however long
+    // it sat in the queues between the threads.
+    std::map<PeerId, uint64_t> handedBytes_;
 };
 
 } // namespace engine::net
