@@ -46,16 +46,17 @@ ShardedServerTransport::Shard* ShardedServerTransport::ShardOf(PeerId peer) cons
 
 void ShardedServerTransport::Poll(std::vector<TransportEvent>& events, int timeoutMs) {
     std::unique_lock lock(eventsMutex_);
-    for (PeerId p : gone_) addresses_.erase(p);
+    // At the next poll: frames relayed while the caller handled these
+    // events may still have been handed for a peer gone among them.
+    for (PeerId p : gone_) {
+        addresses_.erase(p);
+        handedBytes_.erase(p);
+    }
     gone_.clear();
     if (events_.empty() && timeoutMs > 0)
         eventsReady_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !events_.empty(); });
     for (auto& e : events_) {
-        if (e.kind == TransportEvent::Kind::Disconnected) {
-            gone_.push_back(e.peer);
-            // At once: a connection that takes its id over may follow in these events.
-            handedBytes_.erase(e.peer);
-        }
+        if (e.kind == TransportEvent::Kind::Disconnected) gone_.push_back(e.peer);
         events.push_back(std::move(e));
     }
     events_.clear();
