@@ -160,7 +160,7 @@ void AvatarModels::AddHandPoses(Humanoid::HumanoidControl* humanoid) {
     for (Humanoid::HandTarget* hand : {humanoid->leftHandTarget.get(), humanoid->rightHandTarget.get()}) {
         if (!hand) continue;
         for (const char* name : kHandPoses)
-            if (auto pose = engine::Resources::Load<Humanoid::Pose>(name)) hand->poseMixer_.Add(pose.get());
+            if (auto pose = engine::Resources::Load<Humanoid::Pose>(name)) hand->poseMixer_.Add(pose);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "avatar/poses/PoseMixer.h"
 
+#include <algorithm>
+
 #include "avatar/humanoid/HumanoidControl.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
@@ -101,6 +103,12 @@ MixedPose* PoseMixer::Add(Pose* pose) {
     entry.pose = pose;
     mixedPoses.push_back(entry);
     return &mixedPoses.back();
+}
+
+MixedPose* PoseMixer::Add(std::shared_ptr<Pose> pose) {
+    if (!pose) return nullptr;
+    if (std::find(ownPoses_.begin(), ownPoses_.end(), pose) == ownPoses_.end()) ownPoses_.push_back(pose);
+    return Add(pose.get());
 }
 
 int PoseMixer::GetPoseIx(Pose* pose) {

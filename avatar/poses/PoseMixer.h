@@ -60,6 +60,9 @@ public:
     // An entry holding a new, empty pose.
     virtual MixedPose* Add();
     MixedPose* Add(Pose* pose);
+    // A loaded asset: the mixer keeps it, or unloading the unused assets at
+    // the next room change would take the hand's poses away.
+    MixedPose* Add(std::shared_ptr<Pose> pose);
     int GetPoseIx(Pose* pose);
     void Remove(Pose* pose);
     void Cleanup();
@@ -68,7 +71,7 @@ public:
 
 private:
     int Find(const Pose* pose) const;
-    // The poses made by Add().
+    // The poses made by Add() and the loaded ones added.
     std::vector<std::shared_ptr<Pose>> ownPoses_;
 };
 

@@ -142,12 +142,16 @@ void OculusHand::Update() {
     if (oculusTracker && oculusTracker->handTracking) {
         if (!handSkeleton) handSkeleton = CreateHandSkeleton(hand->isLeft, hand->showRealObjects());
         if (handSkeleton && handSkeleton->status == Tracker::Status::Tracking) {
+            // The tracked fingers make the hand's shape: the mixer only
+            // recognises it, or it would score the poses it had just shown.
+            hand->poseMixer_.poseMode = PoseMixer::PoseMode::Detect;
             UpdateHandFromSkeleton();
             handBone.confidence.position = 0.9f;
             handBone.confidence.rotation = 0.9f;
             if (oculusController) oculusController->SetShow(false);
             return;
         }
+        hand->poseMixer_.poseMode = PoseMixer::PoseMode::Set;
         // Controllers are not read while hand tracking is on; their models
         // show again while the hand is lost.
         if (oculusController) oculusController->SetShow(true);
@@ -155,6 +159,7 @@ void OculusHand::Update() {
         handBone.confidence.rotation = 0.0f;
         return;
     }
+    hand->poseMixer_.poseMode = PoseMixer::PoseMode::Set;
     if (!oculusController) {
         UpdateTarget(&handBone, sensorTransform.get());
         return;

@@ -6,6 +6,7 @@
 
 #include "PosesFixture.h"
 #include "avatar/poses/PoseEvent.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 
 namespace vqtest {
@@ -32,6 +33,17 @@ protected:
     std::vector<std::shared_ptr<Pose>> poses;
     PoseMixer mixer;
 };
+
+// A hand's loaded poses stay with the hand when a room change unloads the
+// assets nothing else uses; only a handle to them, the hand lost its poses.
+TEST_F(PoseMixerTest, ALoadedPoseOutlivesUnloadingTheUnusedAssets) {
+    engine::Resources::RegisterAsset("MixerTestFist", [] { return std::make_shared<Pose>("MixerTestFist"); });
+    mixer.Add(engine::Resources::Load<Pose>("MixerTestFist"));
+    engine::Resources::UnloadUnusedAssets();
+    ASSERT_EQ(mixer.mixedPoses.size(), 1u);
+    ASSERT_TRUE(mixer.mixedPoses[0].pose);
+    EXPECT_EQ(mixer.mixedPoses[0].pose->name, "MixerTestFist");
+}
 
 TEST_F(PoseMixerTest, RaisingAPoseFadesTheCurrentOne) {
     auto a = MakePose("A", 0.1f);
