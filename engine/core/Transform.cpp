@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SlotPool.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,58 +18,8 @@ VQ_DEFINE_TYPE(Transform)
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VQ_TRANSFORM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VQ_TRANSFORM_HEAP 1
-#endif
-#endif
-
-#ifndef VQ_TRANSFORM_HEAP
-// Fixed-size slots from blocks that live for the run. A freed slot is reused
-// lowest address first (not last freed first), so rebuilding a scene packs
-// the new handles together again. Objects are made on the main thread; the
-// lock keeps a stray worker from corrupting the heap of free slots.
-class TransformHandles {
-public:
-    static TransformHandles& Instance() {
-        static TransformHandles* handles = new TransformHandles(); // outlives every transform
-        return *handles;
-    }
-    void* Take() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_.empty()) {
-            std::pop_heap(free_.begin(), free_.end(), std::greater<>());
-            void* p = free_.back();
-            free_.pop_back();
-            return p;
-        }
-        if (next_ == end_) {
-            auto* block = static_cast<unsigned char*>(::operator new (kSlot* kPerBlock, std::align_val_t{kAlign}));
-            next_ = block;
-            end_ = block + kSlot * kPerBlock;
-        }
-        void* p = next_;
-        next_ += kSlot;
-        return p;
-    }
-    void Give(void* p) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        free_.push_back(static_cast<unsigned char*>(p));
-        std::push_heap(free_.begin(), free_.end(), std::greater<>());
-    }
-    static constexpr std::size_t kAlign = 32;
-    static constexpr std::size_t kSlot = (sizeof(Transform) + kAlign - 1) / kAlign * kAlign;
-
-private:
-    static constexpr std::size_t kPerBlock = 2048;
-    std::mutex mutex_;
-    std::vector<unsigned char*> free_; // a min-heap of addresses
-    unsigned char* next_ = nullptr;
-    unsigned char* end_ = nullptr;
-};
-#endif
+// Handles packed together again after a rebuild (see SlotPool).
+using TransformHandles = SlotPool<Transform, sizeof(Transform), 32, 2048>;
 
 // Bit for bit, so a write of the value already held (signed zeros included)
 // is the only one skipped.
@@ -113,23 +64,11 @@ TransformStore& Store() { return TransformStore::Instance(); }
 
 } // namespace
 
-void* Transform::operator new(std::size_t size) {
-#ifdef VQ_TRANSFORM_HEAP
-    return ::operator new(size);
-#else
-    static_assert(sizeof(Transform) <= TransformHandles::kSlot);
-    (void)size; // Transform is final: always one slot
-    return TransformHandles::Instance().Take();
-#endif
+void* Transform::operator new(std::size_t) {
+    return TransformHandles::Instance().Take(); // Transform is final: always one slot
 }
 
-void Transform::operator delete(void* p) noexcept {
-#ifdef VQ_TRANSFORM_HEAP
-    ::operator delete(p);
-#else
-    if (p) TransformHandles::Instance().Give(p);
-#endif
-}
+void Transform::operator delete(void* p) noexcept { TransformHandles::Instance().Give(p); }
 
 Transform::Transform() : slot_(Store().Add(this)) {}
 
