@@ -21,6 +21,7 @@
 #include "engine/net/EnetSocketHooks.h"
 #include "engine/net/ShardedServerTransport.h"
 #include "engine/net/Transport.h"
+#include "engine/net/UdpPortOwners.h"
 
 namespace engine::net {
 
@@ -632,6 +633,25 @@ ENetHost* BindSharedHost(const ENetAddress& address, size_t maxPeers, uint32_t i
     return host;
 }
 
+// `count` hosts on one address and port (the first's, when the port is 0);
+// none when any cannot bind.
+std::vector<ENetHost*> BindSharedHosts(ENetAddress address, size_t count, size_t maxPeers,
+                                       uint32_t incomingBandwidth) {
+    std::vector<ENetHost*> hosts;
+    for (size_t i = 0; i < count; ++i) {
+        ENetHost* host = BindSharedHost(address, maxPeers, incomingBandwidth);
+        if (!host) {
+            for (ENetHost* h : hosts) enet_host_destroy(h);
+            return {};
+        }
+        address.port = host->address.port; // the others join the first's port
+        hosts.push_back(host);
+    }
+    return hosts;
+}
+
+constexpr int kBindAttempts = 16;
+
 } // namespace
 
 std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& options) {
@@ -642,14 +662,33 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
         return nullptr;
     }
     size_t maxPeers = std::min<size_t>(options.maxPeers, ENET_PROTOCOL_MAXIMUM_PEER_ID);
-    std::vector<std::unique_ptr<ServerTransport>> hosts;
-    for (size_t i = 0, n = HostThreadsFor(options.hostThreads); i < n; ++i) {
-        ENetHost* host = BindSharedHost(addr, maxPeers, options.peerIncomingBytesPerSecond);
-        if (!host) {
+    std::vector<ENetHost*> bound;
+    // A free port the kernel picks may be one another server's shared socket
+    // holds already; then another is asked for.
+    for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
+        bound = BindSharedHosts(addr, HostThreadsFor(options.hostThreads), maxPeers,
+                                options.peerIncomingBytesPerSecond);
+        if (bound.empty()) {
             Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
             return nullptr;
         }
-        addr.port = host->address.port; // the others join the first's port
+        std::vector<int> sockets;
+        for (ENetHost* host : bound) sockets.push_back(host->socket);
+        if (!UdpPortHeldByOthers(bound.front()->address.port, sockets)) break;
+        for (ENetHost* host : bound) enet_host_destroy(host);
+        bound.clear();
+        if (options.port != 0) {
+            Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port) +
+                            ": another socket holds that port");
+            return nullptr;
+        }
+    }
+    if (bound.empty()) {
+        Debug::LogError("Network: cannot bind " + options.bindAddress + ": no free port found");
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<ServerTransport>> hosts;
+    for (ENetHost* host : bound) {
         // ENet refuses larger packets itself, before they are reassembled in full.
         host->maximumPacketSize = kMaxPacketBytes;
         host->maximumWaitingData = 1 << 20;

@@ -6,10 +6,15 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
+#include "engine/core/Debug.h"
 #include "engine/net/Transport.h"
 
 using namespace engine::net;
@@ -124,6 +129,41 @@ TEST_P(EnetTransportTest, FramesForAPeerThatLeftAreDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnetTransportTest, ::testing::Values(0.0, 0.001, 0.05));
+
+// The server's sockets share their port among themselves; a socket of anyone
+// else on it (another server, here a stand-in) would be handed some of the
+// server's datagrams, so such a port is refused rather than shared.
+TEST(EnetServerPortTest, APortAnotherSharedSocketHoldsIsRefused) {
+    int other = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(other, 0);
+    int one = 1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(setsockopt(other, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one), 0);
+    ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(getsockname(other, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    uint16_t taken = ntohs(at.sin_port);
+
+    engine::LogCapture log;
+    EnetServerOptions o;
+    o.bindAddress = "127.0.0.1";
+    o.port = taken;
+    EXPECT_EQ(CreateEnetServer(o), nullptr);
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().back().text,
+              "Network: cannot bind 127.0.0.1:" + std::to_string(taken) + ": another socket holds that port");
+
+    // On a port of its own choosing it never joins another's.
+    o.port = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto server = CreateEnetServer(o);
+        ASSERT_TRUE(server);
+        EXPECT_NE(server->port(), taken);
+    }
+    close(other);
+}
 
 // Several hosts behind the one port: every client reaches the server at the
 // port it was given, and what is sent to each arrives whole and in order,
