@@ -31,6 +31,7 @@
 #include "venue/ui/CHWorldLookAtButton.h"
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
+#include "venue/ui/HeadsetKeyboard.h"
 
 using Kardel::Humanoid::HandTarget;
 using Kardel::Humanoid::HumanoidControl;
@@ -47,12 +48,15 @@ engine::Quaternion ControllerTurn(const HandTarget& hand) {
 }
 
 // The pointer is made inactive so that its settings are in place when it wakes.
+// It starts `ahead` metres along its ray from the hand.
 template <class Pointer>
-Pointer* AddPointer(HandTarget& hand, const char* name, Kardel::InteractionPointer::RayType ray, float reach) {
+Pointer* AddPointer(HandTarget& hand, const char* name, Kardel::InteractionPointer::RayType ray, float reach,
+                    float ahead = 0.0f) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->SetActive(false);
     go->transform()->SetParent(hand.transform(), false);
     go->transform()->SetLocalRotation(ControllerTurn(hand));
+    go->transform()->SetLocalPosition(ControllerTurn(hand) * engine::Vector3{0.0f, 0.0f, ahead});
     auto* pointer = go->AddComponent<Pointer>();
     pointer->rayType = ray;
     pointer->maxDistance = reach;
@@ -95,27 +99,16 @@ void AddGazeButton(engine::Transform& menu, HumanoidControl& humanoid) {
     go->SetActive(true);
 }
 
-// A zone of a finger button: a trigger box reaching `depth` toward the viewer.
-void AddZone(engine::GameObject& button, const char* name, HandButtonTriggerZone::TriggerZone zone, float depth) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(button.transform(), false);
-    auto* box = go->AddComponent<engine::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetCenter({0.0f, 0.0f, -depth * 0.5f});
-    box->SetSize({HeadsetAttendee::kButtonWidth, HeadsetAttendee::kButtonHeight, depth});
-    go->AddComponent<HandButtonTriggerZone>()->triggerZone = zone;
-}
-
 // The same pressed with an index finger tip, for tracked hands.
 void AddTouchButton(engine::Transform& menu, HumanoidControl& humanoid) {
     engine::GameObject* go = MenuButton(menu, HeadsetAttendee::kTouchButtonName, HeadsetAttendee::kTouchButtonX);
-    AddZone(*go, "Proximity Zone", HandButtonTriggerZone::TriggerZone::PROXIMITY, 0.25f);
-    AddZone(*go, "Action Zone", HandButtonTriggerZone::TriggerZone::ACTION, 0.08f);
+    using Zone = HandButtonTriggerZone::TriggerZone;
+    constexpr float w = HeadsetAttendee::kButtonWidth, h = HeadsetAttendee::kButtonHeight;
     auto* button = go->AddComponent<HandButtonUI>();
+    button->_proximityZone = HandButtonTriggerZone::AddTo(*go, "Proximity Zone", Zone::PROXIMITY, w, h, 0.25f);
+    button->_actionZone = HandButtonTriggerZone::AddTo(*go, "Action Zone", Zone::ACTION, w, h, 0.08f);
     button->target = humanoid.gameObject();
     button->functionName = HeadsetAttendee::kMenuAction;
-    button->_proximityZone = go->transform()->GetChild(0)->gameObject();
-    button->_actionZone = go->transform()->GetChild(1)->gameObject();
     go->SetActive(true);
 }
 
@@ -129,6 +122,7 @@ void BuildMenu(HumanoidControl& humanoid) {
     panel->transform()->SetLocalScale({0.4f, 0.25f, 0.01f});
     AddGazeButton(*menu->transform(), humanoid);
     AddTouchButton(*menu->transform(), humanoid);
+    HeadsetKeyboard::Build(*menu->transform(), {0.0f, -HeadsetAttendee::kKeyboardDrop, 0.0f});
     // Its reach grows to the menu pointers' when it shows.
     menu->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
     menu->AddComponent<Kardel::MenuManager>()->humanoid = &humanoid;
@@ -242,7 +236,7 @@ void HeadsetAttendee::Wear(HumanoidControl& humanoid) {
         AddPointer<Kardel::Humanoid::ColoringInteractionPointer>(
             *hand, kTeleportPointerName, Kardel::InteractionPointer::RayType::Bezier, kTeleportReach);
         AddPointer<Kardel::InteractionPointer>(*hand, kMenuPointerName, Kardel::InteractionPointer::RayType::Straight,
-                                               kMenuReach);
+                                               kMenuReach, kMenuPointerAhead);
     }
     if (HandTarget* right = humanoid.rightHandTarget.get())
         AddGestureTeleporter(*right, *avatar.GetComponent<Kardel::ControllerInput>());

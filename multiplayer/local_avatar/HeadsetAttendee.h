@@ -4,7 +4,7 @@
 // head on, controllers in hand), its controllers' buttons reach the avatar's
 // controller input, each hand carries a menu pointer and a teleport pointer,
 // and the VR menu hangs hidden in the scene until an option button brings it
-// up before the head with a gaze button and a finger button. Both index
+// up before the head with a gaze button, a finger button and a keyboard. Both index
 // fingers get the finger tips that finger buttons recognise. The phone HUD
 // is hidden. The local avatar tree adds it while XR is on.
 #include "engine/core/Behaviour.h"
@@ -29,6 +29,9 @@ public:
     static constexpr float kTeleportReach = 2.0f;
     // Reach of a hand's menu pointer, metres.
     static constexpr float kMenuReach = 2.0f;
+    // Where a menu pointer's ray starts, metres ahead of the hand: from the
+    // hand itself it met the hand's own colliders and pointed at nothing else.
+    static constexpr float kMenuPointerAhead = 0.2f;
     // The menu's two buttons calibrate the avatar to the wearer again: one
     // gazed at for its dwell (in the menu's centre), one pressed with an index
     // finger (right of it, metres).
@@ -39,6 +42,8 @@ public:
     static constexpr float kButtonWidth = 0.12f, kButtonHeight = 0.08f; // metres
     static constexpr float kDwellSeconds = 1.0f;
     static constexpr const char* kFingerTipName = "Finger Tip";
+    // The keyboard hangs below the menu's buttons (metres).
+    static constexpr float kKeyboardDrop = 0.28f;
 
     void Update() override;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 
 VQ_DEFINE_TYPE(HandButtonTriggerZone)
@@ -33,4 +34,16 @@ void HandButtonTriggerZone::OnTriggerExit(engine::Collider* other) {
     if (!IsFingerTip(other)) return;
     onExit.Invoke(this);
     engine::Debug::Log("Exit Col Zone: " + ZoneName(triggerZone));
+}
+
+engine::GameObject* HandButtonTriggerZone::AddTo(engine::GameObject& button, const char* name, TriggerZone zone,
+                                                 float width, float height, float depth) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(button.transform(), false);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetCenter({0.0f, 0.0f, -depth * 0.5f});
+    box->SetSize({width, height, depth});
+    go->AddComponent<HandButtonTriggerZone>()->triggerZone = zone;
+    return go;
 }

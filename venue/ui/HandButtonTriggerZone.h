@@ -28,6 +28,10 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
     static bool IsFingerTip(engine::Collider* other);
+    // A zone child of a button of that size: a trigger box reaching `depth`
+    // from the button's face toward the viewer (the button's -z).
+    static engine::GameObject* AddTo(engine::GameObject& button, const char* name, TriggerZone zone, float width,
+                                     float height, float depth);
     static std::string ZoneName(TriggerZone zone);
 
     static void Register(engine::TypeInfo& type);
