@@ -32,6 +32,7 @@
 #include "venue/ui/HandButtonTriggerZone.h"
 #include "venue/ui/HandButtonUI.h"
 #include "venue/ui/HeadsetKeyboard.h"
+#include "venue/ui/ToolTip.h"
 
 using Kardel::Humanoid::HandTarget;
 using Kardel::Humanoid::HumanoidControl;
@@ -96,6 +97,7 @@ void AddGazeButton(engine::Transform& menu, HumanoidControl& humanoid) {
     image->type = engine::ImageType::Filled;
     image->SetFillAmount(0.0f);
     button->pressedImage = image;
+    ToolTip::AddTo(*go, HeadsetAttendee::kGazeTip, {0.0f, HeadsetAttendee::kButtonHeight, -0.01f});
     go->SetActive(true);
 }
 
@@ -109,6 +111,7 @@ void AddTouchButton(engine::Transform& menu, HumanoidControl& humanoid) {
     button->_actionZone = HandButtonTriggerZone::AddTo(*go, "Action Zone", Zone::ACTION, w, h, 0.08f);
     button->target = humanoid.gameObject();
     button->functionName = HeadsetAttendee::kMenuAction;
+    ToolTip::AddTo(*go, HeadsetAttendee::kTouchTip, {0.0f, HeadsetAttendee::kButtonHeight, -0.01f});
     go->SetActive(true);
 }
 

@@ -41,6 +41,9 @@ public:
     static constexpr float kTouchButtonX = 0.14f;
     static constexpr float kButtonWidth = 0.12f, kButtonHeight = 0.08f; // metres
     static constexpr float kDwellSeconds = 1.0f;
+    // What a pointer resting on each of them shows.
+    static constexpr const char* kGazeTip = "Look here for a second to fit the avatar to you again";
+    static constexpr const char* kTouchTip = "Push in with a finger to fit the avatar to you again";
     static constexpr const char* kFingerTipName = "Finger Tip";
     // The keyboard hangs below the menu's buttons (metres).
     static constexpr float kKeyboardDrop = 0.28f;

@@ -2,6 +2,8 @@
 // typed text goes: keys filled by the left hand's pointer resting on them and
 // keys pushed in by the right index finger write into the keyboard's field,
 // and its Add key puts the name on the host room list stored on this device.
+// A pointer resting on a menu button shows that button's tooltip; one only
+// passing over it shows none.
 #include <fstream>
 
 #include "apps/support/VenueJourney.h"
@@ -23,6 +25,33 @@ TEST_F(HeadsetInterfaceJourneyTest, NamesTypedWithPointerAndFingerKeysJoinTheSto
     ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 90000).empty()) << Logs();
     // The list is saved as Add acts, before the menu goes.
     EXPECT_EQ(apptest::ReadFile(stored / "LoginAccounts.json"), R"({"accounts":["North","HALL"]})") << Logs();
+    StopAll();
+}
+
+// How often `text` occurs in `log`.
+size_t Count(const std::string& log, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HeadsetInterfaceJourneyTest, APointerRestingOnAMenuButtonShowsItsTooltip) {
+    // The script holds the menu up, passes the left hand's pointer over Add,
+    // rests it on the touch button for a second, then on Add.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/menu-tooltips.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 90000).empty()) << Logs();
+    const std::string log = wearer.log();
+    const std::string touch = "Tooltip shown: Push in with a finger to fit the avatar to you again";
+    const std::string add = "Tooltip shown: Push Add with a finger to keep the typed name as a host room";
+    const size_t shown = log.find("VR menu shown");
+    ASSERT_NE(shown, std::string::npos) << log;
+    ASSERT_NE(log.find(touch, shown), std::string::npos) << log;
+    EXPECT_LT(log.find(touch, shown), log.find(add, shown)) << log;
+    // The first pass over Add was too short for its tooltip.
+    EXPECT_EQ(Count(log, add), 1u) << log;
+    EXPECT_EQ(Count(log, touch), 1u) << log;
     StopAll();
 }
 

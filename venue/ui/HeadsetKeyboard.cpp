@@ -18,6 +18,7 @@
 #include "venue/ui/HostLogin.h"
 #include "venue/ui/KeyboardManager.h"
 #include "venue/ui/LookAtKeyboard.h"
+#include "venue/ui/ToolTip.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ engine::GameObject* HeadsetKeyboard::Build(engine::Transform& menu, const engine
     add->target = list;
     add->functionName = "AddAccountName";
     add->bSendString = true;
+    ToolTip::AddTo(*addKey, kAddTip, {0.0f, 0.04f, -0.01f});
 
     auto* manager = go->AddComponent<KeyboardManager>();
     manager->ifTextBox = field;

@@ -4,7 +4,8 @@
 // gaze key (it fills while a pointer rests on it, then types once) and a
 // finger key (an index finger pushed into it and pulled back types it). The
 // Add key, pressed with a finger, puts the typed name on the host room list
-// kept on this device ("HostList", the list the login menu shows too).
+// kept on this device ("HostList", the list the login menu shows too). A
+// pointer resting on Add shows what it does.
 namespace engine {
 class GameObject;
 class Transform;
@@ -17,6 +18,7 @@ public:
     static constexpr const char* kFieldName = "Typed Text";
     static constexpr const char* kAddKeyName = "Add";
     static constexpr const char* kListName = "HostList";
+    static constexpr const char* kAddTip = "Push Add with a finger to keep the typed name as a host room";
     static constexpr float kKeySize = 0.036f, kKeyPitch = 0.04f; // metres
     static constexpr float kProximityDepth = 0.12f, kActionDepth = 0.06f;
 

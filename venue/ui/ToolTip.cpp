@@ -18,6 +18,16 @@ void ToolTip::Register(engine::TypeInfo& type) {
         .Field("toolTipContainer", &ToolTip::toolTipContainer);
 }
 
+ToolTip* ToolTip::AddTo(engine::GameObject& widget, std::string message, const engine::Vector3& at) {
+    engine::GameObject* container = engine::GameObject::Create("Tooltip");
+    container->transform()->SetParent(widget.transform(), false);
+    container->transform()->SetLocalPosition(at);
+    auto* tip = widget.AddComponent<ToolTip>();
+    tip->message = std::move(message);
+    tip->toolTipContainer = container->transform();
+    return tip;
+}
+
 void ToolTip::Start() {
     auto* trigger = gameObject()->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = gameObject()->AddComponent<engine::EventTrigger>();
@@ -54,6 +64,7 @@ engine::Routine ToolTip::HoverOver() {
         co_return;
     }
     label->SetText(message);
+    engine::Debug::Log("Tooltip shown: " + message);
     if (auto* rect = label->gameObject()->GetComponent<engine::RectTransform>()) {
         rect->SetOffsetMin({rect->offsetMin().x, 0.0f});
         rect->SetOffsetMax({rect->offsetMax().x, 0.0f});

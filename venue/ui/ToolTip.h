@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector3.h"
 
 class ToolTip : public engine::Behaviour {
     VQ_TYPE(ToolTip, engine::Behaviour)
@@ -19,6 +20,11 @@ public:
     engine::Ref<engine::Transform> toolTipContainer;
     engine::Ref<engine::GameObject> tooltipMenu;
     engine::Coroutine _co;
+
+    // A tooltip on `widget` showing `message` in a container of its own at
+    // `at` (the widget's frame): the container's children are cleared on each
+    // pointing, so it is not the widget itself. Before the widget wakes.
+    static ToolTip* AddTo(engine::GameObject& widget, std::string message, const engine::Vector3& at);
 
     void Start() override;
     void OnEnter();
