@@ -202,9 +202,9 @@ TEST_F(HeadsetJourneyTest, HandTrackingReportedByTheRuntimeMovesTheHandsByTheTra
     EXPECT_EQ(wearer.Stop(), 0) << Logs();
 }
 
-// Just before the right hand of a wearer at the lobby's entrance, in reach of
-// the thumb and index tips once the hand comes 0.2 m forward.
-const engine::Vector3 kBallAt{0.24f, 1.39f, -4.44f};
+// Just before the right hand of a wearer at the lobby's entrance, where the
+// pinching thumb and index tips meet once the hand comes 0.12 m forward.
+const engine::Vector3 kBallAt{0.28f, 1.33f, -4.41f};
 
 std::string Text(const engine::Vector3& v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
