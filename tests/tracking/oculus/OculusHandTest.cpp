@@ -302,8 +302,7 @@ struct Bend {
 // A plugin hand laid out as the runtime lays it out: the fingers run along the
 // wrist's -x for a right hand and +x for a left one (in the plugin's frame),
 // the palm faces -y (right) or +y (left), and each finger bends towards the
-// palm about the plugin's z axis. `index` bends the index finger, `others`
-// the middle, ring and little fingers.
+// palm about the plugin's z axis.
 h::Skeleton ShapedHandSkeleton(bool isLeft) {
     const float s = isLeft ? 1.0f : -1.0f; // along the fingers
     h::Skeleton k{};
@@ -331,6 +330,7 @@ h::Skeleton ShapedHandSkeleton(bool isLeft) {
     return k;
 }
 
+// `index` bends the index finger, `others` the middle, ring and little fingers.
 h::HandStateInternal ShapedHandState(Bend index, Bend others) {
     h::HandStateInternal state = HandState(1);
     auto bend = [&](int bone, float degrees) {
