@@ -73,6 +73,28 @@ TEST_F(HeadsetJourneyTest, TheRightHandsGestureTeleporterSendsTheAvatarWhereOthe
     StopAll();
 }
 
+// Where the gesture teleporter's arc meets the carpet when the tracked right
+// hand points ahead, palm down, 0.35 m before and 0.45 m below the eyes.
+const engine::Vector3 kTrackedArcEnd{0.25f, 0.0f, -1.9f};
+
+TEST_F(HeadsetJourneyTest, ATrackedHandThatPointsThenClosesTeleportsTheAvatarWhereOthersSeeIt) {
+    // The right hand opens flat, points with the index, then makes a fist.
+    apptest::Instance& wearer =
+        Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/tracked-gesture-teleport.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined LOBBY", 60000).empty()) << Logs();
+    PeerJoins("LOBBY", {3, 0, -5});
+    ASSERT_TRUE(ServeUntil([&] { return SeenNear(kTrackedArcEnd, kNear); }, 90)) << "seen at " << Seen() << "\n"
+                                                                                 << Logs();
+    // Recognised in this order: open, pointing (the arc shows), closed (along it).
+    std::string rest;
+    EXPECT_TRUE(InOrder(wearer.log(),
+                        {"Current Pose = HAND_OPEN", "Current Pose = POINTING", "Current Pose = HAND_CLOSED"}, rest))
+        << rest << " after the lines before it\n"
+        << Logs();
+    StopAll();
+}
+
 // The lobby's walk target lies 2.6 m before the entrance; the automated walk
 // stops with the hips 1 m short of it.
 const engine::Vector3 kWalkEnd{0.0f, 0.0f, -3.4f};
@@ -180,9 +202,9 @@ TEST_F(HeadsetJourneyTest, HandTrackingReportedByTheRuntimeMovesTheHandsByTheTra
     EXPECT_EQ(wearer.Stop(), 0) << Logs();
 }
 
-// Just before the right hand of a wearer at the lobby's entrance, in reach of
-// the thumb and index tips once the hand comes 0.2 m forward.
-const engine::Vector3 kBallAt{0.24f, 1.39f, -4.44f};
+// Just before the right hand of a wearer at the lobby's entrance, where the
+// pinching thumb and index tips meet once the hand comes 0.12 m forward.
+const engine::Vector3 kBallAt{0.28f, 1.33f, -4.41f};
 
 std::string Text(const engine::Vector3& v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";

@@ -36,6 +36,12 @@ float BoneLength(const HumanoidTarget::TargetedBone& b) {
     return b.bone && b.bone->length > 0.0f ? b.bone->length : b.target->length;
 }
 
+// The hand target's rotation for a tracked wrist: the runtime's hand bones
+// run along the wrist's -x (right) or +x (left), the hand's along its outward.
+Quaternion HandFromWrist(const Quaternion& wrist, bool isLeft) {
+    return wrist * (isLeft ? Quaternion::Euler(180.0f, 180.0f, 0.0f) : Quaternion::Euler(0.0f, 180.0f, 0.0f));
+}
+
 bool IsRemote(OculusHumanoidTracker::AndroidDeviceType type) {
     return type == OculusHumanoidTracker::AndroidDeviceType::GearVR ||
            type == OculusHumanoidTracker::AndroidDeviceType::OculusGo;
@@ -183,8 +189,7 @@ void OculusHand::UpdateHandFromSkeleton() {
     engine::Transform* wrist = handSkeleton->transform();
     engine::Transform* t = hand->hand.target->transform.get();
     t->SetPosition(wrist->position());
-    t->SetRotation(wrist->rotation() *
-                   (hand->isLeft ? Quaternion::Euler(180.0f, 180.0f, 0.0f) : Quaternion::Euler(0.0f, 180.0f, 0.0f)));
+    t->SetRotation(HandFromWrist(wrist->rotation(), hand->isLeft));
     UpdateThumbFromSkeleton();
     for (Finger f : {Finger::Index, Finger::Middle, Finger::Ring, Finger::Little}) UpdateFingerFromSkeleton(f);
 }
@@ -199,10 +204,13 @@ void OculusHand::UpdateFingerBoneFromSkeleton(TargetTransform* targetTransform, 
     }
     engine::Transform* next = handSkeleton->GetBone(finger, static_cast<FingerBone>(static_cast<int>(fingerBone) + 1));
     if (!next) return;
-    engine::Transform* handBone = hand->hand.target->transform ? hand->hand.target->transform.get() : hand->transform();
-    targetTransform->transform->SetRotation(
-        Quaternion::LookRotation(next->position() - bone->position(), handBone->forward()) *
-        Quaternion::Euler(-90.0f, 0.0f, hand->isLeft ? 90.0f : -90.0f));
+    // The bend from the wrist: the turn that takes the hand's finger axis onto
+    // the bone, in the hand's frame. A look rotation about the hand's forward
+    // has no defined roll where the bone runs along that forward (a thumb),
+    // and flips half a turn as the bone crosses it.
+    const Quaternion handRotation = HandFromWrist(handSkeleton->transform()->rotation(), hand->isLeft);
+    const Vector3 along = Quaternion::Inverse(handRotation) * (next->position() - bone->position());
+    targetTransform->transform->SetRotation(handRotation * Quaternion::FromToRotation(hand->outward, along));
 }
 
 void OculusHand::LogMissingBone(Finger finger, FingerBone fingerBone) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "avatar/dev/AvatarModels.h"
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/HandSkeleton.h"
 #include "avatar/neighbours/TrackingFactories.h"
+#include "avatar/poses/Pose.h"
 #include "avatar/targets/HandTarget.h"
 #include "avatar/targets/HipsTarget.h"
 #include "avatar/tracking_data/Controllers.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/xr/SimulatedHeadset.h"
 #include "engine/xr/XRSettings.h"
 #include "tracking/oculus/OculusController.h"
@@ -285,11 +288,122 @@ TEST_F(OculusHandTest, TrackedHandsFollowTheSkeleton) {
     ASSERT_TRUE(proximal && next);
     auto& finger = *left->handTarget()->fingers.index.proximal.target;
     ASSERT_TRUE(finger.transform);
-    Quaternion expected =
-        Quaternion::LookRotation(next->position() - proximal->position(), HandBone(left).transform->forward()) *
-        Quaternion::Euler(-90, 0, 90);
-    EXPECT_LT(Quaternion::Angle(finger.transform->rotation(), expected), 0.1f);
+    // The finger's target runs along the tracked bone.
+    const Vector3 along = finger.transform->rotation() * left->handTarget()->outward;
+    EXPECT_TRUE(Near(along, (next->position() - proximal->position()).normalized()));
     EXPECT_EQ(left->FindHandSkeleton(true), left->handSkeleton.get());
+}
+
+// Finger bends in degrees: proximal, intermediate, distal, each from its parent.
+struct Bend {
+    float proximal, intermediate, distal;
+};
+
+// A plugin hand laid out as the runtime lays it out: the fingers run along the
+// wrist's -x for a right hand and +x for a left one (in the plugin's frame),
+// the palm faces -y (right) or +y (left), and each finger bends towards the
+// palm about the plugin's z axis.
+h::Skeleton ShapedHandSkeleton(bool isLeft) {
+    const float s = isLeft ? 1.0f : -1.0f; // along the fingers
+    h::Skeleton k{};
+    k.Type = isLeft ? 0 : 1;
+    k.NumBones = 24;
+    struct B {
+        int parent;
+        float x, y, z;
+    };
+    // Offsets from the parent in the wrist's frame: x along the fingers, z across the palm.
+    const B bones[24] = {
+        {-1, 0, 0, 0},           {0, -0.05f, 0, 0},    {0, 0.02f, -0.01f, 0.02f}, {2, 0.03f, 0, 0.01f},
+        {3, 0.03f, 0, 0.02f},    {4, 0.03f, 0, 0.02f}, {0, 0.09f, 0, 0.02f},      {6, 0.04f, 0, 0},
+        {7, 0.025f, 0, 0},       {0, 0.09f, 0, 0},     {9, 0.045f, 0, 0},         {10, 0.03f, 0, 0},
+        {0, 0.085f, 0, -0.02f},  {12, 0.04f, 0, 0},    {13, 0.025f, 0, 0},        {0, 0.03f, 0, -0.03f},
+        {15, 0.05f, 0, -0.005f}, {16, 0.03f, 0, 0},    {17, 0.02f, 0, 0},         {5, 0.025f, 0, 0.02f},
+        {8, 0.02f, 0, 0},        {11, 0.02f, 0, 0},    {14, 0.025f, 0, 0},        {18, 0.02f, 0, 0}};
+    for (int i = 0; i < 24; i++) {
+        k.Bones[i].Id = i;
+        k.Bones[i].ParentBoneIndex = static_cast<int16_t>(bones[i].parent);
+        k.Bones[i].Pose.Orientation = {0, 0, 0, 1};
+        // Mirrored across the palm for the other side: the thumb stays on the palm's inner edge.
+        k.Bones[i].Pose.Position = {s * bones[i].x, bones[i].y, -s * bones[i].z};
+    }
+    return k;
+}
+
+// `index` bends the index finger, `others` the middle, ring and little fingers.
+h::HandStateInternal ShapedHandState(Bend index, Bend others) {
+    h::HandStateInternal state = HandState(1);
+    auto bend = [&](int bone, float degrees) {
+        const float half = degrees * engine::Mathf::Deg2Rad / 2.0f;
+        state.BoneRotations[bone] = {0, 0, std::sin(half), std::cos(half)};
+    };
+    const int fingers[4][3] = {{6, 7, 8}, {9, 10, 11}, {12, 13, 14}, {16, 17, 18}};
+    for (int f = 0; f < 4; ++f) {
+        const Bend& b = f == 0 ? index : others;
+        bend(fingers[f][0], b.proximal);
+        bend(fingers[f][1], b.intermediate);
+        bend(fingers[f][2], b.distal);
+    }
+    return state;
+}
+
+struct HandShapeCase {
+    const char* shape;
+    Bend index, others;
+    const char* pose; // the hand pose recognised
+};
+
+class OculusHandShapeTest : public OculusHandTest, public ::testing::WithParamInterface<HandShapeCase> {};
+
+// The tracked fingers bend the avatar's fingers as they bend from the wrist,
+// so the hand's mixer recognises the shape the tracked hand makes.
+TEST_P(OculusHandShapeTest, ATrackedHandsShapeIsRecognisedOnBothHands) {
+    const HandShapeCase& c = GetParam();
+    Dev::AvatarModels::Register();
+    for (bool isLeft : {true, false}) {
+        sim.SetSkeleton(isLeft ? 0 : 1, h::Success, ShapedHandSkeleton(isLeft));
+        sim.SetHandState(isLeft ? 0 : 1, h::Success, ShapedHandState(c.index, c.others));
+    }
+    MakeAvatar(true);
+    Dev::AvatarModels::AddHandPoses(avatar);
+    for (int i = 0; i < 5; ++i) engine::Application::RunFrame(0.02f);
+    for (OculusHand* sensor : {left, right}) {
+        ASSERT_EQ(sensor->status(), Tracker::Status::Tracking);
+        PoseMixer& mixer = sensor->handTarget()->poseMixer_;
+        std::string scores;
+        for (const MixedPose& m : mixer.mixedPoses) scores += m.pose->name + " " + std::to_string(m.score) + "; ";
+        ASSERT_TRUE(mixer.detectedPose) << scores;
+        EXPECT_EQ(mixer.detectedPose->name, c.pose)
+            << c.shape << (sensor == left ? ", left hand: " : ", right hand: ") << scores;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OculusHandShapeTest,
+                         ::testing::Values(HandShapeCase{"flat", {0, 0, 0}, {0, 0, 0}, "HandOpen"},
+                                           HandShapeCase{"pointing", {0, 0, 0}, {70, 80, 50}, "HandPointing"},
+                                           HandShapeCase{"fist", {70, 80, 50}, {70, 80, 50}, "HandClosed"}),
+                         [](const auto& info) { return std::string(info.param.shape); });
+
+// A finger turned sideways onto the hand's forward (as a thumb lies) and a
+// degree either side of it: the target turns by that degree, not by a flip.
+TEST_F(OculusHandTest, AFingerCrossingTheHandsForwardTurnsItsTargetSmoothly) {
+    Dev::AvatarModels::Register();
+    sim.SetSkeleton(0, h::Success, ShapedHandSkeleton(true));
+    MakeAvatar(true);
+    auto targetAt = [&](float degrees) {
+        h::HandStateInternal state = ShapedHandState({0, 0, 0}, {0, 0, 0});
+        const float half = degrees * engine::Mathf::Deg2Rad / 2.0f;
+        state.BoneRotations[6] = {0, std::sin(half), 0,
+                                  std::cos(half)}; // the index's first bone, about the palm's normal
+        sim.SetHandState(0, h::Success, state);
+        for (int i = 0; i < 3; ++i) engine::Application::RunFrame(0.02f);
+        return left->handTarget()->fingers.index.proximal.target->transform->rotation();
+    };
+    const Quaternion before = targetAt(89.5f), after = targetAt(90.5f);
+    ASSERT_EQ(left->status(), Tracker::Status::Tracking);
+    EXPECT_NEAR(Quaternion::Angle(before, after), 1.0f, 0.1f);
+    const Vector3 forward = HandBone(left).transform->forward();
+    EXPECT_GT(Vector3::Dot(before * left->handTarget()->outward, forward), 0.99f) << "along the hand's forward";
 }
 
 TEST_F(OculusHandTest, AFingerBoneTheSkeletonLacksIsLoggedOnce) {
