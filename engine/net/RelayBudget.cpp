@@ -6,8 +6,17 @@
 
 namespace engine::net {
 
+namespace {
+
+void Count(std::atomic<uint64_t>& counter, uint64_t n = 1) {
+    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
+} // namespace
+
 void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel channel, const std::vector<uint8_t>& frame) {
     if (limits_.queueBytes == 0) {
+        Count(relayed_, to.size());
         transport_.SendToMany(to, channel, frame);
         return;
     }
@@ -26,6 +35,7 @@ void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel chann
         if (!held.bytes) held.bytes = std::make_shared<const std::vector<uint8_t>>(frame);
         Hold(from, id, r, held);
     }
+    Count(relayed_, now.size());
     transport_.SendToMany(now, channel, frame);
 }
 
@@ -42,19 +52,21 @@ void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame) 
     Lane& lane = r.lanes[from];
     size_t size = frame.bytes->size();
     if (lane.bytes + size > limits_.laneBytes) {
-        ++dropped_;
+        Count(dropped_);
         Debug::LogWarningFrom("Room server: relay budget",
                               "Room server: dropped a frame from peer " + std::to_string(from) + " for peer " +
                                   std::to_string(to) + ": " + std::to_string(limits_.laneBytes) +
                                   " bytes of that sender's frames already wait for that receiver");
         return;
     }
+    Count(held_);
     lane.frames.push_back(frame);
     lane.bytes += size;
     r.heldBytes += size;
 }
 
 void RelayBudget::Pump() {
+    Count(pumps_);
     for (auto& [id, r] : receivers_) {
         r.measured = false;
         if (r.heldBytes > 0) Drain(id, r);
@@ -78,6 +90,7 @@ void RelayBudget::Drain(PeerId id, Receiver& r) {
             lane->bytes -= size;
             r.heldBytes -= size;
             r.room -= std::min(r.room, size);
+            Count(released_);
             transport_.Send(id, frame.channel, *frame.bytes);
         }
     }
@@ -89,15 +102,32 @@ void RelayBudget::Forget(PeerId peer) {
     ForgetSender(peer);
 }
 
-void RelayBudget::ForgetReceiver(PeerId peer) { receivers_.erase(peer); }
+void RelayBudget::ForgetReceiver(PeerId peer) {
+    auto it = receivers_.find(peer);
+    if (it == receivers_.end()) return;
+    for (const auto& [from, lane] : it->second.lanes) Count(forgotten_, lane.frames.size());
+    receivers_.erase(it);
+}
 
 void RelayBudget::ForgetSender(PeerId peer) {
     for (auto& [id, r] : receivers_) {
         auto lane = r.lanes.find(peer);
         if (lane == r.lanes.end()) continue;
         r.heldBytes -= lane->second.bytes;
+        Count(forgotten_, lane->second.frames.size());
         r.lanes.erase(lane);
     }
+}
+
+RelayCounters RelayBudget::counters() const {
+    RelayCounters c;
+    c.relayed = relayed_.load(std::memory_order_relaxed);
+    c.held = held_.load(std::memory_order_relaxed);
+    c.released = released_.load(std::memory_order_relaxed);
+    c.dropped = dropped_.load(std::memory_order_relaxed);
+    c.forgotten = forgotten_.load(std::memory_order_relaxed);
+    c.pumps = pumps_.load(std::memory_order_relaxed);
+    return c;
 }
 
 size_t RelayBudget::heldBytes(PeerId receiver) const {

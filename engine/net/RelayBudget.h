@@ -10,6 +10,7 @@
 // Only a lane past `laneBytes` loses frames, the newest first, whatever
 // their class: a sender that far ahead of its receiver is flooding it or the
 // receiver has stopped reading. Lanes go when their sender or receiver does.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,16 @@ struct RelayLimits {
     size_t laneBytes = 256 * 1024;
 };
 
+// What became of the frames relayed, one count per receiver and frame.
+struct RelayCounters {
+    uint64_t relayed = 0;   // handed to the transport at once
+    uint64_t held = 0;      // waited in the server
+    uint64_t released = 0;  // of those, handed over later
+    uint64_t dropped = 0;   // over the lane's cap
+    uint64_t forgotten = 0; // waited for or from a peer that went
+    uint64_t pumps = 0;     // rounds that handed over what had room
+};
+
 class RelayBudget {
 public:
     RelayBudget(ServerTransport& transport, RelayLimits limits) : transport_(transport), limits_(limits) {}
@@ -48,7 +59,9 @@ public:
 
     size_t heldBytes(PeerId receiver) const;
     size_t heldBytes() const;
-    uint64_t dropped() const { return dropped_; }
+    uint64_t dropped() const { return dropped_.load(std::memory_order_relaxed); }
+    // May be read from any thread.
+    RelayCounters counters() const;
 
 private:
     struct Frame {
@@ -74,7 +87,8 @@ private:
     ServerTransport& transport_;
     RelayLimits limits_;
     std::map<PeerId, Receiver> receivers_;
-    uint64_t dropped_ = 0;
+    // Written by the relay's thread only.
+    std::atomic<uint64_t> relayed_{0}, held_{0}, released_{0}, dropped_{0}, forgotten_{0}, pumps_{0};
 };
 
 } // namespace engine::net

@@ -13,6 +13,11 @@ constexpr auto kCountEvery = std::chrono::milliseconds(5);
 // next frames, then lets its transport see to resends and time-outs.
 constexpr int kIdleWaitMs = 5;
 
+// Counters have one writer each; others only read them.
+void Count(std::atomic<uint64_t>& counter, uint64_t n = 1) {
+    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
 } // namespace
 
 ShardedServerTransport::ShardedServerTransport(std::vector<std::unique_ptr<ServerTransport>> shards) {
@@ -66,6 +71,7 @@ void ShardedServerTransport::Send(PeerId peer, Channel channel, const std::vecto
     Shard* s = ShardOf(peer);
     if (!s) return;
     handedBytes_[peer] += frame.size();
+    Count(handed_);
     Command c;
     c.peers = {Inner(peer)};
     c.channel = channel;
@@ -80,6 +86,7 @@ void ShardedServerTransport::SendToMany(const std::vector<PeerId>& peers, Channe
         if (Shard* s = ShardOf(p)) {
             s->grouping.push_back(Inner(p));
             handedBytes_[p] += frame.size();
+            Count(handed_);
         }
     // One copy of the frame for every shard; each shard shares it among its peers.
     auto shared = std::make_shared<const std::vector<uint8_t>>(frame);
@@ -177,7 +184,27 @@ size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
     }
     auto h = handedBytes_.find(peer);
     const uint64_t handed = h == handedBytes_.end() ? 0 : h->second;
-    return seen.bytes + (handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0);
+    const size_t between = handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0;
+    Count(queuedAsked_);
+    Count(queuedInHosts_, seen.bytes);
+    Count(queuedBetween_, between);
+    return seen.bytes + between;
+}
+
+ServerTransportCounters ShardedServerTransport::counters() const {
+    ServerTransportCounters c;
+    c.handed = handed_.load(std::memory_order_relaxed);
+    for (const auto& s : shards_) {
+        ServerTransportCounters inner = s->transport->counters();
+        c.passedOn += s->passedOn.load(std::memory_order_relaxed);
+        c.sent += inner.sent;
+        c.noSuchPeer += inner.noSuchPeer;
+        c.refused += inner.refused;
+    }
+    c.queuedAsked = queuedAsked_.load(std::memory_order_relaxed);
+    c.queuedInHostsBytes = queuedInHosts_.load(std::memory_order_relaxed);
+    c.queuedBetweenThreadsBytes = queuedBetween_.load(std::memory_order_relaxed);
+    return c;
 }
 
 void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied) {
@@ -185,7 +212,10 @@ void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
     for (Command& c : commands) switch (c.kind) {
         case Command::Kind::Send:
             for (PeerId p : c.peers)
-                if (auto it = applied.find(p); it != applied.end()) it->second += c.frame->size();
+                if (auto it = applied.find(p); it != applied.end()) {
+                    it->second += c.frame->size();
+                    Count(shard.passedOn);
+                }
             if (c.peers.size() == 1)
                 t.Send(c.peers[0], c.channel, *c.frame);
             else
