@@ -25,31 +25,36 @@ void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel chann
     Frame held{channel, nullptr};
     for (PeerId id : to) {
         Receiver& r = receivers_[id];
-        auto lane = r.lanes.find(from);
         // Behind its own lane's frames, never ahead of them.
-        if ((lane == r.lanes.end() || lane->second.frames.empty()) && RoomFor(id, r) > 0) {
+        Lane* lane = nullptr;
+        if (r.heldBytes > 0)
+            if (auto it = r.lanes.find(from); it != r.lanes.end() && !it->second.frames.empty()) lane = &it->second;
+        if (!lane && RoomFor(id, r) > 0) {
             r.room -= std::min(r.room, frame.size());
+            r.handedSince += frame.size();
             now.push_back(id);
             continue;
         }
         if (!held.bytes) held.bytes = std::make_shared<const std::vector<uint8_t>>(frame);
-        Hold(from, id, r, held);
+        Hold(from, id, r, lane ? *lane : r.lanes[from], held);
     }
     Count(relayed_, now.size());
     transport_.SendToMany(now, channel, frame);
 }
 
 size_t RelayBudget::RoomFor(PeerId id, Receiver& r) {
-    if (!r.measured) {
+    if (!r.measured || (r.room == 0 && r.handedSince > 0)) {
         size_t queued = transport_.QueuedBytes(id);
+        size_t between = std::min(queued, transport_.QueuedBytesBetweenThreads(id));
+        queued -= std::min(between, limits_.threadBytes);
         r.room = queued < limits_.queueBytes ? limits_.queueBytes - queued : 0;
         r.measured = true;
+        r.handedSince = 0;
     }
     return r.room;
 }
 
-void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame) {
-    Lane& lane = r.lanes[from];
+void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, Lane& lane, const Frame& frame) {
     size_t size = frame.bytes->size();
     if (lane.bytes + size > limits_.laneBytes) {
         Count(dropped_);
@@ -74,15 +79,22 @@ void RelayBudget::Pump() {
 }
 
 void RelayBudget::Drain(PeerId id, Receiver& r) {
-    std::vector<std::pair<size_t, Lane*>> turn;
+    struct Turn {
+        size_t bytes;
+        PeerId from;
+        Lane* lane;
+    };
+    std::vector<Turn> turn;
     while (r.heldBytes > 0 && RoomFor(id, r) > 0) {
         // One frame from each lane a turn, the shortest lane first: a sender
         // with little to say is not kept behind a flood.
         turn.clear();
         for (auto& [from, lane] : r.lanes)
-            if (!lane.frames.empty()) turn.emplace_back(lane.bytes, &lane);
-        std::sort(turn.begin(), turn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [bytes, lane] : turn) {
+            if (!lane.frames.empty()) turn.push_back({lane.bytes, from, &lane});
+        std::sort(turn.begin(), turn.end(), [](const Turn& a, const Turn& b) {
+            return a.bytes != b.bytes ? a.bytes < b.bytes : a.from < b.from;
+        });
+        for (auto& [bytes, from, lane] : turn) {
             if (RoomFor(id, r) == 0) break;
             Frame frame = std::move(lane->frames.front());
             lane->frames.pop_front();
@@ -90,6 +102,7 @@ void RelayBudget::Drain(PeerId id, Receiver& r) {
             lane->bytes -= size;
             r.heldBytes -= size;
             r.room -= std::min(r.room, size);
+            r.handedSince += size;
             Count(released_);
             transport_.Send(id, frame.channel, *frame.bytes);
         }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/Transport.h"
@@ -29,6 +30,12 @@ struct RelayLimits {
     size_t queueBytes = 16 * 1024;
     // Bytes of one sender's frames that may wait for one receiver.
     size_t laneBytes = 256 * 1024;
+    // Bytes still on their way to the transport's sending thread that do not
+    // count against queueBytes. They wait for that thread, and its other
+    // receivers' with them, when the machine holds it up for a moment:
+    // holding the next frames in the server then helps no one, and a whole
+    // room's frames waiting here cost the relay more than it can keep up with.
+    size_t threadBytes = 256 * 1024;
 };
 
 // What became of the frames relayed, one count per receiver and frame.
@@ -73,15 +80,21 @@ private:
         size_t bytes = 0;
     };
     struct Receiver {
-        std::map<PeerId, Lane> lanes; // by sender
+        // By sender. Looked up for every frame relayed to a receiver that has
+        // frames waiting, and a busy room's receiver has a lane for nearly
+        // every member: a tree's walk through them missed the cache at each step.
+        std::unordered_map<PeerId, Lane> lanes;
         size_t heldBytes = 0;
-        // The transport's room for it this round; unknown until asked.
+        // The transport's room for it; unknown until asked, asked again each
+        // round and once what was handed since has used it up (the transport
+        // may have sent it meanwhile, from a thread of its own).
         bool measured = false;
         size_t room = 0;
+        size_t handedSince = 0;
     };
 
     size_t RoomFor(PeerId id, Receiver& r);
-    void Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame);
+    void Hold(PeerId from, PeerId to, Receiver& r, Lane& lane, const Frame& frame);
     void Drain(PeerId id, Receiver& r);
 
     ServerTransport& transport_;

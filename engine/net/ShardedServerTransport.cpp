@@ -172,11 +172,9 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
-// What the shard last saw waiting for the peer in its transport, and what the
-// caller had handed for it that the shard had not yet passed on by then.
-size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
+std::pair<size_t, size_t> ShardedServerTransport::Waiting(PeerId peer) const {
     Shard* s = ShardOf(peer);
-    if (!s) return 0;
+    if (!s) return {0, 0};
     Shard::Queued seen;
     {
         std::lock_guard lock(s->mutex);
@@ -184,12 +182,18 @@ size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
     }
     auto h = handedBytes_.find(peer);
     const uint64_t handed = h == handedBytes_.end() ? 0 : h->second;
-    const size_t between = handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0;
-    Count(queuedAsked_);
-    Count(queuedInHosts_, seen.bytes);
-    Count(queuedBetween_, between);
-    return seen.bytes + between;
+    return {seen.bytes, handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0};
 }
+
+size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
+    auto [inHost, between] = Waiting(peer);
+    Count(queuedAsked_);
+    Count(queuedInHosts_, inHost);
+    Count(queuedBetween_, between);
+    return inHost + between;
+}
+
+size_t ShardedServerTransport::QueuedBytesBetweenThreads(PeerId peer) const { return Waiting(peer).second; }
 
 ServerTransportCounters ShardedServerTransport::counters() const {
     ServerTransportCounters c;

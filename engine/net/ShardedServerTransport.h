@@ -36,6 +36,7 @@ public:
     std::string AddressOf(PeerId peer) const override;
     uint64_t ReceivedBytes(PeerId peer) const override;
     size_t QueuedBytes(PeerId peer) const override;
+    size_t QueuedBytesBetweenThreads(PeerId peer) const override;
     ServerTransportCounters counters() const override;
 
     size_t shards() const { return shards_.size(); }
@@ -73,6 +74,9 @@ private:
     // `applied`: bytes handed to the transport per connected inner id.
     void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied);
     Shard* ShardOf(PeerId peer) const;
+    // What the peer's shard last saw in its transport, and what was handed
+    // for the peer that the shard had not passed on by then.
+    std::pair<size_t, size_t> Waiting(PeerId peer) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
 

@@ -92,6 +92,9 @@ public:
     // Bytes handed over for a peer that have not gone out yet (0 for a
     // transport that cannot tell).
     virtual size_t QueuedBytes(PeerId) const { return 0; }
+    // Of those, the bytes still on their way to the thread that sends them:
+    // they wait for that thread, as its other peers' do, not for this peer.
+    virtual size_t QueuedBytesBetweenThreads(PeerId) const { return 0; }
     // May be read from any thread (zero for a transport that does not count).
     virtual ServerTransportCounters counters() const { return {}; }
 };
