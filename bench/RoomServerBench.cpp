@@ -291,7 +291,47 @@ struct FanoutRun {
     double serverCpu = 0; // the server's CPU seconds while measuring
     uint64_t serverRefused = 0;
     SocketDrops drops; // while measuring
+    // Each stage's counts while measuring.
+    RelayCounters relay;
+    ServerTransportCounters transport;
 };
+
+// The frames of each stage per second, and what the relay's budget was told
+// waits for a receiver, on average, in its hosts and between the threads.
+void ReportStages(benchmark::State& state, const FanoutRun& run) {
+    const auto& r = run.relay;
+    const auto& t = run.transport;
+    auto perSecond = [](uint64_t n) { return static_cast<double>(n) / kMeasureSeconds; };
+    state.counters["relay_at_once_per_s"] = perSecond(r.relayed);
+    state.counters["relay_held_per_s"] = perSecond(r.held);
+    state.counters["relay_released_per_s"] = perSecond(r.released);
+    state.counters["relay_dropped_at_cap"] = static_cast<double>(r.dropped);
+    state.counters["relay_pumps_per_s"] = perSecond(r.pumps);
+    state.counters["handed_per_s"] = perSecond(t.handed);
+    state.counters["passed_on_per_s"] = perSecond(t.passedOn);
+    state.counters["sent_per_s"] = perSecond(t.sent);
+    state.counters["no_such_peer"] = static_cast<double>(t.noSuchPeer);
+    state.counters["enet_refused"] = static_cast<double>(t.refused);
+    double asked = std::max<double>(1, static_cast<double>(t.queuedAsked));
+    state.counters["queued_in_hosts_avg_bytes"] = static_cast<double>(t.queuedInHostsBytes) / asked;
+    state.counters["queued_between_avg_bytes"] = static_cast<double>(t.queuedBetweenThreadsBytes) / asked;
+}
+
+RelayCounters operator-(const RelayCounters& a, const RelayCounters& b) {
+    return {a.relayed - b.relayed, a.held - b.held,           a.released - b.released,
+            a.dropped - b.dropped, a.forgotten - b.forgotten, a.pumps - b.pumps};
+}
+
+ServerTransportCounters operator-(const ServerTransportCounters& a, const ServerTransportCounters& b) {
+    return {a.handed - b.handed,
+            a.passedOn - b.passedOn,
+            a.sent - b.sent,
+            a.noSuchPeer - b.noSuchPeer,
+            a.refused - b.refused,
+            a.queuedAsked - b.queuedAsked,
+            a.queuedInHostsBytes - b.queuedInHostsBytes,
+            a.queuedBetweenThreadsBytes - b.queuedBetweenThreadsBytes};
+}
 
 // Our room server on its own thread and the clients driven by `drive` on
 // kClientThreads threads: every client confirmed (or ten seconds gone), a
@@ -338,11 +378,15 @@ FanoutRun RunRoomFanout(std::vector<Client>& clients, Tally& tally,
     run.ready = countReady();
     double cpuAtStart = RoomServerCpuSeconds(servicing);
     SocketDrops dropsAtStart = UdpSocketDrops(server->port());
+    const RelayCounters relayAtStart = server->relayCounters();
+    const ServerTransportCounters transportAtStart = server->transportCounters();
     tally.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
     tally.measuring = false;
     double cpuAtEnd = RoomServerCpuSeconds(servicing);
     SocketDrops dropsAtEnd = UdpSocketDrops(server->port());
+    run.relay = server->relayCounters() - relayAtStart;
+    run.transport = server->transportCounters() - transportAtStart;
     run.drops = {dropsAtEnd.server - dropsAtStart.server, dropsAtEnd.clients - dropsAtStart.clients};
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     stopClients = true;
@@ -381,6 +425,7 @@ void BM_RoomServerFanout(benchmark::State& state) {
         state.counters["client_socket_drops"] = static_cast<double>(run.drops.clients);
         // Stream items the server refused (an unknown view, say): 0 when every client waited.
         state.counters["server_refused"] = static_cast<double>(run.serverRefused);
+        ReportStages(state, run);
         tally.Report(state, kMeasureSeconds, run.serverCpu, shape.expected());
     }
 }
@@ -533,6 +578,7 @@ void BM_AvatarPoseFanout(benchmark::State& state) {
         state.counters["server_in_bytes_per_s"] = static_cast<double>(out) / kMeasureSeconds;
         state.counters["server_out_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds;
         state.counters["attendee_down_bytes_per_s"] = static_cast<double>(in) / kMeasureSeconds / n;
+        ReportStages(state, run);
         tally.Report(state, kMeasureSeconds, run.serverCpu, shape.expected());
     }
 }

@@ -1,6 +1,7 @@
 // ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
 // sequenced (ENet drops an unreliable packet older than one already delivered).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <enet/enet.h>
@@ -162,7 +163,11 @@ public:
     }
 
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
-        if (!peers_.count(peer)) return;
+        Count(handed_);
+        if (!peers_.count(peer)) {
+            Count(noSuchPeer_);
+            return;
+        }
         ENetPacket* packet = MakePacket(channel, frame);
         packets_.push_back(packet);
         queued_.push_back({peer, packet, channel});
@@ -170,6 +175,7 @@ public:
 
     void SendToMany(const std::vector<PeerId>& peers, Channel channel, const std::vector<uint8_t>& frame) override {
         if (peers.empty()) return;
+        Count(handed_, peers.size());
         // One packet shared by every peer; ENet frees it after the last send.
         ENetPacket* packet = MakePacket(channel, frame);
         packets_.push_back(packet);
@@ -247,6 +253,15 @@ public:
         return bytes > window ? bytes - window : 0;
     }
 
+    ServerTransportCounters counters() const override {
+        ServerTransportCounters c;
+        c.handed = handed_.load(std::memory_order_relaxed);
+        c.sent = sent_.load(std::memory_order_relaxed);
+        c.noSuchPeer = noSuchPeer_.load(std::memory_order_relaxed);
+        c.refused = refused_.load(std::memory_order_relaxed);
+        return c;
+    }
+
     std::string AddressOf(PeerId peer) const override {
         auto it = peers_.find(peer);
         if (it == peers_.end()) return {};
@@ -256,6 +271,11 @@ public:
     }
 
 private:
+    // Written on the servicing thread only, read from any.
+    static void Count(std::atomic<uint64_t>& counter, uint64_t n = 1) {
+        counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+    }
+
     void BarHost(enet_uint32 host, double seconds) {
         auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         auto [barred, fresh] = barred_.try_emplace(host, until);
@@ -402,7 +422,12 @@ private:
         lastPush_ = Clock::now();
         for (const Queued& q : queued_) {
             auto it = peers_.find(q.peer);
-            if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(q.channel), q.packet);
+            if (it == peers_.end())
+                Count(noSuchPeer_);
+            else if (enet_peer_send(it->second, static_cast<enet_uint8>(q.channel), q.packet) < 0)
+                Count(refused_);
+            else
+                Count(sent_);
         }
         for (ENetPacket* p : packets_)
             if (p->referenceCount == 0) enet_packet_destroy(p);
@@ -498,6 +523,7 @@ private:
     static constexpr int kMaxDrainRounds = 64;
     static constexpr size_t kDrainWhenBarred = 64;
     PeerId nextId_ = 1;
+    std::atomic<uint64_t> handed_{0}, sent_{0}, noSuchPeer_{0}, refused_{0};
     static thread_local EnetServer* servicing_;
 };
 

@@ -10,11 +10,13 @@
 // Only a lane past `laneBytes` loses frames, the newest first, whatever
 // their class: a sender that far ahead of its receiver is flooding it or the
 // receiver has stopped reading. Lanes go when their sender or receiver does.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/Transport.h"
@@ -28,6 +30,22 @@ struct RelayLimits {
     size_t queueBytes = 16 * 1024;
     // Bytes of one sender's frames that may wait for one receiver.
     size_t laneBytes = 256 * 1024;
+    // Bytes still on their way to the transport's sending thread that do not
+    // count against queueBytes. They wait for that thread, and its other
+    // receivers' with them, when the machine holds it up for a moment:
+    // holding the next frames in the server then helps no one, and a whole
+    // room's frames waiting here cost the relay more than it can keep up with.
+    size_t threadBytes = 256 * 1024;
+};
+
+// What became of the frames relayed, one count per receiver and frame.
+struct RelayCounters {
+    uint64_t relayed = 0;   // handed to the transport at once
+    uint64_t held = 0;      // waited in the server
+    uint64_t released = 0;  // of those, handed over later
+    uint64_t dropped = 0;   // over the lane's cap
+    uint64_t forgotten = 0; // waited for or from a peer that went
+    uint64_t pumps = 0;     // rounds that handed over what had room
 };
 
 class RelayBudget {
@@ -48,7 +66,9 @@ public:
 
     size_t heldBytes(PeerId receiver) const;
     size_t heldBytes() const;
-    uint64_t dropped() const { return dropped_; }
+    uint64_t dropped() const { return dropped_.load(std::memory_order_relaxed); }
+    // May be read from any thread.
+    RelayCounters counters() const;
 
 private:
     struct Frame {
@@ -60,21 +80,28 @@ private:
         size_t bytes = 0;
     };
     struct Receiver {
-        std::map<PeerId, Lane> lanes; // by sender
+        // By sender. Looked up for every frame relayed to a receiver that has
+        // frames waiting, and a busy room's receiver has a lane for nearly
+        // every member: a tree's walk through them missed the cache at each step.
+        std::unordered_map<PeerId, Lane> lanes;
         size_t heldBytes = 0;
-        // The transport's room for it this round; unknown until asked.
+        // The transport's room for it; unknown until asked, asked again each
+        // round and once what was handed since has used it up (the transport
+        // may have sent it meanwhile, from a thread of its own).
         bool measured = false;
         size_t room = 0;
+        size_t handedSince = 0;
     };
 
     size_t RoomFor(PeerId id, Receiver& r);
-    void Hold(PeerId from, PeerId to, Receiver& r, const Frame& frame);
+    void Hold(PeerId from, PeerId to, Receiver& r, Lane& lane, const Frame& frame);
     void Drain(PeerId id, Receiver& r);
 
     ServerTransport& transport_;
     RelayLimits limits_;
     std::map<PeerId, Receiver> receivers_;
-    uint64_t dropped_ = 0;
+    // Written by the relay's thread only.
+    std::atomic<uint64_t> relayed_{0}, held_{0}, released_{0}, dropped_{0}, forgotten_{0}, pumps_{0};
 };
 
 } // namespace engine::net

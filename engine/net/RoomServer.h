@@ -100,7 +100,8 @@ public:
     // One round: waits up to timeoutMs for traffic, handles all of it, flushes.
     void Service(int timeoutMs = 0);
     // Runs Service on a thread of its own until Stop (or destruction). While it
-    // runs, only port() and stats() may be called from other threads.
+    // runs, only port(), stats() and the counters below may be called from
+    // other threads.
     bool Start();
     void Stop();
     bool running() const { return thread_.joinable(); }
@@ -118,6 +119,9 @@ public:
         uint64_t helloTimeouts = 0;
     };
     Stats stats() const;
+    // Where relayed frames went: waiting in the server, and through the transport.
+    net::RelayCounters relayCounters() const { return relay_.counters(); }
+    net::ServerTransportCounters transportCounters() const { return transport_->counters(); }
 
     // For tests on a server serviced by the caller.
     size_t roomCount() const { return rooms_.size(); }

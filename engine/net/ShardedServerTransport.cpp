@@ -13,6 +13,11 @@ constexpr auto kCountEvery = std::chrono::milliseconds(5);
 // next frames, then lets its transport see to resends and time-outs.
 constexpr int kIdleWaitMs = 5;
 
+// Counters have one writer each; others only read them.
+void Count(std::atomic<uint64_t>& counter, uint64_t n = 1) {
+    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
 } // namespace
 
 ShardedServerTransport::ShardedServerTransport(std::vector<std::unique_ptr<ServerTransport>> shards) {
@@ -66,6 +71,7 @@ void ShardedServerTransport::Send(PeerId peer, Channel channel, const std::vecto
     Shard* s = ShardOf(peer);
     if (!s) return;
     handedBytes_[peer] += frame.size();
+    Count(handed_);
     Command c;
     c.peers = {Inner(peer)};
     c.channel = channel;
@@ -80,6 +86,7 @@ void ShardedServerTransport::SendToMany(const std::vector<PeerId>& peers, Channe
         if (Shard* s = ShardOf(p)) {
             s->grouping.push_back(Inner(p));
             handedBytes_[p] += frame.size();
+            Count(handed_);
         }
     // One copy of the frame for every shard; each shard shares it among its peers.
     auto shared = std::make_shared<const std::vector<uint8_t>>(frame);
@@ -165,11 +172,9 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
-// What the shard last saw waiting for the peer in its transport, and what the
-// caller had handed for it that the shard had not yet passed on by then.
-size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
+std::pair<size_t, size_t> ShardedServerTransport::Waiting(PeerId peer) const {
     Shard* s = ShardOf(peer);
-    if (!s) return 0;
+    if (!s) return {0, 0};
     Shard::Queued seen;
     {
         std::lock_guard lock(s->mutex);
@@ -177,7 +182,33 @@ size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
     }
     auto h = handedBytes_.find(peer);
     const uint64_t handed = h == handedBytes_.end() ? 0 : h->second;
-    return seen.bytes + (handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0);
+    return {seen.bytes, handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0};
+}
+
+size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
+    auto [inHost, between] = Waiting(peer);
+    Count(queuedAsked_);
+    Count(queuedInHosts_, inHost);
+    Count(queuedBetween_, between);
+    return inHost + between;
+}
+
+size_t ShardedServerTransport::QueuedBytesBetweenThreads(PeerId peer) const { return Waiting(peer).second; }
+
+ServerTransportCounters ShardedServerTransport::counters() const {
+    ServerTransportCounters c;
+    c.handed = handed_.load(std::memory_order_relaxed);
+    for (const auto& s : shards_) {
+        ServerTransportCounters inner = s->transport->counters();
+        c.passedOn += s->passedOn.load(std::memory_order_relaxed);
+        c.sent += inner.sent;
+        c.noSuchPeer += inner.noSuchPeer;
+        c.refused += inner.refused;
+    }
+    c.queuedAsked = queuedAsked_.load(std::memory_order_relaxed);
+    c.queuedInHostsBytes = queuedInHosts_.load(std::memory_order_relaxed);
+    c.queuedBetweenThreadsBytes = queuedBetween_.load(std::memory_order_relaxed);
+    return c;
 }
 
 void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied) {
@@ -185,7 +216,10 @@ void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
     for (Command& c : commands) switch (c.kind) {
         case Command::Kind::Send:
             for (PeerId p : c.peers)
-                if (auto it = applied.find(p); it != applied.end()) it->second += c.frame->size();
+                if (auto it = applied.find(p); it != applied.end()) {
+                    it->second += c.frame->size();
+                    Count(shard.passedOn);
+                }
             if (c.peers.size() == 1)
                 t.Send(c.peers[0], c.channel, *c.frame);
             else

@@ -36,6 +36,8 @@ public:
     std::string AddressOf(PeerId peer) const override;
     uint64_t ReceivedBytes(PeerId peer) const override;
     size_t QueuedBytes(PeerId peer) const override;
+    size_t QueuedBytesBetweenThreads(PeerId peer) const override;
+    ServerTransportCounters counters() const override;
 
     size_t shards() const { return shards_.size(); }
 
@@ -61,7 +63,8 @@ private:
             size_t bytes = 0;
             uint64_t applied = 0;
         };
-        std::map<PeerId, Queued> queued; // guarded by mutex; by outer id
+        std::map<PeerId, Queued> queued;   // guarded by mutex; by outer id
+        std::atomic<uint64_t> passedOn{0}; // written by its thread
         std::thread thread;
         // Waiting in its transport's Poll with nothing handed to it: only
         // then does it need waking.
@@ -71,6 +74,9 @@ private:
     // `applied`: bytes handed to the transport per connected inner id.
     void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied);
     Shard* ShardOf(PeerId peer) const;
+    // What the peer's shard last saw in its transport, and what was handed
+    // for the peer that the shard had not passed on by then.
+    std::pair<size_t, size_t> Waiting(PeerId peer) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
 
@@ -85,6 +91,9 @@ private:
     // shard has not passed on by its last count still waits, however long
     // it sat in the queues between the threads.
     std::map<PeerId, uint64_t> handedBytes_;
+    // Written by the caller's thread only.
+    std::atomic<uint64_t> handed_{0};
+    mutable std::atomic<uint64_t> queuedAsked_{0}, queuedInHosts_{0}, queuedBetween_{0};
 };
 
 } // namespace engine::net

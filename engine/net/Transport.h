@@ -36,6 +36,21 @@ public:
     virtual void Disconnect() = 0;
 };
 
+// What a server transport did with the frames handed to it, one count per
+// receiving peer and frame, so a shortfall shows the stage it was lost at.
+struct ServerTransportCounters {
+    uint64_t handed = 0;     // frames handed by the caller
+    uint64_t passedOn = 0;   // to the host that serves the peer (several hosts only)
+    uint64_t sent = 0;       // given to the protocol for a connected peer
+    uint64_t noSuchPeer = 0; // for a peer gone or not connected there: dropped
+    uint64_t refused = 0;    // the protocol would not take them
+    // What QueuedBytes answered, summed over its calls (several hosts only):
+    // what the hosts said they held, and what was still between the threads.
+    uint64_t queuedAsked = 0;
+    uint64_t queuedInHostsBytes = 0;
+    uint64_t queuedBetweenThreadsBytes = 0;
+};
+
 class ServerTransport {
 public:
     virtual ~ServerTransport() = default;
@@ -77,6 +92,11 @@ public:
     // Bytes handed over for a peer that have not gone out yet (0 for a
     // transport that cannot tell).
     virtual size_t QueuedBytes(PeerId) const { return 0; }
+    // Of those, the bytes still on their way to the thread that sends them:
+    // they wait for that thread, as its other peers' do, not for this peer.
+    virtual size_t QueuedBytesBetweenThreads(PeerId) const { return 0; }
+    // May be read from any thread (zero for a transport that does not count).
+    virtual ServerTransportCounters counters() const { return {}; }
 };
 
 // ---- ENet over UDP ----

@@ -12,19 +12,22 @@ using namespace engine::net;
 
 namespace {
 
-// Records what it is handed; a test sets how much it holds for each peer.
+// Records what it is handed; a test sets how much it holds for each peer,
+// and how much of that is still on its way to its sending thread.
 class RecordingTransport final : public ServerTransport {
 public:
     void Poll(std::vector<TransportEvent>&, int) override {}
     void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
         sent.push_back({peer, channel, frame});
-        queued[peer] += frame.size();
+        if (keeps) queued[peer] += frame.size();
     }
     void Flush() override {}
     void DisconnectPeer(PeerId) override {}
-    size_t QueuedBytes(PeerId peer) const override {
-        auto it = queued.find(peer);
-        return it == queued.end() ? 0 : it->second;
+    size_t QueuedBytes(PeerId peer) const override { return Of(queued, peer) + Of(betweenThreads, peer); }
+    size_t QueuedBytesBetweenThreads(PeerId peer) const override { return Of(betweenThreads, peer); }
+    static size_t Of(const std::map<PeerId, size_t>& bytes, PeerId peer) {
+        auto it = bytes.find(peer);
+        return it == bytes.end() ? 0 : it->second;
     }
 
     struct Sent {
@@ -34,6 +37,8 @@ public:
     };
     std::vector<Sent> sent;
     std::map<PeerId, size_t> queued;
+    std::map<PeerId, size_t> betweenThreads;
+    bool keeps = true; // false: sends what it is handed at once, from a thread of its own
 };
 
 constexpr PeerId kFlooder = 1, kQuiet = 2, kReceiver = 9, kOther = 8;
@@ -149,6 +154,56 @@ TEST_F(RelayBudgetTest, WaitingFramesGoWithACutOffSenderOrAReceiverThatLeft) {
         EXPECT_EQ(flooder, c.flooderFramesLeft);
         EXPECT_EQ(quiet, c.quietFramesLeft);
     }
+}
+
+// A host thread the machine holds up keeps every one of its receivers'
+// frames between the threads. They wait for that thread, not for the
+// receiver: holding the next ones in the server only made the relay slower,
+// until a whole room's frames waited there for good.
+TEST_F(RelayBudgetTest, FramesOnTheirWayToTheSendingThreadCountOnlyPastTheirAllowance) {
+    struct Case {
+        const char* name;
+        size_t inLink, betweenThreads;
+        size_t atOnce; // of five 100-byte frames
+    } cases[] = {
+        {"nothing waits", 0, 0, 5},
+        {"sending thread held up", 0, 2000, 5},
+        {"held up past the allowance", 0, 2600, 4},
+        {"link full", 1000, 0, 0},
+        {"link full, sending thread held up", 1000, 2000, 0},
+        {"link half full, sending thread held up", 500, 2000, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingTransport t;
+        RelayBudget b(t, RelayLimits{1000, 3000, 2000});
+        t.queued[kReceiver] = c.inLink;
+        t.betweenThreads[kReceiver] = c.betweenThreads;
+        for (int i = 0; i < 5; ++i) b.Send(kFlooder, {kReceiver}, Channel::Unreliable, FrameOf(kFlooder, i));
+        EXPECT_EQ(t.sent.size(), c.atOnce);
+        EXPECT_EQ(b.heldBytes(kReceiver), (5 - c.atOnce) * 100);
+        EXPECT_EQ(b.counters().relayed, c.atOnce);
+        EXPECT_EQ(b.counters().held, 5 - c.atOnce);
+    }
+}
+
+// A transport that sends from a thread of its own has room again once it has
+// sent: the room used up in a round is asked for again, rather than holding
+// every later frame of the round in the server whatever the transport holds.
+TEST_F(RelayBudgetTest, RoomUsedUpWithinARoundIsAskedForAgain) {
+    transport.keeps = false;
+    for (int i = 0; i < 50; ++i) budget.Send(kFlooder, {kReceiver}, Channel::Unreliable, FrameOf(kFlooder, i));
+    EXPECT_EQ(From(kFlooder).size(), 50u);
+    EXPECT_EQ(budget.heldBytes(kReceiver), 0u);
+
+    // Once it keeps them, the rest of the round waits.
+    transport.keeps = true;
+    for (int i = 50; i < 70; ++i) budget.Send(kFlooder, {kReceiver}, Channel::Unreliable, FrameOf(kFlooder, i));
+    EXPECT_EQ(From(kFlooder).size(), 60u);
+    EXPECT_EQ(budget.heldBytes(kReceiver), 1000u);
+    Read();
+    EXPECT_EQ(From(kFlooder).size(), 70u);
+    EXPECT_EQ(budget.counters().released, 10u);
 }
 
 TEST_F(RelayBudgetTest, WithoutABudgetEveryFrameIsHandedOverAtOnce) {
