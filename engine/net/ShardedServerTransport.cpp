@@ -7,7 +7,7 @@ namespace engine::net {
 
 namespace {
 
-// How often each shard publishes its peers' received byte counts.
+// How often each shard publishes its peers' received byte counts and muted time.
 constexpr auto kCountEvery = std::chrono::milliseconds(5);
 // A shard with nothing to do waits this long at most for its socket or its
 // next frames, then lets its transport see to resends and time-outs.
@@ -165,6 +165,14 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
+double ShardedServerTransport::MutedSeconds(PeerId peer) const {
+    Shard* s = ShardOf(peer);
+    if (!s) return 0;
+    std::lock_guard lock(s->mutex);
+    auto it = s->muted.find(peer);
+    return it == s->muted.end() ? 0 : it->second;
+}
+
 // What the shard last saw waiting for the peer in its transport, and what the
 // caller had handed for it that the shard had not yet passed on by then.
 size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
@@ -252,9 +260,11 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             lastCount = now;
             std::lock_guard lock(shard.mutex);
             shard.received.clear();
+            shard.muted.clear();
             shard.queued.clear();
             for (const auto& [p, handed] : mine) {
                 shard.received[Outer(p, index)] = t.ReceivedBytes(p);
+                if (double muted = t.MutedSeconds(p); muted > 0) shard.muted[Outer(p, index)] = muted;
                 shard.queued[Outer(p, index)] = {t.QueuedBytes(p), handed};
             }
         }

@@ -35,6 +35,7 @@ public:
     uint16_t port() const override;
     std::string AddressOf(PeerId peer) const override;
     uint64_t ReceivedBytes(PeerId peer) const override;
+    double MutedSeconds(PeerId peer) const override;
     size_t QueuedBytes(PeerId peer) const override;
 
     size_t shards() const { return shards_.size(); }
@@ -55,6 +56,7 @@ private:
         mutable std::mutex mutex;
         std::vector<Command> handed;         // guarded by mutex
         std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
+        std::map<PeerId, double> muted;      // guarded by mutex; by outer id
         // What its transport held for a peer, and how many of the caller's
         // bytes for it the shard had handed to its transport by then.
         struct Queued {
