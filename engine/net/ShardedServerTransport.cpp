@@ -188,12 +188,16 @@ size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
     return seen.bytes + (handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0);
 }
 
-void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied) {
+void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied,
+                                   std::set<PeerId>& busy) {
     ServerTransport& t = *shard.transport;
     for (Command& c : commands) switch (c.kind) {
         case Command::Kind::Send:
             for (PeerId p : c.peers)
-                if (auto it = applied.find(p); it != applied.end()) it->second += c.frame->size();
+                if (auto it = applied.find(p); it != applied.end()) {
+                    it->second += c.frame->size();
+                    busy.insert(p);
+                }
             if (c.peers.size() == 1)
                 t.Send(c.peers[0], c.channel, *c.frame);
             else
@@ -212,11 +216,26 @@ void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
     commands.clear();
 }
 
+void ShardedServerTransport::Publish(Shard& shard, size_t index, const std::map<PeerId, uint64_t>& applied,
+                                     std::set<PeerId>& peers) {
+    ServerTransport& t = *shard.transport;
+    std::lock_guard lock(shard.mutex);
+    for (auto it = peers.begin(); it != peers.end();) {
+        auto handed = applied.find(*it);
+        size_t bytes = handed == applied.end() ? 0 : t.QueuedBytes(*it);
+        if (handed != applied.end()) shard.queued[Outer(*it, index)] = {bytes, handed->second};
+        it = bytes > 0 ? std::next(it) : peers.erase(it);
+    }
+}
+
 void ShardedServerTransport::Run(Shard& shard, size_t index) {
     ServerTransport& t = *shard.transport;
     std::vector<Command> commands;
     std::vector<TransportEvent> events;
     std::map<PeerId, uint64_t> mine; // inner ids, with the bytes handed to t for each
+    // Sent to since the last count, or still waiting on it: told each round,
+    // so that what the relay holds back for them goes as soon as there is room.
+    std::set<PeerId> sending;
     auto lastCount = std::chrono::steady_clock::now();
     while (true) {
         bool stopping = stop_;
@@ -225,7 +244,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             commands.swap(shard.handed);
         }
         bool busy = !commands.empty();
-        Apply(shard, commands, mine);
+        Apply(shard, commands, mine, sending);
         t.Flush();
         if (stopping) return;
         // Woken early by the caller's next frames: idle is set before the
@@ -249,6 +268,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
                     addresses_[e.peer] = t.AddressOf(inner);
                 } else if (e.kind == TransportEvent::Kind::Disconnected) {
                     mine.erase(inner);
+                    sending.erase(inner);
                 }
                 events_.push_back(std::move(e));
             }
@@ -262,11 +282,16 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             shard.received.clear();
             shard.muted.clear();
             shard.queued.clear();
+            sending.clear();
             for (const auto& [p, handed] : mine) {
                 shard.received[Outer(p, index)] = t.ReceivedBytes(p);
                 if (double muted = t.MutedSeconds(p); muted > 0) shard.muted[Outer(p, index)] = muted;
-                shard.queued[Outer(p, index)] = {t.QueuedBytes(p), handed};
+                size_t bytes = t.QueuedBytes(p);
+                shard.queued[Outer(p, index)] = {bytes, handed};
+                if (bytes > 0) sending.insert(p);
             }
+        } else if (!sending.empty()) {
+            Publish(shard, index, mine, sending);
         }
     }
 }

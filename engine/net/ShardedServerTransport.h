@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -70,8 +71,13 @@ private:
         std::atomic<bool> idle{false};
     };
     void Run(Shard& shard, size_t index);
-    // `applied`: bytes handed to the transport per connected inner id.
-    void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied);
+    // `applied`: bytes handed to the transport per connected inner id; those
+    // sent to are added to `busy`.
+    void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied,
+               std::set<PeerId>& busy);
+    // Publishes what waits for each of `peers` (inner ids) in the transport,
+    // and keeps in `peers` those for which something still waits.
+    void Publish(Shard& shard, size_t index, const std::map<PeerId, uint64_t>& applied, std::set<PeerId>& peers);
     Shard* ShardOf(PeerId peer) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
