@@ -421,6 +421,10 @@ TEST_F(EnetTest, AStreamFlooderKeptOutOnTheWireIsCutOffAndABurstIsNot) {
                 << testing::PrintToString(log.Texts());
         }
     }
+    // The member that only burst is still in the room.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (auto& s : streamers) s.Poll();
+        return a.CurrentRoom()->playerCount() == 2;
+    }));
     EXPECT_TRUE(a.InRoom());
-    EXPECT_EQ(a.CurrentRoom()->playerCount(), 2);
 }
