@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -71,13 +70,18 @@ private:
         std::atomic<bool> idle{false};
     };
     void Run(Shard& shard, size_t index);
-    // `applied`: bytes handed to the transport per connected inner id; those
-    // sent to are added to `busy`.
-    void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied,
-               std::set<PeerId>& busy);
-    // Publishes what waits for each of `peers` (inner ids) in the transport,
-    // and keeps in `peers` those for which something still waits.
-    void Publish(Shard& shard, size_t index, const std::map<PeerId, uint64_t>& applied, std::set<PeerId>& peers);
+    // A connected peer as its shard's thread sees it.
+    struct Served {
+        uint64_t handed = 0;  // bytes handed to the shard's transport
+        uint64_t told = 0;    // handed when it was last counted
+        bool waiting = false; // something waited then, or much was handed since
+    };
+    // `served`: by inner id. True if a peer is now due to be counted.
+    bool Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, Served>& served);
+    // Publishes what waits in the transport for each waiting peer, or with
+    // `all` for every peer along with what it received; true while
+    // something still waits for one.
+    bool Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all);
     Shard* ShardOf(PeerId peer) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
