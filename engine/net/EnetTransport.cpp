@@ -232,6 +232,17 @@ public:
         return it == received_.end() ? 0 : it->second.total + it->second.dropped;
     }
 
+    // The mutes that have ended, and the one going on up to now.
+    double MutedSeconds(PeerId peer) const override {
+        auto it = received_.find(peer);
+        if (it == received_.end()) return 0;
+        double seconds = it->second.mutedSeconds;
+        if (auto p = peers_.find(peer); p != peers_.end())
+            if (auto m = muted_.find(Endpoint(p->second->address)); m != muted_.end())
+                seconds += Seconds(std::min(Clock::now(), m->second.until) - m->second.since);
+        return seconds;
+    }
+
     // What a new frame would wait behind: the frames not yet handed to ENet,
     // the commands it has not sent and the reliable data it has in transit,
     // less what its window (narrowed by its throttle, as ENet does) lets out
@@ -349,11 +360,12 @@ private:
             ++it;
         }
         for (auto it = muted_.begin(); it != muted_.end();) {
-            if (it->second <= now || !live_.count(it->first)) {
+            if (it->second.until <= now || !live_.count(it->first)) {
+                EndMute(it->first, it->second);
                 it = muted_.erase(it);
                 continue;
             }
-            filterExpiry_ = std::min(filterExpiry_, it->second);
+            filterExpiry_ = std::min(filterExpiry_, it->second.until);
             auto& source =
                 sources[static_cast<uint32_t>(ENET_NET_TO_HOST_32(static_cast<enet_uint32>(it->first >> 16)))];
             if (!source.barred) source.ports.insert(static_cast<uint16_t>(it->first & 0xFFFF));
@@ -367,7 +379,23 @@ private:
         filter_.Set(sources);
     }
 
+    using Clock = std::chrono::steady_clock;
+    struct Mute {
+        Clock::time_point since, until;
+    };
+
     static uint64_t Endpoint(const ENetAddress& a) { return (static_cast<uint64_t>(a.host) << 16) | a.port; }
+
+    static double Seconds(Clock::duration d) { return std::max(0.0, std::chrono::duration<double>(d).count()); }
+
+    // Counted up to its end as earned, not to when the filter was lifted: a
+    // late lift is the server's delay, not the peer's flood.
+    void EndMute(uint64_t endpoint, const Mute& mute) {
+        auto live = live_.find(endpoint);
+        if (live == live_.end()) return;
+        if (auto r = received_.find(live->second.peer); r != received_.end())
+            r->second.mutedSeconds += Seconds(std::min(Clock::now(), mute.until) - mute.since);
+    }
 
     // Runs on every datagram before ENet reads it: 1 drops it unread. A
     // peer's datagrams beyond its wire rate (and its burst) are dropped here, where they cost next to nothing: ENet
@@ -392,8 +420,18 @@ private:
                 r->second.dropped += host->receivedDataLength;
             // And the rest of it kept out of the socket until the allowance is back.
             double wait = (kUnmuteSeconds * rate - w.tokens) / rate;
-            self->muted_[live->first] =
-                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+            auto now = Clock::now();
+            auto until = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+            auto [mute, fresh] = self->muted_.try_emplace(live->first, Mute{now, until});
+            if (!fresh) {
+                // One that ended but was not lifted yet is counted apart, so
+                // the time between is not.
+                if (mute->second.until <= now) {
+                    self->EndMute(live->first, mute->second);
+                    mute->second.since = now;
+                }
+                mute->second.until = until;
+            }
             self->filterDirty_ = true;
             return 1;
         }
@@ -476,9 +514,9 @@ private:
     struct Received {
         uint32_t last = 0; // ENet's total when last sampled
         uint64_t total = 0;
-        uint64_t dropped = 0; // over the wire rate, never read by ENet
+        uint64_t dropped = 0;    // over the wire rate, never read by ENet
+        double mutedSeconds = 0; // kept out by the kernel, mutes that have ended
     };
-    using Clock = std::chrono::steady_clock;
     struct Queued {
         PeerId peer;
         ENetPacket* packet;
@@ -509,7 +547,7 @@ private:
     size_t barredSeen_ = 0;                                     // datagrams dropped in the last service
     bool filterDirty_ = false;                                  // the kernel's filter is behind barred_ or muted_
     Clock::time_point filterExpiry_ = Clock::time_point::max(); // its first bar or mute to end
-    std::map<uint64_t, Clock::time_point> muted_;               // live endpoint over its wire rate: until
+    std::map<uint64_t, Mute> muted_;                            // live endpoint over its wire rate
     static constexpr double kUnmuteSeconds = 0.01;              // the allowance a muted peer gets back
     DatagramSender sender_;
     DatagramReceiver receiver_;
@@ -661,8 +699,7 @@ ENetHost* BindSharedHost(const ENetAddress& address, size_t maxPeers, uint32_t i
 
 // `count` hosts on one address and port (the first's, when the port is 0);
 // none when any cannot bind.
-std::vector<ENetHost*> BindSharedHosts(ENetAddress address, size_t count, size_t maxPeers,
-                                       uint32_t incomingBandwidth) {
+std::vector<ENetHost*> BindSharedHosts(ENetAddress address, size_t count, size_t maxPeers, uint32_t incomingBandwidth) {
     std::vector<ENetHost*> hosts;
     for (size_t i = 0; i < count; ++i) {
         ENetHost* host = BindSharedHost(address, maxPeers, incomingBandwidth);
@@ -692,8 +729,8 @@ std::unique_ptr<ServerTransport> CreateEnetServer(const EnetServerOptions& optio
     // A free port the kernel picks may be one another server's shared socket
     // holds already; then another is asked for.
     for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
-        bound = BindSharedHosts(addr, HostThreadsFor(options.hostThreads), maxPeers,
-                                options.peerIncomingBytesPerSecond);
+        bound =
+            BindSharedHosts(addr, HostThreadsFor(options.hostThreads), maxPeers, options.peerIncomingBytesPerSecond);
         if (bound.empty()) {
             Debug::LogError("Network: cannot bind " + options.bindAddress + ":" + std::to_string(options.port));
             return nullptr;

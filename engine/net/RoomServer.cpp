@@ -249,15 +249,23 @@ bool RoomServer::Admit(Peer& p, Channel channel, size_t bytes) {
 
 bool RoomServer::Over(Peer& p, const char* what, double limit) {
     double now = Now();
+    double gap = now - p.lastDropped;
+    double from = gap > 0 && gap < 1.0 ? p.lastDropped : now;
+    p.lastDropped = now;
+    return OverFor(p, what, limit, from, now);
+}
+
+bool RoomServer::OverFor(Peer& p, const char* what, double limit, double from, double to) {
+    double now = Now();
     // Counted over a sliding window, so calm seconds between floods do not
     // start the count again.
-    double gap = now - p.lastDropped;
-    p.lastDropped = now;
-    double slot = std::floor(now * 10) / 10;
-    if (gap > 0 && gap < 1.0) {
+    from = std::max(from, p.overUntil);
+    p.overUntil = std::max(p.overUntil, to);
+    if (to > from) {
+        double slot = std::floor(to * 10) / 10;
         if (p.overTime.empty() || p.overTime.back().first != slot) p.overTime.emplace_back(slot, 0.0);
-        p.overTime.back().second += gap;
-        p.overSeconds += gap;
+        p.overTime.back().second += to - from;
+        p.overSeconds += to - from;
     }
     while (!p.overTime.empty() && p.overTime.front().first <= now - options_.floodWindowSeconds) {
         p.overSeconds -= p.overTime.front().second;
@@ -326,6 +334,12 @@ void RoomServer::CheckWireRates() {
         double fresh = static_cast<double>(total - std::min(total, p.wireSeen));
         p.wireSeen = total;
         if (!Within(p, p.sentWire, "byte rate on the wire", rate, fresh)) continue;
+        // What the transport kept out never arrives to be counted, so the
+        // time it kept the peer out is what shows the flood.
+        double muted = transport_->MutedSeconds(id);
+        double mutedFresh = muted - std::min(muted, p.mutedSeen);
+        p.mutedSeen = muted;
+        if (mutedFresh > 0 && !OverFor(p, "byte rate on the wire", rate, now - mutedFresh, now)) continue;
         p.wire.tokens = Refilled(p.wire.tokens, p.wire.last, rate, now) - fresh;
         p.wire.last = now;
         if (p.wire.tokens >= 0) continue;

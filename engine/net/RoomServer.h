@@ -46,7 +46,8 @@ struct RoomServerOptions {
     // dropped without a goodbye and its address barred from new connections
     // and datagrams for banSeconds, doubled on each repeat up to
     // maxBanSeconds. Time between two drops counts as over when it is under
-    // a second. An address's repeats are forgotten maxBanSeconds after its
+    // a second, and so does the time the transport keeps a peer's datagrams
+    // out for being over its wire rate. An address's repeats are forgotten maxBanSeconds after its
     // last bar ends.
     double floodSeconds = 1;
     double floodWindowSeconds = 10;
@@ -162,9 +163,11 @@ private:
         Bucket reliable, unreliable, bytes, wire, instantiations;
         Allowance sentReliable, sentUnreliable, sentBytes, sentWire;
         uint64_t wireSeen = 0; // the transport's received bytes at the last check
+        double mutedSeen = 0;  // and the seconds it had kept the peer out
         // Seconds over a rate, per tenth of a second (its start), within the flood window.
         std::deque<std::pair<double, double>> overTime;
         double overSeconds = 0; // their sum
+        double overUntil = -10; // the end of the last stretch counted
         double lastDropped = -10;
         int badFrames = 0;
         double lastRateLog = -10;
@@ -203,6 +206,9 @@ private:
     // Notes a peer over one of its rates (what, at limit a second); false once
     // it has been over for longer than it may and is disconnected.
     bool Over(Peer& peer, const char* what, double limit);
+    // The same for a stretch of time over a rate, counted once however many
+    // rates it was over.
+    bool OverFor(Peer& peer, const char* what, double limit, double from, double to);
     // False, with the peer cut off, once what it sent goes past the allowance's depth.
     bool Within(Peer& peer, Allowance& allowance, const char* what, double rate, double amount);
     void Bad(Peer& peer, const std::string& why);

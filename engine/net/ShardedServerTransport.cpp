@@ -7,8 +7,13 @@ namespace engine::net {
 
 namespace {
 
-// How often each shard publishes its peers' received byte counts.
+// How often each shard publishes its peers' received byte counts and muted time.
 constexpr auto kCountEvery = std::chrono::milliseconds(5);
+// What waits for a peer is told at the end of a round once this much more
+// was handed for it since it was last counted, and while anything waited
+// then: the relay holds frames back on that count, so a receiver whose queue
+// has drained is heard of at once, and one that keeps up costs no count a round.
+constexpr uint64_t kTellAfterBytes = 4096;
 // A shard with nothing to do waits this long at most for its socket or its
 // next frames, then lets its transport see to resends and time-outs.
 constexpr int kIdleWaitMs = 5;
@@ -172,6 +177,16 @@ uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
     return it == s->received.end() ? 0 : it->second;
 }
 
+double ShardedServerTransport::MutedSeconds(PeerId peer) const {
+    Shard* s = ShardOf(peer);
+    if (!s) return 0;
+    std::lock_guard lock(s->mutex);
+    auto it = s->muted.find(peer);
+    return it == s->muted.end() ? 0 : it->second;
+}
+
+// What the shard last saw waiting for the peer in its transport, and what the
+// caller had handed for it that the shard had not yet passed on by then.
 std::pair<size_t, size_t> ShardedServerTransport::Waiting(PeerId peer) const {
     Shard* s = ShardOf(peer);
     if (!s) return {0, 0};
@@ -211,14 +226,17 @@ ServerTransportCounters ShardedServerTransport::counters() const {
     return c;
 }
 
-void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied) {
+bool ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, Served>& served) {
     ServerTransport& t = *shard.transport;
+    bool telling = false;
     for (Command& c : commands) switch (c.kind) {
         case Command::Kind::Send:
             for (PeerId p : c.peers)
-                if (auto it = applied.find(p); it != applied.end()) {
-                    it->second += c.frame->size();
+                if (auto it = served.find(p); it != served.end()) {
+                    Served& s = it->second;
+                    s.handed += c.frame->size();
                     Count(shard.passedOn);
+                    if (s.handed - s.told >= kTellAfterBytes) s.waiting = telling = true;
                 }
             if (c.peers.size() == 1)
                 t.Send(c.peers[0], c.channel, *c.frame);
@@ -236,13 +254,42 @@ void ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
             break;
         }
     commands.clear();
+    return telling;
+}
+
+bool ShardedServerTransport::Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all) {
+    ServerTransport& t = *shard.transport;
+    bool waiting = false;
+    std::lock_guard lock(shard.mutex);
+    if (all) {
+        shard.received.clear();
+        shard.muted.clear();
+        shard.queued.clear();
+    }
+    for (auto& [p, s] : served) {
+        if (!all && !s.waiting) continue;
+        if (all) {
+            shard.received[Outer(p, index)] = t.ReceivedBytes(p);
+            if (double muted = t.MutedSeconds(p); muted > 0) shard.muted[Outer(p, index)] = muted;
+        }
+        size_t bytes = t.QueuedBytes(p);
+        shard.queued[Outer(p, index)] = {bytes, s.handed};
+        s.told = s.handed;
+        s.waiting = bytes > 0;
+        waiting = waiting || s.waiting;
+    }
+    return waiting;
 }
 
 void ShardedServerTransport::Run(Shard& shard, size_t index) {
     ServerTransport& t = *shard.transport;
     std::vector<Command> commands;
     std::vector<TransportEvent> events;
-    std::map<PeerId, uint64_t> mine; // inner ids, with the bytes handed to t for each
+    std::map<PeerId, Served> mine;
+    // What waits for a peer sent to since the last count, or for which
+    // something still waited then, is told each round, so that what the
+    // relay holds back for it goes as soon as there is room.
+    bool waiting = false;
     auto lastCount = std::chrono::steady_clock::now();
     while (true) {
         bool stopping = stop_;
@@ -251,7 +298,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
             commands.swap(shard.handed);
         }
         bool busy = !commands.empty();
-        Apply(shard, commands, mine);
+        waiting = Apply(shard, commands, mine) || waiting;
         t.Flush();
         if (stopping) return;
         // Woken early by the caller's next frames: idle is set before the
@@ -271,7 +318,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
                 PeerId inner = e.peer;
                 e.peer = Outer(inner, index);
                 if (e.kind == TransportEvent::Kind::Connected) {
-                    mine[inner] = 0;
+                    mine[inner] = {};
                     addresses_[e.peer] = t.AddressOf(inner);
                 } else if (e.kind == TransportEvent::Kind::Disconnected) {
                     mine.erase(inner);
@@ -284,13 +331,9 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
         auto now = std::chrono::steady_clock::now();
         if (now - lastCount >= kCountEvery) {
             lastCount = now;
-            std::lock_guard lock(shard.mutex);
-            shard.received.clear();
-            shard.queued.clear();
-            for (const auto& [p, handed] : mine) {
-                shard.received[Outer(p, index)] = t.ReceivedBytes(p);
-                shard.queued[Outer(p, index)] = {t.QueuedBytes(p), handed};
-            }
+            waiting = Publish(shard, index, mine, true);
+        } else if (waiting) {
+            waiting = Publish(shard, index, mine, false);
         }
     }
 }

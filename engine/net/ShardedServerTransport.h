@@ -35,6 +35,7 @@ public:
     uint16_t port() const override;
     std::string AddressOf(PeerId peer) const override;
     uint64_t ReceivedBytes(PeerId peer) const override;
+    double MutedSeconds(PeerId peer) const override;
     size_t QueuedBytes(PeerId peer) const override;
     size_t QueuedBytesBetweenThreads(PeerId peer) const override;
     ServerTransportCounters counters() const override;
@@ -57,6 +58,7 @@ private:
         mutable std::mutex mutex;
         std::vector<Command> handed;         // guarded by mutex
         std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
+        std::map<PeerId, double> muted;      // guarded by mutex; by outer id
         // What its transport held for a peer, and how many of the caller's
         // bytes for it the shard had handed to its transport by then.
         struct Queued {
@@ -71,8 +73,18 @@ private:
         std::atomic<bool> idle{false};
     };
     void Run(Shard& shard, size_t index);
-    // `applied`: bytes handed to the transport per connected inner id.
-    void Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, uint64_t>& applied);
+    // A connected peer as its shard's thread sees it.
+    struct Served {
+        uint64_t handed = 0;  // bytes handed to the shard's transport
+        uint64_t told = 0;    // handed when it was last counted
+        bool waiting = false; // something waited then, or much was handed since
+    };
+    // `served`: by inner id. True if a peer is now due to be counted.
+    bool Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, Served>& served);
+    // Publishes what waits in the transport for each waiting peer, or with
+    // `all` for every peer along with what it received; true while
+    // something still waits for one.
+    bool Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all);
     Shard* ShardOf(PeerId peer) const;
     // What the peer's shard last saw in its transport, and what was handed
     // for the peer that the shard had not passed on by then.

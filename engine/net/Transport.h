@@ -89,6 +89,10 @@ public:
     // Every byte that has come in from a peer, headers included, whether or not
     // it became a frame (a transport drops stale and surplus packets itself).
     virtual uint64_t ReceivedBytes(PeerId) const { return 0; }
+    // Seconds in all that the transport has kept a connected peer's datagrams
+    // out, unread and uncounted, for being over its wire rate (0 for a
+    // transport that keeps nothing out). Its flood is as deep as it is long.
+    virtual double MutedSeconds(PeerId) const { return 0; }
     // Bytes handed over for a peer that have not gone out yet (0 for a
     // transport that cannot tell).
     virtual size_t QueuedBytes(PeerId) const { return 0; }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/RoomServer.h"
 #include "support/NetFixture.h"
@@ -321,4 +322,109 @@ TEST_F(EnetTest, AFlooderIsCutOffAtOnceAndItsAddressBarred) {
     EXPECT_TRUE(a.InRoom());
     EXPECT_TRUE(b.InRoom());
     EXPECT_EQ(a.CurrentRoom()->playerCount(), 2);
+}
+
+namespace {
+
+// A member that streams over raw ENet, as a hostile client could.
+struct RawStreamer {
+    std::unique_ptr<net::ClientTransport> link;
+    uint16_t actor = 0;
+    uint16_t sequence = 0;
+    bool connected = false, cutOff = false;
+
+    uint32_t view() const { return actor * net::kViewsPerActor + 1u; }
+    void Send(const net::ClientMessage& m) { link->Send(net::ChannelOf(m), net::Encode(m)); }
+    void Poll() {
+        std::vector<net::TransportEvent> events;
+        link->Poll(events);
+        for (auto& e : events) {
+            cutOff = cutOff || e.kind == net::TransportEvent::Kind::Disconnected;
+            if (e.kind == net::TransportEvent::Kind::Connected) {
+                connected = true;
+                Send(net::Hello{net::kProtocolVersion, "1"});
+                Send(net::JoinRoom{"Hall", "", true, 0, net::kRoomOpen});
+            }
+            if (e.kind != net::TransportEvent::Kind::Received) continue;
+            auto m = net::DecodeServerMessage(e.data);
+            if (auto* j = m ? std::get_if<net::Joined>(&*m) : nullptr) {
+                actor = j->actor;
+                Send(net::InstantiateRequest{"Avatar", 0, {}, {}, {view()}});
+            }
+        }
+        link->Flush();
+    }
+    void Stream(int items, size_t bytes) {
+        for (int i = 0; i < items; ++i)
+            Send(net::StreamRequest{view(), ++sequence, {std::vector<uint8_t>(bytes, 0xF1)}});
+        link->Flush();
+    }
+};
+
+} // namespace
+
+// The wire filter keeps a stream flood out before the server could count it
+// as over its rates; the time it keeps the flooder out counts instead, so the
+// flooder is cut off as soon as a call flooder would be. A burst the filter
+// briefly keeps out is no flood. The message and byte rates are out of reach
+// here, so that only the wire rate can tell.
+TEST_F(EnetTest, AStreamFlooderKeptOutOnTheWireIsCutOffAndABurstIsNot) {
+    RoomServerOptions options;
+    options.unreliablePerSecond = 1e6;
+    options.bytesPerSecond = 64 << 20;
+    server = RoomServer::CreateEnet("127.0.0.1", 0, options);
+    ASSERT_TRUE(server && server->Start());
+    RoomClient& a = JoinedClient();
+    ASSERT_NE(a.Instantiate("Avatar", {}, Quaternion::identity), nullptr);
+    struct Case {
+        const char* name;
+        int firstItems, items, everyRounds; // items of `bytes` per 2 ms round
+        size_t bytes;
+        bool cut;
+    } cases[] = {
+        {"a burst over the wire burst, then a lawful stream", 100, 1, 10, 1000, false},
+        {"a stream flood", 64, 64, 1, 200, true},
+    };
+    // All connected first: the first cut-off bars the address for new connections.
+    std::vector<RawStreamer> streamers(std::size(cases));
+    for (auto& s : streamers) {
+        s.link = net::CreateEnetClient("127.0.0.1", server->port());
+        ASSERT_TRUE(s.link->Connect());
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        for (auto& s : streamers) s.Poll();
+        return a.CurrentRoom()->playerCount() == 1 + static_cast<int>(streamers.size());
+    }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.name);
+        LogCapture log;
+        RawStreamer& s = streamers[i];
+        auto start = std::chrono::steady_clock::now();
+        auto before = server->stats().disconnectedForAbuse;
+        int round = 0;
+        WaitUntil([&] {
+            for (auto& other : streamers) other.Poll();
+            if (round == 0)
+                s.Stream(k.firstItems, k.bytes);
+            else if (round % k.everyRounds == 0)
+                s.Stream(k.items, k.bytes);
+            ++round;
+            return server->stats().disconnectedForAbuse > before ||
+                   std::chrono::steady_clock::now() - start > std::chrono::seconds(4);
+        });
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(server->stats().disconnectedForAbuse > before, k.cut) << "after " << took << " s";
+        if (k.cut) {
+            EXPECT_LT(took, 3.0);
+            EXPECT_TRUE(log.Contains(LogType::Warning, "over its byte rate on the wire of 1048576 a second"))
+                << testing::PrintToString(log.Texts());
+        }
+    }
+    // The member that only burst is still in the room.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (auto& s : streamers) s.Poll();
+        return a.CurrentRoom()->playerCount() == 2;
+    }));
+    EXPECT_TRUE(a.InRoom());
 }

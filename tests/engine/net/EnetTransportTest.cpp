@@ -2,11 +2,11 @@
 // datagrams: nothing may be lost or reordered by that, and a disconnect must
 // not overtake what was sent before it.
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sstream>
@@ -405,6 +405,47 @@ TEST(EnetServerCutOffTest, APeersBurstOnTheWireIsHeldToItsSetting) {
         }
         EXPECT_GE(heard, c.atLeast);
         EXPECT_LE(heard, c.atMost);
+    }
+}
+
+// The time the kernel keeps a peer out is told to the server: the part of a
+// flood it never reads would otherwise go unseen. It is at most the time the
+// flood lasted, and nothing for a peer within its rate.
+TEST(EnetServerCutOffTest, TheTimeAPeerIsKeptOutIsTold) {
+    struct Case {
+        const char* name;
+        size_t bytesPer10Ms;    // against 1,000 a 10 ms
+        double atLeast, atMost; // of the half second it lasts
+    } cases[] = {
+        {"within its rate", 500, 0, 0},
+        {"twice its rate", 2000, 0.03, 0.5},
+        {"a flood", 20000, 0.15, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Link link(0.001, 100000, 0.02);
+        ASSERT_TRUE(link.server);
+        ASSERT_TRUE(link.Connected());
+        // Sent evenly, as a stream is, rather than in bursts.
+        auto start = std::chrono::steady_clock::now();
+        double lasted = 0;
+        size_t sent = 0;
+        while (lasted < 0.5) {
+            for (; sent < c.bytesPer10Ms * lasted * 100; sent += 250)
+                link.client->Send(Channel::Unreliable, std::vector<uint8_t>(250, 4));
+            link.client->Flush();
+            link.client->Poll(link.clientEvents);
+            link.server->Poll(link.serverEvents, 0);
+            link.server->Flush();
+            link.serverEvents.clear();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            lasted = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        // The hosts tell it every few milliseconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        double muted = link.server->MutedSeconds(link.peer);
+        EXPECT_GE(muted, c.atLeast);
+        EXPECT_LE(muted, std::min(c.atMost, lasted + 0.03));
     }
 }
 

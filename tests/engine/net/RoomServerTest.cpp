@@ -425,6 +425,83 @@ TEST_F(RoomServerTest, AFloodThreeSecondsDeepIsCutOffAtOnce) {
     }
 }
 
+// The loopback network with a transport that keeps an address's peers out
+// for as long as the test says, as a wire filter does.
+class KeepingOutTransport final : public ServerTransport {
+public:
+    explicit KeepingOutTransport(std::unique_ptr<ServerTransport> inner) : inner_(std::move(inner)) {}
+    void Poll(std::vector<TransportEvent>& events, int timeoutMs) override { inner_->Poll(events, timeoutMs); }
+    void Send(PeerId peer, Channel channel, const std::vector<uint8_t>& frame) override {
+        inner_->Send(peer, channel, frame);
+    }
+    void Flush() override { inner_->Flush(); }
+    void DisconnectPeer(PeerId peer) override { inner_->DisconnectPeer(peer); }
+    void CutOff(PeerId peer, double seconds) override { inner_->CutOff(peer, seconds); }
+    std::string AddressOf(PeerId peer) const override { return inner_->AddressOf(peer); }
+    uint64_t ReceivedBytes(PeerId peer) const override { return inner_->ReceivedBytes(peer); }
+    size_t QueuedBytes(PeerId peer) const override { return inner_->QueuedBytes(peer); }
+    double MutedSeconds(PeerId peer) const override {
+        auto it = muted.find(inner_->AddressOf(peer));
+        return it == muted.end() ? 0 : it->second;
+    }
+
+    std::map<std::string, double> muted; // by address
+
+private:
+    std::unique_ptr<ServerTransport> inner_;
+};
+
+// The part of a flood the transport keeps out unread counts as time over the
+// wire rate, and a stretch over several rates counts once: however it is
+// counted, no peer is over for longer than it has been sending.
+TEST_F(RoomServerTest, TheTimeAPeerIsKeptOutCountsOnceAsTimeOverTheWireRate) {
+    server.reset(); // one server to a network
+    auto owned = std::make_unique<KeepingOutTransport>(network.CreateServer());
+    KeepingOutTransport& transport = *owned;
+    RoomServerOptions options;
+    options.clock = [this] { return serverTime; };
+    server = std::make_unique<RoomServer>(std::move(owned), options);
+    auto& owner = Joined();
+    owner.Instantiate("Avatar", {}, Quaternion::identity);
+    Pump();
+    struct Case {
+        const char* name;
+        double keptOut; // of each tenth of a second
+        int calls;      // in each tenth, against 30
+        bool cut;       // within 5 s
+        const char* rate;
+    } cases[] = {
+        {"kept out nine tenths of the time", 0.09, 0, true, "byte rate on the wire of 1048576"},
+        {"kept out a tenth of the time", 0.01, 0, false, ""},
+        {"kept out all the time and over its call rate too", 0.1, 100, true, "reliable message rate of 300"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LogCapture log;
+        serverTime += 10;
+        std::string address = "10.0.4." + std::to_string(++n);
+        RawPeer& r = AddRaw(true, address);
+        double start = serverTime;
+        while (!r.disconnected && serverTime < start + 5) {
+            serverTime += 0.1;
+            transport.muted[address] += k.keptOut;
+            for (int i = 0; i < k.calls; ++i) r.Send(RpcRequest{1001, RpcTarget::Others, "RpcByte", uint8_t{1}});
+            PumpAll();
+        }
+        EXPECT_EQ(r.disconnected, k.cut) << serverTime - start;
+        if (!k.cut) continue;
+        EXPECT_GT(serverTime - start, 1.0 + 1e-6);
+        EXPECT_LE(serverTime - start, 1.5);
+        EXPECT_TRUE(log.Contains(LogType::Warning, std::string("over its ") + k.rate +
+                                                       " a second for more than 1 s in 10 s; nothing new is taken "
+                                                       "from " +
+                                                       address))
+            << testing::PrintToString(log.Texts());
+    }
+    EXPECT_TRUE(owner.InRoom());
+}
+
 TEST_F(RoomServerTest, AConnectionWithoutHelloIsClosedAfterFiveSeconds) {
     LogCapture log;
     RawPeer& silent = AddRaw(false);
