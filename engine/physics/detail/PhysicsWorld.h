@@ -323,7 +323,6 @@ private:
     void UpdateMass(BodyRec& b);
     void AddBodyToWorld(BodyRec& b);
     void AddQueuedObjects();
-    void MoveToRestingSet(btBroadphaseProxy& handle);
     void RebalanceGrowingSet();
     void RemoveBodyFromWorld(BodyRec& b);
     void RemoveProxy(ColliderRec& c);

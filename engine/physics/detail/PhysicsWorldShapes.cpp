@@ -121,40 +121,18 @@ void PhysicsWorld::AddQueuedObjects() {
         world_->addCollisionObject(c->proxy.get(), LayerGroup(*c), btBroadphaseProxy::AllFilter);
         c->inWorld = true;
         c->queued = false;
+        // A static solid goes where the broadphase would move it two steps
+        // later, skipping the rebalance of the moving tree and the move. It
+        // loses no pairs: two objects that do not move never pair, and the
+        // moving tree meets the resting one each step. Static triggers stay,
+        // to meet sleeping bodies, which rest in that tree too.
         if (!c->body && !c->trigger && c->kind != ShapeKind::Controller)
-            MoveToRestingSet(*c->proxy->getBroadphaseHandle());
+            MoveToRestingSet(*broadphase_, *c->proxy->getBroadphaseHandle());
         else
             ++moving;
     }
     addedSinceOptimize_ += moving;
     queued_.clear();
-}
-
-void PhysicsWorld::MoveToRestingSet(btBroadphaseProxy& handle) {
-    // A static solid goes where the broadphase would move it two steps later
-    // (the set of objects that do not move), skipping the rebalance of the
-    // set of moving ones and the move. It loses no pairs: two objects that
-    // do not move never pair, and the moving set is met with the resting one
-    // each step. Static triggers stay, to meet sleeping bodies in the resting set.
-    auto& p = static_cast<btDbvtProxy&>(handle);
-    btDbvtBroadphase& bp = *broadphase_;
-    constexpr int kResting = btDbvtBroadphase::STAGECOUNT;
-    if (p.stage == kResting) return;
-    if (p.links[0])
-        p.links[0]->links[1] = p.links[1];
-    else
-        bp.m_stageRoots[p.stage] = p.links[1];
-    if (p.links[1]) p.links[1]->links[0] = p.links[0];
-    bp.m_sets[0].remove(p.leaf);
-    p.leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax), &p);
-    p.stage = kResting;
-    p.links[0] = nullptr;
-    p.links[1] = bp.m_stageRoots[kResting];
-    if (p.links[1]) p.links[1]->links[0] = &p;
-    bp.m_stageRoots[kResting] = &p;
-    // As the broadphase does after its own moves: a few rotations of the
-    // resting set per step until each of its leaves had its turn.
-    bp.m_fixedleft = bp.m_sets[1].m_leaves;
 }
 
 void PhysicsWorld::RebalanceGrowingSet() {
