@@ -25,6 +25,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <random>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -36,6 +37,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/RestingSet.h"
 
 using namespace engine;
 
@@ -110,6 +112,7 @@ struct BareWorld {
         return shapes.back().get();
     }
 
+    // Static solids wait for AddStatics, as the engine's wait for its sync.
     void AddStatic(btCollisionShape* shape, const btVector3& at, int group) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
@@ -117,9 +120,22 @@ struct BareWorld {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o->forceActivationState(ISLAND_SLEEPING);
         o->setFriction(0.6f);
-        world.addCollisionObject(o.get(), group, btBroadphaseProxy::AllFilter);
+        o->setUserIndex(group);
+        pendingStatics.push_back(o.get());
         objects.push_back(std::move(o));
     }
+    // The engine's way in for a batch of them: in a shuffled order with its
+    // seed, each straight into the broadphase's tree of resting objects.
+    void AddStatics() {
+        std::minstd_rand order(static_cast<std::minstd_rand::result_type>(pendingStatics.size()));
+        std::shuffle(pendingStatics.begin(), pendingStatics.end(), order);
+        for (btCollisionObject* o : pendingStatics) {
+            world.addCollisionObject(o, o->getUserIndex(), btBroadphaseProxy::AllFilter);
+            engine::detail::MoveToRestingSet(broadphase, *o->getBroadphaseHandle());
+        }
+        pendingStatics.clear();
+    }
+    std::vector<btCollisionObject*> pendingStatics;
 
     // The engine's inertia for a body of one collider: that of the collider's
     // bounding box.
@@ -237,6 +253,7 @@ void BM_Step(benchmark::State& state) {
         btCollisionShape* box = bare.Keep(BoxShape(btVector3(0.5f, 0.5f, 0.5f)));
         btCollisionShape* ball = bare.Keep(std::make_unique<btSphereShape>(0.5f));
         bare.AddStatic(floorShape, btVector3(0, -0.5f, 0), btBroadphaseProxy::DefaultFilter);
+        bare.AddStatics(); // the engine adds its static colliders before its bodies
         for (int i = 0; i < count; ++i) {
             const Vector3 p = LatticePoint(i, lattice);
             bare.AddBody(i % 2 ? box : ball, btVector3(p.x, p.y, p.z), 1.0f);
@@ -328,7 +345,7 @@ void BM_Raycast100k(benchmark::State& state) {
     const int mask = layer9 ? (1 << 9) : Physics::kDefaultRaycastLayers;
     if (side != kBare) Physics::SyncTransforms();
     if (side != kEngine) {
-        bare.Rebalance(); // as the engine's tree is after a batch of additions
+        bare.AddStatics(); // as the engine's trees are after a batch of static additions
         bare.world.updateAabbs();
     }
     int engineHits = 0, bareHits = 0;

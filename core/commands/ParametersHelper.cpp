@@ -1,5 +1,8 @@
 #include "core/commands/ParametersHelper.h"
 
+#include <array>
+#include <atomic>
+
 #include "engine/core/Debug.h"
 #include "engine/math/NumberFormat.h"
 
@@ -81,12 +84,21 @@ engine::JsonRead<AbstractParameter> ParametersHelper::ParseObjectParams(std::str
     // tree read below logs it once.
     std::optional<engine::JsonToken> kind = engine::JsonRecord::QuickFindToken(TYPE_TOKEN, aRawParams);
     if (kind && kind->kind == engine::JsonTokenKind::String) {
-        bool known = false;
-        for (int i = 0; i < kCount && !known; ++i) known = kind->text == kNames[i];
-        if (known) {
-            const char* className = RecordClassName(TypeOfName(kind->text));
-            const engine::RecordClass* type = engine::RecordRegistry::Instance().Find(className);
-            const bool registered = type && type->IsA(AbstractParameter::StaticRecordClass());
+        int index = -1;
+        for (int i = 0; i < kCount && index < 0; ++i)
+            if (kind->text == kNames[i]) index = i;
+        if (index >= 0) {
+            const char* className = RecordClassName(static_cast<EObjectType>(index));
+            // Record classes live for the run: each kind's is looked up by
+            // name until it is registered, then kept (a plan reads thousands).
+            static std::array<std::atomic<const engine::RecordClass*>, kCount> registeredClasses{};
+            const engine::RecordClass* type = registeredClasses[index].load(std::memory_order_acquire);
+            bool registered = type != nullptr;
+            if (!registered) {
+                type = engine::RecordRegistry::Instance().Find(className);
+                registered = type && type->IsA(AbstractParameter::StaticRecordClass());
+                if (registered) registeredClasses[index].store(type, std::memory_order_release);
+            }
             if (!registered) type = &PendingParameter::StaticRecordClass();
             if (std::unique_ptr<engine::Record> record = QuickRecord(*type, registered, aRawParams)) {
                 if (!registered) static_cast<PendingParameter&>(*record).ClassType = className;

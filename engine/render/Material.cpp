@@ -12,7 +12,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(shader ? std::move(
 
 Material::Material(const Material& other, std::string copyName)
     : Object(other), name(std::move(copyName)), hideFlags(other.hideFlags), mainTextureScale(other.mainTextureScale),
-      mainTextureOffset(other.mainTextureOffset), shader_(other.shader_), colors_(other.colors_),
+      mainTextureOffset(other.mainTextureOffset), shader_(other.shader_), color_(other.color_), colors_(other.colors_),
       floats_(other.floats_), ints_(other.ints_), textures_(other.textures_), keywords_(other.keywords_),
       renderQueue_(other.renderQueue_) {}
 
@@ -26,10 +26,16 @@ bool Material::HasProperty(std::string_view p) const {
 }
 
 Color Material::GetColor(std::string_view p) const {
+    if (p == "_Color") return color_;
     if (auto it = colors_.find(p); it != colors_.end()) return it->second;
     return Color::white;
 }
-void Material::SetColor(std::string_view p, const Color& c) { colors_[std::string(p)] = c; }
+void Material::SetColor(std::string_view p, const Color& c) {
+    if (p == "_Color")
+        color_ = c;
+    else
+        colors_[std::string(p)] = c;
+}
 
 float Material::GetFloat(std::string_view p) const {
     if (auto it = floats_.find(p); it != floats_.end()) return it->second;

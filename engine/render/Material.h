@@ -36,8 +36,8 @@ public:
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void SetShader(std::shared_ptr<Shader> shader);
 
-    Color color() const { return GetColor("_Color"); }
-    void SetColor(const Color& c) { SetColor("_Color", c); }
+    Color color() const { return color_; }
+    void SetColor(const Color& c) { color_ = c; }
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
     Vector2 mainTextureScale{1.0f, 1.0f};
@@ -71,6 +71,9 @@ public:
 
 private:
     std::shared_ptr<Shader> shader_;
+    // "_Color" apart: every renderer's own copy sets it, and a node in the
+    // map would be an allocation each.
+    Color color_ = Color::white;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;

@@ -22,7 +22,8 @@ void Jobsite::Awake() {
 
 void Jobsite::Enter(const std::string& name, engine::GameObject* object) {
     mOrder.push_back({name, object});
-    mRegisteredObjects[name] = std::prev(mOrder.end());
+    // The key is the entry's own name: list nodes stay where they are.
+    mRegisteredObjects[mOrder.back().name] = std::prev(mOrder.end());
 }
 
 void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
@@ -39,8 +40,9 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
             return;
         }
         // The entry's object was destroyed: the new one takes the name.
-        mOrder.erase(found->second);
-        mRegisteredObjects.erase(found);
+        const auto entry = found->second;
+        mRegisteredObjects.erase(found); // before the entry that holds its key
+        mOrder.erase(entry);
     }
     Enter(name, object);
     HandleVisibility(object);
@@ -50,8 +52,9 @@ void Jobsite::UnregisterObject(AbstractObjectLogic* aLogic) {
     if (!aLogic) return;
     auto found = mRegisteredObjects.find(aLogic->gameObject()->name);
     if (found == mRegisteredObjects.end() || found->second->object.get() != aLogic->gameObject()) return;
-    mOrder.erase(found->second);
-    mRegisteredObjects.erase(found);
+    const auto entry = found->second;
+    mRegisteredObjects.erase(found); // before the entry that holds its key
+    mOrder.erase(entry);
 }
 
 void Jobsite::RegisterPendingModel(std::shared_ptr<BaseObjectSettingsParameter> aRecord) {
@@ -76,13 +79,13 @@ std::shared_ptr<BaseObjectSettingsParameter> Jobsite::TakePendingModel(std::stri
 }
 
 engine::GameObject* Jobsite::FindGameObjectInJobSite(std::string_view aName) const {
-    auto found = mRegisteredObjects.find(std::string(aName));
+    auto found = mRegisteredObjects.find(aName);
     if (found != mRegisteredObjects.end())
         if (engine::GameObject* object = found->second->object.get()) return object;
     return engine::GameObject::Find(aName);
 }
 
-bool Jobsite::IsRegistered(std::string_view aName) const { return mRegisteredObjects.count(std::string(aName)) > 0; }
+bool Jobsite::IsRegistered(std::string_view aName) const { return mRegisteredObjects.count(aName) > 0; }
 
 void Jobsite::RegisterSupportLine(engine::Behaviour* aLine) {
     if (!aLine) return;

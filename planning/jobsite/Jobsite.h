@@ -78,7 +78,7 @@ private:
 
     std::shared_ptr<Settings> mSettings;
     std::list<Entry> mOrder;
-    std::unordered_map<std::string, std::list<Entry>::iterator> mRegisteredObjects;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> mRegisteredObjects; // keys in mOrder's names
     std::vector<engine::Ref<engine::Behaviour>> mSupportLines;
     std::vector<std::shared_ptr<BaseObjectSettingsParameter>> mPendingModels; // in the order added
 };

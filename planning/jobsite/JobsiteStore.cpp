@@ -163,8 +163,9 @@ std::string Jobsite::RebuildKeyword(const AbstractParameter& record) {
 }
 
 std::optional<IPlanningSceneStore::Bundle> Jobsite::BundleOf(const AbstractParameter& record) {
-    auto* model = dynamic_cast<const CustomSettingsParameter*>(&record);
-    if (!model) return std::nullopt;
+    // The record class's chain, not a cast: a stored scene asks for every record.
+    if (!record.GetRecordClass().IsA(CustomSettingsParameter::StaticRecordClass())) return std::nullopt;
+    const auto* model = static_cast<const CustomSettingsParameter*>(&record);
     return Bundle{model->URL, model->Version};
 }
 

@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/RestingSet.h"
 
 namespace engine::detail::world_parts {
 

@@ -116,12 +116,22 @@ void PhysicsWorld::AddQueuedObjects() {
     // shallow. The seed is fixed, so a scene always loads the same way.
     std::minstd_rand order(static_cast<std::minstd_rand::result_type>(queued_.size()));
     std::shuffle(queued_.begin(), queued_.end(), order);
+    int moving = 0;
     for (ColliderRec* c : queued_) {
         world_->addCollisionObject(c->proxy.get(), LayerGroup(*c), btBroadphaseProxy::AllFilter);
         c->inWorld = true;
         c->queued = false;
+        // A static solid goes where the broadphase would move it two steps
+        // later, skipping the rebalance of the moving tree and the move. It
+        // loses no pairs: two objects that do not move never pair, and the
+        // moving tree meets the resting one each step. Static triggers stay,
+        // to meet sleeping bodies, which rest in that tree too.
+        if (!c->body && !c->trigger && c->kind != ShapeKind::Controller)
+            MoveToRestingSet(*broadphase_, *c->proxy->getBroadphaseHandle());
+        else
+            ++moving;
     }
-    addedSinceOptimize_ += static_cast<int>(queued_.size());
+    addedSinceOptimize_ += moving;
     queued_.clear();
 }
 
