@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     ~Transform() override;
 
     // From blocks of their own, lowest free address first, so the handles of
-    // a rig lie side by side (plain heap under the address sanitizer).
+    // a rig lie side by side, one cache line each (plain heap under the
+    // address sanitizer).
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 
@@ -63,9 +65,9 @@ public:
     void SetParent(Transform* parent) { SetParent(parent, true); }
     void SetParent(Transform* parent, bool worldPositionStays);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : NoChildren(); }
     // A direct child by name; "a/b" walks down by names.
     Transform* Find(std::string_view name) const;
     int GetSiblingIndex() const;
@@ -168,8 +170,13 @@ private:
     void Recompute() const { TransformStore::Instance().Recompute(slot_); }
     void LinkChild(Transform* child);
     void UnlinkChild(Transform* child);
+    static const std::vector<Transform*>& NoChildren();
 
-    std::vector<Transform*> children_;
+    // Apart, and only for transforms with children: the handle stays one cache
+    // line, which every pose access reads for its slot.
+    std::unique_ptr<std::vector<Transform*>> children_;
 };
+
+static_assert(sizeof(Transform) <= 64, "a transform handle is one cache line");
 
 } // namespace engine
