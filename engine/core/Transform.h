@@ -161,6 +161,17 @@ public:
     // Changes whenever the world pose or scale may have: a reader that saw the
     // same value last time knows the pose is as it was, without recomputing.
     uint32_t poseStamp() const { return TransformStore::Instance().stamp(slot_); }
+    // The newest local stamp from this transform up to, not including, the
+    // ancestor (the whole chain to the root when it is not one): unchanged,
+    // the pose relative to the ancestor's frame is as it was.
+    uint64_t localStampBelow(const Transform* ancestor) const {
+        const TransformStore& store = TransformStore::Instance();
+        const int top = ancestor ? ancestor->slot_ : -1;
+        uint64_t newest = 0;
+        for (int s = slot_; s >= 0 && s != top; s = store.parent(s))
+            newest = store.localStamp(s) > newest ? store.localStamp(s) : newest;
+        return newest;
+    }
 
 private:
     friend class GameObject;

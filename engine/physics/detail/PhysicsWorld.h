@@ -127,6 +127,14 @@ struct ColliderRec {
     bool poseKnown = false;
     uint32_t scaleStamp = 0;
     uint32_t poseStamp = 0;
+    // For a part of a body: the local stamps below the body and the body's
+    // frame serial when localPos and localRot were read (valid with poseKnown).
+    uint64_t localStamp = 0;
+    int bodyFrame = -1;
+    // Likewise for the scale of a part: the stamps below the body and the
+    // body's scale when it was read.
+    uint64_t scaleBelow = 0;
+    Vector3 bodyScale;
     // What the shape and attachment were made from.
     bool trigger = false;
     bool shapeDirty = true;
@@ -189,6 +197,11 @@ struct BodyRec {
     uint32_t poseStamp = 0;
     Vector3 seenPos;
     Quaternion seenRot;
+    // The object's world matrix with its rotation taken out (its scale, and
+    // any shear from above): bumped when that changes, a part whose chain
+    // below the body kept its local poses keeps its pose in the body.
+    float frame[3][3] = {};
+    int frameSerial = -1;
     ListenCache listen;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;
@@ -328,6 +341,7 @@ private:
     void RemoveProxy(ColliderRec& c);
     void KnowParts(BodyRec& b);
     void SyncBodyPose(BodyRec& b);
+    static void NoteFrame(BodyRec& b);
     void SyncColliderPose(ColliderRec& c);
     void SyncJoint(JointRec& j);
     void ConfigureJoint(JointRec& j);
