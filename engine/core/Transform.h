@@ -172,6 +172,11 @@ public:
             newest = store.localStamp(s) > newest ? store.localStamp(s) : newest;
         return newest;
     }
+    // The same for every descendant at once (false when not known cheaply):
+    // unchanged, none of them moved relative to this transform.
+    bool NewestLocalStampBelow(uint64_t& newest) const {
+        return TransformStore::Instance().NewestLocalStampBelow(slot_, newest);
+    }
 
 private:
     friend class GameObject;

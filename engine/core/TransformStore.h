@@ -81,6 +81,16 @@ public:
     // whether the chain's poses relative to its top moved. 64 bits: it never
     // wraps, so a newer value is always larger.
     uint64_t localStamp(int slot) const { return localStamp_[slot]; }
+    // The newest local stamp among the slot's descendants, by one scan of its
+    // run of slots; false while the runs are not known (after the hierarchy
+    // changed, until the next compaction).
+    bool NewestLocalStampBelow(int slot, uint64_t& newest) const {
+        if (!rangesValid_) return false;
+        uint64_t n = 0;
+        for (int s = slot + 1, end = end_[slot]; s < end; ++s) n = localStamp_[s] > n ? localStamp_[s] : n;
+        newest = n;
+        return true;
+    }
     // Bumped whenever a parent link changes anywhere.
     uint32_t hierarchySerial() const { return hierarchySerial_; }
     bool ordered() const { return ordered_; }

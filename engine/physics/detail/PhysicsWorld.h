@@ -202,6 +202,13 @@ struct BodyRec {
     // below the body kept its local poses keeps its pose in the body.
     float frame[3][3] = {};
     int frameSerial = -1;
+    // Every part was last found in place in the body, with the newest local
+    // stamp below the body, the frame serial and the hierarchy serial then:
+    // while all three hold, no part need be visited.
+    bool partsKept = false;
+    uint64_t partsNewest = 0;
+    int partsFrame = -1;
+    uint32_t partsHierarchy = 0;
     ListenCache listen;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;

@@ -205,7 +205,15 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     // The compound's bounds are gathered once after all children moved:
     // Bullet's per-child refresh walks every child each time.
     bool childMoved = false;
-    for (ColliderRec* c : b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.solids)) {
+    // Nothing below the body changed since every part was last found in
+    // place (a hand whose fingers kept their local poses): none is visited.
+    uint64_t newestBelow = 0;
+    const bool runKnown = !b.partsOnObject && t->NewestLocalStampBelow(newestBelow);
+    const uint32_t hierarchy = TransformStore::Instance().hierarchySerial();
+    const bool partsKept = runKnown && b.partsKept && newestBelow == b.partsNewest && b.partsFrame == b.frameSerial &&
+                           b.partsHierarchy == hierarchy;
+    const bool visitParts = !b.partsOnObject && !partsKept;
+    for (ColliderRec* c : visitParts ? std::span<ColliderRec* const>(b.solids) : std::span<ColliderRec* const>()) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->transform;
         // Neither it nor its ancestors (the body's object among them) moved.
@@ -222,8 +230,7 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         moved = true;
     }
     if (childMoved) b.compound->recalculateLocalAabb();
-    for (ColliderRec* c :
-         b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.triggers)) {
+    for (ColliderRec* c : visitParts ? std::span<ColliderRec* const>(b.triggers) : std::span<ColliderRec* const>()) {
         if (c->object == b.object) continue;
         Transform* ct = c->object->transform();
         const uint32_t childStamp = ct->poseStamp();
@@ -232,6 +239,11 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         c->localPos = inv * (ct->TransformPoint(CenterOf(*c)) - p);
         c->localRot = inv * ct->rotation();
     }
+    // Each part now holds its pose in the body with the stamps it was read at.
+    b.partsKept = runKnown;
+    b.partsNewest = newestBelow;
+    b.partsFrame = b.frameSerial;
+    b.partsHierarchy = hierarchy;
 
     // Bullet's flag follows the component's once the body is rebuilt, which
     // Sync does before this.
