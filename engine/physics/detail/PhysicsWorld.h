@@ -107,26 +107,32 @@ ShapePtr MakeSmallShape(Args&&... args) {
     return ShapePtr(::new (p) T(std::forward<Args>(args)...), ShapeDelete(true));
 }
 
-// Fields read every step come first, so a step touches few cache lines of
-// each record.
-struct ColliderRec {
+// Fields read every step come first, on the record's first cache line, so a
+// step's pass over every collider touches one line of each.
+struct alignas(64) ColliderRec {
     static void* operator new(std::size_t) { return RecordPool<ColliderRec>::Instance().Take(); }
     static void operator delete(void* p) noexcept { RecordPool<ColliderRec>::Instance().Give(p); }
 
-    Collider* collider = nullptr;
     GameObject* object = nullptr;
     Transform* transform = nullptr; // the object's, for life
     BodyRec* body = nullptr;        // the body it belongs to, when attached
     ShapeKind kind = ShapeKind::Box;
     int epoch = 0;          // PhysicsWorld::bodiesEpoch_ it was checked against
     uint32_t hierarchy = 0; // the transforms' hierarchy serial it was checked against
-    bool attached = false;  // attachment decided for the current settings
     // The transform's pose stamp when its scale, and its pose for the body or
     // its own object, were last read: an unchanged stamp needs no new read.
-    bool scaleKnown = false;
-    bool poseKnown = false;
     uint32_t scaleStamp = 0;
+    // What the shape and attachment were made from.
+    int layer = 0;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    bool attached = false; // attachment decided for the current settings
+    bool scaleKnown = false;
+    bool trigger = false;
+    bool shapeDirty = true;
+    bool poseKnown = false;
     uint32_t poseStamp = 0;
+
+    Collider* collider = nullptr;
     // For a part of a body: the local stamps below the body and the body's
     // frame serial when localPos and localRot were read (valid with poseKnown).
     uint64_t localStamp = 0;
@@ -135,11 +141,6 @@ struct ColliderRec {
     // body's scale when it was read.
     uint64_t scaleBelow = 0;
     Vector3 bodyScale;
-    // What the shape and attachment were made from.
-    bool trigger = false;
-    bool shapeDirty = true;
-    int layer = 0;
-    Vector3 scale{1.0f, 1.0f, 1.0f};
     ListenCache listen;
     bool hears = false; // its object or its body's object listens
     int pairs = 0;      // contact pairs tracked with it
@@ -220,6 +221,10 @@ struct BodyRec {
     // the last sync: the lists' contents when partsKnown.
     bool partsKnown = false;
     bool partsOnObject = false;
+    // How many of its colliders were heard, for the same lists (reset with
+    // partsKnown), while no listener list changes.
+    bool heardKnown = false;
+    int heard = 0;
     bool quiet = false;
     // The transform's stamps before and after the last write-back, which
     // changed no scale.

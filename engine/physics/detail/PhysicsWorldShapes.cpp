@@ -43,6 +43,7 @@ void PhysicsWorld::Detach(ColliderRec& c) {
             list.erase(it);
             b->partsKnown = false;
             b->partsKept = false;
+            b->heardKnown = false;
             if (!c.proxy) {
                 // Its compound still holds this collider's shape: out of Bullet until rebuilt.
                 b->structureDirty = true;
@@ -68,6 +69,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         body->solids.push_back(&c);
         body->partsKnown = false;
         body->partsKept = false;
+        body->heardKnown = false;
         body->structureDirty = true;
         return;
     }
@@ -94,6 +96,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         body->triggers.push_back(&c);
         body->partsKnown = false;
         body->partsKept = false;
+        body->heardKnown = false;
         Transform* t = c.object->transform();
         Transform* bt = body->object->transform();
         Vector3 world = t->TransformPoint(CenterOf(c));

@@ -60,13 +60,14 @@ void PhysicsWorld::Sync() {
             c->scaleStamp = stamp;
         // Nor does a move of its body, when nothing between the two changed
         // and the body kept its scale (a scale is the product down the chain).
-        BodyRec* const part = shapeCurrent && c->body && c->object != c->body->object ? c->body : nullptr;
+        const bool stale = !shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp;
+        BodyRec* const part = stale && shapeCurrent && c->body && c->object != c->body->object ? c->body : nullptr;
         uint64_t below = 0;
         if (part) below = t->localStampBelow(part->transform);
         if (shapeCurrent && c->scaleKnown && stamp != c->scaleStamp && part && below == c->scaleBelow &&
             Same(part->transform->lossyScale(), c->bodyScale)) {
             // Not read, so the stamp kept is the one read with the scale.
-        } else if (!shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp) {
+        } else if (stale) {
             scale = t->lossyScale();
             c->scaleStamp = stamp;
             c->scaleKnown = true;
@@ -109,8 +110,18 @@ void PhysicsWorld::Sync() {
         b->hears = false;
         // Colliders on the body's object hear with it: unheard before, still unheard.
         if (b->quiet && b->partsKnown && !listenChanged) continue;
+        // No listener list changed anywhere, nor the body's parts, since they
+        // were last heard: they hear as they did, without a visit each.
+        if (listenKnown_ && b->heardKnown) {
+            b->hears = b->heard > 0;
+            listening_ += b->heard;
+            continue;
+        }
+        const int before = listening_;
         for (ColliderRec* c : b->solids) Hear(*c);
         for (ColliderRec* c : b->triggers) Hear(*c);
+        b->heard = listening_ - before;
+        b->heardKnown = true;
         KnowParts(*b);
         b->quiet = b->partsOnObject && !b->listen.listens;
     }
