@@ -1,6 +1,7 @@
 #include "avatar/solvers/FingerMovements.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "avatar/targets/HandTarget.h"
 
@@ -15,17 +16,37 @@ bool IsUnit(const engine::Quaternion& q) { return std::fabs(engine::Quaternion::
 void FingerMovements::Update(HandTarget* h) {
     engine::Transform* hand = h ? h->hand.bone->transform.get() : nullptr;
     if (!hand) return;
+    // Every phalanx's transforms first: each is a chain of dependent loads,
+    // and looked up together they wait on memory together, not one by one.
+    std::array<FingerPhalanges, std::tuple_size_v<decltype(h->fingers.allFingers)>> fingers;
+    for (size_t i = 0; i < fingers.size(); ++i) fingers[i] = Gather(*h->fingers.allFingers[i]);
     const engine::Quaternion handToTarget = h->hand.bone->toTargetRotation;
     engine::Quaternion handRotation = hand->rotation() * handToTarget;
     // Unmeasured (all zero), the hand's offset gives no frame to chain from.
     const engine::Transform* chainFrom = IsUnit(handToTarget) ? hand : nullptr;
-    for (FingersTarget::TargetedFinger* f : h->fingers.allFingers)
-        UpdateFinger(handRotation, *f, chainFrom, engine::Quaternion::Inverse(handToTarget));
+    const engine::Quaternion handToBone = engine::Quaternion::Inverse(handToTarget);
+    for (const FingerPhalanges& f : fingers) Turn(handRotation, f, chainFrom, handToBone);
     h->fingers.DetermineFingerCurl();
 }
 
 void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& f,
                                    const engine::Transform* hand, const engine::Quaternion& handToBone) {
+    Turn(handRotation, Gather(f), hand, handToBone);
+}
+
+FingerMovements::FingerPhalanges FingerMovements::Gather(FingersTarget::TargetedFinger& f) {
+    FingerPhalanges out;
+    FingersTarget::TargetedPhalanges* phalanges[] = {&f.proximal, &f.intermediate, &f.distal};
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].target = phalanges[i]->target->transform.get();
+        out[i].bone = phalanges[i]->bone->transform.get();
+        out[i].toBone = phalanges[i]->target->toBoneRotation;
+    }
+    return out;
+}
+
+void FingerMovements::Turn(const engine::Quaternion& handRotation, const FingerPhalanges& phalanges,
+                           const engine::Transform* hand, const engine::Quaternion& handToBone) {
     engine::Quaternion r = handRotation;
     // The bone just turned and the rotation it was given as (world = r × that):
     // a child of it is turned locally, inverse(that) × target × toBone, which
@@ -33,21 +54,20 @@ void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, Finge
     // world pose back (and is the same every frame the targets hold still).
     const engine::Transform* previous = hand;
     engine::Quaternion previousToBone = handToBone;
-    for (FingersTarget::TargetedPhalanges* p : {&f.proximal, &f.intermediate, &f.distal}) {
-        engine::Transform* target = p->target->transform.get();
+    for (const Phalanx& p : phalanges) {
+        engine::Transform* target = p.target;
         r = target ? r * target->localRotation() : engine::Quaternion::identity;
-        engine::Transform* bone = p->bone->transform.get();
+        engine::Transform* bone = p.bone;
         if (!bone) {
             previous = nullptr;
             continue;
         }
-        const engine::Quaternion toBone = p->target->toBoneRotation;
         if (target && previous && bone->parent() == previous && IsUnit(r))
-            bone->SetLocalRotation(engine::Quaternion::Inverse(previousToBone) * target->localRotation() * toBone);
+            bone->SetLocalRotation(engine::Quaternion::Inverse(previousToBone) * target->localRotation() * p.toBone);
         else
-            bone->SetRotation(r * toBone);
+            bone->SetRotation(r * p.toBone);
         previous = bone;
-        previousToBone = toBone;
+        previousToBone = p.toBone;
     }
 }
 

@@ -141,7 +141,11 @@ float FingersTarget::TargetedFinger::MeasureCurl(HandTarget* h, bool needInterme
         return CalculateThumbCurl(h, pt->localRotation());
     engine::Transform* it = intermediate.target->transform.get();
     if (!it) return 0.0f;
-    float z = (Quaternion::Inverse(pt->rotation()) * it->rotation()).eulerAngles().z;
+    // Under its proximal target, the turn between the two is its own local
+    // rotation: neither world pose need be brought up to date for it.
+    const Quaternion relative =
+        it->parent() == pt ? it->localRotation() : Quaternion::Inverse(pt->rotation()) * it->rotation();
+    float z = relative.eulerAngles().z;
     return engine::Mathf::Clamp(Normalize(left ? z : -z) / 90.0f, -0.1f, 1.0f);
 }
 

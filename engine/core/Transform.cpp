@@ -19,7 +19,7 @@ VQ_DEFINE_TYPE(Transform)
 namespace {
 
 // Handles packed together again after a rebuild (see SlotPool).
-using TransformHandles = SlotPool<Transform, sizeof(Transform), 32, 2048>;
+using TransformHandles = SlotPool<Transform, sizeof(Transform), 64, 2048>;
 
 // Bit for bit, so a write of the value already held (signed zeros included)
 // is the only one skipped.
@@ -147,7 +147,12 @@ Transform* Transform::GetChild(int index) const {
         Debug::LogError("Transform child out of bounds");
         return nullptr;
     }
-    return children_[index];
+    return (*children_)[index];
+}
+
+const std::vector<Transform*>& Transform::NoChildren() {
+    static const std::vector<Transform*> none;
+    return none;
 }
 
 Transform* Transform::Find(std::string_view name) const {
@@ -156,7 +161,7 @@ Transform* Transform::Find(std::string_view name) const {
         auto slash = name.find('/');
         std::string_view part = name.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* child : current->children_)
+        for (Transform* child : current->children())
             if (child->gameObject()->name == part) {
                 next = child;
                 break;
@@ -170,8 +175,9 @@ Transform* Transform::Find(std::string_view name) const {
 
 int Transform::GetSiblingIndex() const {
     if (Transform* p = parent()) {
-        auto it = std::find(p->children_.begin(), p->children_.end(), this);
-        return static_cast<int>(it - p->children_.begin());
+        const auto& siblings = p->children();
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        return static_cast<int>(it - siblings.begin());
     }
     Scene* scene = gameObject()->scene();
     if (!scene) return 0;
@@ -184,14 +190,14 @@ void Transform::SetSiblingIndex(int index) {
     // Roots keep their creation order.
     Transform* p = parent();
     if (!p) return;
-    auto& siblings = p->children_;
+    auto& siblings = *p->children_; // a parent has its list
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() {
-    if (Transform* p = parent()) SetSiblingIndex(static_cast<int>(p->children_.size()));
+    if (Transform* p = parent()) SetSiblingIndex(p->childCount());
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -203,19 +209,20 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 void Transform::DetachChildren() {
-    auto children = children_;
+    auto children = this->children(); // a copy: each call takes one out
     for (Transform* child : children) child->SetParent(nullptr, true);
 }
 
 // ---- pose ----
 
 void Transform::LinkChild(Transform* child) {
-    children_.push_back(child);
+    if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+    children_->push_back(child);
     Store().Link(slot_, child->slot_);
 }
 
 void Transform::UnlinkChild(Transform* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    if (children_) children_->erase(std::remove(children_->begin(), children_->end(), child), children_->end());
     Store().Unlink(child->slot_);
 }
 

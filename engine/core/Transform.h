@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     ~Transform() override;
 
     // From blocks of their own, lowest free address first, so the handles of
-    // a rig lie side by side (plain heap under the address sanitizer).
+    // a rig lie side by side, one cache line each (plain heap under the
+    // address sanitizer).
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 
@@ -63,9 +65,9 @@ public:
     void SetParent(Transform* parent) { SetParent(parent, true); }
     void SetParent(Transform* parent, bool worldPositionStays);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : NoChildren(); }
     // A direct child by name; "a/b" walks down by names.
     Transform* Find(std::string_view name) const;
     int GetSiblingIndex() const;
@@ -159,6 +161,22 @@ public:
     // Changes whenever the world pose or scale may have: a reader that saw the
     // same value last time knows the pose is as it was, without recomputing.
     uint32_t poseStamp() const { return TransformStore::Instance().stamp(slot_); }
+    // The newest local stamp from this transform up to, not including, the
+    // ancestor (the whole chain to the root when it is not one): unchanged,
+    // the pose relative to the ancestor's frame is as it was.
+    uint64_t localStampBelow(const Transform* ancestor) const {
+        const TransformStore& store = TransformStore::Instance();
+        const int top = ancestor ? ancestor->slot_ : -1;
+        uint64_t newest = 0;
+        for (int s = slot_; s >= 0 && s != top; s = store.parent(s))
+            newest = store.localStamp(s) > newest ? store.localStamp(s) : newest;
+        return newest;
+    }
+    // The same for every descendant at once (false when not known cheaply):
+    // unchanged, none of them moved relative to this transform.
+    bool NewestLocalStampBelow(uint64_t& newest) const {
+        return TransformStore::Instance().NewestLocalStampBelow(slot_, newest);
+    }
 
 private:
     friend class GameObject;
@@ -168,8 +186,13 @@ private:
     void Recompute() const { TransformStore::Instance().Recompute(slot_); }
     void LinkChild(Transform* child);
     void UnlinkChild(Transform* child);
+    static const std::vector<Transform*>& NoChildren();
 
-    std::vector<Transform*> children_;
+    // Apart, and only for transforms with children: the handle stays one cache
+    // line, which every pose access reads for its slot.
+    std::unique_ptr<std::vector<Transform*>> children_;
 };
+
+static_assert(sizeof(Transform) <= 64, "a transform handle is one cache line");
 
 } // namespace engine

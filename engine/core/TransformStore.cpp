@@ -62,6 +62,7 @@ int TransformStore::Add(Transform* owner) {
     dirty_.push_back(1);
     changed_.push_back(1);
     stamp_.push_back(nextStamp_++);
+    localStamp_.push_back(++nextLocalStamp_);
     owner_.push_back(owner);
     ++live_;
     ++dirtyCount_;
@@ -98,6 +99,7 @@ void TransformStore::Remove(int slot) {
         dirty_.clear();
         changed_.clear();
         stamp_.clear();
+        localStamp_.clear();
         owner_.clear();
         dirtyCount_ = 0;
         ordered_ = true;
@@ -108,6 +110,7 @@ void TransformStore::Remove(int slot) {
 
 void TransformStore::Link(int parent, int child) {
     parent_[child] = parent;
+    localStamp_[child] = ++nextLocalStamp_;
     nextSibling_[child] = firstChild_[parent];
     firstChild_[parent] = child;
     ++hierarchySerial_;
@@ -125,6 +128,7 @@ void TransformStore::Unlink(int child) {
             break;
         }
     parent_[child] = -1;
+    localStamp_[child] = ++nextLocalStamp_;
     nextSibling_[child] = -1;
     ++hierarchySerial_;
     rangesValid_ = false;
@@ -231,6 +235,7 @@ void TransformStore::Compact() {
     Gather(dirty_, order);
     Gather(changed_, order);
     Gather(stamp_, order);
+    Gather(localStamp_, order);
     Gather(owner_, order);
     auto to = [&](int old) { return old < 0 ? -1 : remap[old]; };
     for (size_t k = 0; k < order.size(); ++k) {

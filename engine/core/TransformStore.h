@@ -43,6 +43,8 @@ public:
     // Marks the slot and its clean descendants dirty and stamped; forced, the
     // walk goes down even from a slot that is dirty already (after re-parenting).
     void MarkDirty(int slot, bool force = false) {
+        // Only the slot's own local pose or link changes here.
+        localStamp_[slot] = ++nextLocalStamp_;
         // A dirty slot's descendants are dirty already.
         changed_[slot] = 1;
         if (dirty_[slot] && !force)
@@ -74,6 +76,21 @@ public:
     // is dirty already keeps its stamp when an ancestor moves again, so a
     // reader takes the stamp together with reading the pose.
     uint32_t stamp(int slot) const { return stamp_[slot]; }
+    // Changes whenever the slot's own local pose or parent link may have, and
+    // only then: a reader compares the values along a chain of slots to know
+    // whether the chain's poses relative to its top moved. 64 bits: it never
+    // wraps, so a newer value is always larger.
+    uint64_t localStamp(int slot) const { return localStamp_[slot]; }
+    // The newest local stamp among the slot's descendants, by one scan of its
+    // run of slots; false while the runs are not known (after the hierarchy
+    // changed, until the next compaction).
+    bool NewestLocalStampBelow(int slot, uint64_t& newest) const {
+        if (!rangesValid_) return false;
+        uint64_t n = 0;
+        for (int s = slot + 1, end = end_[slot]; s < end; ++s) n = localStamp_[s] > n ? localStamp_[s] : n;
+        newest = n;
+        return true;
+    }
     // Bumped whenever a parent link changes anywhere.
     uint32_t hierarchySerial() const { return hierarchySerial_; }
     bool ordered() const { return ordered_; }
@@ -115,6 +132,7 @@ private:
     std::vector<uint8_t> dirty_;
     std::vector<uint8_t> changed_; // Transform::hasChanged
     std::vector<uint32_t> stamp_;
+    std::vector<uint64_t> localStamp_;
     std::vector<Transform*> owner_; // null: a free slot
 
     // The one pass only while at least three quarters are stale: with fewer,
@@ -127,6 +145,7 @@ private:
     int live_ = 0;
     int dirtyCount_ = 0; // live slots whose world pose is stale
     uint32_t nextStamp_ = 1;
+    uint64_t nextLocalStamp_ = 0;
     uint32_t hierarchySerial_ = 0;
     bool ordered_ = true;     // every parent's slot before its children's
     bool rangesValid_ = true; // no link changed since the last compaction

@@ -420,7 +420,7 @@ void World::DestroyTree(GameObject* root) {
         go->MarkDead();
     }
     for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
-        (*rit)->transform()->children_.clear();
+        (*rit)->transform()->children_.reset();
         objects_.erase((*rit)->GetInstanceID());
     }
 }
@@ -496,7 +496,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
             }
             remap.map[c.get()] = copy->Attach(std::move(dup));
         }
-        for (Transform* child : src->transform_->children_) {
+        for (Transform* child : src->transform_->children()) {
             GameObject* childCopy = copyNode(child->gameObject());
             RemoveRoot(childCopy);
             t->LinkChild(childCopy->transform_);

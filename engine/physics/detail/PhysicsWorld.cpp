@@ -397,6 +397,7 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
     const uint32_t before = t->poseStamp();
     t->SetPositionAndRotation(p, q);
     WorldPose(*t, b.writtenPos, b.writtenRot);
+    NoteFrame(b);
     b.hasWritten = true;
     // The pose just read is the one stamped, and moving the object changed
     // no scale: the next sync need read neither again.

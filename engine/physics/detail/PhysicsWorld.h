@@ -107,31 +107,40 @@ ShapePtr MakeSmallShape(Args&&... args) {
     return ShapePtr(::new (p) T(std::forward<Args>(args)...), ShapeDelete(true));
 }
 
-// Fields read every step come first, so a step touches few cache lines of
-// each record.
-struct ColliderRec {
+// Fields read every step come first, on the record's first cache line, so a
+// step's pass over every collider touches one line of each.
+struct alignas(64) ColliderRec {
     static void* operator new(std::size_t) { return RecordPool<ColliderRec>::Instance().Take(); }
     static void operator delete(void* p) noexcept { RecordPool<ColliderRec>::Instance().Give(p); }
 
-    Collider* collider = nullptr;
     GameObject* object = nullptr;
     Transform* transform = nullptr; // the object's, for life
     BodyRec* body = nullptr;        // the body it belongs to, when attached
     ShapeKind kind = ShapeKind::Box;
     int epoch = 0;          // PhysicsWorld::bodiesEpoch_ it was checked against
     uint32_t hierarchy = 0; // the transforms' hierarchy serial it was checked against
-    bool attached = false;  // attachment decided for the current settings
     // The transform's pose stamp when its scale, and its pose for the body or
     // its own object, were last read: an unchanged stamp needs no new read.
-    bool scaleKnown = false;
-    bool poseKnown = false;
     uint32_t scaleStamp = 0;
-    uint32_t poseStamp = 0;
     // What the shape and attachment were made from.
-    bool trigger = false;
-    bool shapeDirty = true;
     int layer = 0;
     Vector3 scale{1.0f, 1.0f, 1.0f};
+    bool attached = false; // attachment decided for the current settings
+    bool scaleKnown = false;
+    bool trigger = false;
+    bool shapeDirty = true;
+    bool poseKnown = false;
+    uint32_t poseStamp = 0;
+
+    Collider* collider = nullptr;
+    // For a part of a body: the local stamps below the body and the body's
+    // frame serial when localPos and localRot were read (valid with poseKnown).
+    uint64_t localStamp = 0;
+    int bodyFrame = -1;
+    // Likewise for the scale of a part: the stamps below the body and the
+    // body's scale when it was read.
+    uint64_t scaleBelow = 0;
+    Vector3 bodyScale;
     ListenCache listen;
     bool hears = false; // its object or its body's object listens
     int pairs = 0;      // contact pairs tracked with it
@@ -189,6 +198,18 @@ struct BodyRec {
     uint32_t poseStamp = 0;
     Vector3 seenPos;
     Quaternion seenRot;
+    // The object's world matrix with its rotation taken out (its scale, and
+    // any shear from above): bumped when that changes, a part whose chain
+    // below the body kept its local poses keeps its pose in the body.
+    float frame[3][3] = {};
+    int frameSerial = -1;
+    // Every part was last found in place in the body, with the newest local
+    // stamp below the body, the frame serial and the hierarchy serial then:
+    // while all three hold, no part need be visited.
+    bool partsKept = false;
+    uint64_t partsNewest = 0;
+    int partsFrame = -1;
+    uint32_t partsHierarchy = 0;
     ListenCache listen;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;
@@ -200,6 +221,10 @@ struct BodyRec {
     // the last sync: the lists' contents when partsKnown.
     bool partsKnown = false;
     bool partsOnObject = false;
+    // How many of its colliders were heard, for the same lists (reset with
+    // partsKnown), while no listener list changes.
+    bool heardKnown = false;
+    int heard = 0;
     bool quiet = false;
     // The transform's stamps before and after the last write-back, which
     // changed no scale.
@@ -328,6 +353,7 @@ private:
     void RemoveProxy(ColliderRec& c);
     void KnowParts(BodyRec& b);
     void SyncBodyPose(BodyRec& b);
+    static void NoteFrame(BodyRec& b);
     void SyncColliderPose(ColliderRec& c);
     void SyncJoint(JointRec& j);
     void ConfigureJoint(JointRec& j);

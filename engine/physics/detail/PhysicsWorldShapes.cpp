@@ -42,6 +42,8 @@ void PhysicsWorld::Detach(ColliderRec& c) {
         if (it != list.end()) {
             list.erase(it);
             b->partsKnown = false;
+            b->partsKept = false;
+            b->heardKnown = false;
             if (!c.proxy) {
                 // Its compound still holds this collider's shape: out of Bullet until rebuilt.
                 b->structureDirty = true;
@@ -66,6 +68,8 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     if (body && !c.trigger) {
         body->solids.push_back(&c);
         body->partsKnown = false;
+        body->partsKept = false;
+        body->heardKnown = false;
         body->structureDirty = true;
         return;
     }
@@ -91,6 +95,8 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     if (body) {
         body->triggers.push_back(&c);
         body->partsKnown = false;
+        body->partsKept = false;
+        body->heardKnown = false;
         Transform* t = c.object->transform();
         Transform* bt = body->object->transform();
         Vector3 world = t->TransformPoint(CenterOf(c));
@@ -285,6 +291,7 @@ btTransform PhysicsWorld::ColliderWorld(const ColliderRec& c) const {
 void PhysicsWorld::RebuildBody(BodyRec& b) {
     b.structureDirty = false;
     ++b.serial;
+    b.partsKept = false; // its parts' poses are read again
     RemoveBodyFromWorld(b);
     Transform* bt = b.object->transform();
     const Vector3 op = bt->position();

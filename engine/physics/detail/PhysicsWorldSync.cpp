@@ -1,4 +1,6 @@
 // Transform sync: the scene's poses brought into Bullet before a step or a query.
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "engine/physics/detail/PhysicsWorldParts.h"
@@ -56,10 +58,21 @@ void PhysicsWorld::Sync() {
         if (shapeCurrent && c->scaleKnown && stamp != c->scaleStamp && c->body && c->object == c->body->object &&
             c->scaleStamp == c->body->writeFrom && stamp == c->body->writeTo)
             c->scaleStamp = stamp;
-        if (!shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp) {
+        // Nor does a move of its body, when nothing between the two changed
+        // and the body kept its scale (a scale is the product down the chain).
+        const bool stale = !shapeCurrent || !c->scaleKnown || stamp != c->scaleStamp;
+        BodyRec* const part = stale && shapeCurrent && c->body && c->object != c->body->object ? c->body : nullptr;
+        uint64_t below = 0;
+        if (part) below = t->localStampBelow(part->transform);
+        if (shapeCurrent && c->scaleKnown && stamp != c->scaleStamp && part && below == c->scaleBelow &&
+            Same(part->transform->lossyScale(), c->bodyScale)) {
+            // Not read, so the stamp kept is the one read with the scale.
+        } else if (stale) {
             scale = t->lossyScale();
             c->scaleStamp = stamp;
             c->scaleKnown = true;
+            c->scaleBelow = below;
+            if (part) c->bodyScale = part->transform->lossyScale();
         }
         // An attached record holds the layer read when it was attached.
         const int layer = listenKnown_ && c->attached ? c->layer : c->object->layer();
@@ -97,8 +110,18 @@ void PhysicsWorld::Sync() {
         b->hears = false;
         // Colliders on the body's object hear with it: unheard before, still unheard.
         if (b->quiet && b->partsKnown && !listenChanged) continue;
+        // No listener list changed anywhere, nor the body's parts, since they
+        // were last heard: they hear as they did, without a visit each.
+        if (listenKnown_ && b->heardKnown) {
+            b->hears = b->heard > 0;
+            listening_ += b->heard;
+            continue;
+        }
+        const int before = listening_;
         for (ColliderRec* c : b->solids) Hear(*c);
         for (ColliderRec* c : b->triggers) Hear(*c);
+        b->heard = listening_ - before;
+        b->heardKnown = true;
         KnowParts(*b);
         b->quiet = b->partsOnObject && !b->listen.listens;
     }
@@ -128,11 +151,57 @@ void PhysicsWorld::KnowParts(BodyRec& b) {
     b.quiet = false;
 }
 
+namespace {
+
+// Whether a part whose world pose may have moved kept its pose in the body:
+// only the body (or what is above it) moved, not its scale, nor anything
+// between the two. Either way the part's stamps are brought up to date, and
+// the caller reads its pose when it did not.
+bool KeptInBody(ColliderRec& c, const BodyRec& b, uint32_t stamp) {
+    const uint64_t local = c.transform->localStampBelow(b.transform);
+    const bool kept = c.poseKnown && local == c.localStamp && c.bodyFrame == b.frameSerial;
+    // Its pose is not read, so it may stay stale, and a stale slot keeps its
+    // stamp: the stamp kept is the one last read with the pose.
+    if (kept) return true;
+    c.poseStamp = stamp;
+    c.localStamp = local;
+    c.bodyFrame = b.frameSerial;
+    c.poseKnown = true;
+    return false;
+}
+
+} // namespace
+
+void PhysicsWorld::NoteFrame(BodyRec& b) {
+    // Rounding in the rotation's removal differs from pose to pose: only a
+    // change beyond it is a new frame.
+    Transform& t = *b.transform;
+    const Quaternion inv = Quaternion::Inverse(t.rotation());
+    const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
+    float m[3][3];
+    float largest = 1.0f;
+    for (int c = 0; c < 3; ++c) {
+        const Vector3 v = inv * t.TransformVector(axes[c]);
+        m[0][c] = v.x;
+        m[1][c] = v.y;
+        m[2][c] = v.z;
+        for (int r = 0; r < 3; ++r) largest = std::max(largest, std::fabs(m[r][c]));
+    }
+    bool same = b.frameSerial >= 0;
+    for (int r = 0; r < 3 && same; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(m[r][c] - b.frame[r][c]) > 1e-5f * largest) same = false;
+    if (same) return;
+    std::copy(&m[0][0], &m[0][0] + 9, &b.frame[0][0]);
+    ++b.frameSerial;
+}
+
 void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     Transform* t = b.transform;
     const uint32_t stamp = t->poseStamp();
     if (!b.poseKnown || stamp != b.poseStamp) {
         WorldPose(*t, b.seenPos, b.seenRot);
+        NoteFrame(b);
         b.poseStamp = stamp;
         b.poseKnown = true;
     }
@@ -147,14 +216,21 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
     // The compound's bounds are gathered once after all children moved:
     // Bullet's per-child refresh walks every child each time.
     bool childMoved = false;
-    for (ColliderRec* c : b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.solids)) {
+    // Nothing below the body changed since every part was last found in
+    // place (a hand whose fingers kept their local poses): none is visited.
+    uint64_t newestBelow = 0;
+    const bool runKnown = !b.partsOnObject && t->NewestLocalStampBelow(newestBelow);
+    const uint32_t hierarchy = TransformStore::Instance().hierarchySerial();
+    const bool partsKept = runKnown && b.partsKept && newestBelow == b.partsNewest && b.partsFrame == b.frameSerial &&
+                           b.partsHierarchy == hierarchy;
+    const bool visitParts = !b.partsOnObject && !partsKept;
+    for (ColliderRec* c : visitParts ? std::span<ColliderRec* const>(b.solids) : std::span<ColliderRec* const>()) {
         if (c->child < 0 || c->object == b.object) continue;
         Transform* ct = c->transform;
         // Neither it nor its ancestors (the body's object among them) moved.
         const uint32_t childStamp = ct->poseStamp();
         if (c->poseKnown && childStamp == c->poseStamp) continue;
-        c->poseStamp = childStamp;
-        c->poseKnown = true;
+        if (KeptInBody(*c, b, childStamp)) continue;
         Vector3 lp = inv * (ct->TransformPoint(CenterOf(*c)) - p);
         Quaternion lq = inv * ct->rotation();
         if (Same(lp, c->localPos) && Same(lq, c->localRot)) continue;
@@ -165,17 +241,20 @@ void PhysicsWorld::SyncBodyPose(BodyRec& b) {
         moved = true;
     }
     if (childMoved) b.compound->recalculateLocalAabb();
-    for (ColliderRec* c :
-         b.partsOnObject ? std::span<ColliderRec* const>() : std::span<ColliderRec* const>(b.triggers)) {
+    for (ColliderRec* c : visitParts ? std::span<ColliderRec* const>(b.triggers) : std::span<ColliderRec* const>()) {
         if (c->object == b.object) continue;
         Transform* ct = c->object->transform();
         const uint32_t childStamp = ct->poseStamp();
         if (c->poseKnown && childStamp == c->poseStamp) continue;
-        c->poseStamp = childStamp;
-        c->poseKnown = true;
+        if (KeptInBody(*c, b, childStamp)) continue;
         c->localPos = inv * (ct->TransformPoint(CenterOf(*c)) - p);
         c->localRot = inv * ct->rotation();
     }
+    // Each part now holds its pose in the body with the stamps it was read at.
+    b.partsKept = runKnown;
+    b.partsNewest = newestBelow;
+    b.partsFrame = b.frameSerial;
+    b.partsHierarchy = hierarchy;
 
     // Bullet's flag follows the component's once the body is rebuilt, which
     // Sync does before this.

@@ -1,5 +1,6 @@
 #include "engine/core/TransformStore.h"
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -116,6 +117,59 @@ TEST_F(TransformStoreTest, StampChangesForTheMovedSubtreeOnly) {
     root->transform()->SetLocalPosition({7, 8, 9});
     EXPECT_NE(child->transform()->poseStamp(), read);
     EXPECT_EQ(child->transform()->position(), Vector3(7, 8, 9));
+}
+
+// What a physics body's part compares to know it kept its pose in the body:
+// moving, turning or scaling the body or what is above it leaves the stamp
+// below the body alone; any local change or re-link between them changes it.
+TEST_F(TransformStoreTest, LocalStampBelowChangesOnlyWithTheChainBelowTheAncestor) {
+    auto* root = GameObject::Create("root");
+    auto* body = GameObject::Create("body");
+    auto* mid = GameObject::Create("mid");
+    auto* tip = GameObject::Create("tip");
+    body->transform()->SetParent(root->transform(), false);
+    mid->transform()->SetParent(body->transform(), false);
+    tip->transform()->SetParent(mid->transform(), false);
+    Transform* below = tip->transform();
+    const Transform* top = body->transform();
+
+    const uint64_t before = below->localStampBelow(top);
+    (void)below->position();
+    const uint32_t poseBefore = below->poseStamp();
+    root->transform()->SetLocalPosition({1, 2, 3});
+    root->transform()->SetLocalScale({2, 2, 2});
+    body->transform()->SetPositionAndRotation({4, 5, 6}, Quaternion::Euler(0, 90, 0));
+    EXPECT_NE(below->poseStamp(), poseBefore);
+    EXPECT_EQ(below->localStampBelow(top), before);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"mid turned", [&] { mid->transform()->SetLocalRotation(Quaternion::Euler(10, 0, 0)); }},
+        {"tip moved",
+         [&] {
+             tip->transform()->SetLocalPosition({0, 0.1f, 0});
+         }},
+        {"tip scaled",
+         [&] {
+             tip->transform()->SetLocalScale({1, 3, 1});
+         }},
+        {"mid re-linked",
+         [&] {
+             mid->transform()->SetParent(root->transform(), true);
+             mid->transform()->SetParent(body->transform(), true);
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t seen = below->localStampBelow(top);
+        c.change();
+        EXPECT_NE(below->localStampBelow(top), seen) << c.what;
+        const uint64_t after = below->localStampBelow(top);
+        body->transform()->SetLocalPosition(body->transform()->localPosition() + Vector3(1, 0, 0));
+        EXPECT_EQ(below->localStampBelow(top), after) << c.what << ", then the body moved";
+    }
 }
 
 // After a frame end every subtree is one run of slots and a move marks the

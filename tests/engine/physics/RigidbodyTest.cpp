@@ -268,6 +268,87 @@ TEST_F(RigidbodyTest, ChildCollidersMakeOneCompoundBody) {
     EXPECT_NEAR(left->transform()->position().x, -1.0f, 0.02f) << "children ride with the body";
 }
 
+// A part two levels below its body: a step skips the parts of a body whose
+// chain below it kept its local poses, so each change anywhere below the body
+// (or to the body's scale) must still move the part where a ray finds it.
+TEST_F(RigidbodyTest, PartsDeepBelowABodyFollowEveryChangeBelowIt) {
+    auto* hand = GameObject::Create("Hand");
+    hand->transform()->SetPosition({0, 1, 0});
+    hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* finger = GameObject::Create("Finger");
+    finger->transform()->SetParent(hand->transform(), false);
+    auto* tip = Ball("Tip", {0, 0, 0}, 0.2f);
+    tip->transform()->SetParent(finger->transform(), false);
+    tip->transform()->SetLocalPosition({1, 0, 0});
+    auto hitsTipAt = [](const Vector3& where) {
+        RaycastHit hit;
+        return Physics::Raycast(where + Vector3(0, 5, 0), Vector3::down, hit, 10.0f) &&
+               hit.collider->gameObject()->name == "Tip";
+    };
+    Step(3);
+    ASSERT_TRUE(hitsTipAt({1, 1, 0}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 tipAt;
+    };
+    const Case cases[] = {
+        {"the body moved",
+         [&] {
+             hand->transform()->SetPosition({0, 1, 2});
+         },
+         {1, 1, 2}},
+        {"the finger turned", [&] { finger->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {0, 1, 1}},
+        {"the body moved again",
+         [&] {
+             hand->transform()->SetPosition({0, 1, 0});
+         },
+         {0, 1, -1}},
+        {"the tip moved",
+         [&] {
+             tip->transform()->SetLocalPosition({2, 0, 0});
+         },
+         {0, 1, -2}},
+        {"the finger moved",
+         [&] {
+             finger->transform()->SetLocalPosition({1, 0, 0});
+         },
+         {1, 1, -2}},
+        {"the body scaled",
+         [&] {
+             hand->transform()->SetLocalScale({2, 2, 2});
+         },
+         {2, 1, -4}},
+        {"the finger re-linked through a new joint",
+         [&] {
+             auto* joint = GameObject::Create("Joint");
+             joint->transform()->SetParent(hand->transform(), false);
+             joint->transform()->SetLocalPosition({0, 0, 1});
+             finger->transform()->SetParent(joint->transform(), false);
+         },
+         {2, 1, -2}},
+        {"the body went under a stretched parent",
+         [&] {
+             auto* arm = GameObject::Create("Arm");
+             arm->transform()->SetLocalScale({3, 1, 1});
+             hand->transform()->SetParent(arm->transform(), false);
+         },
+         {6, 1, -2}},
+        // The parts' poses in the body change with its turn alone.
+        {"the body turned under it",
+         [&] { hand->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         {-6, 1, -2}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 before = tip->transform()->position();
+        c.change();
+        Step(2);
+        EXPECT_TRUE(hitsTipAt(c.tipAt)) << c.what << ": tip at " << tip->transform()->position().ToString();
+        EXPECT_FALSE(hitsTipAt(before)) << c.what << ": still found where it was";
+    }
+}
+
 TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheSimulation) {
     auto* go = Ball("Ball", {0, 5, 0});
     go->AddComponent<Rigidbody>();
