@@ -9,6 +9,7 @@ VQ_DEFINE_TYPE(Canvas)
 
 void Canvas::Register(TypeInfo& type) {
     type.Requires<RectTransform>();
+    type.EnumField("renderMode", &Canvas::renderMode, {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"});
     type.Field("sortingOrder", &Canvas::sortingOrder);
     type.Field("scaleFactor", &Canvas::scaleFactor);
 }

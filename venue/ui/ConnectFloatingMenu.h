@@ -17,6 +17,9 @@ public:
     void Awake() override;
     void OnEnter();
     void OnExit();
+    // The desktop mouse over the screen's collider.
+    void OnMouseEnter() override { OnEnter(); }
+    void OnMouseExit() override { OnExit(); }
 
     void RemapReferences(const engine::ObjectRemap& remap) override {
         remap(floatingMenuLauncher), remap(targetScreenToRotate), remap(floatingMenuAnchorPoint), remap(trigger);

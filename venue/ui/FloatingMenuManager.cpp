@@ -1,5 +1,6 @@
 #include "venue/ui/FloatingMenuManager.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "venue/ui/LookAtButton.h"
@@ -30,10 +31,12 @@ void FloatingMenuManager::LaunchFloatingMenu() {
                 button->target = gameObject();
     }
     MoveToAnchor();
+    engine::Debug::Log("Floating menu launched at " + transform()->position().ToString(2));
 }
 
 void FloatingMenuManager::CloseFloatingMenu() {
     if (floatingMenuContainer) floatingMenuContainer->SetActive(false);
+    engine::Debug::Log("Floating menu closed");
 }
 
 void FloatingMenuManager::RotateScreen(float degrees) {
@@ -48,12 +51,16 @@ void FloatingMenuManager::RotateScreen(float degrees) {
         floatingMenuAnchorPoint->SetPosition(anchorAt);
         floatingMenuAnchorPoint->SetRotation(anchorTurn);
     }
+    engine::Debug::Log("Floating menu: " + targetScreen->gameObject()->name + " turned to " +
+                       targetScreen->localEulerAngles().ToString(1));
 }
 
 void FloatingMenuManager::Zoom(float step) {
     if (!targetScreen) return;
     engine::Vector3 s = targetScreen->localScale();
     targetScreen->SetLocalScale({s.x + step, s.y + step, 1.0f});
+    engine::Debug::Log("Floating menu: " + targetScreen->gameObject()->name + " scaled to " +
+                       targetScreen->localScale().ToString(2));
 }
 
 void FloatingMenuManager::DeleteScreen() { MoveToAnchor(); }

@@ -24,6 +24,10 @@ public:
     engine::Ref<engine::Transform> renderQuad;
 
     void Awake() override;
+    // The desktop mouse on the surface's collider: press shows, drag places, release hides.
+    void OnMouseDown() override { Show(); }
+    void OnMouseDrag() override;
+    void OnMouseUp() override { DeActivate(); }
     void ActivateAndView(const engine::Vector3& position);
     void DeActivate();
     engine::Vector3 FindWorldPosition() const;
@@ -32,5 +36,7 @@ public:
     static void Register(engine::TypeInfo& type);
 
 private:
+    void Show();
     void PlaceQuad(const engine::Vector3& position);
+    bool placedSinceShown_ = false;
 };

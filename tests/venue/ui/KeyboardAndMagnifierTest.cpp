@@ -61,4 +61,31 @@ TEST_F(MagnifierTest, FindsOnlyTaggedSurfacesWithinReach) {
     EXPECT_FALSE(container->activeSelf());
 }
 
+TEST_F(MagnifierTest, ADragOffTheSurfaceLeavesTheQuadWhereItWas) {
+    engine::GameObject* container = engine::GameObject::Create("Lens");
+    engine::GameObject* quad = engine::GameObject::Create("Quad");
+    quad->transform()->SetParent(container->transform(), false);
+    container->SetActive(false);
+    engine::GameObject* surface = engine::GameObject::Create("Poster");
+    surface->SetActive(false);
+    surface->tag = Magnifier::kTag;
+    surface->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.1f});
+    surface->transform()->SetPosition({0, 0, -5});
+    auto* lens = surface->AddComponent<Magnifier>();
+    lens->magnifyingContainer = container;
+    surface->SetActive(true);
+    PointAt({640, 360});
+    Frame();
+    lens->OnMouseDown();
+    EXPECT_TRUE(container->activeSelf());
+    lens->OnMouseDrag();
+    EXPECT_NEAR(quad->transform()->position().z, -5.06f, 1e-3f);
+    PointAt({0, 0}); // off the poster
+    Frame();
+    lens->OnMouseDrag();
+    EXPECT_NEAR(quad->transform()->position().z, -5.06f, 1e-3f);
+    lens->OnMouseUp();
+    EXPECT_FALSE(container->activeSelf());
+}
+
 } // namespace
