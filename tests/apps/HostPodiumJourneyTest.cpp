@@ -64,7 +64,13 @@ TEST_F(HostPodiumJourneyTest, TheExecutiveKeyTakesAHostToThePodiumAndLeavesAnAtt
     ASSERT_TRUE(ServeUntil([&] { return SeenNear(kPodium, kNear); }, 90)) << "seen at " << Seen() << "\n" << Logs();
 
     // From the podium the host presses the sponsor board; its page goes to the browser.
-    ASSERT_TRUE(ServeUntil([&] { return std::filesystem::exists(folder / "opened.txt"); }, 60)) << Logs();
+    // The stand-in may have made the file but not yet written its line.
+    const auto opened = [&] {
+        if (!std::filesystem::exists(folder / "opened.txt")) return false;
+        const std::string text = apptest::ReadFile(folder / "opened.txt");
+        return !text.empty() && text.back() == '\n';
+    };
+    ASSERT_TRUE(ServeUntil(opened, 60)) << Logs();
     EXPECT_EQ(apptest::ReadFile(folder / "opened.txt"), "https://sponsor2.example/\n");
 
     // Jane takes the first chair John left and does the same: she stays on it.
