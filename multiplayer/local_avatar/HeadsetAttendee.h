@@ -27,8 +27,9 @@ public:
     static constexpr float kGestureTeleportReach = 3.0f;
     // Reach of a hand's teleport arc, metres ahead of the hand.
     static constexpr float kTeleportReach = 2.0f;
-    // Reach of a hand's menu pointer, metres.
-    static constexpr float kMenuReach = 2.0f;
+    // Reach of a hand's menu pointer, metres: from a meeting room's entrance
+    // to its screen (17 m), so a seated wearer points at the screen's menu.
+    static constexpr float kMenuReach = 20.0f;
     // Where a menu pointer's ray starts, metres ahead of the hand: from the
     // hand itself it met the hand's own colliders and pointed at nothing else.
     static constexpr float kMenuPointerAhead = 0.2f;

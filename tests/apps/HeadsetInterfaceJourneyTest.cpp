@@ -3,8 +3,11 @@
 // keys pushed in by the right index finger write into the keyboard's field,
 // and its Add key puts the name on the host room list stored on this device.
 // A pointer resting on a menu button shows that button's tooltip; one only
-// passing over it shows none.
+// passing over it shows none. Seated in a meeting, the right hand's pointer
+// reaches the room's screen across the room: its launcher opens the screen's
+// floating menu and the menu's ZoomIn grows the screen.
 #include <fstream>
+#include <sstream>
 
 #include "apps/support/VenueJourney.h"
 
@@ -52,6 +55,31 @@ TEST_F(HeadsetInterfaceJourneyTest, APointerRestingOnAMenuButtonShowsItsTooltip)
     // The first pass over Add was too short for its tooltip.
     EXPECT_EQ(Count(log, add), 1u) << log;
     EXPECT_EQ(Count(log, touch), 1u) << log;
+    StopAll();
+}
+
+// The log's floating-menu lines, in order.
+std::vector<std::string> FloatingMenuLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Floating menu", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(HeadsetInterfaceJourneyTest, ASeatedWearersPointerOpensTheScreensMenuAndZoomsTheScreen) {
+    // Well after the wearer is seated, the script holds the VR menu up (its
+    // pointers only point while it shows) and aims the right hand at the
+    // screen, then its launcher, then the menu's ZoomIn, resting on each.
+    apptest::Instance& wearer = Start("wearer", {"--room", "MEETING_ROOM", "--xr", "Oculus", "--headset-script",
+                                                 VQ_ASSETS_DIR "/dev/screen-menu.json"});
+    ASSERT_TRUE(wearer.started());
+    ASSERT_FALSE(wearer.WaitForLog("Room Joined MEETING_ROOM0", 90000).empty()) << Logs();
+    ASSERT_FALSE(wearer.WaitForLog("VR menu hidden", 120000).empty()) << Logs();
+    // Opened at its anchor under the screen, the screen grown from 4.8 x 2.7 once.
+    const std::vector<std::string> expected = {"Floating menu launched at (0.00, 1.33, 14.98)",
+                                               "Floating menu: MeetingVideoPlayer scaled to (4.81, 2.71, 1.00)"};
+    EXPECT_EQ(FloatingMenuLines(wearer.log()), expected) << Logs();
     StopAll();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/EventTriggerUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "venue/ui/FloatingMenuManager.h"
 
 VQ_DEFINE_TYPE(ConnectFloatingMenu)
@@ -22,9 +23,32 @@ void ConnectFloatingMenu::Awake() {
     EventTriggerUtil::AddListener(*trigger, engine::EventTriggerType::PointerExit, [self](engine::BaseEventData&) {
         if (self) self->OnExit();
     });
+    ListenOnLauncher();
+}
+
+// The launcher's parts that rays meet (those with a collider) each get a
+// trigger of their own, heard beside their button.
+void ConnectFloatingMenu::ListenOnLauncher() {
+    engine::GameObject* launcher = floatingMenuLauncher.get();
+    if (!launcher) return;
+    engine::Ref<ConnectFloatingMenu> self(this);
+    for (engine::Collider* collider : launcher->GetComponentsInChildren<engine::Collider>(true)) {
+        engine::GameObject* part = collider->gameObject();
+        auto* partTrigger = part->GetComponent<engine::EventTrigger>();
+        if (!partTrigger) partTrigger = part->AddComponent<engine::EventTrigger>();
+        EventTriggerUtil::AddListener(*partTrigger, engine::EventTriggerType::PointerEnter,
+                                      [self](engine::BaseEventData&) {
+                                          if (self) ++self->mOnLauncher;
+                                      });
+        EventTriggerUtil::AddListener(*partTrigger, engine::EventTriggerType::PointerExit,
+                                      [self](engine::BaseEventData&) {
+                                          if (self && self->mOnLauncher > 0) --self->mOnLauncher;
+                                      });
+    }
 }
 
 void ConnectFloatingMenu::OnEnter() {
+    ++mOnScreen;
     if (floatingMenuLauncher) floatingMenuLauncher->SetActive(true);
     engine::GameObject* managerObject = engine::GameObject::Find(FloatingMenuManager::kObjectName);
     auto* manager = managerObject ? managerObject->GetComponent<FloatingMenuManager>() : nullptr;
@@ -35,5 +59,13 @@ void ConnectFloatingMenu::OnEnter() {
 }
 
 void ConnectFloatingMenu::OnExit() {
-    if (floatingMenuLauncher) floatingMenuLauncher->SetActive(false);
+    if (mOnScreen > 0) --mOnScreen;
+}
+
+void ConnectFloatingMenu::LateUpdate() {
+    engine::GameObject* launcher = floatingMenuLauncher.get();
+    if (!launcher || !launcher->activeSelf() || mOnScreen > 0 || mOnLauncher > 0) return;
+    launcher->SetActive(false);
+    // A launcher hidden under a pointer hears no exit.
+    mOnLauncher = 0;
 }
