@@ -115,6 +115,10 @@ void WireMixedPoses(IxoHumanoidGestures& gestures) {
     gestures.mixedHandClosed = entry(Pose::HAND_CLOSED);
     gestures.mixedHandOpen = entry(Pose::HAND_OPEN);
     gestures.mixedPointerPose = entry(Pose::HAND_POINTING);
+    // A female body's tracked hand comes closest to the female poses.
+    gestures.otherBodyHandClosed = entry(Pose::HAND_CLOSED_FEMALE);
+    gestures.otherBodyHandOpen = entry(Pose::HAND_OPEN_FEMALE);
+    gestures.otherBodyPointerPose = entry(Pose::HAND_POINTING_FEMALE);
 }
 
 } // namespace

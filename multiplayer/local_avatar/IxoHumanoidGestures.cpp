@@ -41,7 +41,8 @@ IxoHumanoidGestures::HandState IxoHumanoidGestures::StateOf(const Pose* pose) co
     const std::pair<const MixedPose*, HandState> order[] = {
         {&mixedHandClosed, HandState::HAND_CLOSED}, {&mixedGunPose, HandState::HANDGUN},
         {&mixedHandOpen, HandState::HAND_OPEN},     {&mixedPointerPose, HandState::POINTING},
-        {&mixedThumbsUpPose, HandState::THUMBSUP},
+        {&mixedThumbsUpPose, HandState::THUMBSUP},  {&otherBodyHandClosed, HandState::HAND_CLOSED},
+        {&otherBodyHandOpen, HandState::HAND_OPEN}, {&otherBodyPointerPose, HandState::POINTING},
     };
     for (const auto& [entry, state] : order)
         if (pose && entry->pose.get() == pose) return state;

@@ -29,6 +29,11 @@ public:
     Kardel::Humanoid::MixedPose mixedHandOpen;
     Kardel::Humanoid::MixedPose mixedPointerPose;
     Kardel::Humanoid::MixedPose mixedThumbsUpPose;
+    // The same shapes as the other body has them: the mixer holds both bodies'
+    // hand poses, and a hand detected closest to one of these reads as its shape.
+    Kardel::Humanoid::MixedPose otherBodyHandClosed;
+    Kardel::Humanoid::MixedPose otherBodyHandOpen;
+    Kardel::Humanoid::MixedPose otherBodyPointerPose;
     engine::Ref<Kardel::Humanoid::Pose> currentPose;
     engine::Ref<Kardel::Humanoid::Pose> previousPose;
     engine::Ref<Kardel::Humanoid::HandTarget> handTarget;

@@ -100,12 +100,14 @@ TEST_P(DetectionTest, TheDetectedPoseBecomesTheHandState) {
     EXPECT_EQ(right->currentPose->name, AvatarModels::kHandPoses[static_cast<int>(row.shown)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, DetectionTest,
-                         ::testing::Values(DetectionRow{"Closed", Pose::HAND_CLOSED, HandState::HAND_CLOSED},
-                                           DetectionRow{"Pointing", Pose::HAND_POINTING, HandState::POINTING},
-                                           // Not among the reader's entries.
-                                           DetectionRow{"Unwired", Pose::HAND_CLOSED_FEMALE, HandState::HAND_OPEN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Poses, DetectionTest,
+    ::testing::Values(DetectionRow{"Closed", Pose::HAND_CLOSED, HandState::HAND_CLOSED},
+                      DetectionRow{"Pointing", Pose::HAND_POINTING, HandState::POINTING},
+                      // A female body's hand comes closest to its own poses.
+                      DetectionRow{"FemaleClosed", Pose::HAND_CLOSED_FEMALE, HandState::HAND_CLOSED},
+                      DetectionRow{"FemalePointing", Pose::HAND_POINTING_FEMALE, HandState::POINTING}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandStateTest, AChangeIsLoggedOnceAndTheEarlierPoseKept) {
     DetectRight(Pose::HAND_POINTING);
