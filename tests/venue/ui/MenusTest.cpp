@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -138,7 +139,39 @@ TEST_F(MenusTest, FloatingMenuTurnsAndResizesThePointedScreen) {
     EXPECT_NEAR(s.y, 0.98f, 1e-5f);
     EXPECT_EQ(s.z, 1.0f);
     EventTriggerUtil::InvokeEvent(*connect->trigger, engine::EventTriggerType::PointerExit, data);
+    Frames(1); // settled after the frame's pointers have moved
     EXPECT_FALSE(connect->floatingMenuLauncher->activeSelf());
+}
+
+// The launcher hangs before the screen: a pointer moving onto it leaves the
+// screen in the same frame, and the launcher must stay for its button's fill.
+TEST_F(MenusTest, TheFloatingMenuLauncherStaysWhilePointedAtAndGoesWhenLeft) {
+    engine::GameObject::Create("FloatingMenuManager")->AddComponent<FloatingMenuManager>();
+    engine::GameObject* launcher = engine::GameObject::Create("Launcher");
+    engine::GameObject* button = engine::GameObject::Create("LaunchFloatingMenu");
+    button->transform()->SetParent(launcher->transform(), false);
+    button->AddComponent<engine::BoxCollider>();
+    launcher->SetActive(false);
+    engine::GameObject* screen = engine::GameObject::Create("Screen");
+    screen->SetActive(false);
+    auto* connect = screen->AddComponent<ConnectFloatingMenu>();
+    connect->floatingMenuLauncher = launcher;
+    screen->SetActive(true);
+    auto* onButton = button->GetComponent<engine::EventTrigger>();
+    ASSERT_NE(onButton, nullptr);
+    engine::PointerEventData data;
+    EventTriggerUtil::InvokeEvent(*connect->trigger, engine::EventTriggerType::PointerEnter, data);
+    Frames(1);
+    EXPECT_TRUE(launcher->activeSelf());
+    // From the screen onto the launcher in one frame.
+    EventTriggerUtil::InvokeEvent(*connect->trigger, engine::EventTriggerType::PointerExit, data);
+    EventTriggerUtil::InvokeEvent(*onButton, engine::EventTriggerType::PointerEnter, data);
+    Frames(3);
+    EXPECT_TRUE(launcher->activeSelf());
+    // Off the launcher to nothing.
+    EventTriggerUtil::InvokeEvent(*onButton, engine::EventTriggerType::PointerExit, data);
+    Frames(1);
+    EXPECT_FALSE(launcher->activeSelf());
 }
 
 } // namespace
