@@ -44,8 +44,8 @@ void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel chann
 
 size_t RelayBudget::RoomFor(PeerId id, Receiver& r) {
     if (!r.measured || (r.room == 0 && r.handedSince > 0)) {
-        size_t queued = transport_.QueuedBytes(id);
-        size_t between = std::min(queued, transport_.QueuedBytesBetweenThreads(id));
+        auto [queued, between] = transport_.QueuedNow(id);
+        between = std::min(queued, between);
         queued -= std::min(between, limits_.threadBytes);
         r.room = queued < limits_.queueBytes ? limits_.queueBytes - queued : 0;
         r.measured = true;

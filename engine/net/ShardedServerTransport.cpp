@@ -169,46 +169,35 @@ std::string ShardedServerTransport::AddressOf(PeerId peer) const {
     return it == addresses_.end() ? std::string() : it->second;
 }
 
-uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const {
+template <class T>
+T ShardedServerTransport::Published(PeerId peer, std::map<PeerId, T> Shard::*values) const {
     Shard* s = ShardOf(peer);
-    if (!s) return 0;
+    if (!s) return T{};
     std::lock_guard lock(s->mutex);
-    auto it = s->received.find(peer);
-    return it == s->received.end() ? 0 : it->second;
+    const auto& map = s->*values;
+    auto it = map.find(peer);
+    return it == map.end() ? T{} : it->second;
 }
 
-double ShardedServerTransport::MutedSeconds(PeerId peer) const {
-    Shard* s = ShardOf(peer);
-    if (!s) return 0;
-    std::lock_guard lock(s->mutex);
-    auto it = s->muted.find(peer);
-    return it == s->muted.end() ? 0 : it->second;
-}
+uint64_t ShardedServerTransport::ReceivedBytes(PeerId peer) const { return Published(peer, &Shard::received); }
+
+double ShardedServerTransport::MutedSeconds(PeerId peer) const { return Published(peer, &Shard::muted); }
 
 // What the shard last saw waiting for the peer in its transport, and what the
 // caller had handed for it that the shard had not yet passed on by then.
-std::pair<size_t, size_t> ShardedServerTransport::Waiting(PeerId peer) const {
-    Shard* s = ShardOf(peer);
-    if (!s) return {0, 0};
-    Shard::Queued seen;
-    {
-        std::lock_guard lock(s->mutex);
-        if (auto it = s->queued.find(peer); it != s->queued.end()) seen = it->second;
-    }
+ServerTransport::Queued ShardedServerTransport::QueuedNow(PeerId peer) const {
+    if (!ShardOf(peer)) return {};
+    const Shard::Queued seen = Published(peer, &Shard::queued);
     auto h = handedBytes_.find(peer);
     const uint64_t handed = h == handedBytes_.end() ? 0 : h->second;
-    return {seen.bytes, handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0};
-}
-
-size_t ShardedServerTransport::QueuedBytes(PeerId peer) const {
-    auto [inHost, between] = Waiting(peer);
+    const size_t between = handed > seen.applied ? static_cast<size_t>(handed - seen.applied) : 0;
     Count(queuedAsked_);
-    Count(queuedInHosts_, inHost);
+    Count(queuedInHosts_, seen.bytes);
     Count(queuedBetween_, between);
-    return inHost + between;
+    return {seen.bytes + between, between};
 }
 
-size_t ShardedServerTransport::QueuedBytesBetweenThreads(PeerId peer) const { return Waiting(peer).second; }
+size_t ShardedServerTransport::QueuedBytes(PeerId peer) const { return QueuedNow(peer).bytes; }
 
 ServerTransportCounters ShardedServerTransport::counters() const {
     ServerTransportCounters c;

@@ -37,7 +37,7 @@ public:
     uint64_t ReceivedBytes(PeerId peer) const override;
     double MutedSeconds(PeerId peer) const override;
     size_t QueuedBytes(PeerId peer) const override;
-    size_t QueuedBytesBetweenThreads(PeerId peer) const override;
+    Queued QueuedNow(PeerId peer) const override;
     ServerTransportCounters counters() const override;
 
     size_t shards() const { return shards_.size(); }
@@ -86,9 +86,9 @@ private:
     // something still waits for one.
     bool Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all);
     Shard* ShardOf(PeerId peer) const;
-    // What the peer's shard last saw in its transport, and what was handed
-    // for the peer that the shard had not passed on by then.
-    std::pair<size_t, size_t> Waiting(PeerId peer) const;
+    // A value its shard's thread published for a peer, or T{} for none.
+    template <class T>
+    T Published(PeerId peer, std::map<PeerId, T> Shard::*values) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
 

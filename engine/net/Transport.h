@@ -96,9 +96,14 @@ public:
     // Bytes handed over for a peer that have not gone out yet (0 for a
     // transport that cannot tell).
     virtual size_t QueuedBytes(PeerId) const { return 0; }
-    // Of those, the bytes still on their way to the thread that sends them:
-    // they wait for that thread, as its other peers' do, not for this peer.
-    virtual size_t QueuedBytesBetweenThreads(PeerId) const { return 0; }
+    // The same, with the part of it still on its way to the thread that
+    // sends it: that waits for the thread, as its other peers' does, not for
+    // this peer. One question, so both parts are of one moment.
+    struct Queued {
+        size_t bytes = 0;
+        size_t betweenThreads = 0;
+    };
+    virtual Queued QueuedNow(PeerId peer) const { return {QueuedBytes(peer), 0}; }
     // May be read from any thread (zero for a transport that does not count).
     virtual ServerTransportCounters counters() const { return {}; }
 };

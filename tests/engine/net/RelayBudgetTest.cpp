@@ -24,7 +24,7 @@ public:
     void Flush() override {}
     void DisconnectPeer(PeerId) override {}
     size_t QueuedBytes(PeerId peer) const override { return Of(queued, peer) + Of(betweenThreads, peer); }
-    size_t QueuedBytesBetweenThreads(PeerId peer) const override { return Of(betweenThreads, peer); }
+    Queued QueuedNow(PeerId peer) const override { return {QueuedBytes(peer), Of(betweenThreads, peer)}; }
     static size_t Of(const std::map<PeerId, size_t>& bytes, PeerId peer) {
         auto it = bytes.find(peer);
         return it == bytes.end() ? 0 : it->second;

@@ -90,14 +90,14 @@ TEST(ShardedServerTransportTest, CountsWhatWaitsForAPeerWhereverItWaits) {
     sharded.Send(peer, Channel::Reliable, frame);
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(sharded.QueuedBytes(peer), frame.size());
-    EXPECT_EQ(sharded.QueuedBytesBetweenThreads(peer), frame.size());
+    EXPECT_EQ(sharded.QueuedNow(peer).betweenThreads, frame.size());
 
     // In the shard's transport now, and counted once.
     sharded.Flush();
     ASSERT_TRUE(Eventually([&] { return inner.held() == frame.size(); }));
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(sharded.QueuedBytes(peer), frame.size());
-    EXPECT_EQ(sharded.QueuedBytesBetweenThreads(peer), 0u);
+    EXPECT_EQ(sharded.QueuedNow(peer).betweenThreads, 0u);
     EXPECT_EQ(sharded.counters().handed, 1u);
     EXPECT_EQ(sharded.counters().passedOn, 1u);
 
