@@ -16,6 +16,13 @@ std::mutex& SinkMutex() {
     return m;
 }
 
+// Held while a sink runs, so that a sink is never replaced (and what it writes
+// to never freed) while another thread is still in it. Recursive: a sink may log.
+std::recursive_mutex& SinkCallMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 Debug::Sink& CurrentSink() {
     static Debug::Sink sink;
     return sink;
@@ -64,11 +71,9 @@ const char* Prefix(LogType type) {
 void Debug::Write(LogType type, std::string_view message) { WriteNoted(type, message, {}); }
 
 void Debug::WriteNoted(LogType type, std::string_view message, std::string_view note) {
-    Sink sink;
     size_t maxBytes;
     {
         std::lock_guard lock(SinkMutex());
-        sink = CurrentSink();
         maxBytes = CurrentLimits().maxMessageBytes;
     }
     std::string cut;
@@ -82,7 +87,8 @@ void Debug::WriteNoted(LogType type, std::string_view message, std::string_view 
     }
     if (!cut.empty()) message = cut;
     if (type != LogType::Log) CallOutcome::Noted(message);
-    if (sink) {
+    std::lock_guard calling(SinkCallMutex());
+    if (const Sink& sink = CurrentSink()) {
         sink(type, message);
         return;
     }
@@ -180,7 +186,7 @@ std::string Debug::Printable(std::string_view text, size_t maxLength) {
 }
 
 Debug::Sink Debug::SetSink(Sink sink) {
-    std::lock_guard lock(SinkMutex());
+    std::lock_guard calling(SinkCallMutex());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
@@ -188,25 +194,39 @@ Debug::Sink Debug::SetSink(Sink sink) {
 
 LogCapture::LogCapture() {
     previous_ = Debug::SetSink([this](LogType type, std::string_view text) {
+        std::lock_guard lock(mutex_);
         entries_.push_back({type, std::string(text)});
     });
 }
 
 LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
 
+std::vector<LogCapture::Entry> LogCapture::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
 bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
         if (e.text.find(text) != std::string::npos) return true;
     return false;
 }
 
 bool LogCapture::Contains(LogType type, std::string_view text) const {
+    std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
         if (e.type == type && e.text.find(text) != std::string::npos) return true;
     return false;
 }
 
 std::vector<std::string> LogCapture::Texts() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(entries_.size());
     for (const auto& e : entries_) out.push_back(e.text);

@@ -1,6 +1,7 @@
 #pragma once
 // The log every subsystem writes to. Tests swap the sink to assert exact texts.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +59,15 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    // A copy: other threads may still be logging.
+    std::vector<Entry> entries() const;
     bool Contains(std::string_view text) const;
     bool Contains(LogType type, std::string_view text) const;
     std::vector<std::string> Texts() const;
-    void Clear() { entries_.clear(); }
+    void Clear();
 
 private:
+    mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     Debug::Sink previous_;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -36,6 +37,22 @@ TEST_F(DebugLimitsTest, RepeatedWarningsFromOneSourceAreHeldBackAndCounted) {
                 ::testing::ElementsAre("call 0", "no token",
                                        std::string(1024, 'x') + "... (2000 bytes in all) (49 more like it held back)"));
     EXPECT_EQ(log.entries()[1].type, engine::LogType::Error);
+}
+
+// Servers log from their own threads while a test reads and then drops its capture.
+TEST(LogCaptureTest, ACaptureReadAndDroppedWhileAnotherThreadLogsIsSafe) {
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) engine::Debug::LogWarning("Host link: closed the connection");
+    });
+    for (int round = 0; round < 200; ++round) {
+        engine::LogCapture log;
+        while (!log.Contains(engine::LogType::Warning, "closed the connection")) std::this_thread::yield();
+        EXPECT_FALSE(log.Texts().empty());
+    }
+    engine::LogCapture quiet;
+    stop = true;
+    writer.join();
 }
 
 } // namespace

@@ -132,7 +132,8 @@ TEST_F(PrefsTest, UnwritableStoreIsReportedOncePerChange) {
     PlayerPrefs::SetString("k", "v");
     for (int i = 0; i < 3; ++i) engine::Application::RunFrame(0.016f);
     auto errors = [&] {
-        return std::count_if(log.entries().begin(), log.entries().end(),
+        const auto entries = log.entries();
+        return std::count_if(entries.begin(), entries.end(),
                              [](const auto& e) { return e.type == engine::LogType::Error; });
     };
     EXPECT_EQ(errors(), 1);
