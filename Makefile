@@ -45,7 +45,7 @@ run:
 
 test:
 	$(MAKE) build NEEDED="$(RUN_PACKAGES) $(TEST_PACKAGES)" WITH_TESTS=ON WITH_BENCH=OFF
-	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --timeout 300
+	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --timeout 300 || { tests/print-failures $(BUILD); exit 8; }
 
 # The libraries and tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in their own folder; any report fails the test that raised it.
@@ -59,7 +59,7 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure --timeout 600
+	ctest --test-dir $(SANITIZE_BUILD) -j$(JOBS) --output-on-failure --timeout 600 || { tests/print-failures $(SANITIZE_BUILD); exit 8; }
 
 # libFuzzer targets (tests/fuzz), built with clang and AddressSanitizer, each run
 # for FUZZ_RUNS executions from its seed corpus; any crash, hang or leak fails.
