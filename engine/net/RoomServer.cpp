@@ -30,6 +30,10 @@ std::string Number(double value) {
     return text;
 }
 
+// Events handled between two hand-overs to the transport within one round:
+// 64 frames to a room of 200 are some 13,000 deliveries.
+constexpr size_t kEventsPerHandOver = 64;
+
 bool ActorOwnsViewNumber(uint16_t actor, uint32_t view) {
     uint32_t k = view % kViewsPerActor;
     return view / kViewsPerActor == actor && k >= 1;
@@ -115,7 +119,18 @@ void RoomServer::Service(int timeoutMs) {
     events_.clear();
     transport_->Poll(events_, timeoutMs);
     relay_.Pump();
-    for (auto& e : events_) HandleEvent(e);
+    // A long batch is handed on as it goes: frames left with the relay for
+    // the whole of it wait longer, count against their receivers' budget and
+    // get held, and holding costs the relay more than handing on, so a round
+    // that fell behind made the next one longer still.
+    size_t handled = 0;
+    for (auto& e : events_) {
+        HandleEvent(e);
+        if (++handled % kEventsPerHandOver == 0) {
+            relay_.Pump();
+            transport_->Flush();
+        }
+    }
     CloseSilentPeers();
     CheckWireRates();
     FlushLobbies();
