@@ -67,6 +67,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.hostThreads = options.hostThreads;
     o.peerWireBurstSeconds = options.wireBurstSeconds;
     o.sendThreads = options.sendThreads;
+    o.coalesceSeconds = options.coalesceSeconds;
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
     return std::make_unique<RoomServer>(std::move(transport), std::move(options));

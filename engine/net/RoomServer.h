@@ -68,6 +68,9 @@ struct RoomServerOptions {
     // machine's cores, and the host's own thread; see EnetServerOptions).
     size_t hostThreads = 0;
     size_t sendThreads = 0;
+    // Frames a host sends within this long of its last datagrams go out
+    // together at its end, several to a datagram (see EnetServerOptions).
+    double coalesceSeconds = 0.001;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
     // How much of what it relays the server lets wait for one receiver in
