@@ -552,6 +552,7 @@ void RoomServer::On(Peer& p, const JoinRoom& m) {
     std::vector<PeerId> others;
     for (auto& [a, peerId] : room.actors) others.push_back(peerId);
     room.actors[actor] = p.id;
+    room.members.assign(room.actors.begin(), room.actors.end());
     room.tokens[actor] = token;
     if (room.master == 0) room.master = actor;
     p.roomKey = key;
@@ -607,6 +608,7 @@ void RoomServer::LeaveCurrentRoom(Peer& p) {
     relay_.ForgetReceiver(p.id);
     uint16_t actor = p.actor;
     room->actors.erase(actor);
+    room->members.assign(room->actors.begin(), room->actors.end());
     room->tokens.erase(actor);
     p.roomKey.clear();
     p.actor = 0;
@@ -765,7 +767,8 @@ void RoomServer::On(Peer& p, const DestroyRequest& m) {
 
 std::vector<PeerId> RoomServer::Members(const Room& room, uint8_t group, uint16_t except) const {
     std::vector<PeerId> out;
-    for (const auto& [actor, peerId] : room.actors) {
+    out.reserve(room.members.size());
+    for (const auto& [actor, peerId] : room.members) {
         if (actor == except) continue;
         if (group != 0) {
             auto it = peers_.find(peerId);

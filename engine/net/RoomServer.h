@@ -191,6 +191,9 @@ private:
         uint8_t flags = 0;
         uint16_t master = 0;
         std::map<uint16_t, net::PeerId> actors;
+        // The same in a row, walked for every frame relayed to the room;
+        // remade whenever actors changes.
+        std::vector<std::pair<uint16_t, net::PeerId>> members;
         std::map<uint16_t, uint64_t> tokens;
         std::map<uint16_t, net::PeerId> voice;
         std::vector<CachedObject> objects; // creation order
