@@ -315,6 +315,12 @@ void ReportStages(benchmark::State& state, const FanoutRun& run) {
     double asked = std::max<double>(1, static_cast<double>(t.queuedAsked));
     state.counters["queued_in_hosts_avg_bytes"] = static_cast<double>(t.queuedInHostsBytes) / asked;
     state.counters["queued_between_avg_bytes"] = static_cast<double>(t.queuedBetweenThreadsBytes) / asked;
+    // The kernel's cost is per datagram and per call, not per frame.
+    double sent = std::max<double>(1, static_cast<double>(t.sent));
+    state.counters["datagrams_per_s"] = perSecond(t.datagrams);
+    state.counters["datagrams_per_frame"] = static_cast<double>(t.datagrams) / sent;
+    state.counters["datagrams_per_call"] =
+        static_cast<double>(t.datagrams) / std::max<double>(1, static_cast<double>(t.sendCalls));
 }
 
 RelayCounters operator-(const RelayCounters& a, const RelayCounters& b) {
@@ -330,7 +336,9 @@ ServerTransportCounters operator-(const ServerTransportCounters& a, const Server
             a.refused - b.refused,
             a.queuedAsked - b.queuedAsked,
             a.queuedInHostsBytes - b.queuedInHostsBytes,
-            a.queuedBetweenThreadsBytes - b.queuedBetweenThreadsBytes};
+            a.queuedBetweenThreadsBytes - b.queuedBetweenThreadsBytes,
+            a.datagrams - b.datagrams,
+            a.sendCalls - b.sendCalls};
 }
 
 // Our room server on its own thread and the clients driven by `drive` on

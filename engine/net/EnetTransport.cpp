@@ -270,6 +270,9 @@ public:
         c.sent = sent_.load(std::memory_order_relaxed);
         c.noSuchPeer = noSuchPeer_.load(std::memory_order_relaxed);
         c.refused = refused_.load(std::memory_order_relaxed);
+        const DatagramSender::Stats sent = sender_.stats();
+        c.datagrams = sent.datagrams;
+        c.sendCalls = sent.calls;
         return c;
     }
 
@@ -535,7 +538,7 @@ private:
     std::vector<ENetPacket*> packets_; // made since the last push
     std::map<PeerId, Received> received_;
     enet_uint32 lastCount_ = 0;
-    std::map<PeerId, ENetPeer*> peers_;
+    std::unordered_map<PeerId, ENetPeer*> peers_; // looked up for every frame sent
     struct Wire {
         PeerId peer = 0;
         double tokens = 0;

@@ -43,12 +43,12 @@ void RelayBudget::Send(PeerId from, const std::vector<PeerId>& to, Channel chann
 }
 
 size_t RelayBudget::RoomFor(PeerId id, Receiver& r) {
-    if (!r.measured || (r.room == 0 && r.handedSince > 0)) {
+    if (r.measuredIn != round_ || (r.room == 0 && r.handedSince > 0)) {
         auto [queued, between] = transport_.QueuedNow(id);
         between = std::min(queued, between);
         queued -= std::min(between, limits_.threadBytes);
         r.room = queued < limits_.queueBytes ? limits_.queueBytes - queued : 0;
-        r.measured = true;
+        r.measuredIn = round_;
         r.handedSince = 0;
     }
     return r.room;
@@ -65,6 +65,10 @@ void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, Lane& lane, const Fr
         return;
     }
     Count(held_);
+    if (!r.listed) {
+        r.listed = true;
+        waiting_.push_back(to);
+    }
     lane.frames.push_back(frame);
     lane.bytes += size;
     r.heldBytes += size;
@@ -72,10 +76,20 @@ void RelayBudget::Hold(PeerId from, PeerId to, Receiver& r, Lane& lane, const Fr
 
 void RelayBudget::Pump() {
     Count(pumps_);
-    for (auto& [id, r] : receivers_) {
-        r.measured = false;
+    ++round_;
+    // Those still holding frames stay listed, in the order they came.
+    size_t kept = 0;
+    for (PeerId id : waiting_) {
+        auto it = receivers_.find(id);
+        if (it == receivers_.end()) continue;
+        Receiver& r = it->second;
+        if (r.drainedIn == round_) continue;
+        r.drainedIn = round_;
         if (r.heldBytes > 0) Drain(id, r);
+        r.listed = r.heldBytes > 0;
+        if (r.listed) waiting_[kept++] = id;
     }
+    waiting_.resize(kept);
 }
 
 void RelayBudget::Drain(PeerId id, Receiver& r) {

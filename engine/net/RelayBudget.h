@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -88,9 +87,11 @@ private:
         // The transport's room for it; unknown until asked, asked again each
         // round and once what was handed since has used it up (the transport
         // may have sent it meanwhile, from a thread of its own).
-        bool measured = false;
+        uint64_t measuredIn = 0; // the round it was asked in (rounds count from 1)
         size_t room = 0;
         size_t handedSince = 0;
+        bool listed = false;    // in waiting_
+        uint64_t drainedIn = 0; // listed twice once it went and came back
     };
 
     size_t RoomFor(PeerId id, Receiver& r);
@@ -99,7 +100,13 @@ private:
 
     ServerTransport& transport_;
     RelayLimits limits_;
-    std::map<PeerId, Receiver> receivers_;
+    // Looked up for each receiver of every frame relayed: a busy server's
+    // thousands of receivers made a tree's walk most of the relay's work.
+    std::unordered_map<PeerId, Receiver> receivers_;
+    // Receivers with frames held, each once: a round drains only these
+    // rather than walking every receiver.
+    std::vector<PeerId> waiting_;
+    uint64_t round_ = 1;
     // Written by the relay's thread only.
     std::atomic<uint64_t> relayed_{0}, held_{0}, released_{0}, dropped_{0}, forgotten_{0}, pumps_{0};
 };

@@ -30,6 +30,10 @@ std::string Number(double value) {
     return text;
 }
 
+// Events handled between two hand-overs to the transport within one round:
+// 64 frames to a room of 200 are some 13,000 deliveries.
+constexpr size_t kEventsPerHandOver = 64;
+
 bool ActorOwnsViewNumber(uint16_t actor, uint32_t view) {
     uint32_t k = view % kViewsPerActor;
     return view / kViewsPerActor == actor && k >= 1;
@@ -63,6 +67,7 @@ std::unique_ptr<RoomServer> RoomServer::CreateEnet(const std::string& bindAddres
     o.hostThreads = options.hostThreads;
     o.peerWireBurstSeconds = options.wireBurstSeconds;
     o.sendThreads = options.sendThreads;
+    o.coalesceSeconds = options.coalesceSeconds;
     auto transport = CreateEnetServer(o);
     if (!transport) return nullptr;
     return std::make_unique<RoomServer>(std::move(transport), std::move(options));
@@ -115,7 +120,18 @@ void RoomServer::Service(int timeoutMs) {
     events_.clear();
     transport_->Poll(events_, timeoutMs);
     relay_.Pump();
-    for (auto& e : events_) HandleEvent(e);
+    // A long batch is handed on as it goes: frames left with the relay for
+    // the whole of it wait longer, count against their receivers' budget and
+    // get held, and holding costs the relay more than handing on, so a round
+    // that fell behind made the next one longer still.
+    size_t handled = 0;
+    for (auto& e : events_) {
+        HandleEvent(e);
+        if (++handled % kEventsPerHandOver == 0) {
+            relay_.Pump();
+            transport_->Flush();
+        }
+    }
     CloseSilentPeers();
     CheckWireRates();
     FlushLobbies();
@@ -536,6 +552,7 @@ void RoomServer::On(Peer& p, const JoinRoom& m) {
     std::vector<PeerId> others;
     for (auto& [a, peerId] : room.actors) others.push_back(peerId);
     room.actors[actor] = p.id;
+    room.members.assign(room.actors.begin(), room.actors.end());
     room.tokens[actor] = token;
     if (room.master == 0) room.master = actor;
     p.roomKey = key;
@@ -591,6 +608,7 @@ void RoomServer::LeaveCurrentRoom(Peer& p) {
     relay_.ForgetReceiver(p.id);
     uint16_t actor = p.actor;
     room->actors.erase(actor);
+    room->members.assign(room->actors.begin(), room->actors.end());
     room->tokens.erase(actor);
     p.roomKey.clear();
     p.actor = 0;
@@ -749,7 +767,8 @@ void RoomServer::On(Peer& p, const DestroyRequest& m) {
 
 std::vector<PeerId> RoomServer::Members(const Room& room, uint8_t group, uint16_t except) const {
     std::vector<PeerId> out;
-    for (const auto& [actor, peerId] : room.actors) {
+    out.reserve(room.members.size());
+    for (const auto& [actor, peerId] : room.members) {
         if (actor == except) continue;
         if (group != 0) {
             auto it = peers_.find(peerId);

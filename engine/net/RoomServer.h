@@ -68,6 +68,9 @@ struct RoomServerOptions {
     // machine's cores, and the host's own thread; see EnetServerOptions).
     size_t hostThreads = 0;
     size_t sendThreads = 0;
+    // Frames a host sends within this long of its last datagrams go out
+    // together at its end, several to a datagram (see EnetServerOptions).
+    double coalesceSeconds = 0.001;
     // Malformed or forbidden frames a peer may send before it is disconnected.
     int maxBadFrames = 20;
     // How much of what it relays the server lets wait for one receiver in
@@ -188,6 +191,9 @@ private:
         uint8_t flags = 0;
         uint16_t master = 0;
         std::map<uint16_t, net::PeerId> actors;
+        // The same in a row, walked for every frame relayed to the room;
+        // remade whenever actors changes.
+        std::vector<std::pair<uint16_t, net::PeerId>> members;
         std::map<uint16_t, uint64_t> tokens;
         std::map<uint16_t, net::PeerId> voice;
         std::vector<CachedObject> objects; // creation order

@@ -170,7 +170,7 @@ std::string ShardedServerTransport::AddressOf(PeerId peer) const {
 }
 
 template <class T>
-T ShardedServerTransport::Published(PeerId peer, std::map<PeerId, T> Shard::*values) const {
+T ShardedServerTransport::Published(PeerId peer, std::unordered_map<PeerId, T> Shard::*values) const {
     Shard* s = ShardOf(peer);
     if (!s) return T{};
     std::lock_guard lock(s->mutex);
@@ -208,6 +208,8 @@ ServerTransportCounters ShardedServerTransport::counters() const {
         c.sent += inner.sent;
         c.noSuchPeer += inner.noSuchPeer;
         c.refused += inner.refused;
+        c.datagrams += inner.datagrams;
+        c.sendCalls += inner.sendCalls;
     }
     c.queuedAsked = queuedAsked_.load(std::memory_order_relaxed);
     c.queuedInHostsBytes = queuedInHosts_.load(std::memory_order_relaxed);
@@ -215,7 +217,8 @@ ServerTransportCounters ShardedServerTransport::counters() const {
     return c;
 }
 
-bool ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, Served>& served) {
+bool ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
+                                   std::unordered_map<PeerId, Served>& served) {
     ServerTransport& t = *shard.transport;
     bool telling = false;
     for (Command& c : commands) switch (c.kind) {
@@ -246,7 +249,7 @@ bool ShardedServerTransport::Apply(Shard& shard, std::vector<Command>& commands,
     return telling;
 }
 
-bool ShardedServerTransport::Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all) {
+bool ShardedServerTransport::Publish(Shard& shard, size_t index, std::unordered_map<PeerId, Served>& served, bool all) {
     ServerTransport& t = *shard.transport;
     bool waiting = false;
     std::lock_guard lock(shard.mutex);
@@ -274,7 +277,7 @@ void ShardedServerTransport::Run(Shard& shard, size_t index) {
     ServerTransport& t = *shard.transport;
     std::vector<Command> commands;
     std::vector<TransportEvent> events;
-    std::map<PeerId, Served> mine;
+    std::unordered_map<PeerId, Served> mine;
     // What waits for a peer sent to since the last count, or for which
     // something still waited then, is told each round, so that what the
     // relay holds back for it goes as soon as there is room.

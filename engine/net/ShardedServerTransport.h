@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/Transport.h"
@@ -56,17 +57,17 @@ private:
         std::vector<Command> pending; // the caller's, until Flush
         std::vector<PeerId> grouping; // SendToMany's peers for this shard
         mutable std::mutex mutex;
-        std::vector<Command> handed;         // guarded by mutex
-        std::map<PeerId, uint64_t> received; // guarded by mutex; by outer id
-        std::map<PeerId, double> muted;      // guarded by mutex; by outer id
+        std::vector<Command> handed;                   // guarded by mutex
+        std::unordered_map<PeerId, uint64_t> received; // guarded by mutex; by outer id
+        std::unordered_map<PeerId, double> muted;      // guarded by mutex; by outer id
         // What its transport held for a peer, and how many of the caller's
         // bytes for it the shard had handed to its transport by then.
         struct Queued {
             size_t bytes = 0;
             uint64_t applied = 0;
         };
-        std::map<PeerId, Queued> queued;   // guarded by mutex; by outer id
-        std::atomic<uint64_t> passedOn{0}; // written by its thread
+        std::unordered_map<PeerId, Queued> queued; // guarded by mutex; by outer id
+        std::atomic<uint64_t> passedOn{0};         // written by its thread
         std::thread thread;
         // Waiting in its transport's Poll with nothing handed to it: only
         // then does it need waking.
@@ -80,15 +81,15 @@ private:
         bool waiting = false; // something waited then, or much was handed since
     };
     // `served`: by inner id. True if a peer is now due to be counted.
-    bool Apply(Shard& shard, std::vector<Command>& commands, std::map<PeerId, Served>& served);
+    bool Apply(Shard& shard, std::vector<Command>& commands, std::unordered_map<PeerId, Served>& served);
     // Publishes what waits in the transport for each waiting peer, or with
     // `all` for every peer along with what it received; true while
     // something still waits for one.
-    bool Publish(Shard& shard, size_t index, std::map<PeerId, Served>& served, bool all);
+    bool Publish(Shard& shard, size_t index, std::unordered_map<PeerId, Served>& served, bool all);
     Shard* ShardOf(PeerId peer) const;
     // A value its shard's thread published for a peer, or T{} for none.
     template <class T>
-    T Published(PeerId peer, std::map<PeerId, T> Shard::*values) const;
+    T Published(PeerId peer, std::unordered_map<PeerId, T> Shard::*values) const;
     static PeerId Inner(PeerId peer) { return peer / kMaxShards; }
     static PeerId Outer(PeerId inner, size_t index) { return inner * kMaxShards + static_cast<PeerId>(index); }
 
@@ -102,7 +103,8 @@ private:
     // The caller's: every byte handed for a peer since it connected. What the
     // shard has not passed on by its last count still waits, however long
     // it sat in the queues between the threads.
-    std::map<PeerId, uint64_t> handedBytes_;
+    // Looked up for each receiver of every frame.
+    std::unordered_map<PeerId, uint64_t> handedBytes_;
     // Written by the caller's thread only.
     std::atomic<uint64_t> handed_{0};
     mutable std::atomic<uint64_t> queuedAsked_{0}, queuedInHosts_{0}, queuedBetween_{0};

@@ -49,6 +49,10 @@ struct ServerTransportCounters {
     uint64_t queuedAsked = 0;
     uint64_t queuedInHostsBytes = 0;
     uint64_t queuedBetweenThreadsBytes = 0;
+    // What went to the kernel: datagrams and the system calls that carried
+    // them (a datagram may carry several frames, for one peer).
+    uint64_t datagrams = 0;
+    uint64_t sendCalls = 0;
 };
 
 class ServerTransport {
