@@ -135,6 +135,8 @@ public:
         return n;
     }
     void SetInstanceBytes(size_t bytes) { instanceBytes_ = bytes; }
+    // Whether a record of exactly this class may hold anything outside itself.
+    bool MayHoldHeap() const { return !heapFields_.empty(); }
 
     // ---- for RecordClassOf ----
     std::vector<RecordField>& mutableFields() { return fields_; }
@@ -568,8 +570,13 @@ public:
         f.merge = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Merge(j, Get(r).*member, c); };
         f.write = [member](const Record& r, std::string& out) { J::Write(Get(r).*member, out); };
         f.rebind = [member](Record& r, CloneContext& c) { J::Rebind(Get(r).*member, c); };
-        if constexpr (detail::MayHoldHeap<F>::value)
-            f.heapBytes = [member](const Record& r) { return detail::HeapBytes(Get(r).*member); };
+        if constexpr (detail::MayHoldHeap<F>::value) {
+            // A record held by value is of its own class: when that class keeps
+            // nothing outside itself (a vector's numbers), neither does the field.
+            bool mayHold = true;
+            if constexpr (std::is_base_of_v<Record, F>) mayHold = F::StaticRecordClass().MayHoldHeap();
+            if (mayHold) f.heapBytes = [member](const Record& r) { return detail::HeapBytes(Get(r).*member); };
+        }
         fields_.push_back(std::move(f));
         return *this;
     }

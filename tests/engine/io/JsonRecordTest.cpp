@@ -525,4 +525,28 @@ TEST(JsonRecordClone, KeepsMembersOutsideTheTable) {
     EXPECT_EQ(&copy->GetRecordClass(), &CabRec::StaticRecordClass());
 }
 
+// Counting what a record holds (the undo list's memory limit): a record held
+// by value counts its texts, and one of numbers only adds nothing.
+struct HolderRec : engine::Record {
+    Vec3Rec numbers;
+    BaseRec named;
+    VQ_RECORD(HolderRec, engine::Record)
+    static void Fields(engine::RecordFields<HolderRec>& f) {
+        f.Field("numbers", &HolderRec::numbers).Field("named", &HolderRec::named);
+    }
+};
+
+TEST(JsonRecordBytes, CountsTextsOfRecordsHeldByValue) {
+    const engine::RecordClass& type = HolderRec::StaticRecordClass();
+    EXPECT_FALSE(Vec3Rec::StaticRecordClass().MayHoldHeap());
+    EXPECT_TRUE(type.MayHoldHeap());
+    HolderRec h;
+    const size_t bare = type.Bytes(h);
+    EXPECT_EQ(bare, sizeof(HolderRec));
+    h.numbers.X = 5;
+    EXPECT_EQ(type.Bytes(h), bare);
+    h.named.CommandType = std::string(100, 'x');
+    EXPECT_GE(type.Bytes(h), bare + 100);
+}
+
 } // namespace
