@@ -3,7 +3,6 @@
 // opens the menu under the screen; resting on "ZoomIn" grows the screen by
 // 0.01 each way, and "Close" closes the menu.
 #include <fstream>
-#include <sstream>
 
 #include "apps/support/VenueJourney.h"
 
@@ -21,14 +20,6 @@ constexpr const char* kPointLaunchZoomClose = R"({"steps": [
  {"at": 52.0, "mouse": {"position": [682, 360]}},
  {"at": 55.0, "mouse": {"position": [640, 600]}}]})";
 
-std::vector<std::string> MenuLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Floating menu", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
 class FloatingMenuJourneyTest : public apptest::VenueJourney {};
 
 TEST_F(FloatingMenuJourneyTest, TheMouseOpensTheScreensMenuZoomsTheScreenAndClosesTheMenu) {
@@ -45,7 +36,7 @@ TEST_F(FloatingMenuJourneyTest, TheMouseOpensTheScreensMenuZoomsTheScreenAndClos
     const std::vector<std::string> expected = {"Floating menu launched at (0.00, 1.33, 14.98)",
                                                "Floating menu: MeetingVideoPlayer scaled to (4.81, 2.71, 1.00)",
                                                "Floating menu closed"};
-    EXPECT_EQ(MenuLines(jane.log()), expected) << Logs();
+    EXPECT_EQ(apptest::LinesStartingWith(jane.log(), "Floating menu"), expected) << Logs();
     StopAll();
 }
 

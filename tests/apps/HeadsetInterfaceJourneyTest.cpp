@@ -7,7 +7,6 @@
 // reaches the room's screen across the room: its launcher opens the screen's
 // floating menu and the menu's ZoomIn grows the screen.
 #include <fstream>
-#include <sstream>
 
 #include "apps/support/VenueJourney.h"
 
@@ -31,13 +30,6 @@ TEST_F(HeadsetInterfaceJourneyTest, NamesTypedWithPointerAndFingerKeysJoinTheSto
     StopAll();
 }
 
-// How often `text` occurs in `log`.
-size_t Count(const std::string& log, const std::string& text) {
-    size_t n = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-}
-
 TEST_F(HeadsetInterfaceJourneyTest, APointerRestingOnAMenuButtonShowsItsTooltip) {
     // The script holds the menu up, passes the left hand's pointer over Add,
     // rests it on the touch button for a second, then on Add.
@@ -53,18 +45,9 @@ TEST_F(HeadsetInterfaceJourneyTest, APointerRestingOnAMenuButtonShowsItsTooltip)
     ASSERT_NE(log.find(touch, shown), std::string::npos) << log;
     EXPECT_LT(log.find(touch, shown), log.find(add, shown)) << log;
     // The first pass over Add was too short for its tooltip.
-    EXPECT_EQ(Count(log, add), 1u) << log;
-    EXPECT_EQ(Count(log, touch), 1u) << log;
+    EXPECT_EQ(apptest::Occurrences(log, add), 1u) << log;
+    EXPECT_EQ(apptest::Occurrences(log, touch), 1u) << log;
     StopAll();
-}
-
-// The log's floating-menu lines, in order.
-std::vector<std::string> FloatingMenuLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Floating menu", 0) == 0) lines.push_back(line);
-    return lines;
 }
 
 TEST_F(HeadsetInterfaceJourneyTest, ASeatedWearersPointerOpensTheScreensMenuAndZoomsTheScreen) {
@@ -79,7 +62,7 @@ TEST_F(HeadsetInterfaceJourneyTest, ASeatedWearersPointerOpensTheScreensMenuAndZ
     // Opened at its anchor under the screen, the screen grown from 4.8 x 2.7 once.
     const std::vector<std::string> expected = {"Floating menu launched at (0.00, 1.33, 14.98)",
                                                "Floating menu: MeetingVideoPlayer scaled to (4.81, 2.71, 1.00)"};
-    EXPECT_EQ(FloatingMenuLines(wearer.log()), expected) << Logs();
+    EXPECT_EQ(apptest::LinesStartingWith(wearer.log(), "Floating menu"), expected) << Logs();
     StopAll();
 }
 

@@ -135,13 +135,6 @@ TEST_F(HeadsetJourneyTest, ARoomChangeShowsTheLoadingBoxUntilTheRoomIsBuilt) {
     StopAll();
 }
 
-// How often `text` occurs in `log` from `from` up to `to`.
-size_t Count(const std::string& log, const std::string& text, size_t from, size_t to) {
-    size_t n = 0;
-    for (size_t at = log.find(text, from); at != std::string::npos && at < to; at = log.find(text, at + 1)) ++n;
-    return n;
-}
-
 TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndFingerButtonsClickOncePerUse) {
     apptest::Instance& wearer =
         Start("wearer", {"--xr", "Oculus", "--headset-script", VQ_ASSETS_DIR "/dev/menu-buttons.json"});
@@ -157,11 +150,11 @@ TEST_F(HeadsetJourneyTest, InTheLobbyThePanelRidesWithTheHeadAndTheMenusGazeAndF
     // Gazed at as the menu comes up: it calibrates the avatar once, though
     // the gaze stays on it until the head turns away (and both the avatar and
     // its behaviours hear the button's request).
-    EXPECT_EQ(Count(log, "\nCalibrate\n", shown, touched), 1u) << log;
+    EXPECT_EQ(apptest::Occurrences(log, "\nCalibrate\n", shown, touched), 1u) << log;
     // Three presses of the finger button, the second within the first's
     // cooldown: two calibrations.
-    EXPECT_EQ(Count(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
-    EXPECT_EQ(Count(log, "\nCalibrate\n", touched, hidden), 2u) << log;
+    EXPECT_EQ(apptest::Occurrences(log, "Enter Col Zone: ACTION", touched, hidden), 3u) << log;
+    EXPECT_EQ(apptest::Occurrences(log, "\nCalibrate\n", touched, hidden), 2u) << log;
     StopAll();
 }
 

@@ -35,14 +35,6 @@ std::string LookUpThenDownThenPress() {
     return s.str();
 }
 
-std::vector<std::string> MagnifierLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Magnifier ", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
 class MagnifierJourneyTest : public apptest::VenueJourney {};
 
 TEST_F(MagnifierJourneyTest, TheGazeAndTheMouseShowTheMagnifierOnTheMeetingScreen) {
@@ -51,10 +43,11 @@ TEST_F(MagnifierJourneyTest, TheGazeAndTheMouseShowTheMagnifierOnTheMeetingScree
         Start("jane", {"--room", "MEETING_ROOM", "--input-script", (folder / "look.json").string()});
     ASSERT_TRUE(jane.started());
     ASSERT_FALSE(jane.WaitForLog("Room Joined MEETING_ROOM0", 90000).empty()) << Logs();
-    ASSERT_TRUE(ServeUntil([&] { return MagnifierLines(jane.log()).size() >= 5; }, 120)) << Logs();
+    ASSERT_TRUE(ServeUntil([&] { return apptest::LinesStartingWith(jane.log(), "Magnifier ").size() >= 5; }, 120))
+        << Logs();
     ServeUntil([] { return false; }, 1);
 
-    const std::vector<std::string> lines = MagnifierLines(jane.log());
+    const std::vector<std::string> lines = apptest::LinesStartingWith(jane.log(), "Magnifier ");
     ASSERT_EQ(lines.size(), 5u) << Logs();
     // By gaze: shown at a point on the screen's face (4.8 x 2.7 m about (0, 3, 15)), hidden once it leaves.
     EXPECT_EQ(lines[0], "Magnifier shown on MeetingVideoPlayer");

@@ -27,6 +27,20 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+std::vector<std::string> LinesStartingWith(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+size_t Occurrences(const std::string& log, const std::string& text, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos && at < to; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
 AppProcess::AppProcess(const fs::path& folder, const std::string& name, std::vector<std::string> args,
                        const fs::path& dataHome, std::vector<std::string> extraEnv)
     : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {

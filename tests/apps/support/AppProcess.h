@@ -9,6 +9,10 @@
 namespace apptest {
 
 std::string ReadFile(const std::filesystem::path& path);
+// The lines of `log` that start with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& log, const std::string& prefix);
+// How often `text` starts in `log` from `from` up to `to`.
+size_t Occurrences(const std::string& log, const std::string& text, size_t from = 0, size_t to = std::string::npos);
 
 class AppProcess {
 public:
