@@ -147,6 +147,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
         r->kind = ShapeKind::Mesh;
     r->index = static_cast<int>(colliders_.size());
     colliders_.push_back(r);
+    partOf_.push_back(nullptr);
+    ++recordsSerial_;
     c->rec_ = r;
     objectsKnown_ = false; // its object's layer and listeners are yet to be read
     dirty_ = true;
@@ -170,6 +172,9 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     colliders_[r->index] = colliders_.back();
     colliders_[r->index]->index = r->index;
     colliders_.pop_back();
+    partOf_[r->index] = partOf_.back();
+    partOf_.pop_back();
+    ++recordsSerial_;
     // Ignored pairs last while both colliders are enabled.
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();) {
         auto a = static_cast<int>(*it >> 32), b = static_cast<int>(*it & 0xffffffffu);
@@ -189,6 +194,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
     if (c->rec_) c->rec_->shapeDirty = true;
+    ++recordsSerial_;
     dirty_ = true;
 }
 
@@ -217,7 +223,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (!bodyByObject_.count(b->object)) bodyByObject_[b->object] = b;
     rb->rec_ = b;
     dirty_ = true;
-    ++bodiesEpoch_;         // a body may now own colliders
+    ++bodiesEpoch_; // a body may now own colliders
+    ++recordsSerial_;
     activityKnown_ = false; // its active state is yet to be read
     objectsKnown_ = false;
 }
@@ -249,6 +256,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     bodies_[b->index]->index = b->index;
     bodies_.pop_back();
     ++bodiesEpoch_;
+    ++recordsSerial_;
     delete b;
     rb->rec_ = nullptr;
     dirty_ = true;
@@ -263,6 +271,7 @@ void PhysicsWorld::BodyChanged(Rigidbody* rb, bool structure) {
         } else {
             UpdateMass(*b);
         }
+        ++recordsSerial_;
     }
     dirty_ = true;
 }

@@ -210,6 +210,20 @@ struct BodyRec {
     uint64_t partsNewest = 0;
     int partsFrame = -1;
     uint32_t partsHierarchy = 0;
+    // Every part's record was last found current by a sync's pass over the
+    // colliders at these serials, newest local stamp below the body and body
+    // scale: while all hold, the pass skips the parts without reading them.
+    bool recordsCurrent = false;
+    bool skipRecords = false; // in this sync
+    uint32_t recordsSerial = 0;
+    int recordsEpoch = 0;
+    uint32_t recordsHierarchy = 0;
+    uint64_t recordsNewest = 0;
+    Vector3 recordsScale;
+    // Read before this sync's pass (recordsRun false: the run below is not known).
+    bool recordsRun = false;
+    uint64_t runNewest = 0;
+    Vector3 runScale;
     ListenCache listen;
     float drag = 0, angularDrag = 0, maxAngularVelocity = 0; // the component's, kept here by its setters
     std::optional<Vector3> movePos;
@@ -352,6 +366,8 @@ private:
     void RemoveBodyFromWorld(BodyRec& b);
     void RemoveProxy(ColliderRec& c);
     void KnowParts(BodyRec& b);
+    void ReadRun(BodyRec& b, uint32_t hierarchy);
+    void SetPartOf(ColliderRec& c, BodyRec* body);
     void SyncBodyPose(BodyRec& b);
     static void NoteFrame(BodyRec& b);
     void SyncColliderPose(ColliderRec& c);
@@ -389,6 +405,9 @@ private:
     std::vector<ColliderRec*> queued_;     // own objects made this sync, added to the world after it
     std::vector<BodyRec*> bodies_;
     std::vector<JointRec*> joints_;
+    // By collider index: the body a collider is a part of (attached to it from
+    // an object below the body's own), so the pass finds them without their records.
+    std::vector<BodyRec*> partOf_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -400,6 +419,7 @@ private:
     bool dirty_ = true;
     int syncedFrame_ = -1;
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
+    uint32_t recordsSerial_ = 0; // bumped when a record's attachment or shape may change
     bool activityKnown_ = false; // every body's active state read at activitySeen_
     uint32_t activitySeen_ = 0;
     // Every record's layer and listening read at objectsSeen_ (World::objectsSerial).

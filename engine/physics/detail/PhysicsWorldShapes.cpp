@@ -52,10 +52,19 @@ void PhysicsWorld::Detach(ColliderRec& c) {
         }
     }
     RemoveProxy(c);
+    SetPartOf(c, nullptr);
     c.body = nullptr;
     c.child = -1;
     c.attached = false;
     c.poseKnown = false;
+}
+
+void PhysicsWorld::SetPartOf(ColliderRec& c, BodyRec* body) {
+    ++recordsSerial_;
+    // A record taken out of the world keeps its old index.
+    const auto i = static_cast<size_t>(c.index);
+    if (c.index < 0 || i >= colliders_.size() || colliders_[i] != &c) return;
+    partOf_[i] = body && c.object != body->object ? body : nullptr;
 }
 
 void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
@@ -64,6 +73,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     c.child = -1;
     // Without a shape it is in no body's lists, so it holds no body either.
     c.body = c.shape ? body : nullptr;
+    SetPartOf(c, c.body);
     if (!c.shape) return;
     if (body && !c.trigger) {
         body->solids.push_back(&c);

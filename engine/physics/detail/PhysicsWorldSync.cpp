@@ -48,7 +48,11 @@ void PhysicsWorld::Sync() {
     listening_ = 0;
     const TransformStore& poses = TransformStore::Instance();
     const uint32_t hierarchy = poses.hierarchySerial();
-    for (ColliderRec* c : colliders_) {
+    for (BodyRec* b : bodies_) ReadRun(*b, hierarchy);
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (const BodyRec* owner = partOf_[i]; owner && owner->skipRecords) continue;
+        ColliderRec* c = colliders_[i];
         Transform* t = c->transform;
         // Only a transform whose pose changed can have a new scale.
         const uint32_t stamp = t->poseStamp();
@@ -102,6 +106,15 @@ void PhysicsWorld::Sync() {
     AddQueuedObjects();
 
     for (BodyRec* b : bodies_) {
+        if (!b->skipRecords) {
+            // The pass just read every part as it is now.
+            b->recordsCurrent = b->recordsRun;
+            b->recordsSerial = recordsSerial_;
+            b->recordsEpoch = bodiesEpoch_;
+            b->recordsHierarchy = hierarchy;
+            b->recordsNewest = b->runNewest;
+            b->recordsScale = b->runScale;
+        }
         if (b->active) {
             if (b->structureDirty) RebuildBody(*b);
             SyncBodyPose(*b);
@@ -139,6 +152,23 @@ void PhysicsWorld::Sync() {
         RebalanceGrowingSet(); // a trickle of additions over many frames
     }
     hullsThisSync_.clear();
+}
+
+void PhysicsWorld::ReadRun(BodyRec& b, uint32_t hierarchy) {
+    b.skipRecords = false;
+    b.recordsRun = false;
+    if (!b.active) return;
+    KnowParts(b);
+    if (b.partsOnObject || !b.transform->NewestLocalStampBelow(b.runNewest)) return;
+    b.recordsRun = true;
+    // A part's scale is the body's times the local scales between them.
+    b.runScale = b.transform->lossyScale();
+    // Layers, trigger flags, shapes, attachments and the hierarchy as when
+    // the parts were last read, no local pose below the body changed, nor the
+    // body's scale: each part's record is current as it is.
+    b.skipRecords = listenKnown_ && b.recordsCurrent && b.recordsSerial == recordsSerial_ &&
+                    b.recordsEpoch == bodiesEpoch_ && b.recordsHierarchy == hierarchy &&
+                    b.recordsNewest == b.runNewest && Same(b.recordsScale, b.runScale);
 }
 
 void PhysicsWorld::KnowParts(BodyRec& b) {
