@@ -210,9 +210,9 @@ struct BodyRec {
     uint64_t partsNewest = 0;
     int partsFrame = -1;
     uint32_t partsHierarchy = 0;
-    // Every part's record was last found current by a sync's pass over the
-    // colliders at these serials, newest local stamp below the body and body
-    // scale: while all hold, the pass skips the parts without reading them.
+    // Every record of its colliders was last found current by a sync's pass
+    // over the colliders at these serials, newest local stamp below the body
+    // and body scale: while all hold, the pass skips them without reading them.
     bool recordsCurrent = false;
     bool skipRecords = false; // in this sync
     uint32_t recordsSerial = 0;
@@ -405,8 +405,8 @@ private:
     std::vector<ColliderRec*> queued_;     // own objects made this sync, added to the world after it
     std::vector<BodyRec*> bodies_;
     std::vector<JointRec*> joints_;
-    // By collider index: the body a collider is a part of (attached to it from
-    // an object below the body's own), so the pass finds them without their records.
+    // By collider index: the body a collider is attached to, so the pass over
+    // the colliders finds a body's without reading their records.
     std::vector<BodyRec*> partOf_;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
 

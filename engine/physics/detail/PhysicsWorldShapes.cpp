@@ -64,7 +64,7 @@ void PhysicsWorld::SetPartOf(ColliderRec& c, BodyRec* body) {
     // A record taken out of the world keeps its old index.
     const auto i = static_cast<size_t>(c.index);
     if (c.index < 0 || i >= colliders_.size() || colliders_[i] != &c) return;
-    partOf_[i] = body && c.object != body->object ? body : nullptr;
+    partOf_[i] = body;
 }
 
 void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {

@@ -159,13 +159,15 @@ void PhysicsWorld::ReadRun(BodyRec& b, uint32_t hierarchy) {
     b.recordsRun = false;
     if (!b.active) return;
     KnowParts(b);
-    if (b.partsOnObject || !b.transform->NewestLocalStampBelow(b.runNewest)) return;
+    // With every collider on the body's own object, nothing below it counts.
+    b.runNewest = 0;
+    if (!b.partsOnObject && !b.transform->NewestLocalStampBelow(b.runNewest)) return;
     b.recordsRun = true;
     // A part's scale is the body's times the local scales between them.
     b.runScale = b.transform->lossyScale();
     // Layers, trigger flags, shapes, attachments and the hierarchy as when
-    // the parts were last read, no local pose below the body changed, nor the
-    // body's scale: each part's record is current as it is.
+    // its colliders were last read, no local pose below the body changed, nor
+    // the body's scale: each of their records is current as it is.
     b.skipRecords = listenKnown_ && b.recordsCurrent && b.recordsSerial == recordsSerial_ &&
                     b.recordsEpoch == bodiesEpoch_ && b.recordsHierarchy == hierarchy &&
                     b.recordsNewest == b.runNewest && Same(b.recordsScale, b.runScale);

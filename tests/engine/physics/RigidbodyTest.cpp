@@ -349,9 +349,10 @@ TEST_F(RigidbodyTest, PartsDeepBelowABodyFollowEveryChangeBelowIt) {
     }
 }
 
-// A step skips the collider records of a body's parts while nothing below the
-// body changed: each change to a part's size, flags, layer or owner must still
-// be seen by the next query, with the body moving all along.
+// A step skips the collider records of a body while nothing below the body
+// changed: each change to a part's (or the body's own collider's) size,
+// flags, layer or owner must still be seen by the next query, with the bodies
+// moving all along.
 TEST_F(RigidbodyTest, PartsOfAResettledBodyFollowEveryChangeToThem) {
     auto* arm = GameObject::Create("Arm");
     auto* hand = GameObject::Create("Hand");
@@ -364,57 +365,78 @@ TEST_F(RigidbodyTest, PartsOfAResettledBodyFollowEveryChangeToThem) {
     tip->transform()->SetParent(finger->transform(), false);
     tip->transform()->SetLocalPosition({1, 0, 0});
     auto* ball = tip->GetComponent<SphereCollider>();
+    // A body whose one collider sits on its own object.
+    auto* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({5, 0, 0});
+    auto* paddle = Ball("Paddle", {0, 0, 0}, 0.3f);
+    paddle->transform()->SetParent(holder->transform(), false);
+    paddle->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* paddleBall = paddle->GetComponent<SphereCollider>();
     Step(3);
 
     struct Case {
         const char* what;
         std::function<void()> change;
-        bool found;        // by a ray down onto the tip's centre, triggers ignored
+        GameObject* target;
+        bool found;        // by a ray down onto the target's centre, triggers ignored
         float radius;      // of what it finds there, in the world
         const char* owner; // the body it finds, if any
     };
     const Case cases[] = {
-        {"nothing changed", [] {}, true, 0.2f, "Hand"},
+        {"nothing changed", [] {}, tip, true, 0.2f, "Hand"},
         {"the tip scaled",
          [&] {
              tip->transform()->SetLocalScale({2, 2, 2});
          },
-         true, 0.4f, "Hand"},
+         tip, true, 0.4f, "Hand"},
         {"the finger scaled",
          [&] {
              finger->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
          },
-         true, 0.6f, "Hand"},
+         tip, true, 0.6f, "Hand"},
         {"the body's parent scaled",
          [&] {
              arm->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
          },
-         true, 0.3f, "Hand"},
-        {"the ball's radius set", [&] { ball->SetRadius(0.4f); }, true, 0.6f, "Hand"},
-        {"the ball became a trigger", [&] { ball->SetIsTrigger(true); }, false, 0, nullptr},
-        {"the ball became solid again", [&] { ball->SetIsTrigger(false); }, true, 0.6f, "Hand"},
-        {"the tip went to a layer rays skip", [&] { tip->SetLayer(2); }, false, 0, nullptr},
-        {"the tip came back to the default layer", [&] { tip->SetLayer(0); }, true, 0.6f, "Hand"},
-        {"the ball disabled", [&] { ball->SetEnabled(false); }, false, 0, nullptr},
-        {"the ball enabled", [&] { ball->SetEnabled(true); }, true, 0.6f, "Hand"},
-        {"the finger got a body of its own", [&] { finger->AddComponent<Rigidbody>()->SetIsKinematic(true); }, true,
-         0.6f, "Finger"},
-        {"the finger's body removed", [&] { Object::DestroyImmediate(finger->GetComponent<Rigidbody>()); }, true, 0.6f,
-         "Hand"},
-        {"the tip left the hand", [&] { tip->transform()->SetParent(nullptr, true); }, true, 0.6f, nullptr},
+         tip, true, 0.3f, "Hand"},
+        {"the ball's radius set", [&] { ball->SetRadius(0.4f); }, tip, true, 0.6f, "Hand"},
+        {"the ball became a trigger", [&] { ball->SetIsTrigger(true); }, tip, false, 0, nullptr},
+        {"the ball became solid again", [&] { ball->SetIsTrigger(false); }, tip, true, 0.6f, "Hand"},
+        {"the tip went to a layer rays skip", [&] { tip->SetLayer(2); }, tip, false, 0, nullptr},
+        {"the tip came back to the default layer", [&] { tip->SetLayer(0); }, tip, true, 0.6f, "Hand"},
+        {"the ball disabled", [&] { ball->SetEnabled(false); }, tip, false, 0, nullptr},
+        {"the ball enabled", [&] { ball->SetEnabled(true); }, tip, true, 0.6f, "Hand"},
+        {"the finger got a body of its own", [&] { finger->AddComponent<Rigidbody>()->SetIsKinematic(true); }, tip,
+         true, 0.6f, "Finger"},
+        {"the finger's body removed", [&] { Object::DestroyImmediate(finger->GetComponent<Rigidbody>()); }, tip, true,
+         0.6f, "Hand"},
+        {"the tip left the hand", [&] { tip->transform()->SetParent(nullptr, true); }, tip, true, 0.6f, nullptr},
+        {"the paddle scaled",
+         [&] {
+             paddle->transform()->SetLocalScale({2, 2, 2});
+         },
+         paddle, true, 0.6f, "Paddle"},
+        {"the paddle's holder scaled",
+         [&] {
+             holder->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+         },
+         paddle, true, 0.3f, "Paddle"},
+        {"the paddle's ball resized", [&] { paddleBall->SetRadius(0.5f); }, paddle, true, 0.5f, "Paddle"},
+        {"the paddle's ball became a trigger", [&] { paddleBall->SetIsTrigger(true); }, paddle, false, 0, nullptr},
     };
     for (const Case& c : cases) {
         c.change();
-        // The body moves every frame, as a tracked hand does.
+        // The bodies move every frame, as a tracked hand does.
         for (int i = 0; i < 3; ++i) {
-            hand->transform()->SetLocalPosition(hand->transform()->localPosition() + Vector3(0, 0, 0.25f));
+            for (GameObject* body : {hand, paddle})
+                body->transform()->SetLocalPosition(body->transform()->localPosition() + Vector3(0, 0, 0.25f));
             Step(1);
         }
-        const Vector3 centre = tip->transform()->position();
+        const Vector3 centre = c.target->transform()->position();
         RaycastHit hit;
         const bool found = Physics::Raycast(centre + Vector3(0, 5, 0), Vector3::down, hit, 10.0f,
                                             Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
-                           hit.collider->gameObject() == tip;
+                           hit.collider->gameObject() == c.target;
         ASSERT_EQ(found, c.found) << c.what;
         if (!found) continue;
         EXPECT_NEAR(hit.point.y - centre.y, c.radius, 1e-3f) << c.what;
