@@ -46,7 +46,8 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (!gameObject() || dynamic_cast<const CharacterController*>(this)) return nullptr;
+    // The component cast remembers its answer per type: ground probes ask every frame.
+    if (!gameObject() || detail::ComponentCast<CharacterController>(const_cast<Collider*>(this))) return nullptr;
     for (Transform* t = transform(); t; t = t->parent())
         if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) return rb;
     return nullptr;
