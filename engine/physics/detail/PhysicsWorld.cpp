@@ -465,7 +465,12 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::EnsureAabbs() {
     if (!aabbsStale_) return;
     aabbsStale_ = false;
-    world_->updateAabbs();
+    // Only dynamic bodies move in a step: kinematic bodies, triggers and
+    // controllers got their bounds when they were moved, and refreshing them
+    // again (a crowd's hands) would only redo them.
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive() && !objects[i]->isStaticOrKinematicObject()) world_->updateSingleAabb(objects[i]);
 }
 
 ColliderRec* PhysicsWorld::ColliderAt(const btCollisionObject* obj, int index) const {

@@ -445,6 +445,33 @@ TEST_F(RigidbodyTest, PartsOfAResettledBodyFollowEveryChangeToThem) {
     }
 }
 
+// Queries right after a step (before the next sync) meet bounds the step left:
+// a body the step moved otherwise than foreseen (struck by another) must be
+// found where it now is, as must one moved by its transform before the step.
+TEST_F(RigidbodyTest, RaysRightAfterAStepFindBodiesWhereTheStepLeftThem) {
+    Physics::SetGravity({0, 0, 0});
+    auto* struck = Ball("Struck", {0, 0, 0}, 0.05f);
+    struck->AddComponent<Rigidbody>();
+    auto* bat = Box("Bat", {-0.6f, 0, 0}, {0.2f, 0.2f, 0.2f});
+    bat->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step(2);
+    bool struckMoved = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        bat->transform()->SetPosition(bat->transform()->position() + Vector3(0.2f, 0, 0));
+        const Vector3 before = struck->transform()->position();
+        Step(1);
+        struckMoved = struckMoved || (struck->transform()->position() - before).magnitude() > 0.15f;
+        for (GameObject* body : {struck, bat}) {
+            const Vector3 at = body->transform()->position();
+            RaycastHit hit;
+            EXPECT_TRUE(Physics::Raycast(at - Vector3(0, 0, 5), Vector3::forward, hit, 10.0f) &&
+                        hit.collider->gameObject() == body)
+                << body->name << " at " << at.ToString() << ", frame " << frame;
+        }
+    }
+    EXPECT_TRUE(struckMoved) << "the ball was struck";
+}
+
 TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheSimulation) {
     auto* go = Ball("Ball", {0, 5, 0});
     go->AddComponent<Rigidbody>();
