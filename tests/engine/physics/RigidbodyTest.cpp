@@ -406,6 +406,13 @@ TEST_F(RigidbodyTest, PartsOfAResettledBodyFollowEveryChangeToThem) {
         {"the tip came back to the default layer", [&] { tip->SetLayer(0); }, tip, true, 0.6f, "Hand"},
         {"the ball disabled", [&] { ball->SetEnabled(false); }, tip, false, 0, nullptr},
         {"the ball enabled", [&] { ball->SetEnabled(true); }, tip, true, 0.6f, "Hand"},
+        {"a ball added on the finger", [&] { finger->AddComponent<SphereCollider>()->SetRadius(0.2f); }, finger, true,
+         0.15f, "Hand"},
+        {"the body's parent teleported",
+         [&] {
+             arm->transform()->SetPosition({-3, 2, 1});
+         },
+         tip, true, 0.6f, "Hand"},
         {"the finger got a body of its own", [&] { finger->AddComponent<Rigidbody>()->SetIsKinematic(true); }, tip,
          true, 0.6f, "Finger"},
         {"the finger's body removed", [&] { Object::DestroyImmediate(finger->GetComponent<Rigidbody>()); }, tip, true,
