@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/physics/detail/PhysicsWorldParts.h"
 
 namespace engine::detail {
@@ -208,17 +209,21 @@ void PhysicsWorld::NoteFrame(BodyRec& b) {
     // Rounding in the rotation's removal differs from pose to pose: only a
     // change beyond it is a new frame.
     Transform& t = *b.transform;
-    const Quaternion inv = Quaternion::Inverse(t.rotation());
-    const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
+    // The world matrix turned back by the rotation's transpose: one matrix
+    // product instead of turning each axis by the inverse quaternion.
+    const Matrix4x4 world = t.localToWorldMatrix();
+    const Quaternion q = t.rotation();
+    const float rot[3][3] = {
+        {1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y - q.z * q.w), 2 * (q.x * q.z + q.y * q.w)},
+        {2 * (q.x * q.y + q.z * q.w), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z - q.x * q.w)},
+        {2 * (q.x * q.z - q.y * q.w), 2 * (q.y * q.z + q.x * q.w), 1 - 2 * (q.x * q.x + q.y * q.y)}};
     float m[3][3];
     float largest = 1.0f;
-    for (int c = 0; c < 3; ++c) {
-        const Vector3 v = inv * t.TransformVector(axes[c]);
-        m[0][c] = v.x;
-        m[1][c] = v.y;
-        m[2][c] = v.z;
-        for (int r = 0; r < 3; ++r) largest = std::max(largest, std::fabs(m[r][c]));
-    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            m[r][c] = rot[0][r] * world.m[0][c] + rot[1][r] * world.m[1][c] + rot[2][r] * world.m[2][c];
+            largest = std::max(largest, std::fabs(m[r][c]));
+        }
     bool same = b.frameSerial >= 0;
     for (int r = 0; r < 3 && same; ++r)
         for (int c = 0; c < 3; ++c)
