@@ -74,18 +74,23 @@ public:
 
 } // namespace
 
-World& World::Instance() {
+World* World::current_ = nullptr;
+
+World& World::Create() {
     auto& slot = Slot();
     if (!slot) slot = std::make_unique<World>();
+    current_ = slot.get();
     return *slot;
 }
 
 void World::Reset() {
     auto& slot = Slot();
     if (slot) slot->TearDown();
+    current_ = nullptr;
     slot.reset();
     for (auto& hook : ResetHooks()) hook();
     slot = std::make_unique<World>();
+    current_ = slot.get();
 }
 
 void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
@@ -103,6 +108,7 @@ World::World() {
 }
 
 World::~World() {
+    if (current_ == this) current_ = nullptr;
     // Memory only: TearDown ran the callbacks. Components must not call back.
     behaviours_.clear();
     routines_.clear();

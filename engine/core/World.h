@@ -23,7 +23,12 @@ class Scene;
 
 class World {
 public:
-    static World& Instance();
+    // Asked for at every object and component made: the common case inline.
+    static World& Instance() {
+        if (World* world = current_) [[likely]]
+            return *world;
+        return Create();
+    }
     // Destroys every object (running their callbacks), then clears scenes,
     // routines, hooks, time and the state registered with AddResetHook.
     static void Reset();
@@ -109,6 +114,9 @@ public:
     int NextInstanceId() { return ++lastInstanceId_; }
 
 private:
+    static World& Create();
+    static World* current_; // the world Reset made last (owned where it was made); null while none
+
     struct Hook {
         int id, phase, order;
         std::function<void()> fn;
