@@ -154,6 +154,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    int worldIndex_ = -1; // its place in the world's list of objects
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

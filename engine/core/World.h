@@ -156,11 +156,14 @@ private:
     Scene* BuildScene(const std::string& name, LoadSceneMode mode);
     void DeliverQuit();
     void DestroyTree(GameObject* go);
+    bool Owns(const GameObject* go) const;
+    void Forget(GameObject* go);
     void WakeComponents(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
 
-    std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+    // In no order: each object knows its place, so none is a map node of its own.
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_; // every scene ever made this run
     std::vector<Scene*> loadedOrder_;
     Scene* activeScene_ = nullptr;

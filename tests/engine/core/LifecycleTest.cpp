@@ -215,6 +215,30 @@ TEST_F(LifecycleTest, AddComponentWhoseAwakeDestroysItsObjectGivesNull) {
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }
 
+// Objects destroyed in any order go, each when asked, and the others stay:
+// the world's list fills a gap with its last object, which must still be
+// found there when its turn comes.
+TEST_F(LifecycleTest, ObjectsDestroyedInAnyOrderEachGoWhenAsked) {
+    std::vector<GameObject*> made;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(GameObject::Create("o" + std::to_string(i)));
+        refs.emplace_back(made.back());
+    }
+    std::vector<bool> gone(made.size(), false);
+    for (int step = 0; step < 40; ++step) {
+        const int i = (step * 17 + 5) % 40; // middle, first and last alike
+        if (step % 2)
+            Object::DestroyImmediate(made[i]);
+        else
+            Object::Destroy(made[i]);
+        Application::RunFrame(0.02f);
+        gone[i] = true;
+        for (size_t k = 0; k < refs.size(); ++k) ASSERT_EQ(!refs[k], gone[k]) << "object " << k << ", step " << step;
+        EXPECT_EQ(GameObject::Find("o" + std::to_string(i)), nullptr);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>();
