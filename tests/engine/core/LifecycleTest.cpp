@@ -252,6 +252,32 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_NE(go->transform(), nullptr);
 }
 
+// An object's components stay in the order added, however many it holds and
+// whichever of them go.
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderThroughAdditionsAndRemovals) {
+    for (int count : {4, 7, 8, 20}) {
+        auto* go = GameObject::Create("a");
+        std::vector<Recorder*> added;
+        for (int i = 0; i < count; ++i) {
+            added.push_back(go->AddComponent<Recorder>());
+            added.back()->value = i;
+        }
+        for (int i = count - 1; i >= 0; i -= 3) { // the last, then every third back to the first
+            Object::DestroyImmediate(added[i]);
+            added.erase(added.begin() + i);
+        }
+        std::vector<Component*> expected{go->transform()};
+        expected.insert(expected.end(), added.begin(), added.end());
+        EXPECT_EQ(go->GetComponents(), expected) << count << " added";
+        Recorder* more = go->AddComponent<Recorder>();
+        expected.push_back(more);
+        EXPECT_EQ(go->GetComponents(), expected) << count << " added, one more";
+        ASSERT_FALSE(added.empty());
+        EXPECT_EQ(go->GetComponent<Recorder>(), added.front()) << count << " added";
+        Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndWakesTheCopy) {
     auto* original = GameObject::CreateTemplate("Booth");
     original->AddComponent<Recorder>()->value = 7;
