@@ -9,11 +9,7 @@ namespace engine {
 
 VQ_DEFINE_TYPE(GameObject)
 
-GameObject::GameObject(std::string n, bool isTemplate) : name(std::move(n)), isTemplate_(isTemplate) {
-    // Room for a transform, a mesh, its renderer, a collider and a few
-    // behaviours, so that adding them does not grow the list step by step.
-    components_.reserve(8);
-}
+GameObject::GameObject(std::string n, bool isTemplate) : name(std::move(n)), isTemplate_(isTemplate) {}
 
 GameObject::~GameObject() = default;
 

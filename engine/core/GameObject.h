@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -118,7 +119,7 @@ public:
     // By registered type name (the type or one derived from it).
     Component* GetComponent(std::string_view typeName) const;
     std::vector<Component*> GetComponents() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Whether the component could be removed now: not the Transform, and no
     // other component requires its type without another one to stand in. The
     // blocker, when asked for, gets the type name of the component that needs it.
@@ -152,8 +153,9 @@ private:
     bool Deliver(std::string_view method, const Value& arg);
 
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Scene* scene_ = nullptr;
+    int worldIndex_ = -1; // its place in the world's list of objects
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

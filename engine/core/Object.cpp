@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -12,22 +13,25 @@ Object::Object() : instanceId_(World::Instance().NextInstanceId()) {}
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() {
-    if (life_) life_->object = nullptr;
-}
+Object::~Object() { EndLife(); }
 
 const std::string& Object::GetTypeName() const { return GetType().name(); }
 
-const std::shared_ptr<detail::ObjectLife>& Object::life() const {
-    if (!life_)
-        life_ = std::make_shared<detail::ObjectLife>(detail::ObjectLife{dead_ ? nullptr : const_cast<Object*>(this)});
+detail::ObjectLife* Object::life() const {
+    if (!life_ && !dead_) life_ = PerWorld<detail::LifePool>().Take(const_cast<Object*>(this));
     return life_;
+}
+
+void Object::EndLife() {
+    if (!life_) return;
+    life_->object = nullptr;
+    detail::LetGo(std::exchange(life_, nullptr));
 }
 
 void Object::MarkDead() {
     pendingDestroy_ = true;
     dead_ = true;
-    if (life_) life_->object = nullptr;
+    EndLife();
 }
 
 void Object::Destroy(Object* object, float delaySeconds) {

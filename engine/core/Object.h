@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+
+#include "engine/core/LifePool.h"
 
 namespace engine {
 
@@ -15,12 +18,6 @@ class Transform;
 class Component;
 struct Vector3;
 struct Quaternion;
-
-namespace detail {
-struct ObjectLife {
-    Object* object = nullptr;
-};
-} // namespace detail
 
 class Object {
 public:
@@ -40,8 +37,9 @@ public:
     // The text form used in logs: "name (Type)".
     std::string ToString() const { return GetName() + " (" + GetTypeName() + ")"; }
 
-    // The block every Ref to this object shares; made when the first Ref is.
-    const std::shared_ptr<detail::ObjectLife>& life() const;
+    // The block every Ref to this object shares; made when the first Ref is
+    // (null once the object is destroyed).
+    detail::ObjectLife* life() const;
     // True between Destroy and the end of the frame that carries it out.
     bool isPendingDestroy() const { return pendingDestroy_; }
     // True once destroyed (its memory may still be there, its Refs read null).
@@ -70,9 +68,12 @@ protected:
     void MarkDead();
 
 private:
+    // Its Refs read null from here on; the block goes once they let it go.
+    void EndLife();
+
     // Most objects of a loaded plan are never referred to: their liveness
-    // block would be an allocation each for nothing.
-    mutable std::shared_ptr<detail::ObjectLife> life_;
+    // block would be made for nothing.
+    mutable detail::ObjectLife* life_ = nullptr;
     int instanceId_ = 0;
     bool pendingDestroy_ = false;
     bool dead_ = false;
@@ -83,16 +84,32 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : life_(object ? object->life() : nullptr) {}
+    Ref(T* object) : life_(object ? object->life() : nullptr) { detail::Hold(life_); }
+    Ref(const Ref& other) : life_(other.life_) { detail::Hold(life_); }
+    Ref(Ref&& other) noexcept : life_(std::exchange(other.life_, nullptr)) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : life_(other.life_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : life_(other.life_) { detail::Hold(life_); }
+    ~Ref() { detail::LetGo(life_); }
+    Ref& operator=(const Ref& other) {
+        detail::Hold(other.life_);
+        detail::LetGo(life_);
+        life_ = other.life_;
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) {
+            detail::LetGo(life_);
+            life_ = std::exchange(other.life_, nullptr);
+        }
+        return *this;
+    }
 
     T* get() const { return life_ && life_->object ? static_cast<T*>(life_->object) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
-    void reset() { life_.reset(); }
+    void reset() { detail::LetGo(std::exchange(life_, nullptr)); }
 
     // Same object, or both gone.
     template <class U>
@@ -105,7 +122,7 @@ public:
 private:
     template <class U>
     friend class Ref;
-    std::shared_ptr<detail::ObjectLife> life_;
+    detail::ObjectLife* life_ = nullptr;
 };
 
 // A checked downcast of a handle.

@@ -74,18 +74,23 @@ public:
 
 } // namespace
 
-World& World::Instance() {
+World* World::current_ = nullptr;
+
+World& World::Create() {
     auto& slot = Slot();
     if (!slot) slot = std::make_unique<World>();
+    current_ = slot.get();
     return *slot;
 }
 
 void World::Reset() {
     auto& slot = Slot();
     if (slot) slot->TearDown();
+    current_ = nullptr;
     slot.reset();
     for (auto& hook : ResetHooks()) hook();
     slot = std::make_unique<World>();
+    current_ = slot.get();
 }
 
 void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
@@ -103,10 +108,12 @@ World::World() {
 }
 
 World::~World() {
+    if (current_ == this) current_ = nullptr;
     // Memory only: TearDown ran the callbacks. Components must not call back.
     behaviours_.clear();
     routines_.clear();
-    objects_.clear();
+    // Newest first, as the objects left at the end of the run always went.
+    while (!objects_.empty()) objects_.pop_back();
 }
 
 void World::TearDown() {
@@ -146,7 +153,8 @@ Scene* World::SceneForNewObjects() {
 GameObject* World::CreateGameObject(std::string name, bool isTemplate) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), isTemplate));
     GameObject* go = owned.get();
-    objects_[go->GetInstanceID()] = std::move(owned);
+    go->worldIndex_ = static_cast<int>(objects_.size());
+    objects_.push_back(std::move(owned));
     go->transform_ = static_cast<Transform*>(go->Attach(std::make_unique<Transform>()));
     if (isTemplate) {
         templates_.push_back(go);
@@ -177,7 +185,12 @@ void World::RemoveRoot(GameObject* go) {
     }
     if (!go->scene_) return;
     auto& roots = go->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    auto at = std::lower_bound(roots.begin(), roots.end(), go,
+                               [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (at != roots.end() && *at == go)
+        roots.erase(at);
+    else
+        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
 }
 
 void World::MoveToScene(GameObject* go, Scene* scene) {
@@ -365,8 +378,7 @@ void World::ProcessDestroys(bool all) {
 
 void World::DestroyTree(GameObject* root) {
     if (!root || root->isDead()) return;
-    auto it = objects_.find(root->GetInstanceID());
-    if (it == objects_.end() || it->second.get() != root) return;
+    if (!Owns(root)) return;
     if (root->destroying_) return;
 
     std::vector<GameObject*> tree;
@@ -421,8 +433,25 @@ void World::DestroyTree(GameObject* root) {
     }
     for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
         (*rit)->transform()->children_.reset();
-        objects_.erase((*rit)->GetInstanceID());
+        Forget(*rit);
     }
+}
+
+bool World::Owns(const GameObject* go) const {
+    const int at = go->worldIndex_;
+    return at >= 0 && at < static_cast<int>(objects_.size()) && objects_[at].get() == go;
+}
+
+void World::Forget(GameObject* go) {
+    if (!Owns(go)) return;
+    const int at = go->worldIndex_;
+    std::unique_ptr<GameObject> doomed = std::move(objects_[at]);
+    if (at + 1 != static_cast<int>(objects_.size())) {
+        objects_[at] = std::move(objects_.back());
+        objects_[at]->worldIndex_ = at;
+    }
+    objects_.pop_back();
+    go->worldIndex_ = -1;
 }
 
 void World::DestroyComponent(Component* c) {

@@ -23,7 +23,12 @@ class Scene;
 
 class World {
 public:
-    static World& Instance();
+    // Asked for at every object and component made: the common case inline.
+    static World& Instance() {
+        if (World* world = current_) [[likely]]
+            return *world;
+        return Create();
+    }
     // Destroys every object (running their callbacks), then clears scenes,
     // routines, hooks, time and the state registered with AddResetHook.
     static void Reset();
@@ -109,6 +114,9 @@ public:
     int NextInstanceId() { return ++lastInstanceId_; }
 
 private:
+    static World& Create();
+    static World* current_; // the world Reset made last (owned where it was made); null while none
+
     struct Hook {
         int id, phase, order;
         std::function<void()> fn;
@@ -148,11 +156,14 @@ private:
     Scene* BuildScene(const std::string& name, LoadSceneMode mode);
     void DeliverQuit();
     void DestroyTree(GameObject* go);
+    bool Owns(const GameObject* go) const;
+    void Forget(GameObject* go);
     void WakeComponents(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
 
-    std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+    // In no order: each object knows its place, so none is a map node of its own.
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_; // every scene ever made this run
     std::vector<Scene*> loadedOrder_;
     Scene* activeScene_ = nullptr;

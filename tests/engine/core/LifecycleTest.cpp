@@ -215,6 +215,30 @@ TEST_F(LifecycleTest, AddComponentWhoseAwakeDestroysItsObjectGivesNull) {
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }
 
+// Objects destroyed in any order go, each when asked, and the others stay:
+// the world's list fills a gap with its last object, which must still be
+// found there when its turn comes.
+TEST_F(LifecycleTest, ObjectsDestroyedInAnyOrderEachGoWhenAsked) {
+    std::vector<GameObject*> made;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(GameObject::Create("o" + std::to_string(i)));
+        refs.emplace_back(made.back());
+    }
+    std::vector<bool> gone(made.size(), false);
+    for (int step = 0; step < 40; ++step) {
+        const int i = (step * 17 + 5) % 40; // middle, first and last alike
+        if (step % 2)
+            Object::DestroyImmediate(made[i]);
+        else
+            Object::Destroy(made[i]);
+        Application::RunFrame(0.02f);
+        gone[i] = true;
+        for (size_t k = 0; k < refs.size(); ++k) ASSERT_EQ(!refs[k], gone[k]) << "object " << k << ", step " << step;
+        EXPECT_EQ(GameObject::Find("o" + std::to_string(i)), nullptr);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>();
@@ -226,6 +250,32 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     Object::DestroyImmediate(go->transform());
     EXPECT_TRUE(log.Contains(LogType::Error, "Can't destroy the Transform"));
     EXPECT_NE(go->transform(), nullptr);
+}
+
+// An object's components stay in the order added, however many it holds and
+// whichever of them go.
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderThroughAdditionsAndRemovals) {
+    for (int count : {4, 7, 8, 20}) {
+        auto* go = GameObject::Create("a");
+        std::vector<Recorder*> added;
+        for (int i = 0; i < count; ++i) {
+            added.push_back(go->AddComponent<Recorder>());
+            added.back()->value = i;
+        }
+        for (int i = count - 1; i >= 0; i -= 3) { // the last, then every third back to the first
+            Object::DestroyImmediate(added[i]);
+            added.erase(added.begin() + i);
+        }
+        std::vector<Component*> expected{go->transform()};
+        expected.insert(expected.end(), added.begin(), added.end());
+        EXPECT_EQ(go->GetComponents(), expected) << count << " added";
+        Recorder* more = go->AddComponent<Recorder>();
+        expected.push_back(more);
+        EXPECT_EQ(go->GetComponents(), expected) << count << " added, one more";
+        ASSERT_FALSE(added.empty());
+        EXPECT_EQ(go->GetComponent<Recorder>(), added.front()) << count << " added";
+        Object::DestroyImmediate(go);
+    }
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndWakesTheCopy) {
