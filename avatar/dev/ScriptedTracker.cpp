@@ -1,5 +1,7 @@
 #include "avatar/dev/ScriptedTracker.h"
 
+#include <algorithm>
+
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/Sensor.h"
 #include "avatar/targets/FootTarget.h"
@@ -8,16 +10,6 @@
 #include "engine/core/Time.h"
 
 namespace Kardel::Dev {
-
-void ScriptedTracker::Add(Humanoid::HumanoidTarget::TargetedBone* bone, Script script) {
-    if (bone && script) bindings_.push_back({bone, std::move(script)});
-}
-
-void ScriptedTracker::StartTracker(Humanoid::HumanoidControl* humanoid) {
-    if (!humanoid) return;
-    HumanoidTracker::StartTracker(humanoid);
-    AddTracker(humanoid, "");
-}
 
 namespace {
 
@@ -38,15 +30,39 @@ Humanoid::HumanoidTarget* AnimatedTargetOf(Humanoid::HumanoidControl* humanoid,
 
 } // namespace
 
+void ScriptedTracker::Add(Humanoid::HumanoidTarget::TargetedBone* bone, Script script) {
+    if (!bone || !script) return;
+    bindings_.push_back({bone, std::move(script), false, AnimatedTargetOf(humanoid.get(), bone)});
+}
+
+void ScriptedTracker::StartTracker(Humanoid::HumanoidControl* humanoid) {
+    if (!humanoid) return;
+    HumanoidTracker::StartTracker(humanoid);
+    AddTracker(humanoid, "");
+    FindAnimatedTargets();
+}
+
+void ScriptedTracker::FindAnimatedTargets() {
+    for (auto& b : bindings_) b.animated = AnimatedTargetOf(humanoid.get(), b.bone);
+}
+
 void ScriptedTracker::UpdateTracker() {
     engine::Transform* space = trackerTransform.get();
     if (!enabled || !space) return;
     float now = engine::Time::time();
-    for (auto& b : bindings_) {
-        engine::Transform* t = b.bone->target->transform.get();
+    // Each target's transform is a chain of dependent loads: looked up for a
+    // few bindings at once, they wait on memory together.
+    constexpr size_t kAhead = 4;
+    engine::Transform* targets[kAhead];
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        if (i % kAhead == 0)
+            for (size_t k = i; k < std::min(bindings_.size(), i + kAhead); ++k)
+                targets[k - i] = bindings_[k].bone->target->transform.get();
+        Binding& b = bindings_[i];
+        engine::Transform* t = targets[i % kAhead];
         if (!t) continue;
         std::optional<Pose> pose = b.script(now);
-        Humanoid::HumanoidTarget* animated = AnimatedTargetOf(humanoid.get(), b.bone);
+        Humanoid::HumanoidTarget* animated = b.animated.get();
         Sensor* animator = animated ? animated->animator() : nullptr;
         if (!pose) {
             // Left to the body's own animation again.

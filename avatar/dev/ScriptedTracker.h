@@ -40,7 +40,11 @@ private:
         Humanoid::HumanoidTarget::TargetedBone* bone;
         Script script;
         bool heldAnimator = false; // switched its target's animator off
+        // The body target whose animator writes this bone (none for a head),
+        // found when the tracker starts on a humanoid, not every frame.
+        engine::Ref<Humanoid::HumanoidTarget> animated;
     };
+    void FindAnimatedTargets();
     std::vector<Binding> bindings_;
 };
 

@@ -14,60 +14,72 @@ bool IsUnit(const engine::Quaternion& q) { return std::fabs(engine::Quaternion::
 } // namespace
 
 void FingerMovements::Update(HandTarget* h) {
-    engine::Transform* hand = h ? h->hand.bone->transform.get() : nullptr;
-    if (!hand) return;
-    // Every phalanx's transforms first: each is a chain of dependent loads,
-    // and looked up together they wait on memory together, not one by one.
-    std::array<FingerPhalanges, std::tuple_size_v<decltype(h->fingers.allFingers)>> fingers;
-    for (size_t i = 0; i < fingers.size(); ++i) fingers[i] = Gather(*h->fingers.allFingers[i]);
+    if (!h) return;
+    Slots& slots = h->fingerSlots;
+    engine::TransformStore& store = engine::TransformStore::Instance();
+    if (!slots.known || slots.layout != store.layoutSerial()) {
+        engine::Transform* bone = h->hand.bone->transform.get();
+        slots.hand = bone ? bone->slot() : -1;
+        for (size_t i = 0; i < slots.fingers.size(); ++i) slots.fingers[i] = Gather(*h->fingers.allFingers[i]);
+        slots.layout = store.layoutSerial();
+        slots.known = true;
+    }
+    if (slots.hand < 0) return;
     const engine::Quaternion handToTarget = h->hand.bone->toTargetRotation;
-    engine::Quaternion handRotation = hand->rotation() * handToTarget;
+    store.Recompute(slots.hand);
+    const engine::Quaternion handRotation = store.worldRotation(slots.hand) * handToTarget;
     // Unmeasured (all zero), the hand's offset gives no frame to chain from.
-    const engine::Transform* chainFrom = IsUnit(handToTarget) ? hand : nullptr;
+    const int chainFrom = IsUnit(handToTarget) ? slots.hand : -1;
     const engine::Quaternion handToBone = engine::Quaternion::Inverse(handToTarget);
-    for (const FingerPhalanges& f : fingers) Turn(handRotation, f, chainFrom, handToBone);
+    for (size_t i = 0; i < slots.fingers.size(); ++i)
+        Turn(handRotation, slots.fingers[i], *h->fingers.allFingers[i], chainFrom, handToBone);
     h->fingers.DetermineFingerCurl();
 }
 
 void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& f,
                                    const engine::Transform* hand, const engine::Quaternion& handToBone) {
-    Turn(handRotation, Gather(f), hand, handToBone);
+    Turn(handRotation, Gather(f), f, hand ? hand->slot() : -1, handToBone);
 }
 
 FingerMovements::FingerPhalanges FingerMovements::Gather(FingersTarget::TargetedFinger& f) {
     FingerPhalanges out;
     FingersTarget::TargetedPhalanges* phalanges[] = {&f.proximal, &f.intermediate, &f.distal};
     for (size_t i = 0; i < out.size(); ++i) {
-        out[i].target = phalanges[i]->target->transform.get();
-        out[i].bone = phalanges[i]->bone->transform.get();
-        out[i].toBone = phalanges[i]->target->toBoneRotation;
+        engine::Transform* target = phalanges[i]->target->transform.get();
+        engine::Transform* bone = phalanges[i]->bone->transform.get();
+        out[i].target = target ? target->slot() : -1;
+        out[i].bone = bone ? bone->slot() : -1;
     }
     return out;
 }
 
 void FingerMovements::Turn(const engine::Quaternion& handRotation, const FingerPhalanges& phalanges,
-                           const engine::Transform* hand, const engine::Quaternion& handToBone) {
+                           FingersTarget::TargetedFinger& f, int hand, const engine::Quaternion& handToBone) {
+    engine::TransformStore& store = engine::TransformStore::Instance();
+    const engine::Quaternion* toBone[] = {&f.proximal.target->toBoneRotation, &f.intermediate.target->toBoneRotation,
+                                          &f.distal.target->toBoneRotation};
     engine::Quaternion r = handRotation;
     // The bone just turned and the rotation it was given as (world = r × that):
     // a child of it is turned locally, inverse(that) × target × toBone, which
     // is its world rotation less the parent's without reading the parent's
     // world pose back (and is the same every frame the targets hold still).
-    const engine::Transform* previous = hand;
+    int previous = hand;
     engine::Quaternion previousToBone = handToBone;
-    for (const Phalanx& p : phalanges) {
-        engine::Transform* target = p.target;
-        r = target ? r * target->localRotation() : engine::Quaternion::identity;
-        engine::Transform* bone = p.bone;
-        if (!bone) {
-            previous = nullptr;
+    for (size_t i = 0; i < phalanges.size(); ++i) {
+        const Phalanx& p = phalanges[i];
+        const bool target = p.target >= 0;
+        r = target ? r * store.localRotation(p.target) : engine::Quaternion::identity;
+        if (p.bone < 0) {
+            previous = -1;
             continue;
         }
-        if (target && previous && bone->parent() == previous && IsUnit(r))
-            bone->SetLocalRotation(engine::Quaternion::Inverse(previousToBone) * target->localRotation() * p.toBone);
+        if (target && previous >= 0 && store.parent(p.bone) == previous && IsUnit(r))
+            store.SetLocalRotation(p.bone, engine::Quaternion::Inverse(previousToBone) * store.localRotation(p.target) *
+                                               *toBone[i]);
         else
-            bone->SetRotation(r * p.toBone);
-        previous = bone;
-        previousToBone = p.toBone;
+            store.SetRotation(p.bone, r * *toBone[i]);
+        previous = p.bone;
+        previousToBone = *toBone[i];
     }
 }
 

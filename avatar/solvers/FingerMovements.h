@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 // The finger solver: each phalanx bone takes its target's local rotation,
 // chained onto the solved hand bone (not onto the hand target); then the
@@ -9,7 +10,32 @@
 namespace Kardel::Humanoid {
 
 class FingerMovements {
+    // A phalanx's transforms as store slots (-1: none), looked up before any is turned.
+    struct Phalanx {
+        int target = -1;
+        int bone = -1;
+    };
+    using FingerPhalanges = std::array<Phalanx, 3>;
+
 public:
+    // A hand's phalanx slots, kept by its hand target between frames: each
+    // is otherwise a chain of dependent loads (bone record, liveness block,
+    // handle). Valid while the store's layout serial holds, which changes
+    // with every compaction, destroy and bone link set.
+    struct Slots {
+        Slots() = default;
+        // A copied hand target finds its own bones.
+        Slots(const Slots&) {}
+        Slots& operator=(const Slots&) {
+            known = false;
+            return *this;
+        }
+        bool known = false;
+        uint32_t layout = 0;
+        int hand = -1;
+        std::array<FingerPhalanges, 5> fingers;
+    };
+
     static void Update(HandTarget* handTarget);
     // With the hand bone (world rotation = handRotation × handToBone), a
     // phalanx whose parent is the bone turned before it is turned locally.
@@ -21,16 +47,9 @@ public:
                                                        const engine::Quaternion& parentRotation);
 
 private:
-    // A phalanx's transforms, looked up before any is turned.
-    struct Phalanx {
-        engine::Transform* target = nullptr;
-        engine::Transform* bone = nullptr;
-        engine::Quaternion toBone;
-    };
-    using FingerPhalanges = std::array<Phalanx, 3>;
     static FingerPhalanges Gather(FingersTarget::TargetedFinger& finger);
     static void Turn(const engine::Quaternion& handRotation, const FingerPhalanges& phalanges,
-                     const engine::Transform* hand, const engine::Quaternion& handToBone);
+                     FingersTarget::TargetedFinger& finger, int hand, const engine::Quaternion& handToBone);
 };
 
 } // namespace Kardel::Humanoid

@@ -19,6 +19,7 @@
 #include "avatar/poses/PoseEvent.h"
 #include "avatar/poses/PoseMixer.h"
 #include "avatar/solvers/ArmMovements.h"
+#include "avatar/solvers/FingerMovements.h"
 #include "avatar/solvers/HandMovements.h"
 #include "avatar/targets/FingersTarget.h"
 #include "avatar/targets/HumanoidTarget.h"
@@ -158,6 +159,8 @@ public:
     TargetedHandBone hand;
     std::array<TargetedBone*, 4> subTargets;
     FingersTarget fingers;
+    // The finger solver's table of this hand's phalanx slots.
+    FingerMovements::Slots fingerSlots;
 
     // ---- set-up ----
     // Makes sure the humanoid has this side's hand target (on the targets

@@ -21,6 +21,7 @@
 #include "avatar/tracking_data/Rotation.h"
 #include "avatar/tracking_data/TargetData.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/TransformLink.h"
 
 namespace Kardel {
 class Sensor;
@@ -39,7 +40,7 @@ public:
     // The target half: a node of the targets rig with its confidences.
     class TargetTransform : public Tracking::TargetData {
     public:
-        engine::Ref<engine::Transform> transform;
+        engine::TransformLink transform;
         // Rest rotation relative to the reference (parent bone's target, else the scene parent).
         engine::Quaternion baseRotation = engine::Quaternion::identity;
         // Rest position in the reference's local space.
@@ -50,7 +51,7 @@ public:
     // The bone half: the avatar model's bone and its joint-limit settings.
     class BoneTransform {
     public:
-        engine::Ref<engine::Transform> transform;
+        engine::TransformLink transform;
         float length = 0.0f; // metres; 0.02 when it cannot be measured
         bool jointLimitations = false;
         float maxAngle = 0.0f; // degrees away from the rest (parent) rotation

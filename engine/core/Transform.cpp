@@ -252,11 +252,6 @@ void Transform::SetPosition(const Vector3& value) {
     SetLocalPosition(p ? p->InverseTransformPoint(value) : value);
 }
 
-void Transform::SetRotation(const Quaternion& value) {
-    Transform* p = parent();
-    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * value : value);
-}
-
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }

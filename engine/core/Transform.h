@@ -90,12 +90,7 @@ public:
         MarkDirty();
     }
     Quaternion localRotation() const { return TransformStore::Instance().localRotation(slot_); }
-    void SetLocalRotation(const Quaternion& value) {
-        Quaternion& held = TransformStore::Instance().localRotation(slot_);
-        if (std::memcmp(&value, &held, sizeof(Quaternion)) == 0) return;
-        held = value;
-        MarkDirty();
-    }
+    void SetLocalRotation(const Quaternion& value) { TransformStore::Instance().SetLocalRotation(slot_, value); }
     Vector3 localScale() const { return TransformStore::Instance().localScale(slot_); }
     void SetLocalScale(const Vector3& value);
     Vector3 localEulerAngles() const; // each in [0, 360)
@@ -116,7 +111,7 @@ public:
         store.Recompute(slot_);
         return store.worldRotation(slot_);
     }
-    void SetRotation(const Quaternion& value);
+    void SetRotation(const Quaternion& value) { TransformStore::Instance().SetRotation(slot_, value); }
     Vector3 eulerAngles() const; // each in [0, 360)
     void SetEulerAngles(const Vector3& degrees);
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
@@ -177,6 +172,9 @@ public:
     bool NewestLocalStampBelow(uint64_t& newest) const {
         return TransformStore::Instance().NewestLocalStampBelow(slot_, newest);
     }
+    // The store slot of this transform's poses: kept elsewhere only while the
+    // store's layoutSerial() holds (see TransformStore).
+    int slot() const { return slot_; }
 
 private:
     friend class GameObject;

@@ -84,6 +84,7 @@ void TransformStore::Remove(int slot) {
     dirty_[slot] = 0; // a free slot is never recomputed
     --live_;
     ++disturbed_;
+    ++layoutSerial_;
     if (live_ == 0) {
         // Nothing left to keep in order: start over at the front.
         localPosition_.clear();
@@ -249,6 +250,7 @@ void TransformStore::Compact() {
     for (size_t k = order.size(); k-- > 0;)
         if (parent_[k] >= 0) end_[parent_[k]] = std::max(end_[parent_[k]], end_[k]);
     live_ = static_cast<int>(order.size());
+    ++layoutSerial_;
     ordered_ = true;
     rangesValid_ = true;
     disturbed_ = 0;

@@ -7,9 +7,11 @@
 // world pose up to date and a rig's bones share cache lines.
 //
 // Slot indices move when the store compacts: a Transform finds its slot
-// through its own index, which the store keeps up to date. Nothing else keeps
-// slot indices across a frame end.
+// through its own index, which the store keeps up to date. A solver may keep a
+// table of its bones' slots only while layoutSerial() keeps the value it was
+// built at.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -93,6 +95,11 @@ public:
     }
     // Bumped whenever a parent link changes anywhere.
     uint32_t hierarchySerial() const { return hierarchySerial_; }
+    // Bumped whenever a slot may have moved or been freed (compaction, a
+    // transform destroyed) and whenever a TransformLink is set: a table of
+    // slots found through links is valid while this keeps its value.
+    uint32_t layoutSerial() const { return layoutSerial_; }
+    void LinkSet() { ++layoutSerial_; }
     bool ordered() const { return ordered_; }
     int size() const { return static_cast<int>(owner_.size()); }
 
@@ -108,6 +115,12 @@ public:
     bool dirty(int s) const { return dirty_[s] != 0; }
     bool changed(int s) const { return changed_[s] != 0; }
     void SetChanged(int s, bool value) { changed_[s] = value ? 1 : 0; }
+
+    // ---- pose writes by slot (Transform's own go through these) ----
+    // Writing the value already held (bit for bit) changes nothing.
+    void SetLocalRotation(int s, const Quaternion& value);
+    // The parent's world rotation brought up to date first.
+    void SetRotation(int s, const Quaternion& value);
 
 private:
     void MarkSubtree(int slot);
@@ -147,10 +160,25 @@ private:
     uint32_t nextStamp_ = 1;
     uint64_t nextLocalStamp_ = 0;
     uint32_t hierarchySerial_ = 0;
+    uint32_t layoutSerial_ = 0;
     bool ordered_ = true;     // every parent's slot before its children's
     bool rangesValid_ = true; // no link changed since the last compaction
     int disturbed_ = 0;       // slots freed or re-linked since the last compaction
     std::vector<int> scratch_;
 };
+
+inline void TransformStore::SetLocalRotation(int s, const Quaternion& value) {
+    Quaternion& held = localRotation_[s];
+    if (std::memcmp(&value, &held, sizeof(Quaternion)) == 0) return;
+    held = value;
+    MarkDirty(s);
+}
+
+inline void TransformStore::SetRotation(int s, const Quaternion& value) {
+    const int p = parent_[s];
+    if (p < 0) return SetLocalRotation(s, value);
+    Recompute(p);
+    SetLocalRotation(s, Quaternion::Inverse(worldRotation_[p]) * value);
+}
 
 } // namespace engine

@@ -1,7 +1,9 @@
 // Curl and swing of the finger set, measurement clamps, groups, bone lookup
 // and the finger solver, on the test avatar.
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "HandsFixture.h"
 #include "avatar/solvers/FingerMovements.h"
@@ -166,6 +168,65 @@ TEST_F(FingersTargetTest, SolverChainsTheFingersOnTheSolvedHand) {
     EXPECT_NEAR(index.curl(), 77.0f / 90.0f, 0.02f) << "measured back from the targets";
     EXPECT_NEAR(l->HandCurl(), 0.0f, 0.05f);
 }
+
+// The solver keeps each hand's phalanx slots between frames; after each change
+// to the hierarchy, the store's order or a bone link, every phalanx bone still
+// follows its target on the next frames.
+struct KeptSlotsCase {
+    const char* change;
+    void (*apply)(HandTarget* hand, engine::GameObject* early);
+};
+class KeptPhalanxSlots : public HandsTest, public ::testing::WithParamInterface<KeptSlotsCase> {};
+
+TEST_P(KeptPhalanxSlots, BonesFollowTheirTargetsAfterTheChange) {
+    // Made first, its slot lies before the avatar's: destroying it moves theirs.
+    engine::GameObject* early = engine::GameObject::Create("Early");
+    HandTarget* l = Left(Avatar());
+    l->SetFingerCurl(Finger::Index, 0.5f);
+    // The first frame's end compacts the new avatar; the second keeps its table.
+    for (int frame = 0; frame < 2; ++frame) engine::Application::RunFrame(kFrame);
+    GetParam().apply(l, early);
+    for (float curl : {1.0f, 0.2f}) {
+        for (Finger f : {Finger::Thumb, Finger::Index, Finger::Middle, Finger::Ring, Finger::Little})
+            l->SetFingerCurl(f, curl);
+        engine::Application::RunFrame(kFrame);
+    }
+    const Quaternion hand = l->hand.bone->targetRotation();
+    for (FingersTarget::TargetedFinger* f : l->fingers.allFingers) {
+        Quaternion r = hand;
+        for (Phalanx* p : {&f->proximal, &f->intermediate, &f->distal}) {
+            r = r * p->target->transform->localRotation();
+            if (p->bone->transform) {
+                EXPECT_TRUE(Same(p->bone->targetRotation(), r, 1e-4f)) << GetParam().change << ": " << p->name;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPhalanxSlots,
+    ::testing::Values(KeptSlotsCase{"an object before the avatar destroyed",
+                                    [](HandTarget*, engine::GameObject* early) { engine::Object::Destroy(early); }},
+                      KeptSlotsCase{"a phalanx bone destroyed",
+                                    [](HandTarget* l, engine::GameObject*) {
+                                        engine::Object::Destroy(l->fingers.index.distal.bone->transform->gameObject());
+                                    }},
+                      KeptSlotsCase{"a phalanx bone re-parented onto the hand",
+                                    [](HandTarget* l, engine::GameObject*) {
+                                        l->fingers.middle.intermediate.bone->transform->SetParent(
+                                            l->hand.bone->transform.get());
+                                    }},
+                      KeptSlotsCase{"a phalanx bone linked to another transform",
+                                    [](HandTarget* l, engine::GameObject*) {
+                                        l->fingers.ring.distal.bone->transform =
+                                            engine::GameObject::Create("Spare")->transform();
+                                    }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.change; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 } // namespace
 } // namespace vqtest
