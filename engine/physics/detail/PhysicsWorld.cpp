@@ -406,7 +406,8 @@ void PhysicsWorld::WriteBack(BodyRec& b) {
     const uint32_t before = t->poseStamp();
     t->SetPositionAndRotation(p, q);
     WorldPose(*t, b.writtenPos, b.writtenRot);
-    NoteFrame(b);
+    // A root's frame is its own scale, which moving it does not change.
+    if (t->parent() || b.frameSerial < 0) NoteFrame(b);
     b.hasWritten = true;
     // The pose just read is the one stamped, and moving the object changed
     // no scale: the next sync need read neither again.
