@@ -1,7 +1,5 @@
 #include "avatar/dev/ScriptedTracker.h"
 
-#include <algorithm>
-
 #include "avatar/humanoid/HumanoidControl.h"
 #include "avatar/neighbours/Sensor.h"
 #include "avatar/targets/FootTarget.h"
@@ -50,16 +48,8 @@ void ScriptedTracker::UpdateTracker() {
     engine::Transform* space = trackerTransform.get();
     if (!enabled || !space) return;
     float now = engine::Time::time();
-    // Each target's transform is a chain of dependent loads: looked up for a
-    // few bindings at once, they wait on memory together.
-    constexpr size_t kAhead = 4;
-    engine::Transform* targets[kAhead];
-    for (size_t i = 0; i < bindings_.size(); ++i) {
-        if (i % kAhead == 0)
-            for (size_t k = i; k < std::min(bindings_.size(), i + kAhead); ++k)
-                targets[k - i] = bindings_[k].bone->target->transform.get();
-        Binding& b = bindings_[i];
-        engine::Transform* t = targets[i % kAhead];
+    for (auto& b : bindings_) {
+        engine::Transform* t = b.bone->target->transform.get();
         if (!t) continue;
         std::optional<Pose> pose = b.script(now);
         Humanoid::HumanoidTarget* animated = b.animated.get();

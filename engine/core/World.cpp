@@ -21,6 +21,13 @@ std::unique_ptr<World>& Slot() {
     return world;
 }
 
+// A scene's roots are kept in instance-id order: where the object is, or goes.
+std::vector<GameObject*>::iterator RootPlace(std::vector<GameObject*>& roots, const GameObject* go) {
+    return std::lower_bound(roots.begin(), roots.end(), go, [](const GameObject* a, const GameObject* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+}
+
 std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -112,7 +119,7 @@ World::~World() {
     // Memory only: TearDown ran the callbacks. Components must not call back.
     behaviours_.clear();
     routines_.clear();
-    // Newest first, as the objects left at the end of the run always went.
+    // From the back: the objects left at the end of the run go about newest first, as they always did.
     while (!objects_.empty()) objects_.pop_back();
 }
 
@@ -173,8 +180,7 @@ void World::AddRoot(GameObject* go) {
     }
     if (!go->scene_) go->scene_ = SceneForNewObjects();
     auto& roots = go->scene_->roots_;
-    auto at = std::lower_bound(roots.begin(), roots.end(), go,
-                               [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    auto at = RootPlace(roots, go);
     if (at == roots.end() || *at != go) roots.insert(at, go);
 }
 
@@ -185,12 +191,8 @@ void World::RemoveRoot(GameObject* go) {
     }
     if (!go->scene_) return;
     auto& roots = go->scene_->roots_;
-    auto at = std::lower_bound(roots.begin(), roots.end(), go,
-                               [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    if (at != roots.end() && *at == go)
-        roots.erase(at);
-    else
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    auto at = RootPlace(roots, go);
+    if (at != roots.end() && *at == go) roots.erase(at);
 }
 
 void World::MoveToScene(GameObject* go, Scene* scene) {

@@ -212,16 +212,12 @@ void PhysicsWorld::NoteFrame(BodyRec& b) {
     // The world matrix turned back by the rotation's transpose: one matrix
     // product instead of turning each axis by the inverse quaternion.
     const Matrix4x4 world = t.localToWorldMatrix();
-    const Quaternion q = t.rotation();
-    const float rot[3][3] = {
-        {1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y - q.z * q.w), 2 * (q.x * q.z + q.y * q.w)},
-        {2 * (q.x * q.y + q.z * q.w), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z - q.x * q.w)},
-        {2 * (q.x * q.z - q.y * q.w), 2 * (q.y * q.z + q.x * q.w), 1 - 2 * (q.x * q.x + q.y * q.y)}};
+    const Matrix4x4 rot = Matrix4x4::Rotate(t.rotation());
     float m[3][3];
     float largest = 1.0f;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            m[r][c] = rot[0][r] * world.m[0][c] + rot[1][r] * world.m[1][c] + rot[2][r] * world.m[2][c];
+            m[r][c] = rot.m[0][r] * world.m[0][c] + rot.m[1][r] * world.m[1][c] + rot.m[2][r] * world.m[2][c];
             largest = std::max(largest, std::fabs(m[r][c]));
         }
     bool same = b.frameSerial >= 0;
