@@ -33,7 +33,12 @@ void FingerMovements::Update(HandTarget* h) {
     const engine::Quaternion handToBone = engine::Quaternion::Inverse(handToTarget);
     for (size_t i = 0; i < slots.fingers.size(); ++i)
         Turn(handRotation, slots.fingers[i], *h->fingers.allFingers[i], chainFrom, handToBone);
-    h->fingers.DetermineFingerCurl();
+    // Then curls and swings are measured back from the same slots, as
+    // DetermineFingerCurl does through the links.
+    for (size_t i = 0; i < slots.fingers.size(); ++i) {
+        const FingerPhalanges& p = slots.fingers[i];
+        h->fingers.allFingers[i]->MeasureAt(h->isLeft, p[0].target, p[1].target, p[0].bone >= 0 && p[1].bone >= 0);
+    }
 }
 
 void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& f,

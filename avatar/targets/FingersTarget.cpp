@@ -136,17 +136,32 @@ void FingersTarget::TargetedFinger::SetSwing(float s) {
 float FingersTarget::TargetedFinger::MeasureCurl(HandTarget* h, bool needIntermediateBone) {
     engine::Transform* pt = proximal.target->transform.get();
     if (!pt || !proximal.bone->transform || (needIntermediateBone && !intermediate.bone->transform)) return 0.0f;
-    bool left = h ? h->isLeft : IsLeft(fingers);
-    if (proximal.boneId == Bone::LeftThumbProximal || proximal.boneId == Bone::RightThumbProximal)
-        return CalculateThumbCurl(h, pt->localRotation());
     engine::Transform* it = intermediate.target->transform.get();
-    if (!it) return 0.0f;
+    return CurlAt(h ? h->isLeft : IsLeft(fingers), pt->slot(), it ? it->slot() : -1);
+}
+
+float FingersTarget::TargetedFinger::CurlAt(bool left, int pt, int it) const {
+    engine::TransformStore& store = engine::TransformStore::Instance();
+    if (proximal.boneId == Bone::LeftThumbProximal || proximal.boneId == Bone::RightThumbProximal)
+        return CalculateThumbCurl(left, store.localRotation(pt));
+    if (it < 0) return 0.0f;
     // Under its proximal target, the turn between the two is its own local
     // rotation: neither world pose need be brought up to date for it.
-    const Quaternion relative =
-        it->parent() == pt ? it->localRotation() : Quaternion::Inverse(pt->rotation()) * it->rotation();
+    Quaternion relative;
+    if (store.parent(it) == pt) {
+        relative = store.localRotation(it);
+    } else {
+        store.Recompute(pt);
+        store.Recompute(it);
+        relative = Quaternion::Inverse(store.worldRotation(pt)) * store.worldRotation(it);
+    }
     float z = relative.eulerAngles().z;
     return engine::Mathf::Clamp(Normalize(left ? z : -z) / 90.0f, -0.1f, 1.0f);
+}
+
+void FingersTarget::TargetedFinger::MeasureAt(bool left, int pt, int it, bool bones) {
+    _curl = pt >= 0 && bones ? CurlAt(left, pt, it) : 0.0f;
+    SwingAt(pt);
 }
 
 float FingersTarget::TargetedFinger::GetCurl(HandTarget* h) {
@@ -159,8 +174,7 @@ float FingersTarget::TargetedFinger::GetTargetCurl(HandTarget* h) {
     return _curl;
 }
 
-float FingersTarget::TargetedFinger::CalculateThumbCurl(HandTarget* h, const Quaternion& localRotation) const {
-    bool left = h ? h->isLeft : IsLeft(fingers);
+float FingersTarget::TargetedFinger::CalculateThumbCurl(bool left, const Quaternion& localRotation) const {
     float y = (localRotation * Quaternion::Inverse(proximal.target->baseRotation)).eulerAngles().y;
     float n = Normalize(left ? -y : y);
     return engine::Mathf::Clamp(n * -2.0f / (left ? 90.0f : -90.0f) * 1.5f + 0.75f, -0.5f, 1.0f);
@@ -188,8 +202,12 @@ float FingersTarget::TargetedFinger::CalculateCurl() {
 
 float FingersTarget::TargetedFinger::GetSwing() {
     engine::Transform* pt = proximal.target->transform.get();
-    if (!fingers || !pt) return _swing = 0.0f;
-    const Quaternion& turn = pt->localRotation();
+    return SwingAt(pt ? pt->slot() : -1);
+}
+
+float FingersTarget::TargetedFinger::SwingAt(int pt) {
+    if (!fingers || pt < 0) return _swing = 0.0f;
+    const Quaternion& turn = engine::TransformStore::Instance().localRotation(pt);
     const bool thumb = isThumb();
     if (!swingKnown_ || thumb != swingOfThumb_ || std::memcmp(&turn, &swingFrom_, sizeof turn) != 0) {
         Vector3 e = turn.eulerAngles();

@@ -71,10 +71,16 @@ public:
         float GetTargetCurl(HandTarget* handTarget);
         float CalculateCurl();
         float GetSwing();
+        // The curl (bones: the proximal and intermediate bones are there) and
+        // swing measured from the proximal and intermediate targets' store
+        // slots (-1: none), as GetCurl and GetSwing do through the links.
+        void MeasureAt(bool left, int proximalTarget, int intermediateTarget, bool bones);
         engine::Vector3 right() const;
 
     private:
-        float CalculateThumbCurl(HandTarget* handTarget, const engine::Quaternion& localRotation) const;
+        float CalculateThumbCurl(bool left, const engine::Quaternion& localRotation) const;
+        float CurlAt(bool left, int proximalTarget, int intermediateTarget) const;
+        float SwingAt(int proximalTarget);
         float CalculateFingerCurl() const;
         float MeasureCurl(HandTarget* handTarget, bool needIntermediateBone);
         float _curl = 0.0f;
