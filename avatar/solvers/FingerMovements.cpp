@@ -31,47 +31,47 @@ void FingerMovements::Update(HandTarget* h) {
     // Unmeasured (all zero), the hand's offset gives no frame to chain from.
     const int chainFrom = IsUnit(handToTarget) ? slots.hand : -1;
     const engine::Quaternion handToBone = engine::Quaternion::Inverse(handToTarget);
-    for (size_t i = 0; i < slots.fingers.size(); ++i)
-        Turn(handRotation, slots.fingers[i], *h->fingers.allFingers[i], chainFrom, handToBone);
+    const engine::Quaternion fromHand = engine::Quaternion::Inverse(handToBone);
+    for (size_t i = 0; i < slots.fingers.size(); ++i) Turn(handRotation, slots.fingers[i], chainFrom, fromHand);
     // Then curls and swings are measured back from the same slots, as
     // DetermineFingerCurl does through the links.
     for (size_t i = 0; i < slots.fingers.size(); ++i) {
-        const FingerPhalanges& p = slots.fingers[i];
+        const auto& p = slots.fingers[i].phalanges;
         h->fingers.allFingers[i]->MeasureAt(h->isLeft, p[0].target, p[1].target, p[0].bone >= 0 && p[1].bone >= 0);
     }
 }
 
 void FingerMovements::UpdateFinger(const engine::Quaternion& handRotation, FingersTarget::TargetedFinger& f,
                                    const engine::Transform* hand, const engine::Quaternion& handToBone) {
-    Turn(handRotation, Gather(f), f, hand ? hand->slot() : -1, handToBone);
+    Turn(handRotation, Gather(f), hand ? hand->slot() : -1, engine::Quaternion::Inverse(handToBone));
 }
 
-FingerMovements::FingerPhalanges FingerMovements::Gather(FingersTarget::TargetedFinger& f) {
-    FingerPhalanges out;
+FingerMovements::Finger FingerMovements::Gather(FingersTarget::TargetedFinger& f) {
+    Finger out;
     FingersTarget::TargetedPhalanges* phalanges[] = {&f.proximal, &f.intermediate, &f.distal};
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = 0; i < out.phalanges.size(); ++i) {
         engine::Transform* target = phalanges[i]->target->transform.get();
         engine::Transform* bone = phalanges[i]->bone->transform.get();
-        out[i].target = target ? target->slot() : -1;
-        out[i].bone = bone ? bone->slot() : -1;
+        out.phalanges[i].target = target ? target->slot() : -1;
+        out.phalanges[i].bone = bone ? bone->slot() : -1;
+        out.toBone[i] = phalanges[i]->target->toBoneRotation;
+        if (i < out.fromBone.size()) out.fromBone[i] = engine::Quaternion::Inverse(out.toBone[i]);
     }
     return out;
 }
 
-void FingerMovements::Turn(const engine::Quaternion& handRotation, const FingerPhalanges& phalanges,
-                           FingersTarget::TargetedFinger& f, int hand, const engine::Quaternion& handToBone) {
+void FingerMovements::Turn(const engine::Quaternion& handRotation, const Finger& finger, int hand,
+                           const engine::Quaternion& fromHand) {
     engine::TransformStore& store = engine::TransformStore::Instance();
-    const engine::Quaternion* toBone[] = {&f.proximal.target->toBoneRotation, &f.intermediate.target->toBoneRotation,
-                                          &f.distal.target->toBoneRotation};
     engine::Quaternion r = handRotation;
     // The bone just turned and the rotation it was given as (world = r × that):
     // a child of it is turned locally, inverse(that) × target × toBone, which
     // is its world rotation less the parent's without reading the parent's
     // world pose back (and is the same every frame the targets hold still).
     int previous = hand;
-    engine::Quaternion previousToBone = handToBone;
-    for (size_t i = 0; i < phalanges.size(); ++i) {
-        const Phalanx& p = phalanges[i];
+    const engine::Quaternion* fromPrevious = &fromHand;
+    for (size_t i = 0; i < finger.phalanges.size(); ++i) {
+        const Phalanx& p = finger.phalanges[i];
         const bool target = p.target >= 0;
         r = target ? r * store.localRotation(p.target) : engine::Quaternion::identity;
         if (p.bone < 0) {
@@ -79,12 +79,11 @@ void FingerMovements::Turn(const engine::Quaternion& handRotation, const FingerP
             continue;
         }
         if (target && previous >= 0 && store.parent(p.bone) == previous && IsUnit(r))
-            store.SetLocalRotation(p.bone, engine::Quaternion::Inverse(previousToBone) * store.localRotation(p.target) *
-                                               *toBone[i]);
+            store.SetLocalRotation(p.bone, *fromPrevious * store.localRotation(p.target) * finger.toBone[i]);
         else
-            store.SetRotation(p.bone, r * *toBone[i]);
+            store.SetRotation(p.bone, r * finger.toBone[i]);
         previous = p.bone;
-        previousToBone = *toBone[i];
+        if (i < finger.fromBone.size()) fromPrevious = &finger.fromBone[i];
     }
 }
 

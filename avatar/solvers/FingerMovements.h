@@ -15,13 +15,20 @@ class FingerMovements {
         int target = -1;
         int bone = -1;
     };
-    using FingerPhalanges = std::array<Phalanx, 3>;
+    // A finger's phalanges with their targets' rotation offsets to their bones
+    // and the inverses of the first two, read every frame.
+    struct Finger {
+        std::array<Phalanx, 3> phalanges;
+        std::array<engine::Quaternion, 3> toBone;
+        std::array<engine::Quaternion, 2> fromBone;
+    };
 
 public:
-    // A hand's phalanx slots, kept by its hand target between frames: each
-    // is otherwise a chain of dependent loads (bone record, liveness block,
-    // handle). Valid while the store's layout serial holds, which changes
-    // with every compaction, destroy and bone link set.
+    // A hand's phalanx slots and bone offsets, kept by its hand target between
+    // frames: each slot is otherwise a chain of dependent loads (bone record,
+    // liveness block, handle), each offset a record of its own. Valid while
+    // the store's layout serial holds, which changes with every compaction,
+    // destroy, link set and offset set.
     struct Slots {
         Slots() = default;
         // A copied hand target finds its own bones.
@@ -33,7 +40,7 @@ public:
         bool known = false;
         uint32_t layout = 0;
         int hand = -1;
-        std::array<FingerPhalanges, 5> fingers;
+        std::array<Finger, 5> fingers;
     };
 
     static void Update(HandTarget* handTarget);
@@ -47,9 +54,10 @@ public:
                                                        const engine::Quaternion& parentRotation);
 
 private:
-    static FingerPhalanges Gather(FingersTarget::TargetedFinger& finger);
-    static void Turn(const engine::Quaternion& handRotation, const FingerPhalanges& phalanges,
-                     FingersTarget::TargetedFinger& finger, int hand, const engine::Quaternion& handToBone);
+    static Finger Gather(FingersTarget::TargetedFinger& finger);
+    // fromHand: the inverse of handToBone.
+    static void Turn(const engine::Quaternion& handRotation, const Finger& finger, int hand,
+                     const engine::Quaternion& fromHand);
 };
 
 } // namespace Kardel::Humanoid

@@ -21,6 +21,7 @@
 #include "avatar/tracking_data/Rotation.h"
 #include "avatar/tracking_data/TargetData.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/LinkedValue.h"
 #include "engine/core/TransformLink.h"
 
 namespace Kardel {
@@ -45,7 +46,8 @@ public:
         engine::Quaternion baseRotation = engine::Quaternion::identity;
         // Rest position in the reference's local space.
         engine::Vector3 basePosition;
-        engine::Quaternion toBoneRotation = engine::Quaternion::identity;
+        // Copied into the finger solver's table of slots: assigning it tells the store.
+        engine::LinkedValue<engine::Quaternion> toBoneRotation = engine::Quaternion::identity;
     };
 
     // The bone half: the avatar model's bone and its joint-limit settings.

@@ -169,9 +169,9 @@ TEST_F(FingersTargetTest, SolverChainsTheFingersOnTheSolvedHand) {
     EXPECT_NEAR(l->HandCurl(), 0.0f, 0.05f);
 }
 
-// The solver keeps each hand's phalanx slots between frames; after each change
-// to the hierarchy, the store's order or a bone link, every phalanx bone still
-// follows its target on the next frames.
+// The solver keeps each hand's phalanx slots and bone offsets between frames;
+// after each change to the hierarchy, the store's order, a bone link or an
+// offset, every phalanx bone still follows its target on the next frames.
 struct KeptSlotsCase {
     const char* change;
     void (*apply)(HandTarget* hand, engine::GameObject* early);
@@ -205,22 +205,31 @@ TEST_P(KeptPhalanxSlots, BonesFollowTheirTargetsAfterTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptPhalanxSlots,
-    ::testing::Values(KeptSlotsCase{"an object before the avatar destroyed",
-                                    [](HandTarget*, engine::GameObject* early) { engine::Object::Destroy(early); }},
-                      KeptSlotsCase{"a phalanx bone destroyed",
-                                    [](HandTarget* l, engine::GameObject*) {
-                                        engine::Object::Destroy(l->fingers.index.distal.bone->transform->gameObject());
-                                    }},
-                      KeptSlotsCase{"a phalanx bone re-parented onto the hand",
-                                    [](HandTarget* l, engine::GameObject*) {
-                                        l->fingers.middle.intermediate.bone->transform->SetParent(
-                                            l->hand.bone->transform.get());
-                                    }},
-                      KeptSlotsCase{"a phalanx bone linked to another transform",
-                                    [](HandTarget* l, engine::GameObject*) {
-                                        l->fingers.ring.distal.bone->transform =
-                                            engine::GameObject::Create("Spare")->transform();
-                                    }}),
+    ::testing::Values(
+        KeptSlotsCase{"an object before the avatar destroyed",
+                      [](HandTarget*, engine::GameObject* early) { engine::Object::Destroy(early); }},
+        KeptSlotsCase{"a phalanx bone destroyed",
+                      [](HandTarget* l, engine::GameObject*) {
+                          engine::Object::Destroy(l->fingers.index.distal.bone->transform->gameObject());
+                      }},
+        KeptSlotsCase{"a phalanx bone re-parented onto the hand",
+                      [](HandTarget* l, engine::GameObject*) {
+                          l->fingers.middle.intermediate.bone->transform->SetParent(l->hand.bone->transform.get());
+                      }},
+        KeptSlotsCase{"a phalanx bone linked to another transform",
+                      [](HandTarget* l, engine::GameObject*) {
+                          l->fingers.ring.distal.bone->transform = engine::GameObject::Create("Spare")->transform();
+                      }},
+        KeptSlotsCase{"a phalanx's offsets measured again",
+                      [](HandTarget* l, engine::GameObject*) {
+                          // Twisted about the line to its child, the bone keeps its
+                          // rest frame but not its offset to it.
+                          auto& p = l->fingers.little.intermediate;
+                          Transform* b = p.bone->transform.get();
+                          const Vector3 along = l->fingers.little.distal.bone->transform->position() - b->position();
+                          b->SetRotation(Quaternion::AngleAxis(40.0f, along.normalized()) * b->rotation());
+                          p.CalculateTarget2BoneRotation();
+                      }}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.change; *c; ++c)
