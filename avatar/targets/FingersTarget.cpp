@@ -140,7 +140,7 @@ float FingersTarget::TargetedFinger::MeasureCurl(HandTarget* h, bool needInterme
     return CurlAt(h ? h->isLeft : IsLeft(fingers), pt->slot(), it ? it->slot() : -1);
 }
 
-float FingersTarget::TargetedFinger::CurlAt(bool left, int pt, int it) const {
+float FingersTarget::TargetedFinger::CurlAt(bool left, int pt, int it) {
     engine::TransformStore& store = engine::TransformStore::Instance();
     if (proximal.boneId == Bone::LeftThumbProximal || proximal.boneId == Bone::RightThumbProximal)
         return CalculateThumbCurl(left, store.localRotation(pt));
@@ -155,7 +155,12 @@ float FingersTarget::TargetedFinger::CurlAt(bool left, int pt, int it) const {
         store.Recompute(it);
         relative = Quaternion::Inverse(store.worldRotation(pt)) * store.worldRotation(it);
     }
-    float z = relative.eulerAngles().z;
+    if (!curlKnown_ || std::memcmp(&relative, &curlFrom_, sizeof relative) != 0) {
+        curlZ_ = relative.eulerAngles().z;
+        curlFrom_ = relative;
+        curlKnown_ = true;
+    }
+    const float z = curlZ_;
     return engine::Mathf::Clamp(Normalize(left ? z : -z) / 90.0f, -0.1f, 1.0f);
 }
 

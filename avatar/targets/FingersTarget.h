@@ -79,7 +79,7 @@ public:
 
     private:
         float CalculateThumbCurl(bool left, const engine::Quaternion& localRotation) const;
-        float CurlAt(bool left, int proximalTarget, int intermediateTarget) const;
+        float CurlAt(bool left, int proximalTarget, int intermediateTarget);
         float SwingAt(int proximalTarget);
         float CalculateFingerCurl() const;
         float MeasureCurl(HandTarget* handTarget, bool needIntermediateBone);
@@ -91,6 +91,11 @@ public:
         float swingMeasured_ = 0.0f;
         bool swingKnown_ = false;
         bool swingOfThumb_ = false;
+        // Likewise the last turn between the proximal and intermediate targets
+        // and its angle about forward, for a finger's curl.
+        bool curlKnown_ = false;
+        float curlZ_ = 0.0f;
+        engine::Quaternion curlFrom_;
     };
 
     static const std::array<const char*, 15> boneNames;

@@ -169,6 +169,30 @@ TEST_F(FingersTargetTest, SolverChainsTheFingersOnTheSolvedHand) {
     EXPECT_NEAR(l->HandCurl(), 0.0f, 0.05f);
 }
 
+// Each frame the solver measures a finger's curl back from its targets: as
+// the curl set changes from frame to frame, the measured one follows.
+struct FollowCase {
+    bool left;
+    Finger finger;
+};
+class MeasuredCurl : public HandsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(MeasuredCurl, FollowsTheTargetsFrameByFrame) {
+    HumanoidControl* h = Avatar();
+    HandTarget* hand = GetParam().left ? Left(h) : Right(h);
+    FingersTarget::TargetedFinger* f = hand->fingers.finger(GetParam().finger);
+    for (float curl : {1.0f, 0.2f, 0.5f, 0.5f, -0.1f}) {
+        hand->SetFingerCurl(GetParam().finger, curl);
+        engine::Application::RunFrame(kFrame);
+        // The intermediate target turns 70 × (curl + 0.1) degrees from the proximal one.
+        EXPECT_NEAR(f->curl(), 70.0f * (curl + 0.1f) / 90.0f, 0.02f) << "set to " << curl;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, MeasuredCurl,
+                         ::testing::Values(FollowCase{true, Finger::Index}, FollowCase{false, Finger::Middle},
+                                           FollowCase{true, Finger::Little}));
+
 // The solver keeps each hand's phalanx slots and bone offsets between frames;
 // after each change to the hierarchy, the store's order, a bone link or an
 // offset, every phalanx bone still follows its target on the next frames.
