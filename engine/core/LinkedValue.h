@@ -1,7 +1,7 @@
 #pragma once
 // A value kept beside a TransformLink that a solver may copy into its table of
-// slots (a target's rotation offset to its bone): every assignment bumps the
-// store's layout serial as setting a link does, so such a table reads it again.
+// slots (a rotation offset to a bone): every assignment bumps the store's
+// layout serial as setting a link does, so such a table reads it again.
 #include "engine/core/TransformStore.h"
 
 namespace engine {
@@ -21,7 +21,6 @@ public:
     LinkedValue& operator=(const LinkedValue& other) { return *this = other.value_; }
 
     operator const T&() const { return value_; }
-    const T& get() const { return value_; }
 
 private:
     T value_{};
