@@ -333,6 +333,9 @@ void HumanoidControl::CalculateVelocityAcceleration() {
     engine::Transform* neck = headTarget ? headTarget->neck.target->transform.get() : nullptr;
     if (!neck) return;
     float now = engine::Time::time();
+    // The heading is dear to compute (Euler angles); the neck does not move in between.
+    float heading = 0.0f;
+    bool haveHeading = false;
     if (lastTime > 0.0f) {
         float dt = now - lastTime;
         Vector3 v = -groundVelocity;
@@ -342,14 +345,16 @@ void HumanoidControl::CalculateVelocityAcceleration() {
             // A sample without time passed would divide by zero.
             if (!(dt > 0.0f)) return;
             v = v + neck->InverseTransformDirection(d) / dt;
-            turningVelocity = Tracking::Angle::Normalize(neck->eulerAngles().y - lastHeadDirection) / dt;
+            heading = neck->eulerAngles().y;
+            haveHeading = true;
+            turningVelocity = Tracking::Angle::Normalize(heading - lastHeadDirection) / dt;
         }
         if (!isRemote) velocity = v;
     }
     lastTime = now;
     lastHeadPosition = neck->position();
     lastHeadRotation = neck->rotation();
-    lastHeadDirection = neck->eulerAngles().y;
+    lastHeadDirection = haveHeading ? heading : neck->eulerAngles().y;
 }
 
 void HumanoidControl::UpdateAnimation() {

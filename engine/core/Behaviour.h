@@ -2,6 +2,7 @@
 // A component with an enabled flag and the frame callbacks. The system's
 // behaviours derive from it; engine components that need only the flag pass
 // `false` so the frame loop does not visit them.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -39,9 +40,12 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A class without its own frame callback leaves it to these, which note
+    // that they ran: the world's frame loop then stops visiting the behaviour
+    // for it. An override never calls them.
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
@@ -76,6 +80,9 @@ private:
     bool enableCalled_ = false; // between OnEnable and OnDisable
     bool started_ = false;
     bool startQueued_ = false;
+    // Bit i: frame callback i (World::FrameCallback) is the no-op above.
+    static constexpr uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+    uint8_t lacks_ = 0;
     int slot_ = -1; // index in the world's frame list
 };
 

@@ -118,6 +118,7 @@ World::~World() {
     if (current_ == this) current_ = nullptr;
     // Memory only: TearDown ran the callbacks. Components must not call back.
     behaviours_.clear();
+    for (auto& list : frameLists_) list.clear();
     routines_.clear();
     // From the back: the objects left at the end of the run go about newest first, as they always did.
     while (!objects_.empty()) objects_.pop_back();
@@ -237,6 +238,8 @@ void World::RegisterBehaviour(Behaviour* b) {
     if (b->slot_ >= 0) return;
     b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    for (int w = 0; w < kFrameCallbacks; ++w)
+        if (!(b->lacks_ & (1u << w))) frameLists_[w].push_back(b->slot_);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
@@ -256,6 +259,11 @@ void World::CompactBehaviours() {
         }
     behaviours_.resize(out);
     removedBehaviours_ = 0;
+    // The slots moved.
+    for (auto& list : frameLists_) list.clear();
+    for (Behaviour* b : behaviours_)
+        for (int w = 0; w < kFrameCallbacks; ++w)
+            if (!(b->lacks_ & (1u << w))) frameLists_[w].push_back(b->slot_);
 }
 
 void World::QueueStart(Behaviour* b) {
@@ -931,11 +939,18 @@ void World::RunStarts() {
 }
 
 template <class Fn>
-void World::ForEachBehaviour(const char* callback, Fn&& fn) {
-    const size_t count = behaviours_.size();
+void World::ForEachBehaviour(const char* callback, FrameCallback which, Fn&& fn) {
+    std::vector<int>& list = frameLists_[which];
+    const unsigned lacks = 1u << which;
+    // Behaviours registered during the pass wait for the next one.
+    const size_t count = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->enableCalled_) continue;
+        const int slot = list[i];
+        Behaviour* b = behaviours_[slot];
+        if (!b) continue; // removed
+        list[kept++] = slot;
+        if (!b->started_ || !b->enableCalled_) continue;
         try {
             fn(b);
         } catch (const std::exception& e) {
@@ -943,7 +958,10 @@ void World::ForEachBehaviour(const char* callback, Fn&& fn) {
         } catch (...) {
             Debug::LogException(b->GetTypeName() + "." + callback, "unknown error");
         }
+        // Read again: the callback may have destroyed it.
+        if (Behaviour* after = behaviours_[slot]; !after || (after->lacks_ & lacks)) --kept;
     }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFrame(float unscaledDelta) {
@@ -965,7 +983,7 @@ void World::RunFrame(float unscaledDelta) {
         clock.fixedAccumulator -= step;
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        ForEachBehaviour("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachBehaviour("FixedUpdate", kFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(static_cast<int>(FramePhase::Physics));
         ResumeRoutines(WaitKind::FixedUpdate);
         clock.inFixedStep = false;
@@ -974,10 +992,10 @@ void World::RunFrame(float unscaledDelta) {
 
     RunHooks(static_cast<int>(FramePhase::Input));
     RunStarts();
-    ForEachBehaviour("Update", [](Behaviour* b) { b->Update(); });
+    ForEachBehaviour("Update", kUpdate, [](Behaviour* b) { b->Update(); });
     ResumeFrameRoutines();
     RunHooks(static_cast<int>(FramePhase::Animation));
-    ForEachBehaviour("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    ForEachBehaviour("LateUpdate", kLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(static_cast<int>(FramePhase::Render));
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessSceneQueue();

@@ -142,8 +142,10 @@ private:
 
     void RunHooks(int phase);
     void RunStarts();
+    // The frame callbacks by their bit in Behaviour::lacks_.
+    enum FrameCallback { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallbacks };
     template <class Fn>
-    void ForEachBehaviour(const char* callback, Fn&& fn);
+    void ForEachBehaviour(const char* callback, FrameCallback which, Fn&& fn);
     void StepRoutine(const std::shared_ptr<CoroutineState>& state);
     // Resumes until the routine waits (false) or is to finish (true).
     bool ResumeUntilWait(const std::shared_ptr<CoroutineState>& self);
@@ -173,6 +175,10 @@ private:
 
     std::vector<Behaviour*> behaviours_; // creation order; null = removed
     int removedBehaviours_ = 0;
+    // Per frame callback, the slots in behaviours_ still to visit, in creation
+    // order: a behaviour found to lack the callback leaves its list, so the
+    // pass does not read it again. Rebuilt when behaviours_ is compacted.
+    std::vector<int> frameLists_[kFrameCallbacks];
     std::vector<Ref<Behaviour>> startQueue_;
 
     std::vector<std::shared_ptr<CoroutineState>> routines_;

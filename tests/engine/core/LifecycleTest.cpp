@@ -68,6 +68,12 @@ public:
 };
 VQ_DEFINE_TYPE(SelfDestroyer)
 
+// No frame callbacks of its own.
+class Quiet : public Behaviour {
+    VQ_TYPE(Quiet, Behaviour)
+};
+VQ_DEFINE_TYPE(Quiet)
+
 class LifecycleTest : public vqtest::WorldTest {
 protected:
     void SetUp() override {
@@ -250,6 +256,37 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     Object::DestroyImmediate(go->transform());
     EXPECT_TRUE(log.Contains(LogType::Error, "Can't destroy the Transform"));
     EXPECT_NE(go->transform(), nullptr);
+}
+
+// Behaviours without frame callbacks among those with them, then most of the
+// former destroyed (the frame list is compacted and the rest move), then more
+// made: each frame every recorder gets each callback once, in creation order.
+TEST_F(LifecycleTest, FrameCallbacksReachEveryBehaviourThatHasThemAfterOthersGo) {
+    auto quiet = [](int count) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < count; ++i) made.push_back(GameObject::Create("q"));
+        for (GameObject* go : made) go->AddComponent<Quiet>();
+        return made;
+    };
+    std::vector<GameObject*> doomed = quiet(100);
+    GameObject::Create("r0")->AddComponent<Recorder>();
+    quiet(10);
+    GameObject::Create("r1")->AddComponent<Recorder>();
+    quiet(10);
+    GameObject::Create("r2")->AddComponent<Recorder>();
+    Application::RunFrame(0.02f);
+    Take();
+    for (GameObject* go : doomed) Object::DestroyImmediate(go);
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"r0.FixedUpdate", "r1.FixedUpdate", "r2.FixedUpdate", "r0.Update", "r1.Update", "r2.Update",
+                         "r0.LateUpdate", "r1.LateUpdate", "r2.LateUpdate"}));
+    quiet(200);
+    GameObject::Create("r3")->AddComponent<Recorder>();
+    Take();
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"r3.Start", "r0.FixedUpdate", "r1.FixedUpdate", "r2.FixedUpdate", "r3.FixedUpdate",
+                         "r0.Update", "r1.Update", "r2.Update", "r3.Update", "r0.LateUpdate", "r1.LateUpdate",
+                         "r2.LateUpdate", "r3.LateUpdate"}));
 }
 
 // An object's components stay in the order added, however many it holds and
