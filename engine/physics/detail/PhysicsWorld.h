@@ -418,6 +418,8 @@ private:
 
     bool dirty_ = true;
     int syncedFrame_ = -1;
+    bool posesKnown_ = false; // posesSeen_ holds the store's newest local stamp when the last sync began
+    uint64_t posesSeen_ = 0;
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     uint32_t recordsSerial_ = 0; // bumped when a record's attachment or shape may change
     bool activityKnown_ = false; // every body's active state read at activitySeen_
