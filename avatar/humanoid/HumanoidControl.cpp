@@ -425,26 +425,20 @@ float HumanoidControl::GetDistanceToGroundAt(const Vector3& position, float maxD
                                              engine::Ref<engine::Transform>& groundOut, Vector3& normal) {
     Vector3 u = up();
     normal = u;
-    int mask = engine::Physics::kDefaultRaycastLayers;
-    int noHumanoid = engine::LayerMask::NameToLayer("NoHumanoid");
-    if (noHumanoid >= 0) mask &= ~(1 << noHumanoid);
-    engine::Physics::RaycastNonAlloc(position + u * maxDistance, -u, groundHits_, 2.0f * maxDistance, mask,
-                                     engine::QueryTriggerInteraction::Ignore);
+    // The layer table is fixed, so "NoHumanoid" is always this layer.
+    const int mask = engine::Physics::kDefaultRaycastLayers & ~(1 << engine::LayerMask::kNoHumanoid);
     engine::Transform* head = headTarget ? headTarget->transform() : nullptr;
-    const engine::RaycastHit* nearest = nullptr;
-    for (const auto& hit : groundHits_) {
-        if (head && hit.transform() == head) continue;
-        // A remote avatar has no own body to skip.
-        if (!isRemote && characterRigidbody && hit.rigidbody() == characterRigidbody.get()) continue;
-        if (!nearest || hit.distance <= nearest->distance) nearest = &hit;
-    }
-    if (!nearest) {
+    // A remote avatar has no own body to skip.
+    const engine::Rigidbody* own = !isRemote && characterRigidbody ? characterRigidbody.get() : nullptr;
+    engine::RaycastHit nearest;
+    if (!engine::Physics::RaycastNearestExcept(position + u * maxDistance, -u, nearest, 2.0f * maxDistance, mask,
+                                               engine::QueryTriggerInteraction::Ignore, own, head)) {
         groundOut = nullptr;
         return -maxDistance;
     }
-    groundOut = nearest->transform();
-    normal = nearest->normal;
-    return maxDistance - nearest->distance;
+    groundOut = nearest.transform();
+    normal = nearest.normal;
+    return maxDistance - nearest.distance;
 }
 
 float HumanoidControl::GetDistanceToGroundAt(const Vector3& position, float maxDistance) {

@@ -290,8 +290,6 @@ private:
     void BuildBonesTable();
     std::unique_ptr<std::array<TargetedBone*, kBoneCount>> _bones;
     bool uprightScaleWarned_ = false;
-    // The ground probes' hit buffer, kept so the feet allocate nothing per frame.
-    std::vector<engine::RaycastHit> groundHits_;
 };
 
 } // namespace Kardel::Humanoid

@@ -93,6 +93,9 @@ public:
         newest = n;
         return true;
     }
+    // The newest local stamp given out: while it holds, no slot's local pose
+    // or link changed and no slot was added.
+    uint64_t newestLocalStamp() const { return nextLocalStamp_; }
     // Bumped whenever a parent link changes anywhere.
     uint32_t hierarchySerial() const { return hierarchySerial_; }
     // Bumped whenever a slot may have moved or been freed (compaction, a

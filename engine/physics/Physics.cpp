@@ -191,6 +191,17 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     return static_cast<int>(results.size());
 }
 
+bool Physics::RaycastNearestExcept(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                                   int layerMask, QueryTriggerInteraction query, const Rigidbody* skipBody,
+                                   const Transform* skipTransform) {
+    Vector3 dir;
+    if (!Direction(direction, dir) || !(maxDistance >= 0) || !Finite(origin)) return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncIfStale();
+    return w.RayNearest(origin, dir, w.ClipLength(ToBt(origin), ToBt(dir), maxDistance, 0),
+                        FilterFor(w, layerMask, query), skipBody, skipTransform, hit);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction query) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, query);

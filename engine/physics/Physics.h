@@ -81,6 +81,14 @@ public:
                                float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
                                QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
 
+    // The nearest hit neither on skipBody (RaycastHit::rigidbody()) nor owned
+    // by skipTransform (RaycastHit::transform()), the others not collected:
+    // the hit such a filter keeps from RaycastNonAlloc's results, the last
+    // one at the nearest distance (so the newer collider at a tie).
+    static bool RaycastNearestExcept(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                     float maxDistance, int layerMask, QueryTriggerInteraction query,
+                                     const Rigidbody* skipBody, const Transform* skipTransform);
+
     // ---- sweeps: the single forms skip colliders the shape overlaps at the
     // start; the All forms report them with point (0, 0, 0), distance 0 and
     // the normal opposite to the sweep ----

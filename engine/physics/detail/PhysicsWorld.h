@@ -327,6 +327,11 @@ public:
     float ClipLength(const btVector3& origin, const btVector3& dir, float maxDistance, float inflate);
     // The nearest hit (the older collider at a tie), or false.
     bool Ray(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f, RaycastHit& closest);
+    // The nearest hit, by distance and then the newer collider, whose
+    // RaycastHit::rigidbody() is not skipBody and transform() not
+    // skipTransform; or false.
+    bool RayNearest(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
+                    const Rigidbody* skipBody, const Transform* skipTransform, RaycastHit& nearest);
     // Every collider hit, each at its nearest point, in no order.
     void RayAll(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
                 std::vector<RaycastHit>& out);
@@ -418,6 +423,8 @@ private:
 
     bool dirty_ = true;
     int syncedFrame_ = -1;
+    bool posesKnown_ = false; // posesSeen_ holds the store's newest local stamp when the last sync began
+    uint64_t posesSeen_ = 0;
     int bodiesEpoch_ = 0;        // bumped when bodies come, go or change their active state
     uint32_t recordsSerial_ = 0; // bumped when a record's attachment or shape may change
     bool activityKnown_ = false; // every body's active state read at activitySeen_

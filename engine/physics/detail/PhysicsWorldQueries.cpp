@@ -253,6 +253,28 @@ bool PhysicsWorld::Ray(const Vector3& origin, const Vector3& dir, float length, 
     return found;
 }
 
+bool PhysicsWorld::RayNearest(const Vector3& origin, const Vector3& dir, float length, const QueryFilter& f,
+                              const Rigidbody* skipBody, const Transform* skipTransform, RaycastHit& nearest) {
+    // Every hit is looked at, as RayAll does: a nearer fraction can round to
+    // the same distance, where the newer collider wins.
+    float reach = 1.0f;
+    bool found = false;
+    int nearestId = 0;
+    RayHits(origin, dir, length, f, reach, [&](const ColliderRec& c, float, const RaycastHit& h) {
+        if (found && (h.distance > nearest.distance || (h.distance == nearest.distance && c.id < nearestId))) return;
+        // Only a hit that would be the nearest is asked for its body.
+        if (skipBody || skipTransform) {
+            Rigidbody* rb = c.collider->attachedRigidbody();
+            if (skipBody && rb == skipBody) return;
+            if (skipTransform && (rb ? rb->transform() : c.collider->transform()) == skipTransform) return;
+        }
+        nearest = h;
+        nearestId = c.id;
+        found = true;
+    });
+    return found;
+}
+
 void PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float length,
                          const QueryFilter& f, bool all, bool reportInitial, std::vector<RaycastHit>& out) {
     btTransform to = from;

@@ -17,12 +17,23 @@ void PhysicsWorld::SyncIfStale() {
 }
 
 void PhysicsWorld::Sync() {
-    dirty_ = false;
     syncedFrame_ = Time::frameCount();
+    // No physics component or setting was touched, no local pose or link
+    // changed anywhere, nor any object's active state, layer or components,
+    // since the last sync: it would find everything as it left it (the
+    // step's sync right after the queries' one, when nothing moved between).
+    const uint64_t newest = TransformStore::Instance().newestLocalStamp();
+    const uint32_t activity = World::Instance().activitySerial();
+    const uint32_t objects = World::Instance().objectsSerial();
+    if (!dirty_ && posesKnown_ && newest == posesSeen_ && activityKnown_ && activity == activitySeen_ &&
+        objectsKnown_ && objects == objectsSeen_)
+        return;
+    dirty_ = false;
+    posesKnown_ = true;
+    posesSeen_ = newest;
 
     // Bodies change their active state only with the world's serial, or
     // when they come.
-    const uint32_t activity = World::Instance().activitySerial();
     if (!activityKnown_ || activity != activitySeen_) {
         activitySeen_ = activity;
         activityKnown_ = true;
@@ -41,7 +52,6 @@ void PhysicsWorld::Sync() {
     }
 
     // Layers and component lists change only with the world's serial.
-    const uint32_t objects = World::Instance().objectsSerial();
     listenKnown_ = objectsKnown_ && objects == objectsSeen_;
     objectsSeen_ = objects;
     objectsKnown_ = true;

@@ -148,6 +148,58 @@ TEST_F(QueryTest, RaycastNonAllocFillsTheCallersBufferInTheSameOrder) {
     EXPECT_TRUE(buffer.empty());
 }
 
+// The nearest hit past a skipped body or transform is the one a filter over
+// RaycastNonAlloc's results keeps: the last at the nearest distance.
+TEST_F(QueryTest, RaycastNearestExceptKeepsWhatAFilterOverAllHitsKeeps) {
+    auto* twin = Box("Twin", {5, 0, 0}); // made after "Near", in the same place
+    Transform* body = GameObject::Find("Body")->transform();
+    const Rigidbody* rb = body->gameObject()->GetComponent<Rigidbody>();
+    Transform* part = GameObject::Find("Part")->transform();
+    struct Case {
+        const char* what;
+        float fromX;
+        int mask;
+        QueryTriggerInteraction query;
+        const Rigidbody* skipBody;
+        const Transform* skipTransform;
+        const char* expected; // null: no hit
+    };
+    const auto collide = QueryTriggerInteraction::Collide, ignore = QueryTriggerInteraction::Ignore;
+    const Case cases[] = {
+        {"a tie goes to the newer collider", 0, ~0, collide, nullptr, nullptr, "Twin"},
+        {"the newer one skipped", 0, ~0, collide, nullptr, twin->transform(), "Near"},
+        {"the default layer masked out", 0, ~1, collide, nullptr, nullptr, "Magnify"},
+        {"a trigger hit", 12, ~0, collide, nullptr, nullptr, "Zone"},
+        {"triggers ignored", 12, ~0, ignore, nullptr, nullptr, "Part"},
+        {"the body skipped", 16, ~0, ignore, rb, nullptr, nullptr},
+        {"the body's transform skipped", 16, ~0, ignore, nullptr, body, nullptr},
+        {"a part's own transform is not what its hit reports", 16, ~0, ignore, nullptr, part, "Part"},
+        {"nothing ahead", 25, ~0, collide, nullptr, nullptr, nullptr},
+    };
+    std::vector<RaycastHit> all;
+    for (const Case& c : cases) {
+        const Vector3 from(c.fromX, 0, 0);
+        Physics::RaycastNonAlloc(from, Vector3::right, all, 100, c.mask, c.query);
+        const RaycastHit* kept = nullptr;
+        for (const RaycastHit& h : all) {
+            if (c.skipTransform && h.transform() == c.skipTransform) continue;
+            if (c.skipBody && h.rigidbody() == c.skipBody) continue;
+            if (!kept || h.distance <= kept->distance) kept = &h;
+        }
+        RaycastHit hit;
+        const bool found =
+            Physics::RaycastNearestExcept(from, Vector3::right, hit, 100, c.mask, c.query, c.skipBody, c.skipTransform);
+        ASSERT_EQ(found, c.expected != nullptr) << c.what;
+        ASSERT_EQ(kept != nullptr, found) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expected) << c.what;
+        EXPECT_EQ(hit.collider, kept->collider) << c.what;
+        EXPECT_EQ(hit.distance, kept->distance) << c.what;
+        EXPECT_EQ(hit.point, kept->point) << c.what;
+        EXPECT_EQ(hit.normal, kept->normal) << c.what;
+    }
+}
+
 TEST_F(QueryTest, RaycastAllReportsEachColliderOnce) {
     auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, ~0);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"Near", "Magnify", "Zone", "Part"}));

@@ -4,6 +4,7 @@
 
 #include "PhysicsTest.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/World.h"
 #include "engine/physics/FixedJoint.h"
 
@@ -477,6 +478,99 @@ TEST_F(RigidbodyTest, RaysRightAfterAStepFindBodiesWhereTheStepLeftThem) {
         }
     }
     EXPECT_TRUE(struckMoved) << "the ball was struck";
+}
+
+// Runs a query in its FixedUpdate, which syncs the world, then a change, all
+// before the step that follows.
+class QueryThenChange : public Behaviour {
+public:
+    std::function<void()> change;
+    void FixedUpdate() override {
+        Physics::Raycast(Vector3(0, 50, -50), Vector3::down, 100.0f);
+        if (change) change();
+        change = nullptr;
+    }
+};
+
+// The step's sync follows the queries' one in the same frame: whatever
+// changes between the two must reach the step, which then meets it.
+TEST_F(RigidbodyTest, TheStepSeesWhatChangedAfterTheFramesQueries) {
+    Physics::SetGravity({0, 0, 0});
+    constexpr int kApart = 9; // a layer rays see, ignored with the default one
+    Physics::IgnoreLayerCollision(LayerMask::kDefault, kApart);
+    auto* changer = GameObject::Create("Changer")->AddComponent<QueryThenChange>();
+    struct Case {
+        const char* what;
+        // Places a ball at `at` and a wall beside it that does not yet touch
+        // it; returns the change that brings them together.
+        std::function<std::function<void()>(GameObject* ball, GameObject* wall, const Vector3& at)> setUp;
+    };
+    const Case cases[] = {
+        {"the wall moved by its transform",
+         [](GameObject*, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(3, 0, 0));
+             return [=] { wall->transform()->SetPosition(at + Vector3(0.95f, 0, 0)); };
+         }},
+        {"the ball moved by its transform",
+         [](GameObject* ball, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(3, 0, 0));
+             return [=] { ball->transform()->SetPosition(at + Vector3(2.05f, 0, 0)); };
+         }},
+        {"the wall grew",
+         [](GameObject*, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(2, 0, 0));
+             return [=] { wall->GetComponent<BoxCollider>()->SetSize({3.1f, 1, 1}); };
+         }},
+        {"the wall came to the ball's layer",
+         [](GameObject*, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(0.95f, 0, 0));
+             wall->SetLayer(kApart);
+             return [=] { wall->SetLayer(LayerMask::kDefault); };
+         }},
+        {"the wall was switched on",
+         [](GameObject*, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(0.95f, 0, 0));
+             wall->SetActive(false);
+             return [=] { wall->SetActive(true); };
+         }},
+        {"the ball's parent was switched on",
+         [](GameObject* ball, GameObject* wall, const Vector3& at) {
+             wall->transform()->SetPosition(at + Vector3(0.95f, 0, 0));
+             auto* holder = GameObject::Create("Holder");
+             ball->transform()->SetParent(holder->transform(), true);
+             holder->SetActive(false);
+             return [=] { holder->SetActive(true); };
+         }},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const Vector3 at(10.0f * static_cast<float>(row++), 0, 0);
+        auto* ball = Ball("Ball", at, 0.5f);
+        ball->AddComponent<Rigidbody>();
+        auto* heard = ball->AddComponent<Recorder>();
+        auto* wall = Box("Wall", at);
+        std::function<void()> change = c.setUp(ball, wall, at);
+        Step(2);
+        ASSERT_EQ(heard->Count("OnCollisionEnter"), 0) << c.what;
+        changer->change = change;
+        Step(1);
+        EXPECT_EQ(heard->Count("OnCollisionEnter"), 1) << c.what << ": met in the step right after the change";
+    }
+}
+
+// A body with no collider of its own hears of its object switched off only
+// through the object's active state.
+TEST_F(RigidbodyTest, ABodySwitchedOffAfterTheFramesQueriesStopsInThatStep) {
+    auto* go = GameObject::Create("Weight");
+    go->transform()->SetPosition({0, 5, 0});
+    go->AddComponent<Rigidbody>();
+    auto* changer = GameObject::Create("Changer")->AddComponent<QueryThenChange>();
+    Step(3);
+    const Vector3 before = go->transform()->position();
+    ASSERT_LT(before.y, 5.0f) << "falling";
+    changer->change = [go] { go->SetActive(false); };
+    Step(1);
+    EXPECT_EQ(go->transform()->position().y, before.y);
 }
 
 TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheSimulation) {
