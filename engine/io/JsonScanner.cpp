@@ -121,8 +121,9 @@ constexpr HalfBlockKeeps kKeeps = [] {
 bool HasByteShuffle() { return __builtin_cpu_supports("ssse3"); }
 
 // Writes each block at `p` that holds escaped quotes and nothing else but
-// plain bytes to `w` without the backslashes, while a second block fits
-// before `wordEnd` (each store writes eight bytes, some past what it keeps).
+// plain bytes (and maybe a backslash last) to `w` without the backslashes,
+// while a second block fits before `wordEnd` (each store writes eight bytes,
+// some past what it keeps).
 __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w, const char* wordEnd);
 #endif
 
@@ -140,7 +141,8 @@ __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w,
     char* out = w;
     while (wordEnd - q >= 2 * kBlock) {
         const BlockStops stops(q);
-        if (!stops.OnlyEscapedQuotes()) break;
+        // A backslash that ends the block is left out and read again with the next block.
+        if (stops.others || stops.quotes != ((stops.backslashes << 1) & 0xFFFF)) break;
         const unsigned low = stops.backslashes & 0xFF;
         const unsigned high = stops.backslashes >> 8;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
@@ -151,7 +153,7 @@ __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w,
         out += kKeeps.counts[low];
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(kept, kept));
         out += kKeeps.counts[high];
-        q += kBlock;
+        q += kBlock - (stops.backslashes >> 15);
     }
     p = q;
     w = out;
@@ -257,6 +259,13 @@ bool JsonScanner::ReadBool(bool& out) {
 }
 
 bool JsonScanner::StringBody(std::string& out) {
+    // Most strings hold no escape and nothing past ASCII: taken as they are.
+    const char* run = PlainRunEnd(p_, end_);
+    if (run < end_ && *run == '"') {
+        out.append(p_, run);
+        p_ = run + 1;
+        return true;
+    }
     // The closing quote is the first one after an even run of backslashes;
     // the raw text up to it bounds the decoded length.
     const char* close = p_;
