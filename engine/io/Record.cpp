@@ -328,7 +328,9 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     if (!scanner.Consume('}')) {
         do {
             size_t index = next;
-            if (next >= count || !scanner.ConsumeText(fields[next].quotedKey)) {
+            // Written records hold no space before a key: one spaced is found the longer way.
+            if (next >= count ||
+                !(scanner.ConsumeExact(fields[next].quotedKey) || scanner.ConsumeText(fields[next].quotedKey))) {
                 std::string_view key;
                 if (!scanner.ReadKey(scratch, key)) return false;
                 const RecordField* field =
