@@ -140,12 +140,18 @@ __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w,
     const char* q = p;
     char* out = w;
     while (wordEnd - q >= 2 * kBlock) {
-        const BlockStops stops(q);
-        // A backslash that ends the block is left out and read again with the next block.
-        if (stops.others || stops.quotes != ((stops.backslashes << 1) & 0xFFFF)) break;
-        const unsigned low = stops.backslashes & 0xFF;
-        const unsigned high = stops.backslashes >> 8;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+        // Every quote right after a backslash, every backslash right before a
+        // quote or last (left out, read again with the next block), nothing
+        // else that stops a run (as signed bytes, controls and bytes from 0x80 are below 0x20).
+        const __m128i odd =
+            _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_xor_si128(quotes, _mm_slli_si128(escapes, 1)));
+        if (_mm_movemask_epi8(odd)) break;
+        const auto backslashes = static_cast<unsigned>(_mm_movemask_epi8(escapes));
+        const unsigned low = backslashes & 0xFF;
+        const unsigned high = backslashes >> 8;
         const __m128i order = _mm_set_epi64x(static_cast<long long>(kKeeps.indices[high] + 0x0808080808080808ULL),
                                              static_cast<long long>(kKeeps.indices[low]));
         const __m128i kept = _mm_shuffle_epi8(bytes, order);
@@ -153,7 +159,7 @@ __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w,
         out += kKeeps.counts[low];
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(kept, kept));
         out += kKeeps.counts[high];
-        q += kBlock - (stops.backslashes >> 15);
+        q += kBlock - (backslashes >> 15);
     }
     p = q;
     w = out;
