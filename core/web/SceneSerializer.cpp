@@ -266,6 +266,9 @@ void SceneSerializer::Rebuild(int generation, const std::string& name,
     AssetLoader* loader = AssetLoader::Instance();
     std::vector<std::shared_ptr<AbstractCommand>> commands;
     std::unordered_set<std::string> missing;
+    // Records of one kind come in runs: the route is looked up once per run.
+    std::string keyword;
+    const CommandRoute* route = nullptr;
     for (const auto& record : records) {
         // A model whose bundle did not come is added all the same: its record
         // stays in the plan (a later save writes it back) and its model is made
@@ -274,8 +277,11 @@ void SceneSerializer::Rebuild(int generation, const std::string& name,
             if (loader && !loader->AlreadyLoaded(bundle->url) && missing.insert(bundle->url).second)
                 engine::Debug::LogError("LoadScene: the bundle " + bundle->url +
                                         " did not load; its models are kept without it.");
-        const std::string keyword = store->RebuildKeyword(*record);
-        const CommandRoute* route = CommandRoutes::Find(keyword);
+        std::string next = store->RebuildKeyword(*record);
+        if (next != keyword || !route) {
+            keyword = std::move(next);
+            route = CommandRoutes::Find(keyword);
+        }
         if (!route || !route->build) continue;
         if (std::shared_ptr<AbstractCommand> command = route->build(record, {})) commands.push_back(command);
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace engine {
@@ -91,6 +92,41 @@ struct BlockStops {
     int FirstStop() const { return std::countr_zero(quotes | backslashes | others | (1U << kBlock)); }
 };
 
+// Runs of blocks whose only stops are escaped quotes, with a byte shuffle
+// where the processor has one: each half block's bytes other than the
+// backslashes are gathered by a table of their indices and stored at once.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VQ_SHUFFLE_DECODE 1
+struct HalfBlockKeeps {
+    uint64_t indices[256]; // for each mask of backslashes: the kept bytes' indices, in order
+    uint8_t counts[256];
+};
+constexpr HalfBlockKeeps kKeeps = [] {
+    HalfBlockKeeps keeps{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        uint64_t indices = 0x8080808080808080ULL; // past the kept bytes: zeros
+        unsigned kept = 0;
+        for (unsigned i = 0; i < 8; ++i)
+            if (!(mask & (1U << i))) {
+                indices &= ~(uint64_t{0xFF} << (8 * kept));
+                indices |= uint64_t{i} << (8 * kept);
+                ++kept;
+            }
+        keeps.indices[mask] = indices;
+        keeps.counts[mask] = static_cast<uint8_t>(kept);
+    }
+    return keeps;
+}();
+
+bool HasByteShuffle() { return __builtin_cpu_supports("ssse3"); }
+
+// Writes each block at `p` that holds escaped quotes and nothing else but
+// plain bytes (and maybe a backslash last) to `w` without the backslashes,
+// while a second block fits before `wordEnd` (each store writes eight bytes,
+// some past what it keeps).
+__attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w, const char* wordEnd);
+#endif
+
 // The index of the first byte of the block at `p` that is not plain, or kBlock.
 inline int FirstNotPlain(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -99,6 +135,36 @@ inline int FirstNotPlain(const char* p) {
                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
     return std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(stop)) | (1U << kBlock));
 }
+#if defined(VQ_SHUFFLE_DECODE)
+__attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w, const char* wordEnd) {
+    const char* q = p;
+    char* out = w;
+    while (wordEnd - q >= 2 * kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+        // Every quote right after a backslash, every backslash right before a
+        // quote or last (left out, read again with the next block), nothing
+        // else that stops a run (as signed bytes, controls and bytes from 0x80 are below 0x20).
+        const __m128i odd =
+            _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_xor_si128(quotes, _mm_slli_si128(escapes, 1)));
+        if (_mm_movemask_epi8(odd)) break;
+        const auto backslashes = static_cast<unsigned>(_mm_movemask_epi8(escapes));
+        const unsigned low = backslashes & 0xFF;
+        const unsigned high = backslashes >> 8;
+        const __m128i order = _mm_set_epi64x(static_cast<long long>(kKeeps.indices[high] + 0x0808080808080808ULL),
+                                             static_cast<long long>(kKeeps.indices[low]));
+        const __m128i kept = _mm_shuffle_epi8(bytes, order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), kept);
+        out += kKeeps.counts[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(kept, kept));
+        out += kKeeps.counts[high];
+        q += kBlock - (backslashes >> 15);
+    }
+    p = q;
+    w = out;
+}
+#endif
 #elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr std::ptrdiff_t kBlock = 8;
 
@@ -199,6 +265,13 @@ bool JsonScanner::ReadBool(bool& out) {
 }
 
 bool JsonScanner::StringBody(std::string& out) {
+    // Most strings hold no escape and nothing past ASCII: taken as they are.
+    const char* run = PlainRunEnd(p_, end_);
+    if (run < end_ && *run == '"') {
+        out.append(p_, run);
+        p_ = run + 1;
+        return true;
+    }
     // The closing quote is the first one after an even run of backslashes;
     // the raw text up to it bounds the decoded length.
     const char* close = p_;
@@ -223,6 +296,9 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
     const char* p = p_;
     const char* const end = end_;
     char* w = out;
+#if defined(VQ_SHUFFLE_DECODE)
+    const bool shuffle = HasByteShuffle();
+#endif
     for (;;) {
         if constexpr (kBlock > 0) {
             while (wordEnd - p >= kBlock) {
@@ -233,6 +309,12 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
                 // second block must fit before `wordEnd`.
                 const BlockStops stops(p);
                 if (wordEnd - p >= 2 * kBlock && stops.OnlyEscapedQuotes()) {
+#if defined(VQ_SHUFFLE_DECODE)
+                    if (shuffle) {
+                        DropQuoteEscapes(p, w, wordEnd);
+                        continue;
+                    }
+#endif
                     const char* from = p;
                     for (unsigned b = stops.backslashes; b; b &= b - 1) {
                         const char* backslash = p + std::countr_zero(b);

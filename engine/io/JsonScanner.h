@@ -6,6 +6,7 @@
 // duplicate key, nesting past the limit, numbers it cannot convert exactly
 // as the tree does) makes it give up, so the caller reads the tree and
 // reports that reader's error. A give-up leaves the cursor anywhere.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,16 @@ public:
         p_ += text.size();
         return true;
     }
+    // Consumes `text` when it comes next, byte for byte, with no whitespace before it.
+    bool ConsumeExact(std::string_view text) {
+        if (static_cast<size_t>(end_ - p_) < text.size() || !SameBytes(p_, text.data(), text.size())) return false;
+        p_ += text.size();
+        return true;
+    }
+    // Where the cursor is, to come back to it after a read that gave up
+    // (Rewind leaves the depths alone: only reads that keep them balanced may be undone).
+    const char* position() const { return p_; }
+    void Rewind(const char* position) { p_ = position; }
     // Skips JSON whitespace; true when the next character is `c` (not consumed).
     bool Peek(char c) {
         SkipSpace();
@@ -126,10 +137,22 @@ private:
             ++p_;
     }
     bool Literal(std::string_view word);
+    // Bytes that may go on a number after its first digit.
+    static constexpr auto kInNumber = [] {
+        std::array<bool, 256> in{};
+        for (int c = '0'; c <= '9'; ++c) in[static_cast<size_t>(c)] = true;
+        in['.'] = in['e'] = in['E'] = true;
+        return in;
+    }();
     // A whole number of at most 15 digits (exact as a double), consumed; false,
     // and nothing consumed, for any other number token, which NumberToken reads.
     bool ShortWhole(long long& out) {
         SkipSpace();
+        // Most are one digit before a comma or a brace.
+        if (end_ - p_ >= 2 && static_cast<unsigned>(*p_ - '0') < 10 && !kInNumber[static_cast<unsigned char>(p_[1])]) {
+            out = *p_++ - '0';
+            return true;
+        }
         const char* q = p_;
         const bool negative = q < end_ && *q == '-';
         if (negative) ++q;

@@ -124,6 +124,23 @@ void RecordClass::Finish() {
     }
 }
 
+const int32_t* RecordClass::MeasureOffsets(Record& record) const {
+    auto fresh = std::make_unique<int32_t[]>(fields_.size() + 1);
+    const char* base = reinterpret_cast<const char*>(&record);
+    bool floats = !fields_.empty();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        fresh[i] =
+            fields_[i].address ? static_cast<int32_t>(static_cast<const char*>(fields_[i].address(record)) - base) : -1;
+        floats = floats && fields_[i].direct == DirectKind::Float && fresh[i] >= 0;
+    }
+    // The slot after the last field tells whether every field is a float read in place.
+    fresh[fields_.size()] = floats ? 1 : 0;
+    // Readers on two threads may both measure; the first to publish wins.
+    const int32_t* published = nullptr;
+    if (offsets_.compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel)) return fresh.release();
+    return published;
+}
+
 RecordRegistry& RecordRegistry::Instance() {
     static RecordRegistry registry;
     return registry;
@@ -233,8 +250,63 @@ bool ReadRecordObject(const RecordClass& type, const Json& json, Record& record,
     return true;
 }
 
+namespace {
+
+// One field's value at the cursor: in place where the class knows the
+// member's place, else through its scan function.
+bool ScanField(const RecordField& field, int32_t offset, JsonScanner& scanner, Record& record) {
+    if (offset >= 0) {
+        char* at = reinterpret_cast<char*>(&record) + offset;
+        switch (field.direct) {
+        case DirectKind::None:
+            break;
+        case DirectKind::Bool:
+            return JsonField<bool>::Scan(scanner, *reinterpret_cast<bool*>(at));
+        case DirectKind::Int:
+            return JsonField<int>::Scan(scanner, *reinterpret_cast<int*>(at));
+        case DirectKind::Float:
+            return JsonField<float>::Scan(scanner, *reinterpret_cast<float*>(at));
+        case DirectKind::Double:
+            return JsonField<double>::Scan(scanner, *reinterpret_cast<double*>(at));
+        case DirectKind::String:
+            return JsonField<std::string>::Scan(scanner, *reinterpret_cast<std::string*>(at));
+        case DirectKind::Value:
+            // A null sets the held record's defaults, which takes its type.
+            if (!scanner.Peek('n')) return ScanRecordObject(*field.valueClass, scanner, *reinterpret_cast<Record*>(at));
+            break;
+        }
+    }
+    return field.scan && field.scan(record, scanner);
+}
+
+// A record of floats alone (a vector, a rotation) as the writer writes it:
+// every key in field order, no space before a key. False for anything else,
+// leaving the cursor anywhere.
+bool ScanFloatsAsWritten(const std::vector<RecordField>& fields, const int32_t* offsets, JsonScanner& scanner,
+                         Record& record) {
+    char* base = reinterpret_cast<char*>(&record);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if ((i && !scanner.Consume(',')) || !scanner.ConsumeExact(fields[i].quotedKey) ||
+            !scanner.ReadFloat(*reinterpret_cast<float*>(base + offsets[i])))
+            return false;
+    return scanner.Consume('}');
+}
+
+} // namespace
+
 bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record) {
     if (!scanner.Consume('{') || scanner.recordDepth >= 200 || !scanner.Enter()) return false;
+    const int32_t* offsets = type.DirectOffsets(record);
+    if (offsets[type.fields().size()]) {
+        // Small records of floats are most of a written plan's values; any
+        // other text is read again below from the same place.
+        const char* start = scanner.position();
+        if (ScanFloatsAsWritten(type.fields(), offsets, scanner, record)) {
+            scanner.Leave();
+            return true;
+        }
+        scanner.Rewind(start);
+    }
     ++scanner.recordDepth;
     // Fields seen, to refuse duplicate keys; other keys (lenient reads) by name.
     const size_t count = type.fields().size();
@@ -256,7 +328,9 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     if (!scanner.Consume('}')) {
         do {
             size_t index = next;
-            if (next >= count || !scanner.ConsumeText(fields[next].quotedKey)) {
+            // Written records hold no space before a key: one spaced is found the longer way.
+            if (next >= count ||
+                !(scanner.ConsumeExact(fields[next].quotedKey) || scanner.ConsumeText(fields[next].quotedKey))) {
                 std::string_view key;
                 if (!scanner.ReadKey(scratch, key)) return false;
                 const RecordField* field =
@@ -274,8 +348,7 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
             const uint64_t bit = uint64_t{1} << (index % 64);
             if (seen[index / 64] & bit) return false;
             seen[index / 64] |= bit;
-            const RecordField& field = fields[index];
-            if (!field.scan || !field.scan(record, scanner)) return false;
+            if (!ScanField(fields[index], offsets[index], scanner, record)) return false;
         } while (scanner.Consume(','));
         if (!scanner.Consume('}')) return false;
     }

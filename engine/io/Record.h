@@ -78,6 +78,8 @@ struct CloneContext {
     std::shared_ptr<Record> CopyOf(const std::shared_ptr<Record>& original);
 };
 
+enum class DirectKind : uint8_t { None, Bool, Int, Float, Double, String, Value };
+
 // How a field acts on its record; every function is given the whole record.
 struct RecordField {
     std::string name;
@@ -88,6 +90,12 @@ struct RecordField {
     // The quick reader's read of the value at the cursor (JsonScanner.h); empty
     // where only the tree reader reads the field.
     std::function<bool(Record&, JsonScanner&)> scan;
+    // A public member of one of these kinds is read in place by the quick
+    // reader, as `scan` reads it, once the class knows where it lies
+    // (RecordClass::DirectOffsets); `scan` still reads a held record's null.
+    DirectKind direct = DirectKind::None;
+    const RecordClass* valueClass = nullptr; // DirectKind::Value: the held record's class
+    std::function<void*(Record&)> address;   // the member (a held record: its Record part)
     // Merge of one top-level value; `changed` stays false when the value leaves the field alone.
     std::function<bool(Record&, const Json&, JsonReadContext&)> merge;
     std::function<void(const Record&, std::string&)> write;
@@ -103,6 +111,7 @@ struct RecordField {
 class RecordClass {
 public:
     RecordClass(std::string name, const RecordClass* base) : name_(std::move(name)), base_(base) {}
+    ~RecordClass() { delete[] offsets_.load(); }
     RecordClass(const RecordClass&) = delete;
     RecordClass& operator=(const RecordClass&) = delete;
 
@@ -151,6 +160,13 @@ public:
     // another one, as command lists do, each in its own order.
     size_t KeyAfter(size_t field) const { return keyAfter_[field].load(std::memory_order_relaxed); }
     void SetKeyAfter(size_t field, size_t next) const { keyAfter_[field].store(next, std::memory_order_relaxed); }
+    // Where each field read in place lies from a record's Record part, -1
+    // for the others; measured on the first record asked about, which must
+    // be of this class's C++ type (or derived from it: the place is the same).
+    const int32_t* DirectOffsets(Record& record) const {
+        const int32_t* known = offsets_.load(std::memory_order_acquire);
+        return known ? known : MeasureOffsets(record);
+    }
 
 private:
     std::string name_;
@@ -167,6 +183,8 @@ private:
     std::unordered_map<std::string_view, size_t, NameHash> index_;
     std::vector<size_t> heapFields_; // the fields with a heapBytes, which counting a record calls
     mutable std::unique_ptr<std::atomic<size_t>[]> keyAfter_; // fields + 1 guesses (readers may be on any thread)
+    const int32_t* MeasureOffsets(Record& record) const;
+    mutable std::atomic<const int32_t*> offsets_{nullptr}; // owned; set once
     const RecordField* classTypeField_ = nullptr;
     size_t instanceBytes_ = 0;
     std::function<std::unique_ptr<Record>()> create_;
@@ -257,6 +275,26 @@ template <class R>
 struct MayHoldHeap<std::shared_ptr<R>> : std::true_type {};
 template <class E>
 struct MayHoldHeap<std::vector<E>> : std::true_type {};
+} // namespace detail
+
+namespace detail {
+template <class F>
+constexpr DirectKind DirectKindOf() {
+    if constexpr (std::is_same_v<F, bool>)
+        return DirectKind::Bool;
+    else if constexpr (std::is_same_v<F, int>)
+        return DirectKind::Int;
+    else if constexpr (std::is_same_v<F, float>)
+        return DirectKind::Float;
+    else if constexpr (std::is_same_v<F, double>)
+        return DirectKind::Double;
+    else if constexpr (std::is_same_v<F, std::string>)
+        return DirectKind::String;
+    else if constexpr (std::is_base_of_v<Record, F>)
+        return DirectKind::Value;
+    else
+        return DirectKind::None;
+}
 } // namespace detail
 
 template <class T, class = void>
@@ -570,6 +608,15 @@ public:
         f.merge = [member](Record& r, const Json& j, JsonReadContext& c) { return J::Merge(j, Get(r).*member, c); };
         f.write = [member](const Record& r, std::string& out) { J::Write(Get(r).*member, out); };
         f.rebind = [member](Record& r, CloneContext& c) { J::Rebind(Get(r).*member, c); };
+        f.direct = detail::DirectKindOf<F>();
+        if (f.direct != DirectKind::None) {
+            if constexpr (std::is_base_of_v<Record, F>) {
+                f.valueClass = &F::StaticRecordClass();
+                f.address = [member](Record& r) -> void* { return static_cast<Record*>(&(Get(r).*member)); };
+            } else {
+                f.address = [member](Record& r) -> void* { return &(Get(r).*member); };
+            }
+        }
         if constexpr (detail::MayHoldHeap<F>::value) {
             // A record held by value is of its own class: when that class keeps
             // nothing outside itself (a vector's numbers), neither does the field.
