@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <utility>
 
@@ -234,15 +235,34 @@ void World::ForEachGameObject(const std::function<bool(GameObject*)>& visit, boo
 // ---- kinds looked for every frame ----
 
 void World::AddToKindLists(Component* c) {
-    const TypeInfo& type = c->GetType();
-    for (KindList& list : kindLists_)
-        if (type.IsA(*list.kind)) list.components.emplace_back(c);
+    const TypeInfo* type = &c->GetType();
+    KindMemo& memo = kindMemo_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kindMemo_.size()];
+    if (memo.type != type) {
+        memo.type = type;
+        memo.lists = 0;
+        for (size_t k = 0; k < kindLists_.size(); ++k)
+            if (type->IsA(*kindLists_[k].kind)) memo.lists |= uint32_t{1} << k;
+    }
+    for (uint32_t lists = memo.lists; lists; lists &= lists - 1)
+        kindLists_[static_cast<size_t>(std::countr_zero(lists))].components.emplace_back(c);
 }
 
 std::vector<Component*> World::ComponentsOfKind(const TypeInfo& kind, bool includeInactive) {
     auto list = std::find_if(kindLists_.begin(), kindLists_.end(), [&](const KindList& l) { return l.kind == &kind; });
     if (list == kindLists_.end()) {
+        if (kindLists_.size() == 32) { // no bit left for it: walked for
+            std::vector<Component*> out;
+            ForEachGameObject(
+                [&](GameObject* go) {
+                    for (const auto& c : go->components_)
+                        if (c->GetType().IsA(kind)) out.push_back(c.get());
+                    return true;
+                },
+                includeInactive);
+            return out;
+        }
         kindLists_.push_back({&kind, {}});
+        kindMemo_ = {};
         list = std::prev(kindLists_.end());
         for (const auto& go : objects_)
             if (!go->isTemplate_)

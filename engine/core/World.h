@@ -1,6 +1,7 @@
 #pragma once
 // Everything that lives for one run: scenes, objects, the frame list, routines,
 // time and hooks. Tests make a fresh one with World::Reset().
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -180,6 +181,14 @@ private:
         std::vector<Ref<Component>> components; // attach order; a destroyed one reads null
     };
     std::vector<KindList> kindLists_;
+    // Which lists a component type goes to, remembered per type (bit k: list
+    // k): walking a type's bases at every attachment costs more than the
+    // look-ups save. Forgotten whenever a list is added.
+    struct KindMemo {
+        const TypeInfo* type = nullptr;
+        uint32_t lists = 0;
+    };
+    std::array<KindMemo, 32> kindMemo_{};
 
     // In no order: each object knows its place, so none is a map node of its own.
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -106,4 +106,17 @@ TEST_F(ComponentsOfKindTest, ListsWhatAWalkOverEveryObjectMeetsThroughEveryChang
     }
 }
 
+// A kind looked for later also lists the components of types attached
+// before it was: a wide lens is a lens and a wide lens.
+TEST_F(ComponentsOfKindTest, AKindLookedForLaterListsTypesAttachedBefore) {
+    auto seen = [](const TypeInfo& kind) { return Seen(World::Instance().ComponentsOfKind(kind, false)); };
+    GameObject::Create("Before")->AddComponent<WideLens>();
+    EXPECT_EQ(seen(Lens::StaticType()), "Before:1 ");
+    GameObject::Create("Between")->AddComponent<WideLens>();
+    EXPECT_EQ(seen(WideLens::StaticType()), "Before:1 Between:1 ");
+    GameObject::Create("After")->AddComponent<WideLens>();
+    EXPECT_EQ(seen(WideLens::StaticType()), "Before:1 Between:1 After:1 ");
+    EXPECT_EQ(seen(Lens::StaticType()), "Before:1 Between:1 After:1 ");
+}
+
 } // namespace
