@@ -17,18 +17,22 @@ Jobsite* Jobsite::Instance() { return LastCreated<Jobsite>::Get(); }
 
 void Jobsite::Awake() {
     LastCreated<Jobsite>::Set(this);
-    Enter(gameObject()->name, gameObject());
+    Enter(gameObject()->name, gameObject(), HashOf(gameObject()->name));
 }
 
-size_t Jobsite::SlotOf(std::string_view name) const {
+size_t Jobsite::HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+size_t Jobsite::SlotOf(std::string_view name, size_t hash) const {
     const size_t mask = mSlots.size() - 1;
-    for (size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask)
-        if (mSlots[i] == kFree || mEntries[mSlots[i]].name == name) return i;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (mSlots[i] == kFree) return i;
+        if (const Entry& e = mEntries[mSlots[i]]; e.hash == hash && e.name == name) return i;
+    }
 }
 
 Jobsite::Entry* Jobsite::Find(std::string_view name) {
     if (mSlots.empty()) return nullptr;
-    const uint32_t index = mSlots[SlotOf(name)];
+    const uint32_t index = mSlots[SlotOf(name, HashOf(name))];
     return index == kFree ? nullptr : &mEntries[index];
 }
 
@@ -40,14 +44,20 @@ void Jobsite::Rebuild(size_t slots) {
         std::erase_if(mEntries, [](const Entry& e) { return e.gone; });
         mGone = 0;
     }
+    // The names left are distinct: each goes to the first free slot from its home.
     mSlots.assign(slots, kFree);
-    for (size_t k = 0; k < mEntries.size(); ++k) mSlots[SlotOf(mEntries[k].name)] = static_cast<uint32_t>(k);
+    const size_t mask = slots - 1;
+    for (size_t k = 0; k < mEntries.size(); ++k) {
+        size_t i = mEntries[k].hash & mask;
+        while (mSlots[i] != kFree) i = (i + 1) & mask;
+        mSlots[i] = static_cast<uint32_t>(k);
+    }
 }
 
-void Jobsite::Enter(const std::string& name, engine::GameObject* object) {
+void Jobsite::Enter(const std::string& name, engine::GameObject* object, size_t hash) {
     if (2 * (mEntries.size() + 1) > mSlots.size()) Rebuild(std::max<size_t>(64, 2 * mSlots.size()));
-    mSlots[SlotOf(name)] = static_cast<uint32_t>(mEntries.size());
-    mEntries.push_back({name, object});
+    mSlots[SlotOf(name, hash)] = static_cast<uint32_t>(mEntries.size());
+    mEntries.push_back({name, object, hash});
 }
 
 void Jobsite::Remove(size_t slot) {
@@ -59,7 +69,7 @@ void Jobsite::Remove(size_t slot) {
     const size_t mask = mSlots.size() - 1;
     size_t hole = slot;
     for (size_t i = (slot + 1) & mask; mSlots[i] != kFree; i = (i + 1) & mask) {
-        const size_t home = std::hash<std::string_view>{}(mEntries[mSlots[i]].name) & mask;
+        const size_t home = mEntries[mSlots[i]].hash & mask;
         // Moves up unless its home lies cyclically in (hole, i].
         if ((i > hole && (home <= hole || home > i)) || (i < hole && home <= hole && home > i)) {
             mSlots[hole] = mSlots[i];
@@ -74,8 +84,9 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
     if (!aLogic) return;
     engine::GameObject* object = aLogic->gameObject();
     const std::string& name = object->name;
-    if (Entry* found = Find(name)) {
-        engine::GameObject* holder = found->object.get();
+    const size_t hash = HashOf(name);
+    if (const size_t slot = mSlots.empty() ? 0 : SlotOf(name, hash); !mSlots.empty() && mSlots[slot] != kFree) {
+        engine::GameObject* holder = mEntries[mSlots[slot]].object.get();
         if (holder == object) return;
         if (holder) {
             engine::Debug::LogWarning("Jobsite: a second object is named " + name +
@@ -83,15 +94,16 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
             return;
         }
         // The entry's object was destroyed: the new one takes the name.
-        Remove(SlotOf(name));
+        Remove(slot);
     }
-    Enter(name, object);
+    Enter(name, object, hash);
     HandleVisibility(object);
 }
 
 void Jobsite::UnregisterObject(AbstractObjectLogic* aLogic) {
     if (!aLogic || mSlots.empty()) return;
-    const size_t slot = SlotOf(aLogic->gameObject()->name);
+    const std::string& name = aLogic->gameObject()->name;
+    const size_t slot = SlotOf(name, HashOf(name));
     if (mSlots[slot] == kFree || mEntries[mSlots[slot]].object.get() != aLogic->gameObject()) return;
     Remove(slot);
 }

@@ -71,12 +71,14 @@ private:
     struct Entry {
         std::string name;
         engine::Ref<engine::GameObject> object;
+        size_t hash = 0;   // of the name
         bool gone = false; // removed; dropped at the next rebuild
     };
     static constexpr uint32_t kFree = UINT32_MAX;
-    void Enter(const std::string& name, engine::GameObject* object);
+    static size_t HashOf(std::string_view name);
+    void Enter(const std::string& name, engine::GameObject* object, size_t hash);
     // The slot of the entry of that name, or of the free slot where it would go.
-    size_t SlotOf(std::string_view name) const;
+    size_t SlotOf(std::string_view name, size_t hash) const;
     Entry* Find(std::string_view name);
     const Entry* Find(std::string_view name) const;
     void Remove(size_t slot);
