@@ -46,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     World::Instance().ObjectChanged();
     if (isTemplate_) return c;
+    World::Instance().Listed(c);
     CallbackGuard guard(c);
     if (auto* b = c->AsBehaviour(); b && b->receivesFrameCallbacks()) World::Instance().RegisterBehaviour(b);
     if (activeInHierarchy_) World::Instance().AwakeAndEnable(c);

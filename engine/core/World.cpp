@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <utility>
 
@@ -230,6 +231,96 @@ void World::ForEachGameObject(const std::function<bool(GameObject*)>& visit, boo
             }
         }
     }
+}
+
+// ---- kinds looked for every frame ----
+
+void World::AddToKindLists(Component* c) {
+    const TypeInfo* type = &c->GetType();
+    KindMemo& memo = kindMemo_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kindMemo_.size()];
+    if (memo.type != type) {
+        memo.type = type;
+        memo.lists = 0;
+        for (size_t k = 0; k < kindLists_.size(); ++k)
+            if (type->IsA(*kindLists_[k].kind)) memo.lists |= uint32_t{1} << k;
+    }
+    for (uint32_t lists = memo.lists; lists; lists &= lists - 1)
+        kindLists_[static_cast<size_t>(std::countr_zero(lists))].components.emplace_back(c);
+}
+
+std::vector<Component*> World::ComponentsOfKind(const TypeInfo& kind, bool includeInactive) {
+    auto list = std::find_if(kindLists_.begin(), kindLists_.end(), [&](const KindList& l) { return l.kind == &kind; });
+    if (list == kindLists_.end()) {
+        if (kindLists_.size() == 32) { // no bit left for it: walked for
+            std::vector<Component*> out;
+            ForEachGameObject(
+                [&](GameObject* go) {
+                    for (const auto& c : go->components_)
+                        if (c->GetType().IsA(kind)) out.push_back(c.get());
+                    return true;
+                },
+                includeInactive);
+            return out;
+        }
+        kindLists_.push_back({&kind, {}});
+        kindMemo_ = {};
+        list = std::prev(kindLists_.end());
+        for (const auto& go : objects_)
+            if (!go->isTemplate_)
+                for (const auto& c : go->components_)
+                    if (c->GetType().IsA(kind)) list->components.emplace_back(c.get());
+    }
+    std::erase_if(list->components, [](const Ref<Component>& c) { return !c; });
+
+    // Where the walk meets each: its scene, its root, the child index at each
+    // level below (plus one, so an object sorts before its children), then the
+    // component's place on its object.
+    std::vector<Scene*> order = loadedOrder_;
+    order.push_back(dontDestroy_);
+    struct Met {
+        std::vector<size_t> key;
+        Component* component;
+    };
+    std::vector<Met> met;
+    for (const Ref<Component>& ref : list->components) {
+        Component* c = ref.get();
+        GameObject* go = c->gameObject_;
+        if (!go || go->isTemplate_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+        std::vector<size_t> key;
+        const auto& comps = go->components_;
+        size_t at = 0;
+        while (at < comps.size() && comps[at].get() != c) ++at;
+        if (at == comps.size()) continue;
+        key.push_back(at);
+        key.push_back(0);
+        GameObject* root = go;
+        bool linked = true;
+        while (Transform* parent = root->transform_->parent()) {
+            const auto& children = parent->children();
+            const auto it = std::find(children.begin(), children.end(), root->transform_);
+            if (it == children.end()) {
+                linked = false;
+                break;
+            }
+            key.push_back(static_cast<size_t>(it - children.begin()) + 1);
+            root = parent->gameObject();
+        }
+        if (!linked || !root->scene_) continue;
+        const auto scene = std::find(order.begin(), order.end(), root->scene_);
+        if (scene == order.end()) continue;
+        auto& roots = root->scene_->roots_;
+        const auto place = RootPlace(roots, root);
+        if (place == roots.end() || *place != root) continue;
+        key.push_back(static_cast<size_t>(place - roots.begin()) + 1);
+        key.push_back(static_cast<size_t>(scene - order.begin()));
+        std::reverse(key.begin(), key.end());
+        met.push_back({std::move(key), c});
+    }
+    std::sort(met.begin(), met.end(), [](const Met& a, const Met& b) { return a.key < b.key; });
+    std::vector<Component*> out;
+    out.reserve(met.size());
+    for (const Met& m : met) out.push_back(m.component);
+    return out;
 }
 
 // ---- lifecycle ----

@@ -1,6 +1,7 @@
 #pragma once
 // Everything that lives for one run: scenes, objects, the frame list, routines,
 // time and hooks. Tests make a fresh one with World::Reset().
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@ class Component;
 class GameObject;
 class Object;
 class Scene;
+class TypeInfo;
 
 class World {
 public:
@@ -54,6 +56,17 @@ public:
     GameObject* Clone(const GameObject* original, class Transform* parent, bool worldPositionStays,
                       const struct Vector3* position, const struct Quaternion* rotation);
     void ForEachGameObject(const std::function<bool(GameObject*)>& visit, bool includeInactive) const;
+    // The components of a kind looked for every frame (cameras, event
+    // systems), as ForEachGameObject would meet them: live, on objects that
+    // are not templates, in its order; on active objects only unless
+    // includeInactive. The first look-up of a kind walks every object once;
+    // from then on the world lists the kind's components as they are attached,
+    // so a look-up reads a short list instead of every object's components.
+    std::vector<Component*> ComponentsOfKind(const TypeInfo& kind, bool includeInactive);
+    // From GameObject::Attach: lists a component of a kind looked for.
+    void Listed(Component* c) {
+        if (!kindLists_.empty()) AddToKindLists(c);
+    }
 
     // ---- lifecycle ----
     void RegisterBehaviour(Behaviour* b);
@@ -163,6 +176,21 @@ private:
     void WakeComponents(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
+    void AddToKindLists(Component* c);
+
+    struct KindList {
+        const TypeInfo* kind;
+        std::vector<Ref<Component>> components; // attach order; a destroyed one reads null
+    };
+    std::vector<KindList> kindLists_;
+    // Which lists a component type goes to, remembered per type (bit k: list
+    // k): walking a type's bases at every attachment costs more than the
+    // look-ups save. Forgotten whenever a list is added.
+    struct KindMemo {
+        const TypeInfo* type = nullptr;
+        uint32_t lists = 0;
+    };
+    std::array<KindMemo, 32> kindMemo_{};
 
     // In no order: each object knows its place, so none is a map node of its own.
     std::vector<std::unique_ptr<GameObject>> objects_;

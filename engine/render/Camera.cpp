@@ -134,11 +134,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    ForEachGameObject([&](GameObject* go) {
-        for (Camera* c : go->GetComponents<Camera>())
-            if (c->enabled()) out.push_back(c);
-        return true;
-    });
+    for (Component* c : World::Instance().ComponentsOfKind(StaticType(), false))
+        if (auto* camera = static_cast<Camera*>(c); camera->enabled()) out.push_back(camera);
     return out;
 }
 

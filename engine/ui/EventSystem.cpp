@@ -60,8 +60,8 @@ void PointerEventData::SetPointerPress(GameObject* go) {
 // ---- event system ----
 
 EventSystem* EventSystem::current() {
-    for (auto* es : FindObjectsOfType<EventSystem>())
-        if (es->isActiveAndEnabled()) return es;
+    for (Component* c : World::Instance().ComponentsOfKind(StaticType(), false))
+        if (auto* es = static_cast<EventSystem*>(c); es->isActiveAndEnabled()) return es;
     return nullptr;
 }
 

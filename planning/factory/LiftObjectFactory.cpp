@@ -1,5 +1,7 @@
 #include "planning/factory/LiftObjectFactory.h"
 
+#include <algorithm>
+
 #include "core/AssetLoader.h"
 #include "core/LastCreated.h"
 #include "engine/core/Debug.h"
@@ -47,10 +49,11 @@ void LiftObjectFactory::Awake() {
 }
 
 bool LiftObjectFactory::IsNotBuiltYet(std::string_view recordClassName) {
-    static const std::set<std::string, std::less<>> later{
+    // Asked for every object added: a few length checks, no tree walk.
+    static constexpr std::string_view later[] = {
         "CylinderSettingsParameter", "ZCylinderSettingsParameter", "SphereSettingsParameter", "TextSettingsParameter",
         "CraneSettingParameter",     "SupportLinesParameter",      "GroundSettingsParameter"};
-    if (!later.count(recordClassName)) return false;
+    if (std::find(std::begin(later), std::end(later), recordClassName) == std::end(later)) return false;
     LiftObjectFactory* factory = Instance();
     const engine::RecordClass* type = engine::RecordRegistry::Instance().Find(recordClassName);
     return !(factory && type && factory->HasCreator(*type));

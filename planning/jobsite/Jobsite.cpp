@@ -17,22 +17,76 @@ Jobsite* Jobsite::Instance() { return LastCreated<Jobsite>::Get(); }
 
 void Jobsite::Awake() {
     LastCreated<Jobsite>::Set(this);
-    Enter(gameObject()->name, gameObject());
+    Enter(gameObject()->name, gameObject(), HashOf(gameObject()->name));
 }
 
-void Jobsite::Enter(const std::string& name, engine::GameObject* object) {
-    mOrder.push_back({name, object});
-    // The key is the entry's own name: list nodes stay where they are.
-    mRegisteredObjects[mOrder.back().name] = std::prev(mOrder.end());
+size_t Jobsite::HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+size_t Jobsite::SlotOf(std::string_view name, size_t hash) const {
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (mSlots[i] == kFree) return i;
+        if (const Entry& e = mEntries[mSlots[i]]; e.hash == hash && e.name == name) return i;
+    }
+}
+
+Jobsite::Entry* Jobsite::Find(std::string_view name) {
+    if (mSlots.empty()) return nullptr;
+    const uint32_t index = mSlots[SlotOf(name, HashOf(name))];
+    return index == kFree ? nullptr : &mEntries[index];
+}
+
+const Jobsite::Entry* Jobsite::Find(std::string_view name) const { return const_cast<Jobsite*>(this)->Find(name); }
+
+void Jobsite::Rebuild(size_t slots) {
+    // Drops the removed entries, keeping the others' order.
+    if (mGone) {
+        std::erase_if(mEntries, [](const Entry& e) { return e.gone; });
+        mGone = 0;
+    }
+    // The names left are distinct: each goes to the first free slot from its home.
+    mSlots.assign(slots, kFree);
+    const size_t mask = slots - 1;
+    for (size_t k = 0; k < mEntries.size(); ++k) {
+        size_t i = mEntries[k].hash & mask;
+        while (mSlots[i] != kFree) i = (i + 1) & mask;
+        mSlots[i] = static_cast<uint32_t>(k);
+    }
+}
+
+void Jobsite::Enter(const std::string& name, engine::GameObject* object, size_t hash) {
+    if (2 * (mEntries.size() + 1) > mSlots.size()) Rebuild(std::max<size_t>(64, 2 * mSlots.size()));
+    mSlots[SlotOf(name, hash)] = static_cast<uint32_t>(mEntries.size());
+    mEntries.push_back({name, object, hash});
+}
+
+void Jobsite::Remove(size_t slot) {
+    Entry& entry = mEntries[mSlots[slot]];
+    entry.gone = true;
+    entry.object = {};
+    ++mGone;
+    // Backward-shift deletion: the entries probed past this slot move up, so no marker is left.
+    const size_t mask = mSlots.size() - 1;
+    size_t hole = slot;
+    for (size_t i = (slot + 1) & mask; mSlots[i] != kFree; i = (i + 1) & mask) {
+        const size_t home = mEntries[mSlots[i]].hash & mask;
+        // Moves up unless its home lies cyclically in (hole, i].
+        if ((i > hole && (home <= hole || home > i)) || (i < hole && home <= hole && home > i)) {
+            mSlots[hole] = mSlots[i];
+            hole = i;
+        }
+    }
+    mSlots[hole] = kFree;
+    if (mGone > 64 && 2 * mGone > mEntries.size()) Rebuild(mSlots.size());
 }
 
 void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
     if (!aLogic) return;
     engine::GameObject* object = aLogic->gameObject();
     const std::string& name = object->name;
-    auto found = mRegisteredObjects.find(name);
-    if (found != mRegisteredObjects.end()) {
-        engine::GameObject* holder = found->second->object.get();
+    const size_t hash = HashOf(name);
+    if (const size_t slot = mSlots.empty() ? 0 : SlotOf(name, hash); !mSlots.empty() && mSlots[slot] != kFree) {
+        engine::GameObject* holder = mEntries[mSlots[slot]].object.get();
         if (holder == object) return;
         if (holder) {
             engine::Debug::LogWarning("Jobsite: a second object is named " + name +
@@ -40,21 +94,18 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
             return;
         }
         // The entry's object was destroyed: the new one takes the name.
-        const auto entry = found->second;
-        mRegisteredObjects.erase(found); // before the entry that holds its key
-        mOrder.erase(entry);
+        Remove(slot);
     }
-    Enter(name, object);
+    Enter(name, object, hash);
     HandleVisibility(object);
 }
 
 void Jobsite::UnregisterObject(AbstractObjectLogic* aLogic) {
-    if (!aLogic) return;
-    auto found = mRegisteredObjects.find(aLogic->gameObject()->name);
-    if (found == mRegisteredObjects.end() || found->second->object.get() != aLogic->gameObject()) return;
-    const auto entry = found->second;
-    mRegisteredObjects.erase(found); // before the entry that holds its key
-    mOrder.erase(entry);
+    if (!aLogic || mSlots.empty()) return;
+    const std::string& name = aLogic->gameObject()->name;
+    const size_t slot = SlotOf(name, HashOf(name));
+    if (mSlots[slot] == kFree || mEntries[mSlots[slot]].object.get() != aLogic->gameObject()) return;
+    Remove(slot);
 }
 
 void Jobsite::RegisterPendingModel(std::shared_ptr<BaseObjectSettingsParameter> aRecord) {
@@ -79,13 +130,12 @@ std::shared_ptr<BaseObjectSettingsParameter> Jobsite::TakePendingModel(std::stri
 }
 
 engine::GameObject* Jobsite::FindGameObjectInJobSite(std::string_view aName) const {
-    auto found = mRegisteredObjects.find(aName);
-    if (found != mRegisteredObjects.end())
-        if (engine::GameObject* object = found->second->object.get()) return object;
+    if (const Entry* found = Find(aName))
+        if (engine::GameObject* object = found->object.get()) return object;
     return engine::GameObject::Find(aName);
 }
 
-bool Jobsite::IsRegistered(std::string_view aName) const { return mRegisteredObjects.count(aName) > 0; }
+bool Jobsite::IsRegistered(std::string_view aName) const { return Find(aName) != nullptr; }
 
 void Jobsite::RegisterSupportLine(engine::Behaviour* aLine) {
     if (!aLine) return;
@@ -109,8 +159,9 @@ void Jobsite::ChangeSettings(const std::shared_ptr<Settings>& aAppSettings) {
     mSettings = aAppSettings;
     // Switching objects can register or unregister: walk a copy, last entered first.
     std::vector<engine::Ref<engine::GameObject>> objects;
-    objects.reserve(mOrder.size());
-    for (auto it = mOrder.rbegin(); it != mOrder.rend(); ++it) objects.push_back(it->object);
+    objects.reserve(mEntries.size());
+    for (auto it = mEntries.rbegin(); it != mEntries.rend(); ++it)
+        if (!it->gone) objects.push_back(it->object);
     for (const auto& object : objects) HandleVisibility(object.get());
 }
 

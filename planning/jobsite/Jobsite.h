@@ -7,11 +7,10 @@
 // visits each once, last entered first. An object registers only once its
 // record has been applied; a destroyed entry is replaced by the next object of
 // that name; a second live object under one name keeps the first (warned).
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/ISettingHolder.h"
@@ -37,7 +36,7 @@ public:
     engine::GameObject* FindGameObjectInJobSite(std::string_view aName) const;
     // True while an entry of that name exists, its object destroyed or not.
     bool IsRegistered(std::string_view aName) const;
-    size_t RegisteredCount() const { return mOrder.size(); }
+    size_t RegisteredCount() const { return mEntries.size() - mGone; }
 
     // The support lines, as their logic components.
     void RegisterSupportLine(engine::Behaviour* aLine);
@@ -72,13 +71,26 @@ private:
     struct Entry {
         std::string name;
         engine::Ref<engine::GameObject> object;
+        size_t hash = 0;   // of the name
+        bool gone = false; // removed; dropped at the next rebuild
     };
-    void Enter(const std::string& name, engine::GameObject* object);
+    static constexpr uint32_t kFree = UINT32_MAX;
+    static size_t HashOf(std::string_view name);
+    void Enter(const std::string& name, engine::GameObject* object, size_t hash);
+    // The slot of the entry of that name, or of the free slot where it would go.
+    size_t SlotOf(std::string_view name, size_t hash) const;
+    Entry* Find(std::string_view name);
+    const Entry* Find(std::string_view name) const;
+    void Remove(size_t slot);
+    void Rebuild(size_t slots);
     void HandleVisibility(engine::GameObject* object);
 
     std::shared_ptr<Settings> mSettings;
-    std::list<Entry> mOrder;
-    std::unordered_map<std::string_view, std::list<Entry>::iterator> mRegisteredObjects; // keys in mOrder's names
+    // Entries in the order entered, removed ones kept until the next rebuild; mSlots finds an entry's index by its name
+    // (open addressing, linear probes, at most half full).
+    std::vector<Entry> mEntries;
+    std::vector<uint32_t> mSlots;
+    size_t mGone = 0;
     std::vector<engine::Ref<engine::Behaviour>> mSupportLines;
     std::vector<std::shared_ptr<BaseObjectSettingsParameter>> mPendingModels; // in the order added
 };

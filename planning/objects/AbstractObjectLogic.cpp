@@ -50,8 +50,8 @@ float AbstractObjectLogic::GetRotation(float angle) const {
 
 void AbstractObjectLogic::UpdateImageShader() {
     auto* renderer = GetComponent<engine::Renderer>();
-    if (!renderer || !renderer->material()) return;
-    auto material = renderer->material();
+    std::shared_ptr<engine::Material> material = renderer ? renderer->material() : nullptr;
+    if (!material) return;
     auto texture = std::dynamic_pointer_cast<engine::Texture2D>(material->mainTexture());
     if (texture && MaterialUtil::TextureHasAlpha(*texture)) {
         material->SetShader(engine::Shader::Find("VOSK/LitAlpha"));

@@ -40,8 +40,9 @@ void BasicObjectLogic::ApplySettings() {
     gameObject()->name = name;
     SetToParent();
     const engine::Vector3 position = s.PositionInMeters();
-    if (auto* renderer = GetComponent<engine::Renderer>(); renderer && renderer->material()) {
-        auto material = renderer->material();
+    // One look-up each: the renderer's own material is made by the first and only read after.
+    auto* renderer = GetComponent<engine::Renderer>();
+    if (std::shared_ptr<engine::Material> material = renderer ? renderer->material() : nullptr) {
         SettingsManager* settings = SettingsManager::Instance();
         std::shared_ptr<engine::Shader> shader =
             settings ? (s.Transparent ? settings->transDiffuse : settings->diffuse) : nullptr;
@@ -59,11 +60,12 @@ void BasicObjectLogic::ApplySettings() {
 void BasicObjectLogic::SetColor() {
     if (!mObjectSettings || mObjectSettings->strColor.find('#') == std::string::npos) return;
     auto* renderer = GetComponent<engine::Renderer>();
-    if (!renderer || !renderer->material()) return;
-    engine::Color c = renderer->material()->color();
+    std::shared_ptr<engine::Material> material = renderer ? renderer->material() : nullptr;
+    if (!material) return;
+    engine::Color c = material->color();
     if (!ColorUtil::ColorFromHex(mObjectSettings->strColor, c)) return; // logged; the colour stays
     c.a = kObjectAlpha;
-    renderer->material()->SetColor(c);
+    material->SetColor(c);
 }
 
 void BasicObjectLogic::SetToParent() {

@@ -36,8 +36,8 @@ void GroundObjectLogic::ApplySettings() {
     }
     origin->SetPosition(FeetToScene(s.OriginX, s.OriginY, s.OriginZ));
     SetToParent();
-    if (auto* renderer = GetComponent<engine::Renderer>(); renderer && renderer->material()) {
-        auto material = renderer->material();
+    auto* renderer = GetComponent<engine::Renderer>();
+    if (std::shared_ptr<engine::Material> material = renderer ? renderer->material() : nullptr) {
         SettingsManager* settings = SettingsManager::Instance();
         std::shared_ptr<engine::Shader> shader =
             settings ? (s.Transparent ? settings->transDiffuse : settings->diffuse) : nullptr;
