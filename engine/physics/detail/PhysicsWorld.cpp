@@ -431,6 +431,9 @@ void PhysicsWorld::Step(float dt) {
     aabbsStale_ = true; // bodies moved after Bullet updated the bounds
 
     for (JointRec* j : joints_) ProjectJoint(*j);
+    const TransformStore& poses = TransformStore::Instance();
+    // Nothing moved since the sync above but what Bullet is about to write back.
+    const bool onlyWriteBacks = posesKnown_ && poses.newestLocalStamp() == posesSeen_;
     for (BodyRec* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -443,6 +446,10 @@ void PhysicsWorld::Step(float dt) {
         }
         WriteBack(*b);
     }
+    // Each body's record holds the pose it was just given (Bullet holds a
+    // kinematic body's move already), so the next sync need not read those
+    // again: unless something else moves before it, it finds nothing to do.
+    if (onlyWriteBacks) posesSeen_ = poses.newestLocalStamp();
     std::vector<std::pair<Ref<Joint>, float>> broken;
     for (JointRec* j : joints_) {
         if (!j->constraint) continue;

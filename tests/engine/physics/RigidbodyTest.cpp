@@ -558,6 +558,61 @@ TEST_F(RigidbodyTest, TheStepSeesWhatChangedAfterTheFramesQueries) {
     }
 }
 
+// Runs a change when its body first meets something: after the step has
+// written every body back.
+class ChangeOnContact : public Behaviour {
+public:
+    std::function<void()> change;
+    void OnCollisionEnter(const Collision&) override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+
+// What a contact callback moves must reach the next step, though the step's
+// own write-backs need no reading again.
+TEST_F(RigidbodyTest, WhatAContactCallbackMovesReachesTheNextStep) {
+    Physics::SetGravity({0, 0, 0});
+    struct Case {
+        const char* what;
+        bool meets; // the other ball then meets its wall; else it stays where it was put
+        std::function<void(GameObject* other, GameObject* otherWall, const Vector3& at)> change;
+    };
+    const Case cases[] = {
+        {"its wall moved onto the other ball", true,
+         [](GameObject*, GameObject* otherWall, const Vector3& at) {
+             otherWall->transform()->SetPosition(at + Vector3(0.95f, 0, 5));
+         }},
+        {"the other ball moved", false,
+         [](GameObject* other, GameObject*, const Vector3& at) {
+             other->transform()->SetPosition(at + Vector3(0, 3, 5));
+         }},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const Vector3 at(10.0f * static_cast<float>(row++), 0, 0);
+        auto* ball = Ball("Ball", at, 0.5f);
+        ball->AddComponent<Rigidbody>();
+        auto* contact = ball->AddComponent<ChangeOnContact>();
+        Box("Wall", at + Vector3(3, 0, 0));
+        auto* other = Ball("Other", at + Vector3(0, 0, 5), 0.5f);
+        other->AddComponent<Rigidbody>()->SetUseGravity(false);
+        auto* heard = other->AddComponent<Recorder>();
+        auto* otherWall = Box("OtherWall", at + Vector3(3, 0, 5));
+        Step(2);
+        ASSERT_EQ(heard->Count("OnCollisionEnter"), 0) << c.what;
+        contact->change = [&c, other, otherWall, at] { c.change(other, otherWall, at); };
+        ball->transform()->SetPosition(at + Vector3(2.05f, 0, 0));
+        Step(1);
+        ASSERT_FALSE(contact->change) << c.what << ": the ball met its wall";
+        Step(1);
+        if (c.meets)
+            EXPECT_EQ(heard->Count("OnCollisionEnter"), 1) << c.what;
+        else
+            EXPECT_NEAR((other->transform()->position() - (at + Vector3(0, 3, 5))).magnitude(), 0.0f, 1e-3f) << c.what;
+    }
+}
+
 // A body with no collider of its own hears of its object switched off only
 // through the object's active state.
 TEST_F(RigidbodyTest, ABodySwitchedOffAfterTheFramesQueriesStopsInThatStep) {
