@@ -12,6 +12,15 @@
 
 namespace Kardel::Humanoid {
 
+namespace {
+// The link may be a bone's TransformLink seen as a plain Ref: the store's
+// layout serial must still move, or kept slot tables miss the new bone.
+void FoundBone(engine::Ref<engine::Transform>& link, engine::Transform* bone) {
+    link = bone;
+    engine::TransformStore::Instance().LinkSet();
+}
+} // namespace
+
 VQ_DEFINE_TYPE(HumanoidTarget)
 
 namespace {
@@ -205,11 +214,13 @@ void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::T
 void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
                                     engine::HumanBodyBones boneId, const std::vector<std::string>& boneNames) {
     if (boneTransform || !rig) return;
-    boneTransform = rig->GetBoneTransform(boneId);
-    if (boneTransform) return;
+    if (engine::Transform* bone = rig->GetBoneTransform(boneId)) {
+        FoundBone(boneTransform, bone);
+        return;
+    }
     for (const auto& name : boneNames)
         if (engine::Transform* hit = TransformExtension::FindDeepChild(rig->transform(), name)) {
-            boneTransform = hit;
+            FoundBone(boneTransform, hit);
             return;
         }
 }
@@ -226,7 +237,7 @@ void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::T
     for (const auto& name : boneNames)
         if (!name.empty())
             if (engine::Transform* hit = TransformExtension::FindDeepChild(rig->transform(), name)) {
-                boneTransform = hit;
+                FoundBone(boneTransform, hit);
                 return;
             }
 }

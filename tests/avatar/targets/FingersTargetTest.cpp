@@ -244,6 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
                       [](HandTarget* l, engine::GameObject*) {
                           l->fingers.ring.distal.bone->transform = engine::GameObject::Create("Spare")->transform();
                       }},
+        KeptSlotsCase{"a phalanx bone found again in the rig",
+                      [](HandTarget* l, engine::GameObject*) {
+                          l->fingers.ring.distal.bone->transform = nullptr;
+                          engine::Application::RunFrame(kFrame);
+                          auto& link = l->fingers.ring.distal.bone->transform;
+                          HumanoidTarget::GetDefaultBone(l->humanoid->avatarRig.get(), link,
+                                                         engine::HumanBodyBones::LeftRingDistal);
+                          ASSERT_TRUE(link) << "the rig has the bone";
+                      }},
         KeptSlotsCase{"a phalanx's offsets measured again",
                       [](HandTarget* l, engine::GameObject*) {
                           // Twisted about the line to its child, the bone keeps its
