@@ -134,7 +134,10 @@ protected:
 
 TEST_F(WalkingAvatarTest, TheScriptedWalkMovesTheAvatarAndAnotherAttendeeSeesIt) {
     WatchingPeer peer(server->port());
-    ASSERT_TRUE(Start({"--frames", "900", "--input-script", std::string(VQ_ASSETS_DIR) + "/dev/walk.json"}));
+    // At 60 frames a second the script's times are the clock's: back to back,
+    // its walk 1.25 s in can come before the room is joined over the network.
+    ASSERT_TRUE(
+        Start({"--fps", "60", "--frames", "600", "--input-script", std::string(VQ_ASSETS_DIR) + "/dev/walk.json"}));
     const int status = ServiceUntilExit(peer);
     const std::string text = log();
     ASSERT_EQ(status, 0) << text;
