@@ -99,7 +99,7 @@ void FootTarget::DetermineTarget(HumanoidControl* humanoid, bool isLeft) {
 }
 
 engine::Transform* FootTarget::GetDefaultTarget(HumanoidControl* h) {
-    engine::Ref<engine::Transform> t;
+    engine::TransformLink t;
     if (h && h->targetsRig) GetDefaultBone(h->targetsRig.get(), t, foot.boneId);
     return t.get();
 }

@@ -227,7 +227,7 @@ void HandTarget::UpdateSensorsFromTarget() {
 }
 
 engine::Transform* HandTarget::GetDefaultTarget(HumanoidControl* h) {
-    engine::Ref<engine::Transform> t;
+    engine::TransformLink t;
     if (h && h->targetsRig) GetDefaultBone(h->targetsRig.get(), t, hand.boneId);
     return t.get();
 }

@@ -99,7 +99,7 @@ void HeadTarget::DetermineTarget(HumanoidControl* humanoid) {
 }
 
 engine::Transform* HeadTarget::GetDefaultTarget(HumanoidControl* h) {
-    engine::Ref<engine::Transform> t;
+    engine::TransformLink t;
     if (h && h->targetsRig) GetDefaultBone(h->targetsRig.get(), t, Bone::Head);
     return t.get();
 }

@@ -123,7 +123,7 @@ void HipsTarget::DetermineTarget(HumanoidControl* humanoid) {
 }
 
 engine::Transform* HipsTarget::GetDefaultTarget(HumanoidControl* h) {
-    engine::Ref<engine::Transform> t;
+    engine::TransformLink t;
     if (h && h->targetsRig) GetDefaultBone(h->targetsRig.get(), t, Bone::Hips);
     return t.get();
 }

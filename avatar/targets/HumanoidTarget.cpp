@@ -12,15 +12,6 @@
 
 namespace Kardel::Humanoid {
 
-namespace {
-// The link may be a bone's TransformLink seen as a plain Ref: the store's
-// layout serial must still move, or kept slot tables miss the new bone.
-void FoundBone(engine::Ref<engine::Transform>& link, engine::Transform* bone) {
-    link = bone;
-    engine::TransformStore::Instance().LinkSet();
-}
-} // namespace
-
 VQ_DEFINE_TYPE(HumanoidTarget)
 
 namespace {
@@ -206,38 +197,36 @@ void HumanoidTarget::SetRotation(engine::Transform* transform, const Tracking::R
     if (transform) transform->SetRotation(ToQuaternion(rotation));
 }
 
-void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform, Bone boneId,
+void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform, Bone boneId,
                                     const std::vector<std::string>& boneNames) {
     GetDefaultBone(rig, boneTransform, Tracking::BoneReference::HumanBodyBone(boneId), boneNames);
 }
 
-void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
+void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform,
                                     engine::HumanBodyBones boneId, const std::vector<std::string>& boneNames) {
     if (boneTransform || !rig) return;
-    if (engine::Transform* bone = rig->GetBoneTransform(boneId)) {
-        FoundBone(boneTransform, bone);
-        return;
-    }
+    boneTransform = rig->GetBoneTransform(boneId);
+    if (boneTransform) return;
     for (const auto& name : boneNames)
         if (engine::Transform* hit = TransformExtension::FindDeepChild(rig->transform(), name)) {
-            FoundBone(boneTransform, hit);
+            boneTransform = hit;
             return;
         }
 }
 
-void HumanoidTarget::GetDefaultTargetBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
-                                          Bone boneId, const std::vector<std::string>& boneNames) {
+void HumanoidTarget::GetDefaultTargetBone(engine::Animator* rig, engine::TransformLink& boneTransform, Bone boneId,
+                                          const std::vector<std::string>& boneNames) {
     GetDefaultBone(rig, boneTransform, boneId, boneNames);
     if (!boneTransform) boneTransform = TargetedBone::NewTargetTransform(Tracking::BoneName(boneId));
 }
 
-void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
+void HumanoidTarget::GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform,
                                     const std::vector<std::string>& boneNames) {
     if (boneTransform || !rig) return;
     for (const auto& name : boneNames)
         if (!name.empty())
             if (engine::Transform* hit = TransformExtension::FindDeepChild(rig->transform(), name)) {
-                FoundBone(boneTransform, hit);
+                boneTransform = hit;
                 return;
             }
 }

@@ -158,14 +158,14 @@ public:
 
     // Default-bone lookup: nothing when boneTransform is set or rig is absent;
     // else the rig's bone for the number, else the names in order (FindDeepChild).
-    static void GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform, Bone boneId,
+    static void GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform, Bone boneId,
                                const std::vector<std::string>& boneNames = {});
-    static void GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
+    static void GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform,
                                engine::HumanBodyBones boneId, const std::vector<std::string>& boneNames = {});
     // As GetDefaultBone; when still absent, a stand-alone node named after the bone ("LeftHand").
-    static void GetDefaultTargetBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform, Bone boneId,
+    static void GetDefaultTargetBone(engine::Animator* rig, engine::TransformLink& boneTransform, Bone boneId,
                                      const std::vector<std::string>& boneNames = {});
-    static void GetDefaultBone(engine::Animator* rig, engine::Ref<engine::Transform>& boneTransform,
+    static void GetDefaultBone(engine::Animator* rig, engine::TransformLink& boneTransform,
                                const std::vector<std::string>& boneNames);
 
     // Debug drawing; off in this build.

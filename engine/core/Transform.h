@@ -118,6 +118,9 @@ public:
     // World scale, including the parents' (exact without skew).
     Vector3 lossyScale() const {
         TransformStore& store = TransformStore::Instance();
+        // A root's is its local one, as the store computes it: no recompute
+        // (which, with many poses stale, brings them all up to date).
+        if (store.parent(slot_) < 0) return store.localScale(slot_);
         store.Recompute(slot_);
         return store.worldScale(slot_);
     }

@@ -329,8 +329,7 @@ void World::RegisterBehaviour(Behaviour* b) {
     if (b->slot_ >= 0) return;
     b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
-    for (int w = 0; w < kFrameCallbacks; ++w)
-        if (!(b->lacks_ & (1u << w))) frameLists_[w].push_back(b->slot_);
+    ListForFrames(b);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
@@ -352,9 +351,12 @@ void World::CompactBehaviours() {
     removedBehaviours_ = 0;
     // The slots moved.
     for (auto& list : frameLists_) list.clear();
-    for (Behaviour* b : behaviours_)
-        for (int w = 0; w < kFrameCallbacks; ++w)
-            if (!(b->lacks_ & (1u << w))) frameLists_[w].push_back(b->slot_);
+    for (Behaviour* b : behaviours_) ListForFrames(b);
+}
+
+void World::ListForFrames(Behaviour* b) {
+    for (int w = 0; w < kFrameCallbacks; ++w)
+        if (!(b->lacks_ & (1u << w))) frameLists_[w].push_back(b->slot_);
 }
 
 void World::QueueStart(Behaviour* b) {

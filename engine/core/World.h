@@ -176,6 +176,8 @@ private:
     void WakeComponents(GameObject* go);
     void DestroyComponent(Component* c);
     void CompactBehaviours();
+    // Puts the behaviour on the list of each frame callback it has not been found to lack.
+    void ListForFrames(Behaviour* b);
     void AddToKindLists(Component* c);
 
     struct KindList {

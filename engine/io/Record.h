@@ -275,9 +275,7 @@ template <class R>
 struct MayHoldHeap<std::shared_ptr<R>> : std::true_type {};
 template <class E>
 struct MayHoldHeap<std::vector<E>> : std::true_type {};
-} // namespace detail
 
-namespace detail {
 template <class F>
 constexpr DirectKind DirectKindOf() {
     if constexpr (std::is_same_v<F, bool>)

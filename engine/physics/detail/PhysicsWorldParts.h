@@ -118,10 +118,6 @@ inline void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
     }
 }
 
-// A transform's world scale; a root's is its local one, read without
-// recomputing its matrix.
-inline Vector3 WorldScale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
-
 inline Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 
 inline Vector3 CenterOf(const ColliderRec& c) {

@@ -175,7 +175,7 @@ void PhysicsWorld::ReadRun(BodyRec& b, uint32_t hierarchy) {
     if (!b.partsOnObject && !b.transform->NewestLocalStampBelow(b.runNewest)) return;
     b.recordsRun = true;
     // A part's scale is the body's times the local scales between them.
-    b.runScale = WorldScale(*b.transform);
+    b.runScale = b.transform->lossyScale();
     // Layers, trigger flags, shapes, attachments and the hierarchy as when
     // its colliders were last read, no local pose below the body changed, nor
     // the body's scale: each of their records is current as it is.
