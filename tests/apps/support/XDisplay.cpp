@@ -51,8 +51,10 @@ XDisplay::XDisplay(int width, int height) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args{"Xvfb",      "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-                                  "-nolisten", "tcp"};
+    // Without -noreset the server resets each time its last client leaves, and a
+    // client connecting during a reset (the application, while xdotool polls) is refused.
+    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten",
+                                  "tcp",  "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
