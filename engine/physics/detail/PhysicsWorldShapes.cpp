@@ -116,9 +116,13 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         btTransform bodyFrame = body->body->getWorldTransform();
         c.proxy->setWorldTransform(bodyFrame * Frame(c.localPos - body->com, c.localRot));
     } else {
+        // Read at the stamp it is placed at, so the pose pass after the
+        // attachments reads it again only if it moved since.
+        c.poseStamp = c.transform->poseStamp();
         btTransform w = ColliderWorld(c);
         c.pos = FromBt(w.getOrigin());
         c.rot = FromBt(w.getRotation());
+        c.poseKnown = true;
         c.proxy->setWorldTransform(w);
     }
     c.queued = true;
@@ -160,6 +164,43 @@ void PhysicsWorld::RebalanceGrowingSet() {
     if (set.m_leaves < 256 || set.m_leaves < 4 * balancedLeaves_) return;
     set.optimizeTopDown(8);
     balancedLeaves_ = set.m_leaves;
+}
+
+std::shared_ptr<const HullPoints> PhysicsWorld::HullPointsOf(const std::shared_ptr<const MeshGeometry>& g,
+                                                             const Vector3& scale) {
+    // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
+    // shape is made from the distinct points, sorted, in one go. Many
+    // colliders share one primitive's geometry: its distinct points are
+    // found once, and only those are scaled and sorted.
+    if (hullSourceGeometry_.lock() != g) {
+        hullSourceGeometry_ = g;
+        hullSourcePoints_.clear();
+        for (const Vector3& v : g->vertices) {
+            const auto same = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
+            if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), same)) hullSourcePoints_.push_back(v);
+        }
+    }
+    auto hull = std::make_shared<HullPoints>();
+    std::vector<btVector3>& points = hull->points;
+    points.reserve(hullSourcePoints_.size());
+    for (const Vector3& v : hullSourcePoints_) points.push_back(ToBt(Vector3::Scale(v, scale)));
+    const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    });
+    if (finite) {
+        std::sort(points.begin(), points.end(), [](const btVector3& a, const btVector3& b) {
+            if (a.x() != b.x()) return a.x() < b.x();
+            if (a.y() != b.y()) return a.y() < b.y();
+            return a.z() < b.z();
+        });
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+    } else {
+        // Not finite: every point as it is.
+        points.clear();
+        for (const Vector3& v : g->vertices) points.push_back(ToBt(Vector3::Scale(v, scale)));
+    }
+    SharedHullShape::Measure(emptyHull_, *hull);
+    return hull;
 }
 
 void PhysicsWorld::BuildShape(ColliderRec& c) {
@@ -213,49 +254,13 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         if (!g || g->vertices.empty()) break;
         if (mc->convex()) {
             // Colliders of one size on one geometry (a plan's many equal boxes)
-            // get the same hull: the one made first in this pass is copied.
+            // share the points of the hull made first in this pass.
             const HullKey key{g.get(), std::bit_cast<uint32_t>(c.scale.x), std::bit_cast<uint32_t>(c.scale.y),
                               std::bit_cast<uint32_t>(c.scale.z)};
-            if (auto made = hullsThisSync_.find(key); made != hullsThisSync_.end()) {
-                c.shape = std::make_unique<btConvexHullShape>(*made->second);
-                break;
-            }
-            // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
-            // shape is made from the distinct points, sorted, in one go. Many
-            // colliders share one primitive's geometry: its distinct points are
-            // found once, and only those are scaled and sorted.
-            if (hullSourceGeometry_.lock() != g) {
-                hullSourceGeometry_ = g;
-                hullSourcePoints_.clear();
-                for (const Vector3& v : g->vertices) {
-                    const auto same = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
-                    if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), same))
-                        hullSourcePoints_.push_back(v);
-                }
-            }
-            std::vector<btVector3>& points = hullPoints_;
-            points.clear();
-            for (const Vector3& v : hullSourcePoints_) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
-            const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
-                return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-            });
-            if (finite) {
-                std::sort(points.begin(), points.end(), [](const btVector3& a, const btVector3& b) {
-                    if (a.x() != b.x()) return a.x() < b.x();
-                    if (a.y() != b.y()) return a.y() < b.y();
-                    return a.z() < b.z();
-                });
-                points.erase(std::unique(points.begin(), points.end()), points.end());
-            } else {
-                // Not finite: every point as it is.
-                points.clear();
-                for (const Vector3& v : g->vertices) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
-            }
-            auto hull = std::make_unique<btConvexHullShape>(points.front().m_floats, static_cast<int>(points.size()),
-                                                            static_cast<int>(sizeof(btVector3)));
-            hull->setMargin(0.004f);
-            hullsThisSync_.emplace(key, hull.get());
-            c.shape = std::move(hull);
+            auto made = hullsThisSync_.find(key);
+            if (made == hullsThisSync_.end()) made = hullsThisSync_.emplace(key, HullPointsOf(g, c.scale)).first;
+            c.shape = MakePooledShape<HullShapeSlot, SharedHullShape>(emptyHull_, made->second);
+            c.shape->setMargin(0.004f);
             break;
         }
         c.meshVertices.reserve(g->vertices.size());
