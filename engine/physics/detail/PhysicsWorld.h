@@ -166,7 +166,7 @@ struct alignas(64) ColliderRec {
     Quaternion localRot;
 
     // Own object (static collider, body trigger, character controller).
-    std::unique_ptr<btCollisionObject> proxy;
+    PooledPtr<btCollisionObject> proxy; // pooled, side by side: a step reads every one's activation
     bool inWorld = false;
     bool queued = false;   // waiting in PhysicsWorld::queued_ to be added to the world
     bool refilter = false; // re-add its own object so the pair filter runs again

@@ -85,7 +85,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     }
     if (c.kind == ShapeKind::Controller && !static_cast<const CharacterController*>(c.collider)->detectCollisions())
         return; // Move still collides; nothing collides with it
-    c.proxy = std::make_unique<btCollisionObject>();
+    c.proxy = MakePooled<btCollisionObject>();
     c.proxy->setCollisionShape(c.shape.get());
     c.ownIndex = static_cast<int>(ownObjects_.size());
     ownObjects_.push_back(&c);
