@@ -378,7 +378,7 @@ private:
     void Detach(ColliderRec& c);
     void Attach(ColliderRec& c, BodyRec* body);
     void BuildShape(ColliderRec& c);
-    std::shared_ptr<const HullPoints> HullPointsOf(const std::shared_ptr<const MeshGeometry>& g, const Vector3& scale);
+    std::shared_ptr<const HullPoints> HullPointsOf(const MeshGeometry& g, const Vector3& scale);
     void RebuildBody(BodyRec& b);
     void UpdateMass(BodyRec& b);
     void AddBodyToWorld(BodyRec& b);
@@ -452,16 +452,21 @@ private:
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
     int balancedLeaves_ = 0;     // leaves of the set new objects go to when it was last rebalanced
 
-    // The distinct points of the geometry the last convex shape was made from.
-    std::weak_ptr<const MeshGeometry> hullSourceGeometry_;
+    // The distinct points of the vertices the last convex shape was made
+    // from, and those vertices: valid for a geometry holding the same ones,
+    // whatever became of the one they were read from.
+    std::vector<Vector3> hullSourceVertices_;
     std::vector<Vector3> hullSourcePoints_;
-    // The convex hulls' points made in the current sync, by geometry and exact scale.
+    // The convex hulls' points made in the current sync, by geometry and exact
+    // scale; most of a plan's boxes share one size, so the last key is kept.
     struct HullKey {
         const MeshGeometry* geometry;
         uint32_t x, y, z; // the scale's bits
         auto operator<=>(const HullKey&) const = default;
     };
     std::map<HullKey, std::shared_ptr<const HullPoints>> hullsThisSync_;
+    HullKey lastHullKey_{};
+    const std::shared_ptr<const HullPoints>* lastHull_ = nullptr; // in hullsThisSync_, under lastHullKey_
     const btConvexHullShape emptyHull_; // what a convex shape is copied from before it gets its points
 
     // ---- contacts ----

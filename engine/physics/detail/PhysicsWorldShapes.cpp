@@ -1,5 +1,7 @@
 // Colliders and their shapes: attaching them to bodies, building Bullet's
 // shapes and bodies, mass and the broadphase.
+#include <cstring>
+
 #include "engine/physics/detail/PhysicsWorldParts.h"
 
 namespace engine::detail {
@@ -166,24 +168,29 @@ void PhysicsWorld::RebalanceGrowingSet() {
     balancedLeaves_ = set.m_leaves;
 }
 
-std::shared_ptr<const HullPoints> PhysicsWorld::HullPointsOf(const std::shared_ptr<const MeshGeometry>& g,
-                                                             const Vector3& scale) {
+std::shared_ptr<const HullPoints> PhysicsWorld::HullPointsOf(const MeshGeometry& g, const Vector3& scale) {
     // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
     // shape is made from the distinct points, sorted, in one go. Many
     // colliders share one primitive's geometry: its distinct points are
-    // found once, and only those are scaled and sorted.
-    if (hullSourceGeometry_.lock() != g) {
-        hullSourceGeometry_ = g;
+    // found once while its vertices stay as they were (a geometry may be
+    // changed in place), and only those are scaled and sorted.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const bool same =
+        g.vertices.size() == hullSourceVertices_.size() &&
+        std::memcmp(g.vertices.data(), hullSourceVertices_.data(), g.vertices.size() * sizeof(Vector3)) == 0;
+    if (!same) {
+        hullSourceVertices_ = g.vertices;
         hullSourcePoints_.clear();
-        for (const Vector3& v : g->vertices) {
-            const auto same = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
-            if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), same)) hullSourcePoints_.push_back(v);
+        for (const Vector3& v : g.vertices) {
+            const auto equal = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
+            if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), equal)) hullSourcePoints_.push_back(v);
         }
     }
+    const std::vector<Vector3>& distinct = hullSourcePoints_;
     auto hull = std::make_shared<HullPoints>();
     std::vector<btVector3>& points = hull->points;
-    points.reserve(hullSourcePoints_.size());
-    for (const Vector3& v : hullSourcePoints_) points.push_back(ToBt(Vector3::Scale(v, scale)));
+    points.reserve(distinct.size());
+    for (const Vector3& v : distinct) points.push_back(ToBt(Vector3::Scale(v, scale)));
     const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
         return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
     });
@@ -197,7 +204,7 @@ std::shared_ptr<const HullPoints> PhysicsWorld::HullPointsOf(const std::shared_p
     } else {
         // Not finite: every point as it is.
         points.clear();
-        for (const Vector3& v : g->vertices) points.push_back(ToBt(Vector3::Scale(v, scale)));
+        for (const Vector3& v : g.vertices) points.push_back(ToBt(Vector3::Scale(v, scale)));
     }
     SharedHullShape::Measure(emptyHull_, *hull);
     return hull;
@@ -257,9 +264,13 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
             // share the points of the hull made first in this pass.
             const HullKey key{g.get(), std::bit_cast<uint32_t>(c.scale.x), std::bit_cast<uint32_t>(c.scale.y),
                               std::bit_cast<uint32_t>(c.scale.z)};
-            auto made = hullsThisSync_.find(key);
-            if (made == hullsThisSync_.end()) made = hullsThisSync_.emplace(key, HullPointsOf(g, c.scale)).first;
-            c.shape = MakePooledShape<HullShapeSlot, SharedHullShape>(emptyHull_, made->second);
+            if (!lastHull_ || key != lastHullKey_) {
+                auto made = hullsThisSync_.find(key);
+                if (made == hullsThisSync_.end()) made = hullsThisSync_.emplace(key, HullPointsOf(*g, c.scale)).first;
+                lastHullKey_ = key;
+                lastHull_ = &made->second;
+            }
+            c.shape = MakePooledShape<HullShapeSlot, SharedHullShape>(emptyHull_, *lastHull_);
             c.shape->setMargin(0.004f);
             break;
         }

@@ -163,6 +163,7 @@ void PhysicsWorld::Sync() {
         RebalanceGrowingSet(); // a trickle of additions over many frames
     }
     hullsThisSync_.clear();
+    lastHull_ = nullptr;
 }
 
 void PhysicsWorld::ReadRun(BodyRec& b, uint32_t hierarchy) {

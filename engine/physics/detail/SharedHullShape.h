@@ -4,7 +4,9 @@
 // sees the same shape class with the same points, margin and bounds, so it
 // computes the same contacts and hits; each collider keeps its own shape,
 // whose user pointer names the collider.
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,8 +33,25 @@ public:
     SharedHullShape& operator=(const SharedHullShape&) = delete;
 
     // Measures the bounds of points as a new hull on them would (at the
-    // margin a new hull has) and keeps them with the points.
+    // margin a new hull has) and keeps them with the points. Bullet finds
+    // each side's farthest point along the axis; for finite points that is
+    // the smallest or largest coordinate itself.
     static void Measure(const btConvexHullShape& empty, HullPoints& hull) {
+        const float margin = empty.getMargin();
+        const auto& points = hull.points;
+        const bool finite = !points.empty() && std::all_of(points.begin(), points.end(), [](const btVector3& v) {
+            return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+        });
+        if (finite) {
+            btVector3 lo = points[0], hi = points[0];
+            for (const btVector3& v : points) {
+                lo.setMin(v);
+                hi.setMax(v);
+            }
+            hull.boundsMin = btVector3(lo.x() - margin, lo.y() - margin, lo.z() - margin);
+            hull.boundsMax = btVector3(hi.x() + margin, hi.y() + margin, hi.z() + margin);
+            return;
+        }
         SharedHullShape shape(empty);
         shape.Share(hull);
         shape.recalcLocalAabb();
