@@ -101,7 +101,8 @@ void PhysicsWorld::Sync() {
         c->hierarchy = hierarchy;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
         if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
-            Detach(*c);
+            // A record never attached (a new collider) holds nothing to let go.
+            if (c->attached || c->body || c->proxy || c->queued || c->inWorld) Detach(*c);
             if (reshape) {
                 c->scale = scale;
                 c->shapeDirty = false;
