@@ -135,7 +135,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
     r->object = c->gameObject();
     r->transform = r->object->transform();
     r->id = c->GetInstanceID();
-    if (engine::detail::ComponentCast<BoxCollider>(c))
+    // A plan's boxes have mesh colliders: that cast first.
+    if (engine::detail::ComponentCast<MeshCollider>(c))
+        r->kind = ShapeKind::Mesh;
+    else if (engine::detail::ComponentCast<BoxCollider>(c))
         r->kind = ShapeKind::Box;
     else if (engine::detail::ComponentCast<SphereCollider>(c))
         r->kind = ShapeKind::Sphere;

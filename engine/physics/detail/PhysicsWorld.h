@@ -37,6 +37,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/RecordPool.h"
+#include "engine/physics/detail/SharedHullShape.h"
 
 namespace engine {
 class Behaviour;
@@ -78,33 +79,47 @@ struct ListenCache {
 };
 
 // Box, ball and capsule shapes come from one pool, side by side as their
-// bodies are: a step reads every body's shape. Others are plain heap.
+// bodies are: a step reads every body's shape. Hulls on shared points come
+// from another. Others are plain heap.
 struct alignas(16) SmallShapeSlot {
     unsigned char bytes[std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
                                   sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)})];
 };
+struct alignas(16) HullShapeSlot {
+    unsigned char bytes[sizeof(SharedHullShape)];
+};
 struct ShapeDelete {
-    bool pooled = false;
+    void (*give)(void*) = nullptr; // the pool it came from, if any
     ShapeDelete() = default;
-    explicit ShapeDelete(bool fromPool) : pooled(fromPool) {}
+    explicit ShapeDelete(void (*toPool)(void*)) : give(toPool) {}
     template <class T>
     ShapeDelete(const std::default_delete<T>&) {}
     void operator()(btCollisionShape* s) const noexcept {
         if (!s) return;
-        if (!pooled) {
+        if (!give) {
             delete s;
             return;
         }
         s->~btCollisionShape();
-        RecordPool<SmallShapeSlot>::Instance().Give(s);
+        give(s);
     }
 };
 using ShapePtr = std::unique_ptr<btCollisionShape, ShapeDelete>;
+template <class Slot, class T, class... Args>
+ShapePtr MakePooledShape(Args&&... args) {
+    static_assert(sizeof(T) <= sizeof(Slot) && alignof(T) <= alignof(Slot));
+    void* p = RecordPool<Slot>::Instance().Take();
+    try {
+        return ShapePtr(::new (p) T(std::forward<Args>(args)...),
+                        ShapeDelete([](void* q) { RecordPool<Slot>::Instance().Give(q); }));
+    } catch (...) {
+        RecordPool<Slot>::Instance().Give(p);
+        throw;
+    }
+}
 template <class T, class... Args>
 ShapePtr MakeSmallShape(Args&&... args) {
-    static_assert(sizeof(T) <= sizeof(SmallShapeSlot) && alignof(T) <= alignof(SmallShapeSlot));
-    void* p = RecordPool<SmallShapeSlot>::Instance().Take();
-    return ShapePtr(::new (p) T(std::forward<Args>(args)...), ShapeDelete(true));
+    return MakePooledShape<SmallShapeSlot, T>(std::forward<Args>(args)...);
 }
 
 // Fields read every step come first, on the record's first cache line, so a
@@ -151,7 +166,7 @@ struct alignas(64) ColliderRec {
     Quaternion localRot;
 
     // Own object (static collider, body trigger, character controller).
-    std::unique_ptr<btCollisionObject> proxy;
+    PooledPtr<btCollisionObject> proxy; // pooled, side by side: a step reads every one's activation
     bool inWorld = false;
     bool queued = false;   // waiting in PhysicsWorld::queued_ to be added to the world
     bool refilter = false; // re-add its own object so the pair filter runs again
@@ -363,6 +378,7 @@ private:
     void Detach(ColliderRec& c);
     void Attach(ColliderRec& c, BodyRec* body);
     void BuildShape(ColliderRec& c);
+    std::shared_ptr<const HullPoints> HullPointsOf(const MeshGeometry& g, const Vector3& scale);
     void RebuildBody(BodyRec& b);
     void UpdateMass(BodyRec& b);
     void AddBodyToWorld(BodyRec& b);
@@ -436,17 +452,22 @@ private:
     int addedSinceOptimize_ = 0; // objects put into the broadphase since it was last rebalanced
     int balancedLeaves_ = 0;     // leaves of the set new objects go to when it was last rebalanced
 
-    std::vector<btVector3> hullPoints_; // reused while a convex shape is built
-    // The distinct points of the geometry the last convex shape was made from.
-    std::weak_ptr<const MeshGeometry> hullSourceGeometry_;
+    // The distinct points of the vertices the last convex shape was made
+    // from, and those vertices: valid for a geometry holding the same ones,
+    // whatever became of the one they were read from.
+    std::vector<Vector3> hullSourceVertices_;
     std::vector<Vector3> hullSourcePoints_;
-    // The convex hulls made in the current sync, by geometry and exact scale.
+    // The convex hulls' points made in the current sync, by geometry and exact
+    // scale; most of a plan's boxes share one size, so the last key is kept.
     struct HullKey {
         const MeshGeometry* geometry;
         uint32_t x, y, z; // the scale's bits
         auto operator<=>(const HullKey&) const = default;
     };
-    std::map<HullKey, const btConvexHullShape*> hullsThisSync_;
+    std::map<HullKey, std::shared_ptr<const HullPoints>> hullsThisSync_;
+    HullKey lastHullKey_{};
+    const std::shared_ptr<const HullPoints>* lastHull_ = nullptr; // in hullsThisSync_, under lastHullKey_
+    const btConvexHullShape emptyHull_; // what a convex shape is copied from before it gets its points
 
     // ---- contacts ----
     void Hear(ColliderRec& c);

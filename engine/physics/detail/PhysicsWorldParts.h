@@ -88,7 +88,7 @@ inline bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
 // are behaviours (colliders, renderers, cameras...) do without frame
 // callbacks and never listen.
 inline Behaviour* ListenerOf(Component* c) {
-    auto* b = engine::detail::ComponentCast<Behaviour>(c);
+    Behaviour* b = c ? c->AsBehaviour() : nullptr; // one virtual call, not a type look-up
     return b && b->receivesFrameCallbacks() ? b : nullptr;
 }
 

@@ -1,5 +1,7 @@
 // Colliders and their shapes: attaching them to bodies, building Bullet's
 // shapes and bodies, mass and the broadphase.
+#include <cstring>
+
 #include "engine/physics/detail/PhysicsWorldParts.h"
 
 namespace engine::detail {
@@ -85,7 +87,7 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
     }
     if (c.kind == ShapeKind::Controller && !static_cast<const CharacterController*>(c.collider)->detectCollisions())
         return; // Move still collides; nothing collides with it
-    c.proxy = std::make_unique<btCollisionObject>();
+    c.proxy = MakePooled<btCollisionObject>();
     c.proxy->setCollisionShape(c.shape.get());
     c.ownIndex = static_cast<int>(ownObjects_.size());
     ownObjects_.push_back(&c);
@@ -116,9 +118,13 @@ void PhysicsWorld::Attach(ColliderRec& c, BodyRec* body) {
         btTransform bodyFrame = body->body->getWorldTransform();
         c.proxy->setWorldTransform(bodyFrame * Frame(c.localPos - body->com, c.localRot));
     } else {
+        // Read at the stamp it is placed at, so the pose pass after the
+        // attachments reads it again only if it moved since.
+        c.poseStamp = c.transform->poseStamp();
         btTransform w = ColliderWorld(c);
         c.pos = FromBt(w.getOrigin());
         c.rot = FromBt(w.getRotation());
+        c.poseKnown = true;
         c.proxy->setWorldTransform(w);
     }
     c.queued = true;
@@ -160,6 +166,48 @@ void PhysicsWorld::RebalanceGrowingSet() {
     if (set.m_leaves < 256 || set.m_leaves < 4 * balancedLeaves_) return;
     set.optimizeTopDown(8);
     balancedLeaves_ = set.m_leaves;
+}
+
+std::shared_ptr<const HullPoints> PhysicsWorld::HullPointsOf(const MeshGeometry& g, const Vector3& scale) {
+    // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
+    // shape is made from the distinct points, sorted, in one go. Many
+    // colliders share one primitive's geometry: its distinct points are
+    // found once while its vertices stay as they were (a geometry may be
+    // changed in place), and only those are scaled and sorted.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const bool same =
+        g.vertices.size() == hullSourceVertices_.size() &&
+        std::memcmp(g.vertices.data(), hullSourceVertices_.data(), g.vertices.size() * sizeof(Vector3)) == 0;
+    if (!same) {
+        hullSourceVertices_ = g.vertices;
+        hullSourcePoints_.clear();
+        for (const Vector3& v : g.vertices) {
+            const auto equal = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
+            if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), equal)) hullSourcePoints_.push_back(v);
+        }
+    }
+    const std::vector<Vector3>& distinct = hullSourcePoints_;
+    auto hull = std::make_shared<HullPoints>();
+    std::vector<btVector3>& points = hull->points;
+    points.reserve(distinct.size());
+    for (const Vector3& v : distinct) points.push_back(ToBt(Vector3::Scale(v, scale)));
+    const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    });
+    if (finite) {
+        std::sort(points.begin(), points.end(), [](const btVector3& a, const btVector3& b) {
+            if (a.x() != b.x()) return a.x() < b.x();
+            if (a.y() != b.y()) return a.y() < b.y();
+            return a.z() < b.z();
+        });
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+    } else {
+        // Not finite: every point as it is.
+        points.clear();
+        for (const Vector3& v : g.vertices) points.push_back(ToBt(Vector3::Scale(v, scale)));
+    }
+    SharedHullShape::Measure(emptyHull_, *hull);
+    return hull;
 }
 
 void PhysicsWorld::BuildShape(ColliderRec& c) {
@@ -213,49 +261,17 @@ void PhysicsWorld::BuildShape(ColliderRec& c) {
         if (!g || g->vertices.empty()) break;
         if (mc->convex()) {
             // Colliders of one size on one geometry (a plan's many equal boxes)
-            // get the same hull: the one made first in this pass is copied.
+            // share the points of the hull made first in this pass.
             const HullKey key{g.get(), std::bit_cast<uint32_t>(c.scale.x), std::bit_cast<uint32_t>(c.scale.y),
                               std::bit_cast<uint32_t>(c.scale.z)};
-            if (auto made = hullsThisSync_.find(key); made != hullsThisSync_.end()) {
-                c.shape = std::make_unique<btConvexHullShape>(*made->second);
-                break;
+            if (!lastHull_ || key != lastHullKey_) {
+                auto made = hullsThisSync_.find(key);
+                if (made == hullsThisSync_.end()) made = hullsThisSync_.emplace(key, HullPointsOf(*g, c.scale)).first;
+                lastHullKey_ = key;
+                lastHull_ = &made->second;
             }
-            // Split vertices (a cube's 24 are 8 corners) add nothing to the hull; the
-            // shape is made from the distinct points, sorted, in one go. Many
-            // colliders share one primitive's geometry: its distinct points are
-            // found once, and only those are scaled and sorted.
-            if (hullSourceGeometry_.lock() != g) {
-                hullSourceGeometry_ = g;
-                hullSourcePoints_.clear();
-                for (const Vector3& v : g->vertices) {
-                    const auto same = [&v](const Vector3& p) { return p.x == v.x && p.y == v.y && p.z == v.z; };
-                    if (std::none_of(hullSourcePoints_.begin(), hullSourcePoints_.end(), same))
-                        hullSourcePoints_.push_back(v);
-                }
-            }
-            std::vector<btVector3>& points = hullPoints_;
-            points.clear();
-            for (const Vector3& v : hullSourcePoints_) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
-            const bool finite = std::all_of(points.begin(), points.end(), [](const btVector3& v) {
-                return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-            });
-            if (finite) {
-                std::sort(points.begin(), points.end(), [](const btVector3& a, const btVector3& b) {
-                    if (a.x() != b.x()) return a.x() < b.x();
-                    if (a.y() != b.y()) return a.y() < b.y();
-                    return a.z() < b.z();
-                });
-                points.erase(std::unique(points.begin(), points.end()), points.end());
-            } else {
-                // Not finite: every point as it is.
-                points.clear();
-                for (const Vector3& v : g->vertices) points.push_back(ToBt(Vector3::Scale(v, c.scale)));
-            }
-            auto hull = std::make_unique<btConvexHullShape>(points.front().m_floats, static_cast<int>(points.size()),
-                                                            static_cast<int>(sizeof(btVector3)));
-            hull->setMargin(0.004f);
-            hullsThisSync_.emplace(key, hull.get());
-            c.shape = std::move(hull);
+            c.shape = MakePooledShape<HullShapeSlot, SharedHullShape>(emptyHull_, *lastHull_);
+            c.shape->setMargin(0.004f);
             break;
         }
         c.meshVertices.reserve(g->vertices.size());

@@ -101,7 +101,8 @@ void PhysicsWorld::Sync() {
         c->hierarchy = hierarchy;
         const bool reshape = c->shapeDirty || !Same(scale, c->scale);
         if (!c->attached || reshape || want != c->body || trigger != c->trigger || layer != c->layer) {
-            Detach(*c);
+            // A record never attached (a new collider) holds nothing to let go.
+            if (c->attached || c->body || c->proxy || c->queued || c->inWorld) Detach(*c);
             if (reshape) {
                 c->scale = scale;
                 c->shapeDirty = false;
@@ -163,6 +164,7 @@ void PhysicsWorld::Sync() {
         RebalanceGrowingSet(); // a trickle of additions over many frames
     }
     hullsThisSync_.clear();
+    lastHull_ = nullptr;
 }
 
 void PhysicsWorld::ReadRun(BodyRec& b, uint32_t hierarchy) {

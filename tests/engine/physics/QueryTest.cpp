@@ -532,5 +532,51 @@ TEST_F(QueryTest, ManyConvexCollidersOfOneGeometryAddedInOneFrame) {
     EXPECT_FALSE(Physics::Raycast({100, 200, 0}, {0, -1, 0}, hit, 150.0f)) << "the first row is gone";
 }
 
+TEST_F(QueryTest, ConvexCollidersFollowTheirGeometryChangedInPlace) {
+    // A unit cube's corners, changed in place into a 1 x 3 x 1 post after a
+    // frame; each row gives the geometry again to a collider made before, or
+    // makes a new one on it, at a scale of its own.
+    struct Case {
+        const char* what;
+        bool madeBefore;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"the same collider given it again", true, {1, 1, 1}},
+        {"a new collider on it", false, {1, 1, 1}},
+        {"a new collider on it, stretched", false, {1, 2, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto shape = std::make_shared<MeshGeometry>();
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) shape->vertices.push_back({x, y, z});
+        auto add = [&](const char* name, float z) {
+            auto* go = GameObject::Create(name);
+            go->transform()->SetPosition({0, 50, z});
+            go->transform()->SetLocalScale(k.scale);
+            auto* mc = go->AddComponent<MeshCollider>();
+            mc->SetConvex(true);
+            mc->SetGeometry(shape);
+            return mc;
+        };
+        MeshCollider* before = add("Before", 100);
+        Step();
+        for (Vector3& v : shape->vertices) v.y *= 3;
+        MeshCollider* hull = k.madeBefore ? before : add("After", 110);
+        if (k.madeBefore) hull->SetGeometry(shape);
+        Step();
+        const float z = k.madeBefore ? 100.0f : 110.0f;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 60, z}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider, hull);
+        EXPECT_NEAR(hit.distance, 10.0f - 1.5f * k.scale.y, 0.01f);
+        Object::DestroyImmediate(before->gameObject());
+        if (!k.madeBefore) Object::DestroyImmediate(hull->gameObject());
+        Step();
+    }
+}
+
 } // namespace
 } // namespace vqtest
