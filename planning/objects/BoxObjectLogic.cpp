@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 #include "core/AssetLoader.h"
 #include "core/Description.h"
@@ -54,6 +56,30 @@ float NonZero(float v) { return v == 0 ? kZeroScale : v; }
 std::shared_ptr<engine::Material> MaterialOf(engine::Component* c) {
     auto* renderer = c->GetComponent<engine::Renderer>();
     return renderer ? renderer->material() : nullptr;
+}
+
+bool IsOne(const engine::Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+
+// The mesh renderer's world bounds' size without computing the world pose,
+// where that pose neither turns nor scales the mesh: the bounds' half sizes
+// are then the mesh's own, exactly. Empty otherwise.
+std::optional<Vector3> UnturnedMeshSize(engine::Renderer& renderer) {
+    if (typeid(renderer) != typeid(engine::MeshRenderer)) return std::nullopt; // its own bounds rule
+    const auto* filter = renderer.GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return std::nullopt;
+    const engine::Transform* t = renderer.transform();
+    const Vector3 scale = t->localScale();
+    if (!IsOne(t->localRotation()) || scale.x != 1 || scale.y != 1 || scale.z != 1) return std::nullopt;
+    if (const engine::Transform* parent = t->parent()) {
+        const engine::Matrix4x4 m = parent->localToWorldMatrix();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (m(r, c) != (r == c ? 1.0f : 0.0f)) return std::nullopt;
+    }
+    const engine::Bounds local = filter->sharedMesh()->bounds();
+    const Vector3& e = local.extents;
+    if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z)) return std::nullopt;
+    return local.size();
 }
 
 } // namespace
@@ -126,12 +152,14 @@ void BoxObjectLogic::ApplySettings() {
     if (!record) return;
     BasicObjectLogic::ApplySettings();
     const BoxSettingsParameter& s = *record;
-    mDefaultRotation =
-        engine::Quaternion::Euler(GetRotation(s.RotationX), GetRotation(s.Rotation), GetRotation(s.Angle));
+    const float snapX = GetRotation(s.RotationX), snapY = GetRotation(s.Rotation), snapZ = GetRotation(s.Angle);
+    mDefaultRotation = engine::Quaternion::Euler(snapX, snapY, snapZ);
     if (mOriginalSize.sqrMagnitude() == 0) FetchOriginalSize();
-    transform()->SetRotation(engine::Quaternion::identity);
-    transform()->SetLocalScale(SizeScale(s));
-    transform()->SetLocalRotation(engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));
+    engine::Transform* t = transform();
+    t->SetLocalScale(SizeScale(s));
+    // Angles already on quarter turns (most boxes) give the same turn twice.
+    const bool snapped = snapX == s.RotationX && snapY == s.Rotation && snapZ == s.Angle;
+    t->SetLocalRotation(snapped ? mDefaultRotation : engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));
     ApplyBoxOffsets(s);
     ApplyImageAndGlass(s);
     FinishApply(s);
@@ -181,21 +209,23 @@ void BoxObjectLogic::ApplyImageAndGlass(const BoxSettingsParameter& s) {
 }
 
 void BoxObjectLogic::FetchOriginalSize() {
-    transform()->SetLocalScale(Vector3::one);
+    engine::Transform* t = transform();
+    t->SetLocalScale(Vector3::one);
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer) return;
-    const Vector3 size = renderer->bounds().size();
+    const std::optional<Vector3> unturned = UnturnedMeshSize(*renderer);
+    const Vector3 size = unturned ? *unturned : renderer->bounds().size();
     mOriginalSize = {UnitConversion::MetersToFeet(size.x), UnitConversion::MetersToFeet(size.y),
                      UnitConversion::MetersToFeet(size.z)};
 }
 
 void BoxObjectLogic::ApplyBoxOffsets(const BoxSettingsParameter& record) {
+    const bool offsets = AnyOffset(record);
+    if (!offsets && !mDeformed) return; // the cube stays as the primitive made it
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
     const Vector3 raw = transform()->localScale();
     const Vector3 scale{NonZero(raw.x), NonZero(raw.y), NonZero(raw.z)};
-    const bool offsets = AnyOffset(record);
-    if (!offsets && !mDeformed) return; // the cube stays as the primitive made it
 
     if (mBaseVertices.empty()) mBaseVertices = filter->sharedMesh()->vertices();
     std::shared_ptr<engine::Mesh> mesh = filter->mesh();
