@@ -58,6 +58,12 @@ std::shared_ptr<engine::Material> MaterialOf(engine::Component* c) {
     return renderer ? renderer->material() : nullptr;
 }
 
+// Quaternion::Euler, without the sines and cosines for no turn at all (what it gives then).
+engine::Quaternion Turn(float x, float y, float z) {
+    const auto none = [](float a) { return a == 0 && !std::signbit(a); };
+    return none(x) && none(y) && none(z) ? engine::Quaternion(0, 0, 0, 1) : engine::Quaternion::Euler(x, y, z);
+}
+
 bool IsOne(const engine::Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 
 // The mesh renderer's world bounds' size without computing the world pose,
@@ -153,13 +159,13 @@ void BoxObjectLogic::ApplySettings() {
     BasicObjectLogic::ApplySettings();
     const BoxSettingsParameter& s = *record;
     const float snapX = GetRotation(s.RotationX), snapY = GetRotation(s.Rotation), snapZ = GetRotation(s.Angle);
-    mDefaultRotation = engine::Quaternion::Euler(snapX, snapY, snapZ);
+    mDefaultRotation = Turn(snapX, snapY, snapZ);
     if (mOriginalSize.sqrMagnitude() == 0) FetchOriginalSize();
     engine::Transform* t = transform();
     t->SetLocalScale(SizeScale(s));
     // Angles already on quarter turns (most boxes) give the same turn twice.
     const bool snapped = snapX == s.RotationX && snapY == s.Rotation && snapZ == s.Angle;
-    t->SetLocalRotation(snapped ? mDefaultRotation : engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));
+    t->SetLocalRotation(snapped ? mDefaultRotation : Turn(s.RotationX, s.Rotation, s.Angle));
     ApplyBoxOffsets(s);
     ApplyImageAndGlass(s);
     FinishApply(s);
@@ -243,8 +249,8 @@ void BoxObjectLogic::ApplyBoxOffsets(const BoxSettingsParameter& record) {
             const Vector3 local{UnitConversion::FeetToMeters(feet.x / scale.x),
                                 UnitConversion::FeetToMeters(feet.y / scale.y),
                                 UnitConversion::FeetToMeters(feet.z / scale.z)};
-            VertexList sub = list.Get(row.groups);
-            sub.MoveAllBy(local);
+            // As list.Get(row.groups).MoveAllBy(local), without making the sub-list.
+            for (int g : row.groups) list.Group(g).MoveBy(local.x, local.y, local.z);
         }
         mesh->SetVertices(list.BackToMeshVertices());
         transform()->SetLocalScale(scale);
