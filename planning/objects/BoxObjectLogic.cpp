@@ -144,6 +144,9 @@ std::vector<Vector3> BoxObjectLogic::VertexList::BackToMeshVertices() const {
 // ---- apply ----
 
 std::shared_ptr<BoxSettingsParameter> BoxObjectLogic::BoxSettings() const {
+    // Only a box record (or one derived from it) names the box record class.
+    if (mObjectSettings && &mObjectSettings->GetRecordClass() == &BoxSettingsParameter::StaticRecordClass())
+        return std::static_pointer_cast<BoxSettingsParameter>(mObjectSettings);
     return std::dynamic_pointer_cast<BoxSettingsParameter>(mObjectSettings);
 }
 
