@@ -67,8 +67,8 @@ engine::Quaternion Turn(float x, float y, float z) {
 bool IsOne(const engine::Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 
 // The mesh renderer's world bounds' size without computing the world pose,
-// where that pose neither turns nor scales the mesh: the bounds' half sizes
-// are then the mesh's own, exactly. Empty otherwise.
+// where that pose neither turns nor scales the mesh: the same sums of the
+// mesh's half sizes as the world bounds take. Empty otherwise.
 std::optional<Vector3> UnturnedMeshSize(engine::Renderer& renderer) {
     if (typeid(renderer) != typeid(engine::MeshRenderer)) return std::nullopt; // its own bounds rule
     const auto* filter = renderer.GetComponent<engine::MeshFilter>();
@@ -82,10 +82,12 @@ std::optional<Vector3> UnturnedMeshSize(engine::Renderer& renderer) {
             for (int c = 0; c < 3; ++c)
                 if (m(r, c) != (r == c ? 1.0f : 0.0f)) return std::nullopt;
     }
-    const engine::Bounds local = filter->sharedMesh()->bounds();
-    const Vector3& e = local.extents;
-    if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z)) return std::nullopt;
-    return local.size();
+    // The world bounds' reach along each axis, term by term as for the unit frame.
+    const Vector3& e = filter->sharedMesh()->bounds().extents;
+    engine::Bounds world;
+    world.extents = {1.0f * e.x + 0.0f * e.y + 0.0f * e.z, 0.0f * e.x + 1.0f * e.y + 0.0f * e.z,
+                     0.0f * e.x + 0.0f * e.y + 1.0f * e.z};
+    return world.size();
 }
 
 } // namespace
