@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <typeinfo>
 
 #include "core/AssetLoader.h"
 #include "core/Description.h"
@@ -15,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "planning/objects/MeshWorldSize.h"
 
 VQ_DEFINE_TYPE(BoxObjectLogic)
 
@@ -62,32 +61,6 @@ std::shared_ptr<engine::Material> MaterialOf(engine::Component* c) {
 engine::Quaternion Turn(float x, float y, float z) {
     const auto none = [](float a) { return a == 0 && !std::signbit(a); };
     return none(x) && none(y) && none(z) ? engine::Quaternion(0, 0, 0, 1) : engine::Quaternion::Euler(x, y, z);
-}
-
-bool IsOne(const engine::Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
-
-// The mesh renderer's world bounds' size without computing the world pose,
-// where that pose neither turns nor scales the mesh: the same sums of the
-// mesh's half sizes as the world bounds take. Empty otherwise.
-std::optional<Vector3> UnturnedMeshSize(engine::Renderer& renderer) {
-    if (typeid(renderer) != typeid(engine::MeshRenderer)) return std::nullopt; // its own bounds rule
-    const auto* filter = renderer.GetComponent<engine::MeshFilter>();
-    if (!filter || !filter->sharedMesh()) return std::nullopt;
-    const engine::Transform* t = renderer.transform();
-    const Vector3 scale = t->localScale();
-    if (!IsOne(t->localRotation()) || scale.x != 1 || scale.y != 1 || scale.z != 1) return std::nullopt;
-    if (const engine::Transform* parent = t->parent()) {
-        const engine::Matrix4x4 m = parent->localToWorldMatrix();
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                if (m(r, c) != (r == c ? 1.0f : 0.0f)) return std::nullopt;
-    }
-    // The world bounds' reach along each axis, term by term as for the unit frame.
-    const Vector3& e = filter->sharedMesh()->bounds().extents;
-    engine::Bounds world;
-    world.extents = {1.0f * e.x + 0.0f * e.y + 0.0f * e.z, 0.0f * e.x + 1.0f * e.y + 0.0f * e.z,
-                     0.0f * e.x + 0.0f * e.y + 1.0f * e.z};
-    return world.size();
 }
 
 } // namespace
@@ -224,8 +197,7 @@ void BoxObjectLogic::FetchOriginalSize() {
     t->SetLocalScale(Vector3::one);
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer) return;
-    const std::optional<Vector3> unturned = UnturnedMeshSize(*renderer);
-    const Vector3 size = unturned ? *unturned : renderer->bounds().size();
+    const Vector3 size = MeshWorldSize(*renderer);
     mOriginalSize = {UnitConversion::MetersToFeet(size.x), UnitConversion::MetersToFeet(size.y),
                      UnitConversion::MetersToFeet(size.z)};
 }
