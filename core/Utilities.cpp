@@ -102,7 +102,7 @@ int Utilities::FindCraneParent(engine::Transform* transform) {
     if (!node) return 0;
     for (;;) {
         const std::string& name = node->gameObject()->name;
-        if (Contains(name, "_L") && !name.empty() && name[0] == 'C') {
+        if (!name.empty() && name[0] == 'C' && Contains(name, "_L")) { // the cheap test first
             int number = 0;
             if (ReadDigits(RemoveAll(name.substr(0, name.find('_')), 'C'), number)) return number;
         }

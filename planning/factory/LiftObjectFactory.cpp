@@ -75,23 +75,30 @@ void LiftObjectFactory::SetCreator(const engine::RecordClass& recordClass, Objec
 
 bool LiftObjectFactory::IsComplex(const engine::GameObject* object) { return AbstractObjectLogic::IsComplex(object); }
 
-void LiftObjectFactory::SwapCollider(engine::GameObject* object) {
-    if (auto* collider = object->GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
+namespace {
+// The convex collider of the filter's mesh (none without a filter).
+void AddConvexCollider(engine::GameObject* object, const engine::MeshFilter* filter) {
     auto* meshCollider = object->AddComponent<engine::MeshCollider>();
     meshCollider->SetConvex(true);
     meshCollider->cookingOptions = engine::MeshColliderCookingOptions::CookForFasterSimulation;
-    if (auto* filter = object->GetComponent<engine::MeshFilter>())
-        meshCollider->SetSharedMesh(filter->sharedMesh().get());
+    if (filter) meshCollider->SetSharedMesh(filter->sharedMesh().get());
+}
+} // namespace
+
+void LiftObjectFactory::SwapCollider(engine::GameObject* object) {
+    if (auto* collider = object->GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
+    AddConvexCollider(object, object->GetComponent<engine::MeshFilter>());
 }
 
 namespace {
 // The primitive as CreatePrimitive makes it, with its collider already swapped:
-// no box collider is made only to be destroyed.
+// no box collider is made only to be destroyed, and none is looked for.
 engine::GameObject* SwappedPrimitive(engine::PrimitiveType type) {
     engine::GameObject* object = engine::GameObject::Create(engine::Primitives::Name(type));
-    object->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::GetMesh(type));
+    auto* filter = object->AddComponent<engine::MeshFilter>();
+    filter->SetSharedMesh(engine::Primitives::GetMesh(type));
     object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Primitives::DefaultMaterial());
-    LiftObjectFactory::SwapCollider(object);
+    AddConvexCollider(object, filter);
     return object;
 }
 } // namespace

@@ -54,9 +54,12 @@ void Jobsite::Rebuild(size_t slots) {
     }
 }
 
-void Jobsite::Enter(const std::string& name, engine::GameObject* object, size_t hash) {
-    if (2 * (mEntries.size() + 1) > mSlots.size()) Rebuild(std::max<size_t>(64, 2 * mSlots.size()));
-    mSlots[SlotOf(name, hash)] = static_cast<uint32_t>(mEntries.size());
+void Jobsite::Enter(const std::string& name, engine::GameObject* object, size_t hash, size_t freeSlot) {
+    if (2 * (mEntries.size() + 1) > mSlots.size()) {
+        Rebuild(std::max<size_t>(64, 2 * mSlots.size()));
+        freeSlot = kNoSlot; // the slots moved
+    }
+    mSlots[freeSlot == kNoSlot ? SlotOf(name, hash) : freeSlot] = static_cast<uint32_t>(mEntries.size());
     mEntries.push_back({name, object, hash});
 }
 
@@ -85,6 +88,7 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
     engine::GameObject* object = aLogic->gameObject();
     const std::string& name = object->name;
     const size_t hash = HashOf(name);
+    size_t freeSlot = kNoSlot;
     if (const size_t slot = mSlots.empty() ? 0 : SlotOf(name, hash); !mSlots.empty() && mSlots[slot] != kFree) {
         engine::GameObject* holder = mEntries[mSlots[slot]].object.get();
         if (holder == object) return;
@@ -95,8 +99,10 @@ void Jobsite::RegisterObject(AbstractObjectLogic* aLogic) {
         }
         // The entry's object was destroyed: the new one takes the name.
         Remove(slot);
+    } else if (!mSlots.empty()) {
+        freeSlot = slot; // where the name's probe ended: its place
     }
-    Enter(name, object, hash);
+    Enter(name, object, hash, freeSlot);
     HandleVisibility(object);
 }
 

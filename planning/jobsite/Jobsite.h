@@ -76,7 +76,9 @@ private:
     };
     static constexpr uint32_t kFree = UINT32_MAX;
     static size_t HashOf(std::string_view name);
-    void Enter(const std::string& name, engine::GameObject* object, size_t hash);
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    // freeSlot: where a probe for the name just ended, when known.
+    void Enter(const std::string& name, engine::GameObject* object, size_t hash, size_t freeSlot = kNoSlot);
     // The slot of the entry of that name, or of the free slot where it would go.
     size_t SlotOf(std::string_view name, size_t hash) const;
     Entry* Find(std::string_view name);

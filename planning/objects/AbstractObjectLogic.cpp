@@ -42,6 +42,7 @@ void AbstractObjectLogic::RecomputeBounds() {
 }
 
 float AbstractObjectLogic::GetRotation(float angle) const {
+    if (angle == 0) return angle; // most records: what the rule below gives, signed zero included
     if (angle < 0) angle += 360.0f;
     float snapped = 90.0f * std::floor(angle / 90.0f);
     if (std::fmod(angle, 90.0f) > 45.0f) snapped += 90.0f;

@@ -38,7 +38,7 @@ void BasicObjectLogic::ApplySettings() {
     if (mApplied && gameObject()->name != name)
         if (Jobsite* jobsite = Jobsite::Instance()) jobsite->UnregisterObject(this);
     gameObject()->name = name;
-    SetToParent();
+    if (engine::GameObject* parent = RecordParent()) HangUnderBeforePosition(parent->transform());
     const engine::Vector3 position = s.PositionInMeters();
     // One look-up each: the renderer's own material is made by the first and only read after.
     auto* renderer = GetComponent<engine::Renderer>();
@@ -68,12 +68,37 @@ void BasicObjectLogic::SetColor() {
     material->SetColor(c);
 }
 
-void BasicObjectLogic::SetToParent() {
-    if (!mObjectSettings || mObjectSettings->Parent.empty()) return;
+engine::GameObject* BasicObjectLogic::RecordParent() const {
+    if (!mObjectSettings || mObjectSettings->Parent.empty()) return nullptr;
     Jobsite* jobsite = Jobsite::Instance();
     engine::GameObject* parent = jobsite ? jobsite->FindGameObjectInJobSite(mObjectSettings->Parent)
                                          : engine::GameObject::Find(mObjectSettings->Parent);
-    if (parent && parent != gameObject()) transform()->SetParent(parent->transform(), true);
+    return parent != gameObject() ? parent : nullptr;
+}
+
+void BasicObjectLogic::SetToParent() {
+    if (engine::GameObject* parent = RecordParent()) transform()->SetParent(parent->transform(), true);
+}
+
+void BasicObjectLogic::HangUnderBeforePosition(engine::Transform* parent) {
+    engine::Transform* t = transform();
+    if (t->parent()) {
+        t->SetParent(parent, true);
+        return;
+    }
+    // A root's world turn and scale are its local ones: the turn and scale that
+    // keep them under the parent are worked out as a kept world pose would be,
+    // without the world position, which the record's position replaces.
+    const engine::Quaternion turn = t->localRotation();
+    const engine::Vector3 scale = t->localScale();
+    const engine::Vector3 ps = parent->lossyScale();
+    auto safe = [](float w, float p) { return p == 0.0f ? w : w / p; };
+    t->SetLocalRotation(engine::Quaternion::Inverse(parent->rotation()) * turn);
+    t->SetLocalScale(engine::Vector3(safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)));
+    t->SetParent(parent, false);
+    if (t->parent() == parent) return;
+    t->SetLocalRotation(turn); // refused (logged): the object stays as it was
+    t->SetLocalScale(scale);
 }
 
 engine::Vector3 BasicObjectLogic::StartCameraPosition() {

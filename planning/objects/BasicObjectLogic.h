@@ -25,6 +25,9 @@ public:
     virtual void SetColor();
     // Hangs the object under the object named by "Parent", keeping its world pose.
     virtual void SetToParent();
+    // The object named by "Parent" (registered in the jobsite when there is
+    // one), unless none or the object itself.
+    engine::GameObject* RecordParent() const;
     virtual void AdjustScale(const engine::Vector3& size, const engine::Vector3& position) {
         (void)size;
         (void)position;
@@ -40,6 +43,10 @@ public:
     static engine::Vector3 StartCameraPosition();
 
 protected:
+    // SetToParent for an apply that sets the local position right after: a
+    // root keeps its world turn and scale, its position is left to the caller.
+    void HangUnderBeforePosition(engine::Transform* parent);
+
     std::shared_ptr<BaseObjectSettingsParameter> mObjectSettings;
     int craneLevel = -2; // not yet looked up
 };

@@ -13,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "planning/objects/MeshWorldSize.h"
 
 VQ_DEFINE_TYPE(BoxObjectLogic)
 
@@ -54,6 +55,12 @@ float NonZero(float v) { return v == 0 ? kZeroScale : v; }
 std::shared_ptr<engine::Material> MaterialOf(engine::Component* c) {
     auto* renderer = c->GetComponent<engine::Renderer>();
     return renderer ? renderer->material() : nullptr;
+}
+
+// Quaternion::Euler, without the sines and cosines for no turn at all (what it gives then).
+engine::Quaternion Turn(float x, float y, float z) {
+    const auto none = [](float a) { return a == 0 && !std::signbit(a); };
+    return none(x) && none(y) && none(z) ? engine::Quaternion(0, 0, 0, 1) : engine::Quaternion::Euler(x, y, z);
 }
 
 } // namespace
@@ -112,6 +119,9 @@ std::vector<Vector3> BoxObjectLogic::VertexList::BackToMeshVertices() const {
 // ---- apply ----
 
 std::shared_ptr<BoxSettingsParameter> BoxObjectLogic::BoxSettings() const {
+    // Only a box record (or one derived from it) names the box record class.
+    if (mObjectSettings && &mObjectSettings->GetRecordClass() == &BoxSettingsParameter::StaticRecordClass())
+        return std::static_pointer_cast<BoxSettingsParameter>(mObjectSettings);
     return std::dynamic_pointer_cast<BoxSettingsParameter>(mObjectSettings);
 }
 
@@ -126,12 +136,14 @@ void BoxObjectLogic::ApplySettings() {
     if (!record) return;
     BasicObjectLogic::ApplySettings();
     const BoxSettingsParameter& s = *record;
-    mDefaultRotation =
-        engine::Quaternion::Euler(GetRotation(s.RotationX), GetRotation(s.Rotation), GetRotation(s.Angle));
+    const float snapX = GetRotation(s.RotationX), snapY = GetRotation(s.Rotation), snapZ = GetRotation(s.Angle);
+    mDefaultRotation = Turn(snapX, snapY, snapZ);
     if (mOriginalSize.sqrMagnitude() == 0) FetchOriginalSize();
-    transform()->SetRotation(engine::Quaternion::identity);
-    transform()->SetLocalScale(SizeScale(s));
-    transform()->SetLocalRotation(engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));
+    engine::Transform* t = transform();
+    t->SetLocalScale(SizeScale(s));
+    // Angles already on quarter turns (most boxes) give the same turn twice.
+    const bool snapped = snapX == s.RotationX && snapY == s.Rotation && snapZ == s.Angle;
+    t->SetLocalRotation(snapped ? mDefaultRotation : Turn(s.RotationX, s.Rotation, s.Angle));
     ApplyBoxOffsets(s);
     ApplyImageAndGlass(s);
     FinishApply(s);
@@ -181,21 +193,22 @@ void BoxObjectLogic::ApplyImageAndGlass(const BoxSettingsParameter& s) {
 }
 
 void BoxObjectLogic::FetchOriginalSize() {
-    transform()->SetLocalScale(Vector3::one);
+    engine::Transform* t = transform();
+    t->SetLocalScale(Vector3::one);
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer) return;
-    const Vector3 size = renderer->bounds().size();
+    const Vector3 size = MeshWorldSize(*renderer);
     mOriginalSize = {UnitConversion::MetersToFeet(size.x), UnitConversion::MetersToFeet(size.y),
                      UnitConversion::MetersToFeet(size.z)};
 }
 
 void BoxObjectLogic::ApplyBoxOffsets(const BoxSettingsParameter& record) {
+    const bool offsets = AnyOffset(record);
+    if (!offsets && !mDeformed) return; // the cube stays as the primitive made it
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
     const Vector3 raw = transform()->localScale();
     const Vector3 scale{NonZero(raw.x), NonZero(raw.y), NonZero(raw.z)};
-    const bool offsets = AnyOffset(record);
-    if (!offsets && !mDeformed) return; // the cube stays as the primitive made it
 
     if (mBaseVertices.empty()) mBaseVertices = filter->sharedMesh()->vertices();
     std::shared_ptr<engine::Mesh> mesh = filter->mesh();
@@ -213,8 +226,8 @@ void BoxObjectLogic::ApplyBoxOffsets(const BoxSettingsParameter& record) {
             const Vector3 local{UnitConversion::FeetToMeters(feet.x / scale.x),
                                 UnitConversion::FeetToMeters(feet.y / scale.y),
                                 UnitConversion::FeetToMeters(feet.z / scale.z)};
-            VertexList sub = list.Get(row.groups);
-            sub.MoveAllBy(local);
+            // As list.Get(row.groups).MoveAllBy(local), without making the sub-list.
+            for (int g : row.groups) list.Group(g).MoveBy(local.x, local.y, local.z);
         }
         mesh->SetVertices(list.BackToMeshVertices());
         transform()->SetLocalScale(scale);

@@ -17,7 +17,6 @@ void CylinderObjectLogic::ApplySettings() {
     BasicObjectLogic::ApplySettings();
     const CylinderSettingsParameter& s = *record;
     if (mOriginalSize.sqrMagnitude() == 0) FetchOriginalSize();
-    transform()->SetRotation(engine::Quaternion::identity);
     transform()->SetLocalScale(
         {2 * s.Radius / mOriginalSize.x, s.Size / mOriginalSize.y, 2 * s.Radius / mOriginalSize.z});
     transform()->SetLocalRotation(engine::Quaternion::Euler(s.RotationX, s.Rotation, s.Angle));

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "planning/objects/MeshWorldSize.h"
 
 VQ_DEFINE_TYPE(ShapeObjectLogic)
 
@@ -24,7 +25,7 @@ void ShapeObjectLogic::FetchOriginalSize() {
     transform()->SetLocalScale(engine::Vector3::one);
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer) return;
-    const engine::Vector3 size = renderer->bounds().size();
+    const engine::Vector3 size = MeshWorldSize(*renderer);
     mOriginalSize = {UnitConversion::MetersToFeet(size.x), UnitConversion::MetersToFeet(size.y),
                      UnitConversion::MetersToFeet(size.z)};
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
@@ -54,6 +55,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1, 0, 0.6f},
                   "Legacy Shaders/Transparent/Diffuse"},
         ColorCase{"BadHexLeavesTheColour", R"(,"strColor":"#GG0000")", {1, 1, 1, 0.6f}, "Legacy Shaders/Diffuse"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A group not yet completed keeps the world turn and scale it had when it is
+// hung under its parent, whatever that parent's frame.
+struct HangCase {
+    const char* name;
+    const char* parent; // extra keys of box 10
+};
+void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
+
+class HungGroup : public BasicObjectLogicTest, public ::testing::WithParamInterface<HangCase> {};
+
+TEST_P(HungGroup, KeepsItsWorldTurnAndScale) {
+    Send("AddObject", BoxJson(10, GetParam().parent));
+    Send("AddObject", R"({"ID":20,"Type":"Complex","Parent":"10","X":3.28084})");
+    engine::Transform* group = Object(20)->transform();
+    ASSERT_EQ(group->parent(), Object(10)->transform());
+    EXPECT_NEAR(std::fabs(engine::Quaternion::Dot(group->rotation(), engine::Quaternion::identity)), 1.0f, 1e-6f);
+    const engine::Vector3 scale = group->lossyScale();
+    EXPECT_NEAR(scale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(scale.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(scale.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(group->localPosition().x, 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parents, HungGroup,
+    ::testing::Values(HangCase{"Stretched", R"(,"Length":6.56168,"Depth":3.28084,"Width":9.84252)"},
+                      HangCase{"Turned", R"(,"Length":3.28084,"Depth":3.28084,"Width":3.28084,"Rotation":30)"},
+                      HangCase{"StretchedAndTurned",
+                               R"(,"Length":6.56168,"Depth":3.28084,"Width":9.84252,"Rotation":30)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BasicObjectLogicTest, CraneIdIsRewrittenWhenApplied) {

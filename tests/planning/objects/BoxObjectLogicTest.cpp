@@ -1,5 +1,6 @@
 #include "planning/objects/BoxObjectLogic.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "engine/physics/MeshCollider.h"
@@ -77,6 +78,63 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetCase{"NullIsZero",
                    R"(,"TopOffset":null,"BottomLeftOffset":{"X":1,"Y":0,"Z":0})",
                    {{0, {1, 0, 0}}, {1, {1, 0, 0}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A box's edges in the world are its record's sizes whatever it hangs under,
+// as long as that parent is either unstretched or unturned, and it keeps its
+// record's turn relative to its parent.
+struct ParentCase {
+    const char* name;
+    const char* parent; // AddObject record of object 10, or empty for the jobsite
+    const char* child;  // extra keys of box 11, hung under it
+    Vector3 turn;       // the child's record angles
+};
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+
+class BoxUnderAParent : public BoxObjectLogicTest, public ::testing::WithParamInterface<ParentCase> {};
+
+TEST_P(BoxUnderAParent, KeepsItsRecordsSizeInTheWorldAndItsTurnUnderTheParent) {
+    const ParentCase& c = GetParam();
+    std::string child = R"({"ID":11,"Type":"Box","Parent":")" + std::string(*c.parent ? "10" : "Jobsite") +
+                        R"(","X":3.28084,"Y":6.56168,"Length":6.56168,"Depth":3.28084,"Width":9.84252)" + c.child + "}";
+    if (*c.parent) Send("AddObject", c.parent);
+    Send("AddObject", child);
+    engine::GameObject* box = Object(11);
+    ASSERT_NE(box, nullptr);
+    const Vector3 edges = box->transform()->lossyScale(); // the cube is one metre wide
+    EXPECT_NEAR(edges.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(edges.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(edges.z, 3.0f, 1e-4f);
+    const Vector3 p = box->transform()->localPosition();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    const engine::Quaternion want = engine::Quaternion::Euler(c.turn.x, c.turn.y, c.turn.z);
+    EXPECT_NEAR(std::fabs(engine::Quaternion::Dot(box->transform()->localRotation(), want)), 1.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parents, BoxUnderAParent,
+    ::testing::Values(
+        ParentCase{"TheJobsite", "", "", {0, 0, 0}},
+        ParentCase{"TheJobsiteTurnedOffTheQuarters", "", R"(,"Rotation":30,"Angle":10)", {0, 30, 10}},
+        ParentCase{"TheJobsiteTurnedOnAQuarter", "", R"(,"Rotation":90)", {0, 90, 0}},
+        ParentCase{"AStretchedBox",
+                   R"({"ID":10,"Type":"Box","Parent":"Jobsite","Length":13.12336,"Depth":3.28084,"Width":6.56168})",
+                   "",
+                   {0, 0, 0}},
+        ParentCase{"AStretchedBoxWithTheChildTurned",
+                   R"({"ID":10,"Type":"Box","Parent":"Jobsite","Length":13.12336,"Depth":3.28084,"Width":6.56168})",
+                   R"(,"Rotation":90)",
+                   {0, 90, 0}},
+        ParentCase{
+            "ABoxTurnedOffTheQuarters",
+            R"({"ID":10,"Type":"Box","Parent":"Jobsite","Length":3.28084,"Depth":3.28084,"Width":3.28084,"Rotation":30})",
+            "",
+            {0, 0, 0}},
+        ParentCase{"AGroupTurnedOffTheQuarters",
+                   R"({"ID":10,"Type":"Complex","Parent":"Jobsite","Rotation":30})",
+                   R"(,"Rotation":45)",
+                   {0, 45, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxObjectLogicTest, TwoEditsMoveTheCornersOnceAndClearingOffsetsRestoresTheCube) {
