@@ -94,6 +94,10 @@ public:
 
     ~GameObject() override;
 
+    // From slots, as components are.
+    static void* operator new(std::size_t size) { return detail::ObjectStorage::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::ObjectStorage::Give(p, size); }
+
     std::string name;
     std::string tag = "Untagged";
     bool isStatic = false;
