@@ -1,11 +1,14 @@
 #pragma once
 // A part of a game object. Engine components (colliders, renderers…) and the
 // system's behaviours derive from it. Include GameObject.h for the templates.
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectStorage.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Value.h"
 
@@ -24,6 +27,16 @@ public:
     Component() = default;
     // A copy belongs to no object until the copy is attached.
     Component(const Component& other) : Object(other) {}
+
+    // From slots by size rather than one heap allocation each (over-aligned
+    // types from the heap).
+    static void* operator new(std::size_t size) { return detail::ObjectStorage::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::ObjectStorage::Give(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

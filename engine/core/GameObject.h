@@ -25,32 +25,34 @@ namespace detail {
 // Lookups by type run for every object of a plan, mostly on components that
 // are not the one sought, where a full cast walks the whole class tree.
 template <class T>
-T* ComponentCast(Component* component) {
-    if (!component) return nullptr;
-    if constexpr (std::is_same_v<T, Component>) {
-        return component;
-    } else {
-        // A small open table per T, a few probes from the type's home slot:
-        // a plan's dozen component types must not keep evicting each other.
-        struct Slot {
-            const std::type_info* type = nullptr;
-            std::ptrdiff_t offset = 0; // kNone: not a T
-        };
-        constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-        constexpr std::size_t kSlots = 64, kProbes = 4;
-        static thread_local Slot slots[kSlots];
-        const std::type_info* type = &typeid(*component);
-        const std::size_t home = static_cast<std::size_t>(
-            (reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 58); // 6 bits
-        for (std::size_t i = 0; i < kProbes; ++i) {
+struct CastMemo {
+    // A small open table per T, a few probes from the type's home slot: a
+    // plan's dozen component types must not keep evicting each other.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0; // kNone: not a T
+    };
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static constexpr std::size_t kSlots = 64, kProbes = 4;
+    static inline thread_local Slot slots[kSlots];
+
+    static std::size_t Home(const std::type_info* type) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >>
+                                        58); // 6 bits
+    }
+    static T* At(Component* component, std::ptrdiff_t offset) {
+        return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+    }
+    // Past the home slot: kept out of line so the common case stays a few
+    // instructions inside each caller's loop.
+    [[gnu::noinline]] static T* Probe(Component* component, const std::type_info* type, std::size_t home) {
+        for (std::size_t i = 1; i < kProbes && slots[home].type; ++i) {
             const Slot& slot = slots[(home + i) % kSlots];
-            if (slot.type == type)
-                return slot.offset == kNone ? nullptr
-                                            : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+            if (slot.type == type) return At(component, slot.offset);
             if (!slot.type) break;
         }
         T* cast = dynamic_cast<T*>(component);
-        Slot* free = &slots[home % kSlots]; // all probed slots taken: the home one goes
+        Slot* free = &slots[home]; // all probed slots taken: the home one goes
         for (std::size_t i = 0; i < kProbes; ++i)
             if (!slots[(home + i) % kSlots].type) {
                 free = &slots[(home + i) % kSlots];
@@ -59,6 +61,21 @@ T* ComponentCast(Component* component) {
         free->type = type;
         free->offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : kNone;
         return cast;
+    }
+};
+
+template <class T>
+inline T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        const std::type_info* type = &typeid(*component);
+        const std::size_t home = CastMemo<T>::Home(type);
+        const auto& slot = CastMemo<T>::slots[home];
+        if (slot.type == type) [[likely]]
+            return CastMemo<T>::At(component, slot.offset);
+        return CastMemo<T>::Probe(component, type, home);
     }
 }
 } // namespace detail
@@ -76,6 +93,10 @@ public:
     static GameObject* CreateTemplate(std::string name = kDefaultName);
 
     ~GameObject() override;
+
+    // From slots, as components are.
+    static void* operator new(std::size_t size) { return detail::ObjectStorage::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::ObjectStorage::Give(p, size); }
 
     std::string name;
     std::string tag = "Untagged";

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectStorage.h"
 
 namespace engine {
 
@@ -64,7 +65,8 @@ std::shared_ptr<Material> Renderer::Instance(size_t index) {
         } else {
             name = m->name;
         }
-        m = std::make_shared<Material>(*m, std::move(name));
+        // Every renderer of a plan makes one: from a slot, with its count.
+        m = std::allocate_shared<Material>(detail::ObjectStorageAllocator<Material>(), *m, std::move(name));
         SetOwned(index, true);
     }
     return m;
