@@ -82,11 +82,16 @@ engine::JsonRead<AbstractParameter> ParametersHelper::ParseObjectParams(std::str
     // Quickly: the kind from its token, the record straight from the text.
     // A quick read that gives up leaves the kind's message unlogged, so the
     // tree read below logs it once.
-    std::optional<engine::JsonToken> kind = engine::JsonRecord::QuickFindToken(TYPE_TOKEN, aRawParams);
-    if (kind && kind->kind == engine::JsonTokenKind::String) {
+    std::optional<std::string_view> kind = engine::JsonRecord::QuickFindPlainText(TYPE_TOKEN, aRawParams);
+    std::optional<engine::JsonToken> token;
+    if (!kind) {
+        token = engine::JsonRecord::QuickFindToken(TYPE_TOKEN, aRawParams);
+        if (token && token->kind == engine::JsonTokenKind::String) kind = token->text;
+    }
+    if (kind) {
         int index = -1;
         for (int i = 0; i < kCount && index < 0; ++i)
-            if (kind->text == kNames[i]) index = i;
+            if (*kind == kNames[i]) index = i;
         if (index >= 0) {
             const char* className = RecordClassName(static_cast<EObjectType>(index));
             // Record classes live for the run: each kind's is looked up by

@@ -179,17 +179,41 @@ private:
 
 } // namespace
 
-std::optional<JsonToken> JsonRecord::QuickFindToken(std::string_view key, std::string_view text) {
-    JsonScanner scanner(text, true, maxDepth.load());
-    if (!scanner.Consume('{') || !scanner.Enter()) return std::nullopt;
+namespace {
+
+// Moves the cursor to the value of the top-level key; false when the key is
+// absent or the text cannot be read up to it.
+bool FindValue(JsonScanner& scanner, std::string_view key) {
+    if (!scanner.Consume('{') || !scanner.Enter()) return false;
     std::string scratch;
     do {
         std::string_view name;
-        if (!scanner.ReadKey(scratch, name)) return std::nullopt;
-        if (name != key) {
-            if (!scanner.SkipValue()) return std::nullopt;
-            continue;
-        }
+        if (!scanner.ReadKey(scratch, name)) return false;
+        if (name == key) return true;
+        if (!scanner.SkipValue()) return false;
+    } while (scanner.Consume(','));
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string_view> JsonRecord::QuickFindPlainText(std::string_view key, std::string_view text) {
+    JsonScanner scanner(text, true, maxDepth.load());
+    // Written records lead with their class name: the key first, unspaced.
+    const size_t lead = key.size() + 5; // {"key":"
+    if (text.size() > lead && text[0] == '{' && text[1] == '"' && text.compare(2, key.size(), key) == 0 &&
+        text.compare(key.size() + 2, 3, "\":\"") == 0)
+        scanner.Rewind(text.data() + lead - 1);
+    else if (!FindValue(scanner, key))
+        return std::nullopt;
+    std::string_view value;
+    if (!scanner.ReadPlainString(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<JsonToken> JsonRecord::QuickFindToken(std::string_view key, std::string_view text) {
+    JsonScanner scanner(text, true, maxDepth.load());
+    if (FindValue(scanner, key)) {
         JsonToken token{JsonTokenKind::String, {}};
         if (scanner.Peek('"')) {
             if (!scanner.ReadString(token.text)) return std::nullopt;
@@ -198,8 +222,7 @@ std::optional<JsonToken> JsonRecord::QuickFindToken(std::string_view key, std::s
         bool flag;
         if (scanner.ReadBool(flag)) return JsonToken{JsonTokenKind::Bool, flag ? "True" : "False"};
         // Numbers go to the tree reader, which writes them in its own form.
-        return std::nullopt;
-    } while (scanner.Consume(','));
+    }
     return std::nullopt;
 }
 
@@ -280,6 +303,24 @@ JsonRead<Record> JsonRecord::ReadAs(const RecordClass& type, std::string_view te
     }
     result.record = std::move(record);
     return result;
+}
+
+std::shared_ptr<Record> JsonRecord::ReadShared(const RecordClass& type, std::string_view text, std::string& error,
+                                               JsonReadMode mode) {
+    if (IsBlank(text)) return nullptr;
+    std::shared_ptr<Record> record = type.CreateShared();
+    if (!record) {
+        error = "cannot make a record of the abstract class " + type.name();
+        return nullptr;
+    }
+    if (QuickRead(*record, text, mode)) return record;
+    // The tree read reports what the quick read gave up on.
+    JsonRead<Record> read = ReadAs(type, text, mode);
+    if (!read.record) {
+        error = std::move(read.error);
+        return nullptr;
+    }
+    return std::shared_ptr<Record>(std::move(read.record));
 }
 
 JsonRead<Record> JsonRecord::ReadAs(std::string_view className, std::string_view text, JsonReadMode mode) {

@@ -59,6 +59,10 @@ public:
                                    JsonReadMode mode = JsonReadMode::Strict);
     static JsonRead<Record> ReadAs(std::string_view className, std::string_view text,
                                    JsonReadMode mode = JsonReadMode::Strict);
+    // ReadAs, the record made with its shared count in one allocation; null
+    // with `error` set on failure, null with no error for blank text.
+    static std::shared_ptr<Record> ReadShared(const RecordClass& type, std::string_view text, std::string& error,
+                                              JsonReadMode mode = JsonReadMode::Strict);
 
     // Into an existing record (absent keys keep its values); blank text
     // changes nothing. False with the error text, and nothing changed, on failure.
@@ -77,6 +81,10 @@ public:
     // the key, found before anything the tree reader refuses. None when the
     // key is absent, its value is another kind, or the quick reader gives up.
     static std::optional<JsonToken> QuickFindToken(std::string_view key, std::string_view text);
+    // QuickFindToken's string, when it holds no escape and nothing past
+    // ASCII, as a view into the text; none otherwise (QuickFindToken may
+    // still find it).
+    static std::optional<std::string_view> QuickFindPlainText(std::string_view key, std::string_view text);
 
     // Every field in declaration order, compact; floats in their shortest
     // round-trip form; non-finite numbers as null.

@@ -10,6 +10,9 @@
 #include <emmintrin.h>
 #include <tmmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -119,12 +122,15 @@ constexpr HalfBlockKeeps kKeeps = [] {
 }();
 
 bool HasByteShuffle() { return __builtin_cpu_supports("ssse3"); }
+bool HasWideShuffle() { return __builtin_cpu_supports("avx2"); }
 
 // Writes each block at `p` that holds escaped quotes and nothing else but
 // plain bytes (and maybe a backslash last) to `w` without the backslashes,
 // while a second block fits before `wordEnd` (each store writes eight bytes,
 // some past what it keeps).
 __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w, const char* wordEnd);
+// The same, two blocks at a time, while a second pair fits before `wordEnd`.
+__attribute__((target("avx2"))) void DropQuoteEscapesWide(const char*& p, char*& w, const char* wordEnd);
 #endif
 
 // The index of the first byte of the block at `p` that is not plain, or kBlock.
@@ -160,6 +166,44 @@ __attribute__((target("ssse3"))) void DropQuoteEscapes(const char*& p, char*& w,
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(kept, kept));
         out += kKeeps.counts[high];
         q += kBlock - (backslashes >> 15);
+    }
+    p = q;
+    w = out;
+}
+
+__attribute__((target("avx2"))) void DropQuoteEscapesWide(const char*& p, char*& w, const char* wordEnd) {
+    const char* q = p;
+    char* out = w;
+    while (wordEnd - q >= 4 * kBlock) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const auto quotes =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"'))));
+        const auto backslashes =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'))));
+        // As signed bytes, controls and bytes from 0x80 are below 0x20.
+        const auto others =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), bytes)));
+        // As DropQuoteEscapes: a backslash last is left out and read again.
+        if (others | (quotes ^ (backslashes << 1))) break;
+        const unsigned m0 = backslashes & 0xFF, m1 = (backslashes >> 8) & 0xFF, m2 = (backslashes >> 16) & 0xFF,
+                       m3 = backslashes >> 24;
+        // Each lane's shuffle reads its own 16 bytes.
+        const __m256i order = _mm256_set_epi64x(static_cast<long long>(kKeeps.indices[m3] + 0x0808080808080808ULL),
+                                                static_cast<long long>(kKeeps.indices[m2]),
+                                                static_cast<long long>(kKeeps.indices[m1] + 0x0808080808080808ULL),
+                                                static_cast<long long>(kKeeps.indices[m0]));
+        const __m256i kept = _mm256_shuffle_epi8(bytes, order);
+        const __m128i low = _mm256_castsi256_si128(kept);
+        const __m128i high = _mm256_extracti128_si256(kept, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), low);
+        out += kKeeps.counts[m0];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(low, low));
+        out += kKeeps.counts[m1];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), high);
+        out += kKeeps.counts[m2];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(high, high));
+        out += kKeeps.counts[m3];
+        q += 2 * kBlock - (backslashes >> 31);
     }
     p = q;
     w = out;
@@ -240,30 +284,6 @@ bool ShortDecimal(std::string_view token, double& out) {
 
 } // namespace
 
-bool JsonScanner::Literal(std::string_view word) {
-    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
-    p_ += word.size();
-    return true;
-}
-
-bool JsonScanner::ConsumeNull() {
-    SkipSpace();
-    return p_ < end_ && *p_ == 'n' && Literal("null");
-}
-
-bool JsonScanner::ReadBool(bool& out) {
-    SkipSpace();
-    if (p_ < end_ && *p_ == 't' && Literal("true")) {
-        out = true;
-        return true;
-    }
-    if (p_ < end_ && *p_ == 'f' && Literal("false")) {
-        out = false;
-        return true;
-    }
-    return false;
-}
-
 bool JsonScanner::StringBody(std::string& out) {
     // Most strings hold no escape and nothing past ASCII: taken as they are.
     const char* run = PlainRunEnd(p_, end_);
@@ -298,6 +318,7 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
     char* w = out;
 #if defined(VQ_SHUFFLE_DECODE)
     const bool shuffle = HasByteShuffle();
+    const bool wide = HasWideShuffle();
 #endif
     for (;;) {
         if constexpr (kBlock > 0) {
@@ -311,6 +332,7 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
                 if (wordEnd - p >= 2 * kBlock && stops.OnlyEscapedQuotes()) {
 #if defined(VQ_SHUFFLE_DECODE)
                     if (shuffle) {
+                        if (wide) DropQuoteEscapesWide(p, w, wordEnd);
                         DropQuoteEscapes(p, w, wordEnd);
                         continue;
                     }
@@ -420,6 +442,36 @@ bool JsonScanner::Decode(char*& out, const char* wordEnd) {
     }
 }
 
+bool JsonScanner::ReadWrittenFloats(const WrittenFloat* fields, size_t count, char* base) {
+    const char* p = p_;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view key = fields[i].key;
+        if (static_cast<size_t>(end_ - p) < key.size() || !SameBytes(p, key.data(), key.size())) return false;
+        p += key.size();
+        auto* out = reinterpret_cast<float*>(base + fields[i].offset);
+        // Most are one digit before the next comma or the brace.
+        if (end_ - p >= 2 && static_cast<unsigned>(*p - '0') < 10 && (p[1] == ',' || p[1] == '}')) {
+            *out = static_cast<float>(*p - '0');
+            ++p;
+            continue;
+        }
+        p_ = p;
+        if (!ReadFloat(*out)) return false;
+        p = p_;
+    }
+    p_ = p;
+    return Consume('}');
+}
+
+bool JsonScanner::ReadPlainString(std::string_view& out) {
+    if (!Consume('"')) return false;
+    const char* q = PlainRunEnd(p_, end_);
+    if (q == end_ || *q != '"') return false;
+    out = std::string_view(p_, static_cast<size_t>(q - p_));
+    p_ = q + 1;
+    return true;
+}
+
 bool JsonScanner::ReadKey(std::string& scratch, std::string_view& key) {
     if (!Consume('"')) return false;
     // Most keys are plain: a view into the text.
@@ -467,13 +519,7 @@ bool JsonScanner::NumberToken(std::string_view& token, bool& integral) {
     return true;
 }
 
-bool JsonScanner::ReadInt(long long min, long long max, long long& out) {
-    long long whole;
-    if (ShortWhole(whole)) {
-        if (whole < min || whole > max) return false;
-        out = whole;
-        return true;
-    }
+bool JsonScanner::ReadLongInt(long long min, long long max, long long& out) {
     std::string_view token;
     bool integral;
     if (!NumberToken(token, integral) || !integral) return false;

@@ -59,41 +59,84 @@ public:
         SkipSpace();
         return p_ == end_;
     }
-    bool ConsumeNull();
-    bool ReadBool(bool& out);
+    bool ConsumeNull() {
+        SkipSpace();
+        if (end_ - p_ < 4 || Word<uint32_t>(p_) != Word<uint32_t>("null")) return false;
+        p_ += 4;
+        return true;
+    }
+    bool ReadBool(bool& out) {
+        SkipSpace();
+        if (end_ - p_ >= 4 && Word<uint32_t>(p_) == Word<uint32_t>("true")) {
+            p_ += 4;
+            out = true;
+            return true;
+        }
+        if (end_ - p_ >= 5 && Word<uint32_t>(p_) == Word<uint32_t>("fals") && p_[4] == 'e') {
+            p_ += 5;
+            out = false;
+            return true;
+        }
+        return false;
+    }
     // A string value, decoded; Append adds it to what `out` holds.
     bool ReadString(std::string& out) {
         out.clear();
+        // Written records hold many empty texts.
+        SkipSpace();
+        if (end_ - p_ >= 2 && p_[0] == '"' && p_[1] == '"') {
+            p_ += 2;
+            return true;
+        }
         return AppendString(out);
     }
     bool AppendString(std::string& out) { return Consume('"') && StringBody(out); }
     // A string value decoded to `w`, which has room for the rest of the text
     // (a string never decodes longer than it is written); `w` ends after it.
     bool DecodeString(char*& w) { return Consume('"') && Decode(w, end_); }
+    // A string value that holds no escape and nothing past ASCII, as a view
+    // into the text; false, leaving the cursor anywhere, for any other value.
+    bool ReadPlainString(std::string_view& out);
     // A key and its colon. The view points into the text when the key has no
     // escapes, else into `scratch`.
     bool ReadKey(std::string& scratch, std::string_view& key);
     // A whole number in [min, max] written without fraction or exponent.
-    bool ReadInt(long long min, long long max, long long& out);
+    bool ReadInt(long long min, long long max, long long& out) {
+        long long whole;
+        if (!ShortWhole(whole)) return ReadLongInt(min, max, out);
+        if (whole < min || whole > max) return false;
+        out = whole;
+        return true;
+    }
     // Any finite number, converted as the tree reader converts it.
     bool ReadDouble(double& out) {
-        // Most numbers in written records are short and whole.
-        long long whole;
-        if (ShortWhole(whole)) {
-            out = static_cast<double>(whole);
-            return true;
-        }
+        // Most numbers in written records are short.
+        if (ShortNumber(out)) return true;
         return ReadNumber(out);
     }
     // ReadDouble's result as a float; false when it is out of a float's range.
     bool ReadFloat(float& out) {
         double d;
-        if (!ReadDouble(d)) return false;
+        if (ShortNumber(d)) {
+            out = static_cast<float>(d); // below 1e15: always in range
+            return true;
+        }
+        if (!ReadNumber(d)) return false;
         const auto f = static_cast<float>(d);
         if (!std::isfinite(f)) return false;
         out = f;
         return true;
     }
+    // A float field of a record: its key as written, and its place in the record.
+    struct WrittenFloat {
+        std::string_view key;
+        int32_t offset;
+    };
+    // The rest of a record of floats alone (a vector, a rotation) after its
+    // brace, as the writer writes it: every key in field order, no space
+    // before a key or a comma. False for anything else, leaving the cursor
+    // anywhere and maybe some of the floats set.
+    bool ReadWrittenFloats(const WrittenFloat* fields, size_t count, char* base);
     // Validates and skips any value, refusing duplicate keys inside it.
     bool SkipValue();
 
@@ -136,7 +179,6 @@ private:
                (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
             ++p_;
     }
-    bool Literal(std::string_view word);
     // Bytes that may go on a number after its first digit.
     static constexpr auto kInNumber = [] {
         std::array<bool, 256> in{};
@@ -167,7 +209,56 @@ private:
         p_ = q;
         return true;
     }
-    // ReadDouble for every number ShortWhole leaves.
+    // A number of at most 15 digits, with or without a fraction but with no
+    // exponent, consumed: the digits and the power of ten are exact doubles,
+    // so the one division rounds as ReadNumber's full conversion does. False,
+    // and nothing consumed, for any other number token, which ReadNumber reads.
+    bool ShortNumber(double& out) {
+        SkipSpace();
+        const char* q = p_;
+        // Most are one digit before a comma or a brace.
+        if (end_ - q >= 2 && static_cast<unsigned>(*q - '0') < 10 && !kInNumber[static_cast<unsigned char>(q[1])]) {
+            out = *q - '0';
+            p_ = q + 1;
+            return true;
+        }
+        const bool negative = q < end_ && *q == '-';
+        if (negative) ++q;
+        const char* const first = q;
+        uint64_t digits = 0;
+        int count = 0;
+        for (; q < end_ && static_cast<unsigned>(*q - '0') < 10; ++q, ++count) {
+            if (count == 15) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+        }
+        // No digit or a leading zero: NumberToken's to refuse.
+        if (count == 0 || (*first == '0' && count > 1)) return false;
+        int fraction = 0;
+        if (q < end_ && *q == '.') {
+            for (++q; q < end_ && static_cast<unsigned>(*q - '0') < 10; ++q, ++fraction, ++count) {
+                if (count == 15) return false;
+                digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+            }
+            if (fraction == 0) return false;
+        }
+        if (q < end_ && (*q == 'e' || *q == 'E')) return false;
+        if (fraction == 0) {
+            // As the tree keeps whole numbers: "-0" is 0.
+            const auto whole = static_cast<long long>(digits);
+            out = static_cast<double>(negative ? -whole : whole);
+        } else {
+            const double scaled = static_cast<double>(digits) / kTens[fraction];
+            out = negative ? -scaled : scaled;
+        }
+        p_ = q;
+        return true;
+    }
+    // The powers of ten that a double holds exactly, as far as ShortNumber needs them.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // ReadInt for every number ShortWhole leaves.
+    bool ReadLongInt(long long min, long long max, long long& out);
+    // ReadDouble for every number ShortNumber leaves.
     bool ReadNumber(double& out);
     // Consumes a number token; `integral` when it has no fraction or exponent.
     bool NumberToken(std::string_view& token, bool& integral);

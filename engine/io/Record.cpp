@@ -88,6 +88,13 @@ std::unique_ptr<Record> RecordClass::Create() const {
     return record;
 }
 
+std::shared_ptr<Record> RecordClass::CreateShared() const {
+    if (!createShared_) return nullptr;
+    std::shared_ptr<Record> record = createShared_();
+    StampClassType(*record);
+    return record;
+}
+
 void RecordClass::Rebind(Record& record, CloneContext& context) const {
     for (const RecordField& field : fields_)
         if (field.type == FieldType::Reference || field.type == FieldType::Record || field.type == FieldType::List)
@@ -124,21 +131,23 @@ void RecordClass::Finish() {
     }
 }
 
-const int32_t* RecordClass::MeasureOffsets(Record& record) const {
-    auto fresh = std::make_unique<int32_t[]>(fields_.size() + 1);
+const RecordClass::DirectLayout& RecordClass::MeasureLayout(Record& record) const {
+    auto fresh = std::make_unique<DirectLayout>();
     const char* base = reinterpret_cast<const char*>(&record);
     bool floats = !fields_.empty();
+    fresh->offsets.resize(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i) {
-        fresh[i] =
+        fresh->offsets[i] =
             fields_[i].address ? static_cast<int32_t>(static_cast<const char*>(fields_[i].address(record)) - base) : -1;
-        floats = floats && fields_[i].direct == DirectKind::Float && fresh[i] >= 0;
+        floats = floats && fields_[i].direct == DirectKind::Float && fresh->offsets[i] >= 0;
     }
-    // The slot after the last field tells whether every field is a float read in place.
-    fresh[fields_.size()] = floats ? 1 : 0;
+    if (floats)
+        for (size_t i = 0; i < fields_.size(); ++i)
+            fresh->floats.push_back({i ? fields_[i].commaKey : fields_[i].quotedKey, fresh->offsets[i]});
     // Readers on two threads may both measure; the first to publish wins.
-    const int32_t* published = nullptr;
-    if (offsets_.compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel)) return fresh.release();
-    return published;
+    const DirectLayout* published = nullptr;
+    if (layout_.compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+    return *published;
 }
 
 RecordRegistry& RecordRegistry::Instance() {
@@ -279,29 +288,17 @@ bool ScanField(const RecordField& field, int32_t offset, JsonScanner& scanner, R
     return field.scan && field.scan(record, scanner);
 }
 
-// A record of floats alone (a vector, a rotation) as the writer writes it:
-// every key in field order, no space before a key. False for anything else,
-// leaving the cursor anywhere.
-bool ScanFloatsAsWritten(const std::vector<RecordField>& fields, const int32_t* offsets, JsonScanner& scanner,
-                         Record& record) {
-    char* base = reinterpret_cast<char*>(&record);
-    for (size_t i = 0; i < fields.size(); ++i)
-        if ((i && !scanner.Consume(',')) || !scanner.ConsumeExact(fields[i].quotedKey) ||
-            !scanner.ReadFloat(*reinterpret_cast<float*>(base + offsets[i])))
-            return false;
-    return scanner.Consume('}');
-}
-
 } // namespace
 
 bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& record) {
     if (!scanner.Consume('{') || scanner.recordDepth >= 200 || !scanner.Enter()) return false;
-    const int32_t* offsets = type.DirectOffsets(record);
-    if (offsets[type.fields().size()]) {
+    const RecordClass::DirectLayout& layout = type.Layout(record);
+    const int32_t* offsets = layout.offsets.data();
+    if (!layout.floats.empty()) {
         // Small records of floats are most of a written plan's values; any
         // other text is read again below from the same place.
         const char* start = scanner.position();
-        if (ScanFloatsAsWritten(type.fields(), offsets, scanner, record)) {
+        if (scanner.ReadWrittenFloats(layout.floats.data(), layout.floats.size(), reinterpret_cast<char*>(&record))) {
             scanner.Leave();
             return true;
         }
@@ -326,11 +323,16 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
     size_t previous = count; // before the first key
     size_t next = type.KeyAfter(previous);
     if (!scanner.Consume('}')) {
-        do {
+        for (bool first = true;; first = false) {
             size_t index = next;
-            // Written records hold no space before a key: one spaced is found the longer way.
-            if (next >= count ||
-                !(scanner.ConsumeExact(fields[next].quotedKey) || scanner.ConsumeText(fields[next].quotedKey))) {
+            // Written records hold no space before a key or its comma: one
+            // spaced is found the longer way.
+            if (next < count && !first && scanner.ConsumeExact(fields[next].commaKey)) {
+                // the guess, right after the comma
+            } else if (!first && !scanner.Consume(',')) {
+                break;
+            } else if (next >= count ||
+                       !(scanner.ConsumeExact(fields[next].quotedKey) || scanner.ConsumeText(fields[next].quotedKey))) {
                 std::string_view key;
                 if (!scanner.ReadKey(scratch, key)) return false;
                 const RecordField* field =
@@ -349,7 +351,7 @@ bool ScanRecordObject(const RecordClass& type, JsonScanner& scanner, Record& rec
             if (seen[index / 64] & bit) return false;
             seen[index / 64] |= bit;
             if (!ScanField(fields[index], offsets[index], scanner, record)) return false;
-        } while (scanner.Consume(','));
+        }
         if (!scanner.Consume('}')) return false;
     }
     --scanner.recordDepth;

@@ -84,6 +84,7 @@ enum class DirectKind : uint8_t { None, Bool, Int, Float, Double, String, Value 
 struct RecordField {
     std::string name;
     std::string quotedKey; // "\"name\":", written as is
+    std::string commaKey;  // ",\"name\":", as it follows another field's value
     FieldType type = FieldType::Int;
     bool classType = false; // holds the record's class name (see RecordFields::ClassType)
     std::function<bool(Record&, const Json&, JsonReadContext&)> read;
@@ -92,7 +93,7 @@ struct RecordField {
     std::function<bool(Record&, JsonScanner&)> scan;
     // A public member of one of these kinds is read in place by the quick
     // reader, as `scan` reads it, once the class knows where it lies
-    // (RecordClass::DirectOffsets); `scan` still reads a held record's null.
+    // (RecordClass::Layout); `scan` still reads a held record's null.
     DirectKind direct = DirectKind::None;
     const RecordClass* valueClass = nullptr; // DirectKind::Value: the held record's class
     std::function<void*(Record&)> address;   // the member (a held record: its Record part)
@@ -111,7 +112,7 @@ struct RecordField {
 class RecordClass {
 public:
     RecordClass(std::string name, const RecordClass* base) : name_(std::move(name)), base_(base) {}
-    ~RecordClass() { delete[] offsets_.load(); }
+    ~RecordClass() { delete layout_.load(); }
     RecordClass(const RecordClass&) = delete;
     RecordClass& operator=(const RecordClass&) = delete;
 
@@ -126,6 +127,8 @@ public:
 
     // A record with its defaults and its class-type field set; null when abstract.
     std::unique_ptr<Record> Create() const;
+    // The same, made with its shared count in one allocation.
+    std::shared_ptr<Record> CreateShared() const;
     // Member-wise copy (shared references still shared with the original).
     std::unique_ptr<Record> CopyShallow(const Record& record) const { return copy_(record); }
     std::shared_ptr<Record> CopyShallowShared(const Record& record) const { return copyShared_(record); }
@@ -153,6 +156,9 @@ public:
                       std::function<std::unique_ptr<Record>(const Record&)> copy,
                       std::function<std::shared_ptr<Record>(const Record&)> copyShared,
                       std::function<void(Record&, Record&&)> assign);
+    void SetCreateShared(std::function<std::shared_ptr<Record>()> createShared) {
+        createShared_ = std::move(createShared);
+    }
     void Finish();
 
     // The quick reader's guess of the field whose key follows the given
@@ -160,12 +166,18 @@ public:
     // another one, as command lists do, each in its own order.
     size_t KeyAfter(size_t field) const { return keyAfter_[field].load(std::memory_order_relaxed); }
     void SetKeyAfter(size_t field, size_t next) const { keyAfter_[field].store(next, std::memory_order_relaxed); }
-    // Where each field read in place lies from a record's Record part, -1
-    // for the others; measured on the first record asked about, which must
-    // be of this class's C++ type (or derived from it: the place is the same).
-    const int32_t* DirectOffsets(Record& record) const {
-        const int32_t* known = offsets_.load(std::memory_order_acquire);
-        return known ? known : MeasureOffsets(record);
+    struct DirectLayout {
+        // Where each field read in place lies from a record's Record part, -1 for the others.
+        std::vector<int32_t> offsets;
+        // When every field is a float read in place: each one's key as
+        // written (with the comma before all but the first) and place.
+        std::vector<JsonScanner::WrittenFloat> floats;
+    };
+    // Measured on the first record asked about, which must be of this
+    // class's C++ type (or derived from it: the places are the same).
+    const DirectLayout& Layout(Record& record) const {
+        const DirectLayout* known = layout_.load(std::memory_order_acquire);
+        return known ? *known : MeasureLayout(record);
     }
 
 private:
@@ -183,11 +195,12 @@ private:
     std::unordered_map<std::string_view, size_t, NameHash> index_;
     std::vector<size_t> heapFields_; // the fields with a heapBytes, which counting a record calls
     mutable std::unique_ptr<std::atomic<size_t>[]> keyAfter_; // fields + 1 guesses (readers may be on any thread)
-    const int32_t* MeasureOffsets(Record& record) const;
-    mutable std::atomic<const int32_t*> offsets_{nullptr}; // owned; set once
+    const DirectLayout& MeasureLayout(Record& record) const;
+    mutable std::atomic<const DirectLayout*> layout_{nullptr}; // owned; set once
     const RecordField* classTypeField_ = nullptr;
     size_t instanceBytes_ = 0;
     std::function<std::unique_ptr<Record>()> create_;
+    std::function<std::shared_ptr<Record>()> createShared_;
     std::function<std::unique_ptr<Record>(const Record&)> copy_;
     std::function<std::shared_ptr<Record>(const Record&)> copyShared_;
     std::function<void(Record&, Record&&)> assign_;
@@ -685,6 +698,7 @@ private:
         f.quotedKey += '"';
         f.quotedKey += name;
         f.quotedKey += "\":";
+        f.commaKey = ',' + f.quotedKey;
         f.name = std::move(name);
         f.type = type;
         return f;
@@ -722,6 +736,8 @@ const RecordClass& RecordClassOf(const char* name) {
             assign = [](Record& dst, Record&& src) { static_cast<T&>(dst) = std::move(static_cast<T&>(src)); };
         }
         created->SetFunctions(std::move(create), std::move(copy), std::move(copyShared), std::move(assign));
+        if constexpr (!std::is_abstract_v<T>)
+            created->SetCreateShared([] { return std::shared_ptr<Record>(std::make_shared<T>()); });
         created->SetInstanceBytes(sizeof(T));
         created->Finish();
         return RecordRegistry::Instance().Add(std::move(created));

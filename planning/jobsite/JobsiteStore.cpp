@@ -139,16 +139,27 @@ std::vector<std::shared_ptr<const AbstractParameter>> Jobsite::RecordsToStore() 
 
 IPlanningSceneStore::StoredRecord Jobsite::ReadStoredRecord(std::string_view text) {
     StoredRecord stored;
-    std::optional<std::string> className = engine::JsonRecord::TokenValue("ClassType", text);
-    if (!className) {
-        stored.error = "no \"ClassType\"";
-        return stored;
+    // Written elements name their class first, plainly: found without a token.
+    if (std::optional<std::string_view> plain = engine::JsonRecord::QuickFindPlainText("ClassType", text)) {
+        stored.className = *plain;
+    } else {
+        std::optional<std::string> className = engine::JsonRecord::TokenValue("ClassType", text);
+        if (!className) {
+            stored.error = "no \"ClassType\"";
+            return stored;
+        }
+        stored.className = std::move(*className);
     }
-    stored.className = std::move(*className);
     auto found = StoredClasses().find(stored.className);
     if (found == StoredClasses().end()) return stored; // not a class the scene stores: skipped
-    engine::JsonRead<engine::Record> read = found->second.type ? engine::JsonRecord::ReadAs(*found->second.type, text)
-                                                               : engine::JsonRecord::ReadAs(stored.className, text);
+    if (found->second.type) {
+        // Made straight into the shared record the scene keeps.
+        std::shared_ptr<engine::Record> record =
+            engine::JsonRecord::ReadShared(*found->second.type, text, stored.error);
+        stored.record = std::static_pointer_cast<AbstractParameter>(std::move(record));
+        return stored;
+    }
+    engine::JsonRead<engine::Record> read = engine::JsonRecord::ReadAs(stored.className, text);
     if (!read.record) {
         stored.error = read.error;
         return stored;

@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(KeyOrders, JsonQuickRead,
                                            QuickCase{"GuessRepeated", R"({"X":1,"ID":2,"X":3})", false},
                                            QuickCase{"FieldOrder", R"({"Text":"d","ID":6,"X":7})", true},
                                            QuickCase{"UnknownBetween", R"({"X":1,"U":0,"ID":2})", true, kLenient},
-                                           QuickCase{"AfterUnknown", R"({"X":8,"ID":9})", true}),
+                                           QuickCase{"AfterUnknown", R"({"X":8,"ID":9})", true},
+                                           QuickCase{"GuessWithoutComma", R"({"X":8"ID":9})", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
