@@ -33,6 +33,7 @@
 #include "core/web/SceneSerializer.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Application.h"
+#include "engine/core/ObjectStorage.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/io/HttpRequest.h"
@@ -65,6 +66,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
+
+// Heap kept, with the object slots in use counted in place of their blocks:
+// slots freed by an earlier load are taken again without a heap allocation.
+long long KeptBytes() {
+    const engine::detail::ObjectStorage::Usage slots = engine::detail::ObjectStorage::InUse();
+    return liveBytes.load() - static_cast<long long>(slots.blockBytes) + static_cast<long long>(slots.slotBytes);
+}
 
 constexpr int kObjects = 10000;
 constexpr int kGroups = 100;
@@ -155,7 +163,7 @@ void BM_PlanLoad(benchmark::State& state) {
         auto param = std::make_shared<LoadFileParameter>();
         LoadFileParameter::StaticRecordClass().StampClassType(*param);
         param->fileContent = plan;
-        const long long before = liveBytes.load();
+        const long long before = KeptBytes();
         state.ResumeTiming();
 
         MeasuredCommandList(std::move(param));
@@ -163,7 +171,7 @@ void BM_PlanLoad(benchmark::State& state) {
         state.PauseTiming();
         if (Jobsite::Instance()->RegisteredCount() != kObjects + 1)
             state.SkipWithError(("registered " + std::to_string(Jobsite::Instance()->RegisteredCount())).c_str());
-        bytesPerObject = static_cast<double>(liveBytes.load() - before) / kObjects;
+        bytesPerObject = static_cast<double>(KeptBytes() - before) / kObjects;
         state.ResumeTiming();
     }
     state.counters["heap_bytes_per_object"] = bytesPerObject;

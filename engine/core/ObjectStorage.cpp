@@ -29,15 +29,17 @@ public:
     void* Take(std::size_t size) {
         SizeClass& c = classes_[(size - 1) / kStep];
         std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t slot = ((size - 1) / kStep + 1) * kStep;
+        usage_.slotBytes += slot;
         if (Free* f = c.free) {
             c.free = f->next;
             return f;
         }
-        const std::size_t slot = ((size - 1) / kStep + 1) * kStep;
         if (c.end - c.next < static_cast<std::ptrdiff_t>(slot)) {
             const std::size_t bytes = slot * 8 > kBlockBytes ? slot * 8 : kBlockBytes;
             c.next = static_cast<unsigned char*>(::operator new(bytes));
             c.end = c.next + bytes;
+            usage_.blockBytes += bytes;
         }
         void* p = c.next;
         c.next += slot;
@@ -46,7 +48,12 @@ public:
     void Give(void* p, std::size_t size) {
         SizeClass& c = classes_[(size - 1) / kStep];
         std::lock_guard<std::mutex> lock(mutex_);
+        usage_.slotBytes -= ((size - 1) / kStep + 1) * kStep;
         c.free = new (p) Free{c.free};
+    }
+    ObjectStorage::Usage InUse() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return usage_;
     }
 
 private:
@@ -60,6 +67,7 @@ private:
     };
     std::mutex mutex_;
     SizeClass classes_[kClasses];
+    ObjectStorage::Usage usage_;
 };
 #endif
 
@@ -70,6 +78,14 @@ void* ObjectStorage::Take(std::size_t size) {
     if (Pooled(size)) return Storage::Instance().Take(size);
 #endif
     return ::operator new(size);
+}
+
+ObjectStorage::Usage ObjectStorage::InUse() {
+#ifndef VQ_SLOT_POOL_HEAP
+    return Storage::Instance().InUse();
+#else
+    return {};
+#endif
 }
 
 void ObjectStorage::Give(void* p, std::size_t size) noexcept {

@@ -13,6 +13,15 @@ struct ObjectStorage {
     static void* Take(std::size_t size);
     // The size it was taken with.
     static void Give(void* p, std::size_t size) noexcept;
+
+    // What the slots hold now and what their blocks took from the heap, so a
+    // count of heap memory can put the slots in use in place of the blocks
+    // (both 0 under the address sanitizer, where every object is on the heap).
+    struct Usage {
+        std::size_t slotBytes = 0;
+        std::size_t blockBytes = 0;
+    };
+    static Usage InUse();
 };
 
 // For std::allocate_shared: the object and its count in one slot.
