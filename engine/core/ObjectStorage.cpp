@@ -96,7 +96,11 @@ void ObjectStorage::Give(void* p, std::size_t size) noexcept {
         return;
     }
 #endif
+#if defined(__cpp_sized_deallocation)
     ::operator delete(p, size); // sized: the address sanitizer checks it
+#else
+    ::operator delete(p); // a compiler without sized deallocation (the fuzz build's)
+#endif
 }
 
 } // namespace engine::detail
