@@ -119,13 +119,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         Vector3 localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-        Quaternion localRotation = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
-        Vector3 localScale = worldScale;
-        if (parent) {
-            Vector3 ps = parent->lossyScale();
-            auto safe = [](float w, float p) { return p == 0.0f ? w : w / p; };
-            localScale = Vector3(safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z));
-        }
+        Quaternion localRotation;
+        Vector3 localScale;
+        KeptUnder(parent, worldRot, worldScale, localRotation, localScale);
         TransformStore& store = Store();
         store.localPosition(slot_) = localPosition;
         store.localRotation(slot_) = localRotation;
@@ -133,6 +129,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Store().MarkDirty(slot_, true);
     world.UpdateActiveState(go);
+}
+
+void Transform::KeptUnder(const Transform* parent, const Quaternion& worldRotation, const Vector3& worldScale,
+                          Quaternion& localRotation, Vector3& localScale) {
+    if (!parent) {
+        localRotation = worldRotation;
+        localScale = worldScale;
+        return;
+    }
+    localRotation = Quaternion::Inverse(parent->rotation()) * worldRotation;
+    const Vector3 ps = parent->lossyScale();
+    auto safe = [](float w, float p) { return p == 0.0f ? w : w / p; };
+    localScale = Vector3(safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z));
 }
 
 Transform* Transform::root() const {

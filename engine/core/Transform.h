@@ -64,6 +64,10 @@ public:
     // Keeps the world pose, as SetParent(parent, true).
     void SetParent(Transform* parent) { SetParent(parent, true); }
     void SetParent(Transform* parent, bool worldPositionStays);
+    // The local turn and scale that keep a world turn and scale under `parent`,
+    // as SetParent(parent, true) gives them.
+    static void KeptUnder(const Transform* parent, const Quaternion& worldRotation, const Vector3& worldScale,
+                          Quaternion& localRotation, Vector3& localScale);
     Transform* root() const;
     int childCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
     Transform* GetChild(int index) const;

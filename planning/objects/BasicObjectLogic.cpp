@@ -91,10 +91,11 @@ void BasicObjectLogic::HangUnderBeforePosition(engine::Transform* parent) {
     // without the world position, which the record's position replaces.
     const engine::Quaternion turn = t->localRotation();
     const engine::Vector3 scale = t->localScale();
-    const engine::Vector3 ps = parent->lossyScale();
-    auto safe = [](float w, float p) { return p == 0.0f ? w : w / p; };
-    t->SetLocalRotation(engine::Quaternion::Inverse(parent->rotation()) * turn);
-    t->SetLocalScale(engine::Vector3(safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)));
+    engine::Quaternion keptTurn;
+    engine::Vector3 keptScale;
+    engine::Transform::KeptUnder(parent, turn, scale, keptTurn, keptScale);
+    t->SetLocalRotation(keptTurn);
+    t->SetLocalScale(keptScale);
     t->SetParent(parent, false);
     if (t->parent() == parent) return;
     t->SetLocalRotation(turn); // refused (logged): the object stays as it was
